@@ -1,0 +1,6 @@
+#pragma once
+
+// The small interfaces through which shared code reaches the operating system. Each concern has a
+// header of its own beside this one; the backend in linux/ or windows/ implements it.
+#include "platform/child_process.h"
+#include "platform/paths.h"
