@@ -5,10 +5,17 @@ import tailwindcss from '@tailwindcss/vite';
 // The host embeds exactly four scripts: the application and three library groups.
 // Each group's name is part of the file name the host's asset table keys on.
 const vendorGroups: ReadonlyArray<[group: string, test: RegExp]> = [
+  // The UI core with its hooks and the compat layer (what the icons and the store import as
+  // "react"), and the icons: the compat layer needs the hooks, so splitting them off would make
+  // two chunks import each other.
+  ['ui', /node_modules[\\/](preact[\\/](?!jsx-runtime)|lucide-react)/],
+  // The element factory that every rendered tree goes through, and the store.
+  ['dom', /node_modules[\\/](preact[\\/]jsx-runtime|zustand|use-sync-external-store)/],
   ['livekit', /node_modules[\\/](livekit-client|@livekit|livekit-|loglevel|events|sdp-transform|ua-parser-js|tslib|webrtc-adapter|sdp|jose|@bufbuild)[\\/]/],
-  ['ui', /node_modules[\\/](preact[\\/](?!hooks|jsx-runtime)|lucide-react)/],
-  ['dom', /node_modules[\\/](preact[\\/](hooks|jsx-runtime)|zustand|use-sync-external-store)/],
 ];
+
+const inlinedFontFile =
+  /[\\/](?:(?:plus-jakarta-sans|jetbrains-mono)-cyrillic-ext-\d+-normal\.woff2?|jetbrains-mono-vietnamese-\d+-normal\.woff2)$/;
 
 export function vendorGroupOf(id: string): string | undefined {
   for (const [group, test] of vendorGroups) {
@@ -24,12 +31,25 @@ export default defineConfig({
     emptyOutDir: true,
     target: 'es2022',
     modulePreload: { polyfill: false },
-    assetsInlineLimit: 0,
+    // Assets are files of their own, except the smallest font faces, which the stylesheet
+    // carries as data URLs: every cyrillic-ext face of the display and monospace families, and
+    // the WOFF2 files of the monospace family's vietnamese faces.
+    assetsInlineLimit: (file: string) => inlinedFontFile.test(file),
     // The media library is one deliberate chunk of about 570 kB.
     chunkSizeWarningLimit: 700,
     rollupOptions: {
       output: {
-        manualChunks: (id: string) => vendorGroupOf(id),
+        // Every group reaches the UI core through its imports, and a group takes the modules it
+        // imports along with it; so the groups claim their modules in a fixed order (the UI core
+        // first, then the DOM entry with the store, then the media library), or the store's group
+        // would carry the UI core away.
+        codeSplitting: {
+          groups: vendorGroups.map(([group, test], index) => ({
+            name: `vendor-${group}`,
+            test,
+            priority: vendorGroups.length - index,
+          })),
+        },
         entryFileNames: 'assets/index-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',

@@ -1,3 +1,4 @@
+import './styles/index.css';
 import { StrictMode } from 'preact/compat';
 import { render } from 'preact';
 import { Stroke } from './placeholder';
