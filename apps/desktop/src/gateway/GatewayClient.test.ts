@@ -1,0 +1,377 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { GatewayClient, gatewayUrl, type GatewaySocket } from './GatewayClient';
+import type { GatewayEvent } from './gatewayMessages';
+
+class FakeSocket implements GatewaySocket {
+  readyState = 0;
+  onopen: GatewaySocket['onopen'] = null;
+  onmessage: GatewaySocket['onmessage'] = null;
+  onclose: GatewaySocket['onclose'] = null;
+  onerror: GatewaySocket['onerror'] = null;
+  sent: unknown[] = [];
+  closeCalls = 0;
+  constructor(readonly url: string) {}
+  send(data: string) {
+    this.sent.push(JSON.parse(data));
+  }
+  close() {
+    this.closeCalls += 1;
+  }
+  // What the service side does:
+  open() {
+    this.readyState = 1;
+    this.onopen?.(new Event('open'));
+  }
+  receive(data: unknown) {
+    this.onmessage?.({ data } as MessageEvent);
+  }
+  drop() {
+    this.readyState = 3;
+    this.onclose?.({} as CloseEvent);
+  }
+}
+
+function setup(token: string | null = 'tok') {
+  const env = {
+    token,
+    base: 'http://127.0.0.1:8080',
+    sockets: [] as FakeSocket[],
+  };
+  const client = new GatewayClient({
+    readAccessToken: () => env.token,
+    apiBase: () => env.base,
+    openSocket: (url) => {
+      const s = new FakeSocket(url);
+      env.sockets.push(s);
+      return s;
+    },
+  });
+  const last = () => env.sockets[env.sockets.length - 1];
+  return { env, client, last };
+}
+
+describe('GatewayClient', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.setSystemTime(1_700_000_000_000);
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  describe('address', () => {
+    it.each([
+      ['http://127.0.0.1:8080', 'tok', 'ws://127.0.0.1:8080/ws/v1?token=tok'],
+      ['https://chat.example.com', 'tok', 'wss://chat.example.com/ws/v1?token=tok'],
+      ['https://chat.example.com/base', 'a b+c/=&?', 'wss://chat.example.com/base/ws/v1?token=a%20b%2Bc%2F%3D%26%3F'],
+      ['http://https.example/', 'x', 'ws://https.example//ws/v1?token=x'],
+    ])('%s with token %j gives %s', (base, token, url) => {
+      expect(gatewayUrl(base, token)).toBe(url);
+    });
+
+    it('connects to the current base with the stored token, encoded', () => {
+      const { env, client, last } = setup('ey.J+/=');
+      env.base = 'https://api.tomiza.test';
+      client.connect();
+      expect(last().url).toBe('wss://api.tomiza.test/ws/v1?token=ey.J%2B%2F%3D');
+    });
+  });
+
+  describe('heartbeat', () => {
+    it('sends nothing before open, a ping first on open, then one every 10 s', () => {
+      const { client, last } = setup();
+      client.connect();
+      const socket = last();
+      client.sendPresence('online');
+      expect(socket.sent).toEqual([]);
+      socket.open();
+      expect(socket.sent).toEqual([{ type: 'ping', ts: 1_700_000_000_000 }]);
+      vi.advanceTimersByTime(9_999);
+      expect(socket.sent).toHaveLength(1);
+      vi.advanceTimersByTime(1);
+      expect(socket.sent).toEqual([
+        { type: 'ping', ts: 1_700_000_000_000 },
+        { type: 'ping', ts: 1_700_000_010_000 },
+      ]);
+    });
+
+    it.each([
+      ['an instant answer counts as 1 ms', 0, 1],
+      ['a late answer counts its delay', 42, 42],
+      ['a clock running backwards still gives 1 ms', -500, 1],
+    ])('%s', (_name, delayMs, expected) => {
+      const { client, last } = setup();
+      const pings: number[] = [];
+      client.onPing((ms) => pings.push(ms));
+      client.connect();
+      last().open();
+      vi.advanceTimersByTime(Math.max(0, delayMs));
+      last().receive(JSON.stringify({ type: 'pong', ts: Date.now() - delayMs }));
+      expect(pings).toEqual([expected]);
+    });
+
+    it('a pong also reaches the event listeners; one without a usable ts measures nothing', () => {
+      const { client, last } = setup();
+      const pings: number[] = [];
+      const events: GatewayEvent[] = [];
+      client.onPing((ms) => pings.push(ms));
+      client.onEvent((e) => events.push(e));
+      client.connect();
+      last().open();
+      last().receive('{"type":"pong","ts":"soon"}');
+      last().receive(`{"type":"pong","ts":${Date.now() - 7}}`);
+      expect(pings).toEqual([7]);
+      expect(events.map((e) => e.type)).toEqual(['pong', 'pong']);
+    });
+
+    it('stops pinging once the socket closes', () => {
+      const { client, last } = setup();
+      client.connect();
+      const socket = last();
+      socket.open();
+      socket.drop();
+      vi.advanceTimersByTime(2_999);
+      expect(socket.sent).toHaveLength(1);
+      expect(vi.getTimerCount()).toBe(1); // only the pending reconnect
+    });
+  });
+
+  describe('reconnecting', () => {
+    it('reconnects exactly 3 s after an unintended close, with the token stored by then', () => {
+      const { env, client, last } = setup('old');
+      client.connect();
+      last().open();
+      last().drop();
+      env.token = 'renewed';
+      vi.advanceTimersByTime(2_999);
+      expect(env.sockets).toHaveLength(1);
+      vi.advanceTimersByTime(1);
+      expect(env.sockets).toHaveLength(2);
+      expect(last().url).toBe('ws://127.0.0.1:8080/ws/v1?token=renewed');
+    });
+
+    it('keeps retrying every 3 s while the gateway refuses, without backoff', () => {
+      const { env, client, last } = setup();
+      client.connect();
+      for (let attempt = 1; attempt <= 4; attempt += 1) {
+        last().drop();
+        vi.advanceTimersByTime(3_000);
+        expect(env.sockets).toHaveLength(attempt + 1);
+      }
+    });
+
+    it.each([
+      [
+        'disconnect, then a close event',
+        (c: GatewayClient, s: FakeSocket) => {
+          c.disconnect();
+          s.drop();
+        },
+      ],
+      ['disconnect during the wait', (c: GatewayClient, s: FakeSocket) => (s.drop(), c.disconnect())],
+    ])('does not reconnect after %s', (_name, act) => {
+      const { env, client, last } = setup();
+      client.connect();
+      last().open();
+      act(client, last());
+      vi.advanceTimersByTime(60_000);
+      expect(env.sockets).toHaveLength(1);
+      expect(vi.getTimerCount()).toBe(0);
+    });
+
+    it('stops reconnecting once the token is gone', () => {
+      const { env, client } = setup();
+      client.connect();
+      env.sockets[0].drop();
+      env.token = null;
+      vi.advanceTimersByTime(60_000);
+      expect(env.sockets).toHaveLength(1);
+      expect(vi.getTimerCount()).toBe(0);
+    });
+
+    it('does nothing at all without a token', () => {
+      const { env, client } = setup(null);
+      client.connect();
+      vi.advanceTimersByTime(60_000);
+      expect(env.sockets).toHaveLength(0);
+      expect(vi.getTimerCount()).toBe(0);
+    });
+
+    it('retries when the socket cannot even be made', () => {
+      let refusals = 1;
+      const sockets: FakeSocket[] = [];
+      const client = new GatewayClient({
+        readAccessToken: () => 't',
+        apiBase: () => 'http://x',
+        openSocket: (url) => {
+          if (refusals-- > 0) throw new SyntaxError('bad url');
+          const s = new FakeSocket(url);
+          sockets.push(s);
+          return s;
+        },
+      });
+      expect(() => client.connect()).not.toThrow();
+      vi.advanceTimersByTime(3_000);
+      expect(sockets).toHaveLength(1);
+    });
+  });
+
+  describe('replacing the socket', () => {
+    it('connect while connected closes the old socket and detaches all its handlers', () => {
+      const { env, client, last } = setup();
+      const events: GatewayEvent[] = [];
+      client.onEvent((e) => events.push(e));
+      client.connect();
+      const old = last();
+      old.open();
+      client.connect();
+      expect(env.sockets).toHaveLength(2);
+      expect(old.closeCalls).toBe(1);
+      expect([old.onopen, old.onmessage, old.onclose, old.onerror]).toEqual([null, null, null, null]);
+      old.drop();
+      vi.advanceTimersByTime(60_000);
+      expect(env.sockets).toHaveLength(2);
+      expect(events).toEqual([]);
+    });
+
+    it('sends go to the new socket only', () => {
+      const { client, env } = setup();
+      client.connect();
+      env.sockets[0].open();
+      client.connect();
+      env.sockets[1].open();
+      client.sendPresence('in_game', 'Oyun Modu');
+      expect(env.sockets[0].sent).toEqual([{ type: 'ping', ts: Date.now() }]);
+      expect(env.sockets[1].sent).toContainEqual({ type: 'presence.set', status: 'in_game', activity: 'Oyun Modu' });
+    });
+
+    it('the old heartbeat does not survive a replacement', () => {
+      const { client, env } = setup();
+      client.connect();
+      env.sockets[0].open();
+      client.connect();
+      vi.advanceTimersByTime(30_000);
+      expect(env.sockets[0].sent).toHaveLength(1);
+      expect(vi.getTimerCount()).toBe(0);
+    });
+  });
+
+  describe('sending', () => {
+    it.each([
+      ['presence with activity', (c: GatewayClient) => c.sendPresence('in_game', 'Oyun Modu'), { type: 'presence.set', status: 'in_game', activity: 'Oyun Modu' }],
+      ['presence without activity leaves the key out', (c: GatewayClient) => c.sendPresence('online'), { type: 'presence.set', status: 'online' }],
+      [
+        'voice join',
+        (c: GatewayClient) => c.sendVoiceState({ channel_id: 'vc1', muted: false, deafened: true, streaming: false }),
+        { type: 'voice.state', channel_id: 'vc1', muted: false, deafened: true, streaming: false },
+      ],
+      [
+        'voice leave',
+        (c: GatewayClient) =>
+          c.sendVoiceState({ channel_id: 'vc1', muted: false, deafened: false, streaming: false, leave: true }),
+        { type: 'voice.state', channel_id: 'vc1', muted: false, deafened: false, streaming: false, leave: true },
+      ],
+      [
+        'room activity',
+        (c: GatewayClient) => c.sendRoomCollab('vc1', 'soundboard', { pad: 'gg' }),
+        { type: 'room.collab', room_id: 'vc1', kind: 'soundboard', payload: { pad: 'gg' } },
+      ],
+      [
+        'call ring',
+        (c: GatewayClient) =>
+          c.sendCallSignal({ action: 'ring', conversation_id: 'c1', caller_name: 'Ada', caller_avatar: null, video: true }),
+        { type: 'call.signal', action: 'ring', conversation_id: 'c1', caller_name: 'Ada', caller_avatar: null, video: true },
+      ],
+    ])('%s', (_name, act, expected) => {
+      const { client, last } = setup();
+      client.connect();
+      last().open();
+      act(client);
+      expect(last().sent[1]).toEqual(expected);
+      expect(Object.keys(last().sent[1] as object)[0]).toBe('type');
+    });
+
+    it.each([
+      ['before connect', () => undefined],
+      ['while connecting', (c: GatewayClient) => c.connect()],
+      ['after the close', (c: GatewayClient, last: () => FakeSocket) => (c.connect(), last().open(), last().drop())],
+    ])('drops sends %s, without error and without queueing', (_name, prepare) => {
+      const { client, env, last } = setup();
+      prepare(client, last);
+      expect(() => client.sendPresence('online')).not.toThrow();
+      last()?.open();
+      const sent = env.sockets.flatMap((s) => s.sent);
+      expect(sent.filter((m) => (m as { type: string }).type !== 'ping')).toEqual([]);
+    });
+  });
+
+  describe('receiving', () => {
+    it.each([
+      ['text that is not JSON', '{"type":'],
+      ['a JSON number', '42'],
+      ['JSON null', 'null'],
+      ['a JSON array', '[{"type":"user.updated"}]'],
+      ['binary data', new ArrayBuffer(4)],
+    ])('ignores %s and keeps delivering', (_name, data) => {
+      const { client, last } = setup();
+      const events: GatewayEvent[] = [];
+      client.onEvent((e) => events.push(e));
+      client.connect();
+      last().open();
+      last().receive(data);
+      last().receive('{"type":"user.updated"}');
+      expect(events).toEqual([{ type: 'user.updated' }]);
+    });
+
+    it('a failing listener neither stops the others nor the client', () => {
+      const { client, last } = setup();
+      const seen: string[] = [];
+      client.onEvent(() => seen.push('first'));
+      client.onEvent(() => {
+        throw new Error('screen bug');
+      });
+      client.onEvent(() => seen.push('third'));
+      client.onPing(() => {
+        throw new Error('ping bug');
+      });
+      client.onPing(() => seen.push('ping'));
+      client.connect();
+      last().open();
+      last().receive(`{"type":"pong","ts":${Date.now()}}`);
+      last().receive('{"type":"user.updated"}');
+      expect(seen).toEqual(['ping', 'first', 'third', 'first', 'third']);
+    });
+
+    it('delivers in the order listeners were added; removal takes effect at once, even mid-delivery', () => {
+      const { client, last } = setup();
+      const seen: string[] = [];
+      let removeC = () => {};
+      const removeA = client.onEvent(() => {
+        seen.push('a');
+        removeC();
+      });
+      client.onEvent(() => {
+        seen.push('b');
+        client.onEvent(() => seen.push('late'));
+      });
+      removeC = client.onEvent(() => seen.push('c'));
+      client.connect();
+      last().open();
+      last().receive('{"type":"user.updated"}');
+      removeA();
+      last().receive('{"type":"user.updated"}');
+      expect(seen).toEqual(['a', 'b', 'b', 'late']);
+    });
+
+    it('a removed ping listener hears nothing', () => {
+      const { client, last } = setup();
+      const pings: number[] = [];
+      const off = client.onPing((ms) => pings.push(ms));
+      client.connect();
+      last().open();
+      off();
+      last().receive(`{"type":"pong","ts":${Date.now()}}`);
+      expect(pings).toEqual([]);
+    });
+  });
+});

@@ -1,0 +1,204 @@
+import type {
+  CallSignalFields,
+  GatewayEvent,
+  GatewayOutgoing,
+  PresenceSetStatus,
+  RoomCollabKind,
+  RoomCollabPayloads,
+  VoiceStateFields,
+} from './gatewayMessages';
+
+export const PING_INTERVAL_MS = 10_000;
+export const RECONNECT_DELAY_MS = 3_000;
+const GATEWAY_PATH = '/ws/v1';
+const SOCKET_OPEN = 1;
+
+/** The part of a browser WebSocket the client uses; tests hand in a fake with the same shape. */
+export interface GatewaySocket {
+  readonly readyState: number;
+  onopen: ((ev: Event) => unknown) | null;
+  onmessage: ((ev: MessageEvent) => unknown) | null;
+  onclose: ((ev: CloseEvent) => unknown) | null;
+  onerror: ((ev: Event) => unknown) | null;
+  send(data: string): void;
+  close(): void;
+}
+
+export interface GatewayEnvironment {
+  /** The stored access token, read afresh at every connect so a renewed token is picked up. */
+  readAccessToken(): string | null;
+  /** The REST base address, such as "http://127.0.0.1:8080". */
+  apiBase(): string;
+  openSocket(url: string): GatewaySocket;
+}
+
+export type GatewayListener = (event: GatewayEvent) => void;
+export type PingListener = (roundTripMs: number) => void;
+
+export function gatewayUrl(apiBase: string, accessToken: string): string {
+  let origin = apiBase;
+  if (origin.startsWith('https://')) origin = `wss://${origin.slice('https://'.length)}`;
+  else if (origin.startsWith('http://')) origin = `ws://${origin.slice('http://'.length)}`;
+  return `${origin}${GATEWAY_PATH}?token=${encodeURIComponent(accessToken)}`;
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+// Each listener runs in its own guard: one screen's faulty handler must not starve the others of
+// the same message, nor stop the client itself.
+function deliver<T>(listeners: Set<(value: T) => void>, value: T): void {
+  for (const listener of [...listeners]) {
+    if (!listeners.has(listener)) continue;
+    try {
+      listener(value);
+    } catch {
+      // Listener failures are the listener's own; delivery goes on.
+    }
+  }
+}
+
+export class GatewayClient {
+  private socket: GatewaySocket | null = null;
+  private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private pingTimer: ReturnType<typeof setInterval> | null = null;
+  private readonly listeners = new Set<GatewayListener>();
+  private readonly pingListeners = new Set<PingListener>();
+  private shouldReconnect = false;
+
+  constructor(private readonly env: GatewayEnvironment) {}
+
+  connect(): void {
+    const token = this.env.readAccessToken();
+    if (!token) return;
+    this.shouldReconnect = true;
+    this.cleanUp();
+
+    let socket: GatewaySocket;
+    try {
+      socket = this.env.openSocket(gatewayUrl(this.env.apiBase(), token));
+    } catch {
+      // A malformed address or a refused construction behaves like a dropped connection.
+      this.scheduleReconnect();
+      return;
+    }
+    this.socket = socket;
+    socket.onopen = () => this.startHeartbeat();
+    socket.onmessage = (ev) => this.handleMessage(ev.data);
+    socket.onclose = () => {
+      if (this.socket !== socket) return;
+      this.stopHeartbeat();
+      this.socket = null;
+      this.scheduleReconnect();
+    };
+  }
+
+  disconnect(): void {
+    this.shouldReconnect = false;
+    this.cleanUp();
+  }
+
+  onEvent(listener: GatewayListener): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  onPing(listener: PingListener): () => void {
+    this.pingListeners.add(listener);
+    return () => {
+      this.pingListeners.delete(listener);
+    };
+  }
+
+  /** Sends while open; anything sent otherwise is dropped on purpose, callers never resend. */
+  send(message: GatewayOutgoing): void {
+    const socket = this.socket;
+    if (!socket || socket.readyState !== SOCKET_OPEN) return;
+    try {
+      socket.send(JSON.stringify(message));
+    } catch {
+      // A socket that closes under us reports it through its close event.
+    }
+  }
+
+  sendPresence(status: PresenceSetStatus, activity?: string): void {
+    this.send(activity === undefined ? { type: 'presence.set', status } : { type: 'presence.set', status, activity });
+  }
+
+  sendVoiceState(fields: VoiceStateFields): void {
+    this.send({ type: 'voice.state', ...fields });
+  }
+
+  sendRoomCollab<K extends RoomCollabKind>(roomId: string, kind: K, payload: RoomCollabPayloads[K]): void {
+    this.send({ type: 'room.collab', room_id: roomId, kind, payload } as GatewayOutgoing);
+  }
+
+  sendCallSignal(fields: CallSignalFields): void {
+    this.send({ type: 'call.signal', ...fields });
+  }
+
+  private handleMessage(data: unknown): void {
+    if (typeof data !== 'string') return;
+    let parsed: unknown;
+    try {
+      parsed = JSON.parse(data);
+    } catch {
+      return;
+    }
+    if (!isRecord(parsed)) return;
+    if (parsed.type === 'pong' && typeof parsed.ts === 'number' && Number.isFinite(parsed.ts)) {
+      deliver(this.pingListeners, Math.max(1, Date.now() - parsed.ts));
+    }
+    deliver(this.listeners, parsed as unknown as GatewayEvent);
+  }
+
+  private startHeartbeat(): void {
+    this.stopHeartbeat();
+    this.sendPing();
+    this.pingTimer = setInterval(() => this.sendPing(), PING_INTERVAL_MS);
+  }
+
+  private sendPing(): void {
+    this.send({ type: 'ping', ts: Date.now() });
+  }
+
+  private stopHeartbeat(): void {
+    if (this.pingTimer !== null) {
+      clearInterval(this.pingTimer);
+      this.pingTimer = null;
+    }
+  }
+
+  private scheduleReconnect(): void {
+    if (!this.shouldReconnect || this.reconnectTimer !== null) return;
+    this.reconnectTimer = setTimeout(() => {
+      this.reconnectTimer = null;
+      this.connect();
+    }, RECONNECT_DELAY_MS);
+  }
+
+  // A replaced or abandoned socket loses every handler before it is closed, so its late close can
+  // schedule no reconnect and its late frames reach no listener.
+  private cleanUp(): void {
+    this.stopHeartbeat();
+    if (this.reconnectTimer !== null) {
+      clearTimeout(this.reconnectTimer);
+      this.reconnectTimer = null;
+    }
+    const socket = this.socket;
+    this.socket = null;
+    if (!socket) return;
+    socket.onopen = null;
+    socket.onmessage = null;
+    socket.onclose = null;
+    socket.onerror = null;
+    try {
+      socket.close();
+    } catch {
+      // Closing a socket that never opened may throw in some engines; it is forgotten either way.
+    }
+  }
+}
