@@ -1,0 +1,134 @@
+// Which chat service to talk to, and whether a newer desktop release is published: probes the
+// local service, the configured one and the static manifest's, switches the REST base to the
+// first healthy one, reads both manifests and asks the host to stage a newer installer.
+
+import { compareVersions } from './compareVersions';
+import { fetchJsonWithTimeout, normaliseBase, probeHealth } from './fetchJson';
+import { readManifest, resolveDownloadUrl, staticManifestAddress, type UpdateManifest } from './manifest';
+
+export interface StagedUpdate {
+  version: string;
+  installer_path?: string;
+  announcement: string;
+}
+
+export interface UpdateCheckResult {
+  connected: boolean;
+  stagedUpdate: StagedUpdate | null;
+  remoteNewerVersion: string | null;
+}
+
+/** What the check needs from the service client and the host; the app wires the real ones. */
+export interface UpdateEnvironment {
+  localBase: string;
+  siteBase: string;
+  getApiBase(): string;
+  setApiBase(base: string): void;
+  configuredManifestUrl(): string | null;
+  getAppMetadata(): Promise<{ version?: unknown } | null>;
+  getPendingUpdate(): Promise<StagedUpdate | null>;
+  stageBackgroundUpdate(request: { version: string; downloadUrl: string; announcement: string }): Promise<unknown>;
+  now(): number;
+}
+
+export const BROWSER_RUNNING_VERSION = '0.1.0';
+export const DEFAULT_UPDATE_ANNOUNCEMENT = 'Yeni Tomiza güncellemesi hazır!';
+
+const LOCAL_PROBE_MS = 900;
+const CONFIGURED_PROBE_MS = 1_200;
+const STATIC_MANIFEST_MS = 1_500;
+const MANIFEST_SERVICE_PROBE_MS = 1_500;
+const SERVICE_MANIFEST_MS = 1_200;
+
+interface Release {
+  manifest: UpdateManifest;
+  baseAddress: string | null;
+}
+
+function isNewer(version: unknown, running: string): version is string {
+  return typeof version === 'string' && compareVersions(version, running) > 0;
+}
+
+function newerPending(pending: StagedUpdate | null, running: string): StagedUpdate | null {
+  return pending && isNewer(pending.version, running) ? pending : null;
+}
+
+/** Picks the service and answers whether the REST base now points at a healthy one. */
+async function chooseService(
+  env: UpdateEnvironment,
+  localHealthy: boolean,
+  configuredHealthy: boolean,
+  staticManifest: UpdateManifest | null,
+): Promise<boolean> {
+  // A healthy local service always wins, also over a configured remote one.
+  if (localHealthy) {
+    env.setApiBase(env.localBase);
+    return true;
+  }
+  if (configuredHealthy) return true;
+  const offered = staticManifest?.api_url;
+  if (offered && (await probeHealth(offered, MANIFEST_SERVICE_PROBE_MS))) {
+    env.setApiBase(offered);
+    return true;
+  }
+  return false;
+}
+
+/**
+ * Never fails on network trouble (every probe and read falls back to false or null within its
+ * time-out); a host command that rejects makes the whole check reject.
+ */
+export async function checkForUpdates(env: UpdateEnvironment): Promise<UpdateCheckResult> {
+  const manifestAddress = staticManifestAddress(env.configuredManifestUrl(), env.siteBase);
+  const currentBase = normaliseBase(env.getApiBase());
+  const currentIsLocal = currentBase === normaliseBase(env.localBase);
+
+  const [localHealthy, configuredHealthy, staticAnswer, metadata, pending] = await Promise.all([
+    probeHealth(env.localBase, LOCAL_PROBE_MS),
+    currentIsLocal ? Promise.resolve(false) : probeHealth(currentBase, CONFIGURED_PROBE_MS),
+    manifestAddress === ''
+      ? Promise.resolve(null)
+      : fetchJsonWithTimeout(`${manifestAddress}?t=${env.now()}`, STATIC_MANIFEST_MS),
+    env.getAppMetadata(),
+    env.getPendingUpdate(),
+  ]);
+  const staticManifest = readManifest(staticAnswer);
+
+  const connected = await chooseService(env, localHealthy, configuredHealthy, staticManifest);
+  const serviceBase = normaliseBase(env.getApiBase());
+  const serviceManifest = connected
+    ? readManifest(
+        await fetchJsonWithTimeout(
+          `${serviceBase}/api/v1/meta/update-manifest?t=${env.now()}`,
+          SERVICE_MANIFEST_MS,
+        ),
+      )
+    : null;
+
+  const running = typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
+  let release: Release | null = null;
+  if (staticManifest && isNewer(staticManifest.latest_version, running)) {
+    release = { manifest: staticManifest, baseAddress: manifestAddress || null };
+  } else if (serviceManifest && isNewer(serviceManifest.latest_version, running)) {
+    release = { manifest: serviceManifest, baseAddress: serviceBase || null };
+  }
+
+  let stagedUpdate = newerPending(pending, running);
+  if (release) {
+    const { manifest, baseAddress } = release;
+    await env.stageBackgroundUpdate({
+      version: manifest.latest_version,
+      downloadUrl: resolveDownloadUrl(manifest.download_url, baseAddress, env.siteBase),
+      announcement: manifest.announcement || DEFAULT_UPDATE_ANNOUNCEMENT,
+    });
+    // The host answers at once and downloads on its own thread; a download that finished in
+    // the meantime is already on record.
+    if (!stagedUpdate) stagedUpdate = newerPending(await env.getPendingUpdate(), running);
+  }
+
+  return {
+    connected,
+    stagedUpdate,
+    remoteNewerVersion: release ? release.manifest.latest_version : null,
+  };
+}
