@@ -4,3 +4,8 @@
 // header of its own beside this one; the backend in linux/ or windows/ implements it.
 #include "platform/child_process.h"
 #include "platform/paths.h"
+#include "platform/update_platform.h"
+#include "platform/key_state.h"
+#include "platform/memory_trim.h"
+#include "platform/os_info.h"
+#include "platform/process_snapshot.h"

@@ -1,0 +1,58 @@
+#include "updater/apply_update.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/paths.h"
+#include "platform/update_platform.h"
+#include "updater/install_script.h"
+#include "updater/path_text.h"
+#include "updater/staged_update.h"
+
+namespace tomiza::updater {
+namespace {
+
+void remove_quietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string build_script_for_this_system(unsigned long process_id, const std::string& installer,
+                                         const std::string& executable) {
+    switch (platform::install_script_language()) {
+        case platform::InstallScriptLanguage::powershell:
+            return build_install_script(process_id, installer, executable);
+        case platform::InstallScriptLanguage::posix_shell:
+            break;
+    }
+    return build_posix_install_script(process_id, installer, executable);
+}
+
+}  // namespace
+
+std::optional<std::string> apply_update_and_restart(std::string_view release_key) {
+    const auto staged = read_pending_update();
+    if (!staged) return std::nullopt;
+    const auto executable = platform::executable_path();
+    if (!executable) return std::string("Çalışan uygulamanın dosya yolu bulunamadı.");
+    const auto process_id = platform::current_process_id();
+
+    // From here on the record is gone, whatever follows, so a failing install cannot loop.
+    if (const auto dir = updates_dir()) remove_quietly(*dir / "pending_update.json");
+
+    const auto script = build_script_for_this_system(process_id, staged->installer_path, utf8_from_path(*executable));
+
+    // Checked as late as possible: the file may have changed on disk since it was staged. A
+    // refused installer is thrown away so that the next staging request fetches a sound one.
+    const auto installer = path_from_utf8(staged->installer_path);
+    if (verify_installer_signature(installer, signature_path_for(installer), release_key) != SignatureCheck::valid) {
+        remove_quietly(installer);
+        remove_quietly(signature_path_for(installer));
+        return std::nullopt;
+    }
+
+    if (auto error = platform::start_install_script(script)) return error;
+    std::_Exit(0);
+}
+
+}  // namespace tomiza::updater

@@ -1,0 +1,133 @@
+#include "updater/staged_update.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/paths.h"
+#include "updater/path_text.h"
+#include "updater/release_version.h"
+
+namespace tomiza::updater {
+namespace {
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+// The record in either accepted form: an object with the three keys (others skipped) or an
+// array of exactly the three fields in order; every field a string.
+std::optional<StagedUpdateMeta> parse_record(const std::string& text) {
+    // A byte-order mark is not white space, although the JSON reader would skip it.
+    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+
+    // The JSON reader lets a repeated key overwrite the first; a record written twice over is
+    // not one we wrote, so it counts as unreadable.
+    bool repeated_key = false;
+    std::vector<std::set<std::string>> open_objects;
+    const nlohmann::json::parser_callback_t watch_keys = [&](int, nlohmann::json::parse_event_t event,
+                                                             nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            open_objects.emplace_back();
+        } else if (event == Event::object_end && !open_objects.empty()) {
+            open_objects.pop_back();
+        } else if (event == Event::key && !open_objects.empty()) {
+            if (!open_objects.back().insert(parsed.get<std::string>()).second) repeated_key = true;
+        }
+        return true;
+    };
+    const auto value = nlohmann::json::parse(text, watch_keys, /*allow_exceptions=*/false);
+    if (value.is_discarded() || repeated_key) return std::nullopt;
+
+    const nlohmann::json* fields[3] = {nullptr, nullptr, nullptr};
+    if (value.is_object()) {
+        const char* keys[3] = {"version", "installer_path", "announcement"};
+        for (int i = 0; i < 3; ++i) {
+            const auto found = value.find(keys[i]);
+            if (found == value.end()) return std::nullopt;
+            fields[i] = &*found;
+        }
+    } else if (value.is_array() && value.size() == 3) {
+        for (std::size_t i = 0; i < 3; ++i) fields[i] = &value[i];
+    } else {
+        return std::nullopt;
+    }
+    for (const auto* field : fields) {
+        if (!field->is_string()) return std::nullopt;
+    }
+    return StagedUpdateMeta{fields[0]->get<std::string>(), fields[1]->get<std::string>(),
+                            fields[2]->get<std::string>()};
+}
+
+bool anything_exists_at(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+void remove_file_quietly(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) return;
+    std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> updates_dir() {
+    const auto base = platform::local_app_data_dir();
+    if (!base) return std::nullopt;
+    auto dir = *base / "Tomiza" / "updates";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return dir;
+}
+
+std::optional<std::filesystem::path> pending_update_path() {
+    auto dir = updates_dir();
+    if (!dir) return std::nullopt;
+    return *dir / "pending_update.json";
+}
+
+std::string write_staged_update_meta(const StagedUpdateMeta& meta) {
+    nlohmann::ordered_json record;
+    record["version"] = meta.version;
+    record["installer_path"] = meta.installer_path;
+    record["announcement"] = meta.announcement;
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::filesystem::path signature_path_for(const std::filesystem::path& installer) {
+    auto path = installer;
+    path += ".sig";
+    return path;
+}
+
+std::optional<StagedUpdateMeta> read_pending_update() {
+    const auto path = pending_update_path();
+    if (!path) return std::nullopt;
+    const auto text = read_whole_file(*path);
+    if (!text) return std::nullopt;
+    auto record = parse_record(*text);
+    if (!record) return std::nullopt;
+
+    const auto installer = path_from_utf8(record->installer_path);
+    if (!is_newer_than_running(record->version) || !anything_exists_at(installer)) {
+        remove_file_quietly(*path);
+        remove_file_quietly(installer);
+        remove_file_quietly(signature_path_for(installer));
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<StagedUpdateMeta> get_pending_update() { return read_pending_update(); }
+
+}  // namespace tomiza::updater

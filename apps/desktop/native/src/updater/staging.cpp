@@ -1,0 +1,210 @@
+#include "updater/staging.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/child_process.h"
+#include "platform/update_platform.h"
+#include "updater/path_text.h"
+#include "updater/release_version.h"
+
+namespace tomiza::updater {
+namespace {
+
+// Anything smaller cannot be a whole installer; it is an error page or a cut-off transfer.
+constexpr std::uintmax_t min_installer_bytes = 0x40000;
+
+// Versions whose download is running. The interface repeats its request every 90 seconds
+// while one download may take up to 180, and two jobs of one version would write the same files.
+class DownloadsInFlight {
+public:
+    bool claim(const std::string& key) {
+        std::lock_guard lock(m_mutex);
+        return m_versions.insert(key).second;
+    }
+    void release(const std::string& key) {
+        std::lock_guard lock(m_mutex);
+        m_versions.erase(key);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_versions;
+};
+
+DownloadsInFlight& downloads_in_flight() {
+    static DownloadsInFlight downloads;
+    return downloads;
+}
+
+// Holds a version's place in `downloads_in_flight` for as long as its job lives.
+class InFlightClaim {
+public:
+    explicit InFlightClaim(std::string key) : m_key(std::move(key)) {}
+    InFlightClaim(InFlightClaim&& other) noexcept : m_key(std::move(other.m_key)), m_owned(other.m_owned) {
+        other.m_owned = false;
+    }
+    InFlightClaim(const InFlightClaim&) = delete;
+    InFlightClaim& operator=(const InFlightClaim&) = delete;
+    InFlightClaim& operator=(InFlightClaim&&) = delete;
+    ~InFlightClaim() {
+        if (m_owned) downloads_in_flight().release(m_key);
+    }
+
+private:
+    std::string m_key;
+    bool m_owned = true;
+};
+
+std::uint64_t unix_seconds_now() {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+    return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+void remove_quietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+bool curl_download(const std::string& address, const std::filesystem::path& output) {
+    const platform::ChildCommand command{
+        utf8_from_path(platform::update_download_tool()),
+        {"-fLsS", "--max-time", "180", "-H", "Cache-Control: no-cache", "-o", utf8_from_path(output), address},
+    };
+    const auto exit_code = platform::run_and_wait(command);
+    return exit_code && *exit_code == 0;
+}
+
+// Size and header of the downloaded file, as far as they can be read.
+bool looks_like_installer(const std::filesystem::path& part) {
+    std::ifstream in(part, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0 || static_cast<std::uintmax_t>(size) < min_installer_bytes) return false;
+    in.seekg(0, std::ios::beg);
+    std::string head(platform::installer_header_length, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return platform::is_installer_header(head);
+}
+
+[[noreturn]] void fatal_stop(const char* message, const char* detail) {
+    std::fprintf(stderr, "%s: %s\n", message, detail);
+    std::abort();
+}
+
+}  // namespace
+
+void emit_update_ready(const UpdateEventEmitter& emit, const StagedUpdateMeta& meta) {
+    if (emit) emit(update_ready_event, write_staged_update_meta(meta));
+}
+
+std::string sanitize_version(std::string_view version) {
+    std::string kept;
+    for (const char c : version) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '-' || c == '.';
+        if (allowed) kept.push_back(c);
+    }
+    return kept;
+}
+
+std::string build_request_address(std::string_view download_url, std::string_view sanitized_version,
+                                  std::uint64_t unix_seconds) {
+    std::string address(download_url);
+    address += download_url.find('?') == std::string_view::npos ? "?" : "&";
+    address += "v=";
+    address += sanitized_version;
+    address += "&t=";
+    address += std::to_string(unix_seconds);
+    return address;
+}
+
+std::string build_signature_address(std::string_view request_address) {
+    const auto path_end = std::min(request_address.find('?'), request_address.find('#'));
+    std::string address(request_address.substr(0, path_end));
+    address += ".sig";
+    if (path_end != std::string_view::npos) address += request_address.substr(path_end);
+    return address;
+}
+
+StagingOutcome run_update_staging(UpdateDownloadJob job) {
+    const std::string_view url = job.download_url;
+    if (!url.starts_with("https://") && !url.starts_with("http://")) return StagingOutcome::refused_address;
+    if (!is_newer_than_running(job.version)) return StagingOutcome::refused_version;
+
+    if (const auto staged = read_pending_update(); staged && staged->version == job.version) {
+        emit_update_ready(job.emit, *staged);
+        return StagingOutcome::announced_staged;
+    }
+
+    // Keyed by the file-name form, since that is what two jobs would collide on.
+    auto key = sanitize_version(job.version);
+    if (!downloads_in_flight().claim(key)) return StagingOutcome::already_downloading;
+    InFlightClaim claim(std::move(key));
+    try {
+        std::thread([claim = std::move(claim), job = std::move(job)]() mutable {
+            download_update_installer(std::move(job));
+        }).detach();
+    } catch (const std::system_error& error) {
+        fatal_stop("failed to spawn thread", error.what());
+    }
+    return StagingOutcome::download_started;
+}
+
+void download_update_installer(UpdateDownloadJob job) {
+    const auto dir = updates_dir();
+    if (!dir) return;
+    // Without a trusted key nothing could ever be installed, so nothing is fetched.
+    if (!is_release_key(job.release_key)) return;
+    const auto version = sanitize_version(job.version);
+    if (version.empty()) return;
+
+    const auto part = *dir / ("Tomiza-" + version + ".part");
+    const auto signature_part = *dir / ("Tomiza-" + version + ".sig.part");
+    const auto installer = *dir / ("Tomiza-" + version + "-setup.exe");
+    const auto signature = signature_path_for(installer);
+
+    const auto request = build_request_address(job.download_url, version, unix_seconds_now());
+    if (!curl_download(request, part)) {
+        remove_quietly(part);
+        return;
+    }
+    const auto discard_downloads = [&] {
+        remove_quietly(part);
+        remove_quietly(signature_part);
+    };
+    if (!curl_download(build_signature_address(request), signature_part)) return discard_downloads();
+    if (!looks_like_installer(part)) return discard_downloads();
+    if (verify_installer_signature(part, signature_part, job.release_key) != SignatureCheck::valid) {
+        return discard_downloads();
+    }
+    if (!platform::make_installer_runnable(part)) return discard_downloads();
+
+    // An installer of the same version from before makes way for the new one.
+    remove_quietly(installer);
+    remove_quietly(signature);
+    std::error_code ec;
+    std::filesystem::rename(signature_part, signature, ec);
+    if (ec) return discard_downloads();
+    std::filesystem::rename(part, installer, ec);
+    if (ec) return;
+
+    const StagedUpdateMeta record{job.version, utf8_from_path(installer), job.announcement};
+    if (const auto record_path = pending_update_path()) {
+        std::ofstream out(*record_path, std::ios::binary | std::ios::trunc);
+        out << write_staged_update_meta(record);
+    }
+    emit_update_ready(job.emit, record);
+}
+
+}  // namespace tomiza::updater

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "updater/release_signature.h"
+#include "updater/staged_update.h"
+
+namespace tomiza::updater {
+
+inline constexpr std::string_view update_ready_event = "tomiza://update-ready";
+
+// Sends a native event (name, JSON payload) to every listener of the interface. Given by the
+// host, which may be called from any thread; its result is of no interest to the updater.
+using UpdateEventEmitter = std::function<void(std::string_view event, const std::string& payload)>;
+
+// Everything one download needs; the download thread owns it.
+struct UpdateDownloadJob {
+    UpdateEventEmitter emit;
+    std::string version;
+    std::string download_url;
+    std::string announcement;
+    // The minisign public key every installer must be signed with.
+    std::string release_key = std::string(built_in_release_key());
+};
+
+// What a staging request led to. The command answers null whatever happened; the outcome
+// tells the caller's logs and tests apart.
+enum class StagingOutcome {
+    refused_address,      // not an http:// or https:// address
+    refused_version,      // not newer than the running version
+    announced_staged,     // already staged: announced again, nothing downloaded
+    already_downloading,  // a download of this version is still running
+    download_started,
+};
+
+void emit_update_ready(const UpdateEventEmitter& emit, const StagedUpdateMeta& meta);
+
+// Checks the request and, when it stands, starts the download on a thread of its own and
+// returns at once.
+StagingOutcome run_update_staging(UpdateDownloadJob job);
+
+// Downloads, checks and stages one installer, then records and announces it. Reports nothing
+// but the event: every failure just ends the job and leaves no partial download behind.
+void download_update_installer(UpdateDownloadJob job);
+
+// Keeps ASCII letters, digits, "-" and ".", so that no path separator reaches a file name.
+std::string sanitize_version(std::string_view version);
+
+// The installer's address with "v=" and "t=" appended to its query.
+std::string build_request_address(std::string_view download_url, std::string_view sanitized_version,
+                                  std::uint64_t unix_seconds);
+
+// The signature's address: ".sig" appended to the request address's path, the query kept.
+std::string build_signature_address(std::string_view request_address);
+
+}  // namespace tomiza::updater
