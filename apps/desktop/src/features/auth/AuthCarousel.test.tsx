@@ -1,0 +1,78 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { AuthCarousel, CAROUSEL_INTERVAL_MS } from './AuthCarousel';
+
+let host: HTMLElement;
+
+function mount() {
+  act(() => render(<AuthCarousel />, host));
+  const section = host.querySelector('section')!;
+  return {
+    slide: () => Number(section.dataset.slide),
+    badge: () => section.querySelector('[data-part="badge"]')!.textContent,
+    advance: (ms: number) => act(() => void vi.advanceTimersByTime(ms)),
+    hover: () => act(() => void section.dispatchEvent(new MouseEvent('mouseenter'))),
+    leave: () => act(() => void section.dispatchEvent(new MouseEvent('mouseleave'))),
+    click: (label: string) => act(() => (host.querySelector(`[aria-label="${label}"]`) as HTMLButtonElement).click()),
+  };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  host = document.createElement('div');
+  document.body.append(host);
+});
+afterEach(() => {
+  act(() => render(null, host));
+  host.remove();
+  vi.useRealTimers();
+});
+
+describe('AuthCarousel', () => {
+  it('turns every interval and wraps after the fourth slide', () => {
+    const c = mount();
+    expect(c.badge()).toBe('1 / 4 • Akıcı Sohbet');
+    c.advance(CAROUSEL_INTERVAL_MS - 1);
+    expect(c.slide()).toBe(1);
+    c.advance(1);
+    expect(c.slide()).toBe(2);
+    c.advance(3 * CAROUSEL_INTERVAL_MS);
+    expect(c.slide()).toBe(1);
+  });
+
+  it('stands still under the pointer and starts a full interval on leaving', () => {
+    const c = mount();
+    c.advance(5_000);
+    c.hover();
+    c.advance(20_000);
+    expect(c.slide()).toBe(1);
+    c.leave();
+    c.advance(CAROUSEL_INTERVAL_MS - 1);
+    expect(c.slide()).toBe(1);
+    c.advance(1);
+    expect(c.slide()).toBe(2);
+  });
+
+  it('moves by dots and wrapping arrows without restarting the timer', () => {
+    const c = mount();
+    c.advance(5_000);
+    c.click('Adım 4');
+    expect(c.slide()).toBe(4);
+    c.click('Sonraki');
+    expect(c.slide()).toBe(1);
+    c.click('Önceki');
+    expect(c.slide()).toBe(4);
+    c.advance(500);
+    expect(c.slide()).toBe(1);
+  });
+
+  it('keeps dots and arrows working while hovered', () => {
+    const c = mount();
+    c.hover();
+    c.click('Adım 3');
+    c.click('Sonraki');
+    expect(c.slide()).toBe(4);
+    expect(c.badge()).toBe('4 / 4 • Hızlı Başlangıç');
+  });
+});

@@ -1,0 +1,87 @@
+// The four-slide product presentation beside the sign-in form. It turns every 5.5 s while the
+// pointer is elsewhere; hovering stops it, leaving starts a fresh full interval, and the dots
+// and arrows move it without touching the timer.
+
+import { useEffect, useState } from 'preact/hooks';
+import type { ComponentChildren } from 'preact';
+import ChevronLeft from 'lucide-react/icons/chevron-left';
+import ChevronRight from 'lucide-react/icons/chevron-right';
+import { SLIDES } from './carouselSlides';
+
+export const CAROUSEL_INTERVAL_MS = 5_500;
+
+export function AuthCarousel() {
+  const [current, setCurrent] = useState(0);
+  const [hovered, setHovered] = useState(false);
+
+  useEffect(() => {
+    if (hovered) return undefined;
+    const timer = setInterval(() => setCurrent((index) => (index + 1) % SLIDES.length), CAROUSEL_INTERVAL_MS);
+    return () => clearInterval(timer);
+  }, [hovered]);
+
+  const step = (by: number) => setCurrent((index) => (index + by + SLIDES.length) % SLIDES.length);
+  const slide = SLIDES[current];
+
+  return (
+    <section
+      class="flex w-full max-w-md flex-col gap-5"
+      data-slide={current + 1}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+    >
+      <div class="t-card rounded-3xl p-5">{slide.picture}</div>
+      <div class="flex flex-col gap-2">
+        <span data-part="badge" class="w-fit rounded-full px-3 py-1 text-xs font-semibold" style={{ background: 'var(--t-accent-soft)', color: 'var(--t-accent-text)' }}>
+          {slide.badge}
+        </span>
+        <h2 class="font-display text-2xl font-bold leading-tight">{slide.title}</h2>
+        <p class="text-sm leading-relaxed" style={{ color: 'var(--t-text-muted)' }}>
+          {slide.description}
+        </p>
+      </div>
+      <div class="flex items-center justify-between">
+        <div class="flex items-center gap-2">
+          {SLIDES.map((_slide, index) => (
+            <Dot key={index} index={index} active={index === current} onSelect={() => setCurrent(index)} />
+          ))}
+        </div>
+        <div class="flex gap-2">
+          <ArrowButton label="Önceki" onClick={() => step(-1)}>
+            <ChevronLeft size={16} />
+          </ArrowButton>
+          <ArrowButton label="Sonraki" onClick={() => step(1)}>
+            <ChevronRight size={16} />
+          </ArrowButton>
+        </div>
+      </div>
+    </section>
+  );
+}
+
+function Dot({ index, active, onSelect }: { index: number; active: boolean; onSelect: () => void }) {
+  return (
+    <button
+      type="button"
+      aria-label={`Adım ${index + 1}`}
+      aria-current={active ? 'step' : undefined}
+      class={`t-smooth h-2 rounded-full ${active ? 'w-6' : 'w-2'}`}
+      style={{ background: active ? 'var(--t-accent)' : 'var(--t-border-strong)' }}
+      onClick={onSelect}
+    />
+  );
+}
+
+function ArrowButton({ label, onClick, children }: { label: string; onClick: () => void; children: ComponentChildren }) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      class="t-card t-smooth flex h-8 w-8 items-center justify-center rounded-full"
+      style={{ color: 'var(--t-text-muted)' }}
+      onClick={onClick}
+    >
+      {children}
+    </button>
+  );
+}
