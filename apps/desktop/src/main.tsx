@@ -1,13 +1,10 @@
-import './styles/index.css';
 import { StrictMode } from 'preact/compat';
-import { render } from 'preact';
+import { createRoot } from 'preact/compat/client';
 import { Stroke } from './placeholder';
+import { rootContainer } from './rootContainer';
 
-const root = document.getElementById('root');
-if (!root) throw new Error('Root container #root not found');
-render(
+createRoot(rootContainer(document)).render(
   <StrictMode>
     <Stroke />
   </StrictMode>,
-  root,
 );

@@ -1,0 +1,39 @@
+/**
+ * A failure the chat service answered: its HTTP status and the {code, message} of its body,
+ * with defaults when the body carries none. Screens show `message` unchanged.
+ */
+export class ApiError extends Error {
+  readonly status: number;
+  readonly code: string;
+
+  constructor(status: number, code: string, message: string) {
+    super(message);
+    this.name = 'ApiError';
+    this.status = status;
+    this.code = code;
+  }
+}
+
+export function isApiError(error: unknown): error is ApiError {
+  return error instanceof ApiError;
+}
+
+function nonEmptyText(value: unknown): string | undefined {
+  return typeof value === 'string' && value !== '' ? value : undefined;
+}
+
+/** The error of a non-2xx answer; an unreadable body counts as none. */
+export function apiErrorFromAnswer(status: number, bodyText: string): ApiError {
+  let body: unknown = undefined;
+  try {
+    body = JSON.parse(bodyText);
+  } catch {
+    // Proxies and crashed services answer HTML or nothing: fall back to the defaults.
+  }
+  const fields = typeof body === 'object' && body !== null ? (body as Record<string, unknown>) : {};
+  return new ApiError(
+    status,
+    nonEmptyText(fields.code) ?? 'http_error',
+    nonEmptyText(fields.message) ?? `Sunucu hatası (${status})`,
+  );
+}

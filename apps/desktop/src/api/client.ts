@@ -1,0 +1,322 @@
+// The web interface's only road to the chat service's REST API: base address, sign-in tokens,
+// device fingerprint, request wrapping with one token renewal, the fall back to a service on
+// this machine, protected media as blob addresses, saved accounts and share links.
+
+import { ApiError, apiErrorFromAnswer } from './apiError';
+import type { SessionTokens } from './records';
+import {
+  readSavedAccounts as readSavedAccountList,
+  removeSavedAccount as removeSavedAccountEntry,
+  saveAccount as saveAccountEntry,
+  type SavedAccount,
+} from './savedAccounts';
+import { PAGES_MANIFEST_URL_KEY, buildShareLink as buildLink, type ShareLinkTarget } from './shareLink';
+import { randomUuid } from './uuid';
+
+export { ApiError, isApiError } from './apiError';
+export type { SavedAccount } from './savedAccounts';
+export { MAX_SAVED_ACCOUNTS } from './savedAccounts';
+export type { ShareLinkTarget } from './shareLink';
+export { STATIC_SITE_BASE } from './shareLink';
+
+/** The development and self-hosted service on this machine. */
+export const LOCAL_API_BASE = 'http://127.0.0.1:8080';
+
+export const REFRESH_PATH = '/api/v1/auth/refresh';
+
+export const STORAGE_KEYS = {
+  accessToken: 'tomiza_access_token',
+  refreshToken: 'tomiza_refresh_token',
+  apiBase: 'tomiza_api_base_url',
+  deviceFingerprint: 'tomiza_device_fp',
+} as const;
+
+const FINGERPRINT_PREFIX = 'tmz_fp_';
+
+export interface StoredTokens {
+  accessToken: string | null;
+  refreshToken: string | null;
+}
+
+/** `apiRequest`'s shape, for code that is handed the function rather than the client. */
+export type ApiRequest = <T = unknown>(
+  path: string,
+  init?: RequestInit,
+  allowRefresh?: boolean,
+) => Promise<T>;
+
+/** What the client needs from the page; tests hand in fakes. */
+export interface ClientEnvironment {
+  storage(): Storage;
+  fetch(input: string, init?: RequestInit): Promise<Response>;
+  createObjectUrl(blob: Blob): string;
+  revokeObjectUrl(url: string): void;
+  randomUuid(): string;
+}
+
+// Looked up at call time so the page's own objects (and test doubles installed later) are used,
+// and fetch is always called on the window rather than detached from it.
+export const browserEnvironment: ClientEnvironment = {
+  storage: () => globalThis.localStorage,
+  fetch: (input, init) => globalThis.fetch(input, init),
+  createObjectUrl: (blob) => URL.createObjectURL(blob),
+  revokeObjectUrl: (url) => URL.revokeObjectURL(url),
+  randomUuid,
+};
+
+function withoutOneTrailingSlash(text: string): string {
+  return text.endsWith('/') ? text.slice(0, -1) : text;
+}
+
+function isFormBody(body: BodyInit | null | undefined): boolean {
+  return typeof FormData !== 'undefined' && body instanceof FormData;
+}
+
+/** The service answered the renewal and turned it down, as opposed to being unreachable or broken. */
+function isRefusal(error: unknown): boolean {
+  return error instanceof ApiError && error.status >= 400 && error.status < 500;
+}
+
+function isSessionTokens(value: unknown): value is SessionTokens {
+  if (typeof value !== 'object' || value === null) return false;
+  const answer = value as Record<string, unknown>;
+  return (
+    typeof answer.access_token === 'string' &&
+    answer.access_token !== '' &&
+    typeof answer.refresh_token === 'string' &&
+    answer.refresh_token !== ''
+  );
+}
+
+/**
+ * Service paths are appended to the base as they are, so a base with a path prefix keeps it;
+ * anything else is resolved like a link on the base.
+ */
+function resolveMediaAddress(base: string, address: string): URL {
+  if (address.startsWith('/') && !address.startsWith('//')) return new URL(base + address);
+  return new URL(address, `${base}/`);
+}
+
+async function readAnswer<T>(response: Response): Promise<T> {
+  if (response.status === 204) return undefined as T;
+  const text = await response.text();
+  if (!response.ok) throw apiErrorFromAnswer(response.status, text);
+  return (text === '' ? undefined : JSON.parse(text)) as T;
+}
+
+export class ServiceApiClient {
+  private readonly env: ClientEnvironment;
+  private readonly mediaCache = new Map<string, string>();
+  /** Renewals in flight, by the refresh token they spend, so concurrent 401s share one. */
+  private readonly renewals = new Map<string, Promise<boolean>>();
+
+  constructor(env: ClientEnvironment = browserEnvironment) {
+    this.env = env;
+  }
+
+  getApiBase = (): string =>
+    withoutOneTrailingSlash(this.env.storage().getItem(STORAGE_KEYS.apiBase) ?? LOCAL_API_BASE);
+
+  setApiBase = (address: string): void => {
+    const base = withoutOneTrailingSlash(address.trim());
+    if (base === '') this.env.storage().removeItem(STORAGE_KEYS.apiBase);
+    else this.env.storage().setItem(STORAGE_KEYS.apiBase, base);
+  };
+
+  readTokens = (): StoredTokens => {
+    const storage = this.env.storage();
+    return {
+      accessToken: storage.getItem(STORAGE_KEYS.accessToken),
+      refreshToken: storage.getItem(STORAGE_KEYS.refreshToken),
+    };
+  };
+
+  storeTokens = (accessToken: string, refreshToken: string): void => {
+    const storage = this.env.storage();
+    storage.setItem(STORAGE_KEYS.accessToken, accessToken);
+    storage.setItem(STORAGE_KEYS.refreshToken, refreshToken);
+  };
+
+  clearTokens = (): void => {
+    const storage = this.env.storage();
+    storage.removeItem(STORAGE_KEYS.accessToken);
+    storage.removeItem(STORAGE_KEYS.refreshToken);
+    this.clearMediaCache();
+  };
+
+  deviceFingerprint = (): string => {
+    const storage = this.env.storage();
+    const stored = storage.getItem(STORAGE_KEYS.deviceFingerprint);
+    if (stored) return stored;
+    const fingerprint = FINGERPRINT_PREFIX + this.env.randomUuid();
+    storage.setItem(STORAGE_KEYS.deviceFingerprint, fingerprint);
+    return fingerprint;
+  };
+
+  /**
+   * Sends a request to the service and answers its parsed JSON, or nothing for an empty or
+   * 204 answer. Fails with `ApiError` for a non-2xx answer, or with fetch's network error.
+   */
+  apiRequest = async <T = unknown>(
+    path: string,
+    init: RequestInit = {},
+    allowRefresh = true,
+  ): Promise<T> => {
+    const tokens = this.readTokens();
+    const request: RequestInit = { ...init, headers: this.composeHeaders(init, tokens.accessToken) };
+    const response = await this.sendWithLocalFallback(path, request);
+
+    if (
+      response.status === 401 &&
+      allowRefresh &&
+      tokens.refreshToken &&
+      !path.includes('/auth/refresh') &&
+      (await this.renewSession(tokens.refreshToken))
+    ) {
+      // Once only: whatever the repeated request gives reaches the caller.
+      return this.apiRequest<T>(path, init, false);
+    }
+    return readAnswer<T>(response);
+  };
+
+  /** Spends a refresh token for a new pair; never renews itself. */
+  refreshSession = (refreshToken: string): Promise<SessionTokens> =>
+    this.apiRequest<SessionTokens>(
+      REFRESH_PATH,
+      { method: 'POST', body: JSON.stringify({ refresh_token: refreshToken }) },
+      false,
+    );
+
+  /** A blob address for a protected media address, made once per address and kept. */
+  fetchMediaBlobUrl = async (address: string): Promise<string> => {
+    if (address.startsWith('blob:') || address.startsWith('data:')) return address;
+    const cached = this.mediaCache.get(address);
+    if (cached !== undefined) return cached;
+
+    const base = this.getApiBase();
+    const target = resolveMediaAddress(base, address);
+    const headers: Record<string, string> = {};
+    const { accessToken } = this.readTokens();
+    // The bearer token belongs to the service alone; media elsewhere is fetched anonymously.
+    if (accessToken && target.origin === new URL(`${base}/`).origin) {
+      headers.Authorization = `Bearer ${accessToken}`;
+    }
+    const response = await this.env.fetch(target.href, { method: 'GET', headers });
+    if (!response.ok) throw new ApiError(response.status, 'media_fetch_failed', 'Medya yüklenemedi.');
+    const blobUrl = this.env.createObjectUrl(await response.blob());
+    this.mediaCache.set(address, blobUrl);
+    return blobUrl;
+  };
+
+  clearMediaCache = (): void => {
+    for (const blobUrl of this.mediaCache.values()) this.env.revokeObjectUrl(blobUrl);
+    this.mediaCache.clear();
+  };
+
+  readSavedAccounts = (): SavedAccount[] => readSavedAccountList(this.env.storage());
+
+  saveAccount = (account: SavedAccount): void => saveAccountEntry(this.env.storage(), account);
+
+  removeSavedAccount = (userId: string): void => removeSavedAccountEntry(this.env.storage(), userId);
+
+  buildShareLink = (target: ShareLinkTarget): string =>
+    buildLink(this.env.storage().getItem(PAGES_MANIFEST_URL_KEY), target);
+
+  private composeHeaders(init: RequestInit, accessToken: string | null): Headers {
+    // A copy: the caller's init may be reused for a repetition and must stay as it was given.
+    const headers = new Headers(init.headers);
+    if (accessToken && !headers.has('Authorization')) {
+      headers.set('Authorization', `Bearer ${accessToken}`);
+    }
+    if (!headers.has('X-Device-Fingerprint')) {
+      headers.set('X-Device-Fingerprint', this.deviceFingerprint());
+    }
+    const body = init.body;
+    if (body !== undefined && body !== null && !isFormBody(body) && !headers.has('Content-Type')) {
+      headers.set('Content-Type', 'application/json');
+    }
+    return headers;
+  }
+
+  /**
+   * Sends to the configured base; when that cannot be reached and the service on this machine
+   * answers its health probe, switches to it for good and sends there once more.
+   */
+  private async sendWithLocalFallback(path: string, request: RequestInit): Promise<Response> {
+    const base = this.getApiBase();
+    try {
+      return await this.env.fetch(base + path, request);
+    } catch (firstFailure) {
+      if (base === LOCAL_API_BASE || !(await this.localServiceAnswers())) throw firstFailure;
+      this.setApiBase(LOCAL_API_BASE);
+      try {
+        return await this.env.fetch(LOCAL_API_BASE + path, request);
+      } catch {
+        throw firstFailure;
+      }
+    }
+  }
+
+  private async localServiceAnswers(): Promise<boolean> {
+    try {
+      const probe = await this.env.fetch(`${LOCAL_API_BASE}/healthz`, { method: 'GET' });
+      return probe.ok;
+    } catch {
+      return false;
+    }
+  }
+
+  /**
+   * Answers whether the request may be repeated with the stored tokens. Concurrent callers
+   * holding the same refresh token share one renewal; a caller whose token was already
+   * replaced by a finished renewal repeats at once.
+   */
+  private renewSession(spentRefreshToken: string): Promise<boolean> {
+    const stored = this.readTokens().refreshToken;
+    if (stored !== spentRefreshToken) return Promise.resolve(stored !== null);
+    let renewal = this.renewals.get(spentRefreshToken);
+    if (renewal === undefined) {
+      renewal = this.renewOnce(spentRefreshToken).finally(() =>
+        this.renewals.delete(spentRefreshToken),
+      );
+      this.renewals.set(spentRefreshToken, renewal);
+    }
+    return renewal;
+  }
+
+  private async renewOnce(refreshToken: string): Promise<boolean> {
+    let answer: unknown;
+    try {
+      answer = await this.refreshSession(refreshToken);
+    } catch (error) {
+      // Only a refusal ends the session; an unreachable or failing service leaves it for the
+      // next attempt. Tokens stored meanwhile (a new sign-in, a switch) are not ours to clear.
+      if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) this.clearTokens();
+      return false;
+    }
+    // A sign-out or account switch during the renewal wins over its late answer.
+    if (!isSessionTokens(answer) || this.readTokens().refreshToken !== refreshToken) return false;
+    this.storeTokens(answer.access_token, answer.refresh_token);
+    return true;
+  }
+}
+
+/** The page's one client. */
+export const serviceApiClient = new ServiceApiClient();
+
+export const {
+  getApiBase,
+  setApiBase,
+  readTokens,
+  storeTokens,
+  clearTokens,
+  deviceFingerprint,
+  apiRequest,
+  refreshSession,
+  fetchMediaBlobUrl,
+  clearMediaCache,
+  readSavedAccounts,
+  saveAccount,
+  removeSavedAccount,
+  buildShareLink,
+} = serviceApiClient;

@@ -1,0 +1,33 @@
+// Shareable friend and invite links, pointing at the product's static download site.
+
+/** The static download site: the default home of share links and of the update manifest. */
+export const STATIC_SITE_BASE = 'https://indir.tomiza.app';
+
+export const PAGES_MANIFEST_URL_KEY = 'tomiza_pages_manifest_url';
+
+const MANIFEST_FILE = '/tomiza-manifest.json';
+
+export interface ShareLinkTarget {
+  friend?: string;
+  invite?: string;
+}
+
+/**
+ * The site the links point at: a configured manifest address without its file name (and
+ * whatever follows it), else the download site.
+ */
+export function shareLinkBase(storedManifestUrl: string | null): string {
+  let base = (storedManifestUrl ?? '').trim();
+  if (base === '') return STATIC_SITE_BASE;
+  const fileAt = base.toLowerCase().lastIndexOf(MANIFEST_FILE);
+  if (fileAt >= 0) base = base.slice(0, fileAt);
+  return base.endsWith('/') ? base.slice(0, -1) : base;
+}
+
+export function buildShareLink(storedManifestUrl: string | null, target: ShareLinkTarget): string {
+  const query = new URLSearchParams();
+  // The "@" goes before trimming: a name typed as " @x" keeps its "@".
+  if (target.friend) query.set('friend', target.friend.replace(/^@/, '').trim());
+  if (target.invite) query.set('invite', target.invite.trim());
+  return `${shareLinkBase(storedManifestUrl)}/?${query.toString()}`;
+}
