@@ -1,0 +1,34 @@
+// Uploads, view-once media and stickers.
+
+import type { AttachmentRecord } from '../records';
+import { get, send, sendJson, servicePath, type EndpointClient } from './request';
+import type { StickerRecord } from './types';
+
+/** The multipart form of an upload; the browser sets its content type and boundary. */
+export function uploadForm(file: Blob, fileName: string, durationMs?: number): FormData {
+  const form = new FormData();
+  form.append('file', file, fileName);
+  if (durationMs !== undefined && durationMs > 0) {
+    form.append('duration_ms', String(Math.round(durationMs)));
+  }
+  return form;
+}
+
+export function mediaEndpoints({ apiRequest }: EndpointClient) {
+  return {
+    uploadMedia: (file: Blob, fileName: string, durationMs?: number) =>
+      apiRequest<AttachmentRecord>('/api/v1/media/upload', {
+        method: 'POST',
+        body: uploadForm(file, fileName, durationMs),
+      }),
+
+    /** Sent once the view-once media has been shown. */
+    consumeViewOnceMedia: async (mediaId: string) =>
+      apiRequest<void>(servicePath`/api/v1/media/${mediaId}/consume-once`, send('POST')),
+
+    listStickers: () => apiRequest<StickerRecord[]>('/api/v1/stickers', get()),
+
+    createSticker: (title: string, mediaUrl: string) =>
+      apiRequest<void>('/api/v1/stickers', sendJson('POST', { title, media_url: mediaUrl })),
+  };
+}
