@@ -5,3 +5,7 @@
 #include "platform/child_process.h"
 #include "platform/paths.h"
 #include "platform/update_platform.h"
+#include "platform/key_state.h"
+#include "platform/memory_trim.h"
+#include "platform/os_info.h"
+#include "platform/process_snapshot.h"

@@ -1,0 +1,137 @@
+#include "ptt/ptt_key_map.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tomiza::ptt {
+namespace {
+
+// Decodes UTF-8 into code points; nullopt for malformed input, which can never name a key.
+std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            length = 1;
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            cp = lead & 0x1Fu;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            cp = lead & 0x0Fu;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            cp = lead & 0x07u;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size()) return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        static constexpr std::array<char32_t, 5> smallest_for_length{0, 0, 0x80, 0x800, 0x10000};
+        if (cp < smallest_for_length[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return std::nullopt;
+        }
+        out.push_back(cp);
+        i += length;
+    }
+    return out;
+}
+
+// The Unicode White_Space property.
+bool is_unicode_white_space(char32_t cp) {
+    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+           cp == 0x205F || cp == 0x3000;
+}
+
+// Every key name in the table is plain ASCII, so a name can only match when its upper-case form
+// is ASCII throughout. Apart from ASCII itself, exactly these code points upper-case to ASCII under
+// the full Unicode mappings (special casing included); any other character keeps the name
+// unmatched whatever its upper-case form is, so it needs no mapping here.
+struct AsciiUpperForm {
+    char32_t code_point;
+    std::string_view upper;
+};
+constexpr std::array<AsciiUpperForm, 10> non_ascii_with_ascii_upper{{
+    {0x00DF, "SS"},   // sharp s
+    {0x0131, "I"},    // dotless i
+    {0x017F, "S"},    // long s
+    {0xFB00, "FF"},   // ligatures ff, fi, fl, ffi, ffl, long st, st
+    {0xFB01, "FI"},
+    {0xFB02, "FL"},
+    {0xFB03, "FFI"},
+    {0xFB04, "FFL"},
+    {0xFB05, "ST"},
+    {0xFB06, "ST"},
+}};
+
+// The trimmed, upper-cased name when it is ASCII; nullopt when it cannot be a table key.
+std::optional<std::string> normalise_key_name(std::string_view key_name) {
+    const auto decoded = decode_utf8(key_name);
+    if (!decoded) return std::nullopt;
+    std::size_t begin = 0;
+    std::size_t end = decoded->size();
+    while (begin < end && is_unicode_white_space((*decoded)[begin])) ++begin;
+    while (end > begin && is_unicode_white_space((*decoded)[end - 1])) --end;
+
+    std::string upper;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char32_t cp = (*decoded)[i];
+        if (cp < 0x80) {
+            const char c = static_cast<char>(cp);
+            upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+            continue;
+        }
+        bool mapped = false;
+        for (const auto& form : non_ascii_with_ascii_upper) {
+            if (form.code_point == cp) {
+                upper.append(form.upper);
+                mapped = true;
+                break;
+            }
+        }
+        if (!mapped) return std::nullopt;
+    }
+    return upper;
+}
+
+struct NamedKey {
+    std::string_view name;
+    std::uint32_t code;
+};
+constexpr std::array<NamedKey, 22> named_keys{{
+    {"F1", 112},        {"F2", 113},      {"F3", 114},      {"F4", 115},
+    {"F5", 116},        {"F6", 117},      {"F7", 118},      {"F8", 119},
+    {"ALT", 18},        {"MENU", 18},     {"RALT", 165},    {"RIGHTALT", 165},
+    {"CTRL", 17},       {"CONTROL", 17},  {"SPACE", 32},    {"TILDE", 192},
+    {"BACKQUOTE", 192}, {"MOUSE4", 5},    {"XBUTTON1", 5},  {"MOUSE5", 6},
+    {"XBUTTON2", 6},    {"CAPSLOCK", 20},
+}};
+
+}  // namespace
+
+std::uint32_t map_ptt_key(std::string_view key_name) {
+    constexpr std::uint32_t fallback = 86;
+    const auto name = normalise_key_name(key_name);
+    if (!name) return fallback;
+    if (name->size() == 1) {
+        const char c = (*name)[0];
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return static_cast<std::uint32_t>(c);
+    }
+    for (const auto& key : named_keys) {
+        if (key.name == *name) return key.code;
+    }
+    return fallback;
+}
+
+}  // namespace tomiza::ptt

@@ -1,0 +1,25 @@
+#include "ptt/ptt_watcher.h"
+
+#include <thread>
+#include <utility>
+
+namespace tomiza::ptt {
+
+std::chrono::milliseconds ptt_poll_once(const PttController& controller, platform::KeyStateReader& keys,
+                                        const PttStateEmitter& emit) {
+    // The flag is loaded before the code (both sequentially consistent), and configure_ptt stores
+    // them the other way round, so a newly enabled watcher never polls the previous key.
+    if (!controller.enabled->load()) return poll_interval_disabled;
+    const std::uint32_t code = controller.vk_code->load();
+    const bool down = keys.is_down(code);
+    const bool was_down = controller.pressed->exchange(down);
+    if (down != was_down) emit(down);
+    return poll_interval_enabled;
+}
+
+void ptt_poll_loop(PttController controller, PttStateEmitter emit) {
+    const auto keys = platform::open_key_state_reader();
+    for (;;) std::this_thread::sleep_for(ptt_poll_once(controller, *keys, emit));
+}
+
+}  // namespace tomiza::ptt
