@@ -1,0 +1,93 @@
+import type { MessageRecord, ReactionEntry, RecordId } from '../api/records';
+import type { IncomingMessage } from './storeTypes';
+
+/** Messages kept per conversation; older ones fall off the front. */
+export const MESSAGE_CAP = 200;
+/** The tighter cap while a game runs, so the game gets the memory back. */
+export const GAME_MODE_MESSAGE_CAP = 30;
+
+export function messageCap(gameMode: boolean): number {
+  return gameMode ? GAME_MODE_MESSAGE_CAP : MESSAGE_CAP;
+}
+
+/** Every message enters the store through here, so screens can rely on the list fields. */
+export function normalizeMessage(message: IncomingMessage): MessageRecord {
+  return {
+    ...message,
+    attachments: Array.isArray(message.attachments) ? message.attachments : [],
+    reactions: Array.isArray(message.reactions) ? message.reactions : [],
+    delivered_count: typeof message.delivered_count === 'number' ? message.delivered_count : 0,
+    read_count: typeof message.read_count === 'number' ? message.read_count : 0,
+    is_edited: Boolean(message.is_edited),
+  };
+}
+
+export function keepLast<T>(list: T[], cap: number): T[] {
+  return list.length > cap ? list.slice(list.length - cap) : list;
+}
+
+/** The list with the message appended, or null when a message with its id is already held. */
+export function appendedList(list: MessageRecord[], message: MessageRecord, cap: number): MessageRecord[] | null {
+  // Echoes of a just-sent message are the usual duplicate and sit at the end, so search backwards.
+  for (let i = list.length - 1; i >= 0; i -= 1) {
+    if (list[i].id === message.id) return null;
+  }
+  const next = list.length >= cap ? list.slice(list.length - cap + 1) : list.slice();
+  next.push(message);
+  return next;
+}
+
+/**
+ * The reactions after one reaction event, or null when nothing changes. The signed-in user's own
+ * events are idempotent: the optimistic update and the gateway echo of the same click count once.
+ */
+export function reactedList(
+  reactions: ReactionEntry[],
+  emojiKey: string,
+  action: string,
+  mine: boolean,
+): ReactionEntry[] | null {
+  const index = reactions.findIndex((r) => r.emoji_key === emojiKey);
+  const entry = index >= 0 ? reactions[index] : null;
+  if (action === 'add') {
+    if (!entry) return [...reactions, { emoji_key: emojiKey, count: 1, reacted_by_me: mine }];
+    if (mine && entry.reacted_by_me) return null;
+    const next = reactions.slice();
+    next[index] = { ...entry, count: entry.count + 1, reacted_by_me: entry.reacted_by_me || mine };
+    return next;
+  }
+  if (!entry) return null;
+  if (mine && !entry.reacted_by_me) return null;
+  const next = reactions.slice();
+  next[index] = {
+    ...entry,
+    count: Math.max(0, entry.count - 1),
+    reacted_by_me: mine ? false : entry.reacted_by_me,
+  };
+  return next.filter((r) => r.count !== 0);
+}
+
+/** The list with one message replaced, or null when the id is not held or nothing changes. */
+export function withMessage(
+  list: MessageRecord[],
+  messageId: RecordId,
+  change: (message: MessageRecord) => MessageRecord | null,
+): MessageRecord[] | null {
+  const index = list.findIndex((m) => m.id === messageId);
+  if (index < 0) return null;
+  const changed = change(list[index]);
+  if (!changed) return null;
+  const next = list.slice();
+  next[index] = changed;
+  return next;
+}
+
+export function atLeastDelivered(message: MessageRecord): MessageRecord {
+  return message.delivered_count >= 1 ? message : { ...message, delivered_count: 1 };
+}
+
+export function atLeastRead(message: MessageRecord): MessageRecord {
+  return message.delivered_count >= 1 && message.read_count >= 1
+    ? message
+    : { ...message, delivered_count: Math.max(1, message.delivered_count), read_count: Math.max(1, message.read_count) };
+}

@@ -1,0 +1,88 @@
+// Small builders shared by the store's tests and benchmark; not part of the page bundle.
+import type { MessageRecord, ReactionEntry, UserRecord } from '../api/records';
+import { createClientStore } from './createClientStore';
+import type { StoreEnvironment } from './storeTypes';
+
+export class MemoryStorage implements Storage {
+  private readonly items = new Map<string, string>();
+  constructor(initial: Record<string, string> = {}) {
+    for (const [k, v] of Object.entries(initial)) this.items.set(k, v);
+  }
+  get length() {
+    return this.items.size;
+  }
+  clear() {
+    this.items.clear();
+  }
+  getItem(key: string) {
+    return this.items.has(key) ? (this.items.get(key) as string) : null;
+  }
+  key(index: number) {
+    return [...this.items.keys()][index] ?? null;
+  }
+  removeItem(key: string) {
+    this.items.delete(key);
+  }
+  setItem(key: string, value: string) {
+    this.items.set(key, String(value));
+  }
+  snapshot(): Record<string, string> {
+    return Object.fromEntries(this.items);
+  }
+}
+
+export function makeStore(stored: Record<string, string> = {}) {
+  const storage = new MemoryStorage(stored);
+  const calls = { clearMediaCache: 0, soundsEnabled: [] as boolean[] };
+  const env: StoreEnvironment = {
+    storage: () => storage,
+    clearMediaCache: () => {
+      calls.clearMediaCache += 1;
+    },
+    setSoundsEnabled: (on) => {
+      calls.soundsEnabled.push(on);
+    },
+  };
+  const store = createClientStore(env);
+  return { store, storage, calls, state: () => store.getState() };
+}
+
+export function message(id: string, extra: Partial<MessageRecord> = {}): MessageRecord {
+  return {
+    id,
+    conversation_id: 'c1',
+    sender_id: 'u2',
+    content: `message ${id}`,
+    message_type: 'text',
+    attachments: [],
+    reactions: [],
+    reply_to_message_id: null,
+    created_at: '2025-01-01T10:00:00Z',
+    is_edited: false,
+    delivered_count: 0,
+    read_count: 0,
+    ...extra,
+  };
+}
+
+export function messages(count: number, prefix = 'm'): MessageRecord[] {
+  return Array.from({ length: count }, (_, i) => message(`${prefix}${i + 1}`));
+}
+
+export function reaction(emoji_key: string, count: number, reacted_by_me: boolean): ReactionEntry {
+  return { emoji_key, count, reacted_by_me };
+}
+
+export const me: UserRecord = {
+  id: 'me',
+  username: 'ada',
+  display_name: 'Ada',
+  email: 'ada@example.com',
+  email_verified: true,
+  avatar_url: null,
+  banner_url: null,
+  bio: '',
+  has_phone: false,
+  system_role: 'user',
+  account_status: 'active',
+};
