@@ -2,15 +2,12 @@
 // local service, the configured one and the static manifest's, switches the REST base to the
 // first healthy one, reads both manifests and asks the host to stage a newer installer.
 
+import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { compareVersions } from './compareVersions';
 import { fetchJsonWithTimeout, normaliseBase, probeHealth } from './fetchJson';
 import { readManifest, resolveDownloadUrl, staticManifestAddress, type UpdateManifest } from './manifest';
 
-export interface StagedUpdate {
-  version: string;
-  installer_path?: string;
-  announcement: string;
-}
+export type StagedUpdate = StagedUpdateMeta;
 
 export interface UpdateCheckResult {
   connected: boolean;

@@ -1,0 +1,208 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { UserRecord } from '../api/records';
+import type { StagedUpdateMeta } from '../native/NativeBridge';
+import type { UpdateCheckResult } from '../updates/checkForUpdates';
+import { FIRST_BOOT_UPDATE_WAIT_MS, SESSION_BOOTED_KEY, startBoot, type BootDeps } from './bootRoutine';
+
+const staged: StagedUpdateMeta = { version: '0.3.1', installer_path: '/u/Tomiza-0.3.1-setup.exe', announcement: 'Yeni!' };
+const user = { id: 'u1', username: 'ada', display_name: 'Ada' } as UserRecord;
+const noUpdate: UpdateCheckResult = { connected: true, stagedUpdate: null, remoteNewerVersion: null };
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+interface Scenario {
+  reload?: boolean;
+  check?: UpdateCheckResult | 'rejects';
+  token?: string | null;
+  me?: 'fails';
+}
+
+/** Runs a boot against fakes and records, in order, everything it did to the world. */
+function boot(scenario: Scenario) {
+  const log: string[] = [];
+  const session = new Map<string, string>(scenario.reload ? [[SESSION_BOOTED_KEY, '1']] : []);
+  const waits: { ms: number; done: ReturnType<typeof deferred<void>> }[] = [];
+  let updateReady: ((update: StagedUpdateMeta) => void) | null = null;
+  const check = deferred<UpdateCheckResult>();
+  const deps: BootDeps = {
+    sessionStorage: () =>
+      ({
+        getItem: (key: string) => session.get(key) ?? null,
+        setItem: (key: string, value: string) => {
+          log.push(`session ${key}=${value}`);
+          session.set(key, value);
+        },
+      }) as Storage,
+    onUpdateReady: async (listener) => {
+      updateReady = listener;
+      return () => log.push('stop listening');
+    },
+    applyUpdateAndRestart: async () => {
+      log.push('apply');
+      return false;
+    },
+    checkForUpdates: () => {
+      log.push('check');
+      return check.promise;
+    },
+    readAccessToken: () => (scenario.token === undefined ? 'tok' : scenario.token),
+    getMe: async () => {
+      log.push('getMe');
+      if (scenario.me === 'fails') throw new Error('401');
+      return user;
+    },
+    setUser: (u) => log.push(`setUser ${u.id}`),
+    wait: (ms) => {
+      log.push(`wait ${ms}`);
+      const done = deferred<void>();
+      waits.push({ ms, done });
+      return done.promise;
+    },
+  };
+  const view = {
+    setSplashText: (text: string) => log.push(`splash ${text}`),
+    showUpdateBanner: (update: StagedUpdateMeta) => log.push(`banner ${update.version}`),
+    endBooting: () => log.push('end booting'),
+  };
+  const stop = startBoot(deps, view);
+  const answerCheck = async () => {
+    if (scenario.check === 'rejects') check.reject('pending refused');
+    else check.resolve(scenario.check ?? noUpdate);
+    await settle();
+  };
+  return {
+    log,
+    stop,
+    answerCheck,
+    emitUpdateReady: (update: StagedUpdateMeta) => updateReady?.(update),
+    finishWait: async () => {
+      waits.shift()?.done.resolve();
+      await settle();
+    },
+  };
+}
+
+describe('boot routine', () => {
+  it.each<[string, Scenario, string[]]>([
+    [
+      'first boot with a staged update installs and still restores',
+      { check: { connected: true, stagedUpdate: staged, remoteNewerVersion: '0.3.1' } },
+      ['session tomiza_session_booted=1', 'check', 'splash 🚀 Yeni sürüm (v0.3.1) uygulanıyor...', 'apply', 'getMe', 'setUser u1', 'end booting'],
+    ],
+    [
+      'a reload offers the staged update in the banner and does not wait',
+      { reload: true, check: { connected: true, stagedUpdate: staged, remoteNewerVersion: '0.3.1' } },
+      ['session tomiza_session_booted=1', 'check', 'banner 0.3.1', 'getMe', 'setUser u1', 'end booting'],
+    ],
+    [
+      'a reload with only a published version goes straight to the restore',
+      { reload: true, check: { connected: true, stagedUpdate: null, remoteNewerVersion: '0.4.0' } },
+      ['session tomiza_session_booted=1', 'check', 'getMe', 'setUser u1', 'end booting'],
+    ],
+    [
+      'no stored token: no getMe, the sign-in screen shows after the check',
+      { token: null },
+      ['session tomiza_session_booted=1', 'check', 'end booting'],
+    ],
+    [
+      'a rejected check counts as no update and the restore still runs',
+      { check: 'rejects' },
+      ['session tomiza_session_booted=1', 'check', 'getMe', 'setUser u1', 'end booting'],
+    ],
+    ['a failing getMe leaves the user signed out', { me: 'fails' }, ['session tomiza_session_booted=1', 'check', 'getMe', 'end booting']],
+  ])('%s', async (_name, scenario, expected) => {
+    const run = boot(scenario);
+    await run.answerCheck();
+    expect(run.log).toEqual(expected);
+  });
+
+  it('writes the boot mark before anything waits', () => {
+    const run = boot({});
+    expect(run.log).toEqual(['session tomiza_session_booted=1', 'check']);
+  });
+
+  describe('first boot with a newer published version', () => {
+    const newer: Scenario = { check: { connected: true, stagedUpdate: null, remoteNewerVersion: '0.4.0' } };
+
+    it('waits 4.5 s on the splash before restoring', async () => {
+      const run = boot(newer);
+      await run.answerCheck();
+      expect(run.log.slice(2)).toEqual(['splash 🚀 Yeni Tomiza v0.4.0 güncelleniyor...', `wait ${FIRST_BOOT_UPDATE_WAIT_MS}`]);
+      await run.finishWait();
+      expect(run.log.slice(4)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
+    it('installs at once when the update is ready during the wait, and restores after it', async () => {
+      const run = boot(newer);
+      await run.answerCheck();
+      run.emitUpdateReady({ ...staged, version: '0.4.0' });
+      expect(run.log.slice(4)).toEqual(['splash 🚀 Yeni sürüm (v0.4.0) kuruluyor...', 'apply']);
+      await run.finishWait();
+      expect(run.log.slice(6)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
+    it('shows the banner when the update is ready after the wait', async () => {
+      const run = boot(newer);
+      await run.answerCheck();
+      await run.finishWait();
+      run.emitUpdateReady({ ...staged, version: '0.4.0' });
+      expect(run.log.at(-1)).toBe('banner 0.4.0');
+      expect(run.log.filter((entry) => entry === 'apply')).toEqual([]);
+    });
+  });
+
+  it('update-ready before the check answers goes to the banner', async () => {
+    const run = boot({});
+    await settle();
+    run.emitUpdateReady(staged);
+    expect(run.log.at(-1)).toBe('banner 0.3.1');
+  });
+
+  describe('taken down', () => {
+    it('touches nothing once cancelled during the check, and stops listening', async () => {
+      const run = boot({ check: { connected: true, stagedUpdate: staged, remoteNewerVersion: null } });
+      await settle();
+      run.stop();
+      await run.answerCheck();
+      run.emitUpdateReady(staged);
+      expect(run.log).toEqual(['session tomiza_session_booted=1', 'check', 'stop listening']);
+    });
+
+    it('does not restore after a wait that outlived the shell', async () => {
+      const run = boot({ check: { connected: true, stagedUpdate: null, remoteNewerVersion: '0.4.0' } });
+      await run.answerCheck();
+      run.stop();
+      await run.finishWait();
+      expect(run.log).not.toContain('getMe');
+      expect(run.log).not.toContain('end booting');
+    });
+
+    it('drops a listener whose registration answers after the shell is gone', async () => {
+      const remove = vi.fn();
+      const deps = {
+        sessionStorage: () => ({ getItem: () => null, setItem: () => undefined }) as unknown as Storage,
+        onUpdateReady: () => Promise.resolve(remove),
+        applyUpdateAndRestart: vi.fn(),
+        checkForUpdates: () => new Promise<UpdateCheckResult>(() => undefined),
+        readAccessToken: () => null,
+        getMe: vi.fn(),
+        setUser: vi.fn(),
+        wait: vi.fn(),
+      } satisfies BootDeps;
+      const stop = startBoot(deps, { setSplashText: vi.fn(), showUpdateBanner: vi.fn(), endBooting: vi.fn() });
+      stop();
+      await settle();
+      expect(remove).toHaveBeenCalledTimes(1);
+    });
+  });
+});

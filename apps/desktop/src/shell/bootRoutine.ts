@@ -1,0 +1,105 @@
+// The shell's start: splash, the update check (with the first-boot install and wait), then the
+// restore of the stored sign-in. Everything it touches comes in through `BootDeps` and
+// `BootView`, and every step after a wait checks that the shell is still there.
+
+import type { UserRecord } from '../api/records';
+import type { StagedUpdateMeta } from '../native/NativeBridge';
+import type { UpdateCheckResult } from '../updates/checkForUpdates';
+
+export const SESSION_BOOTED_KEY = 'tomiza_session_booted';
+export const FIRST_BOOT_UPDATE_WAIT_MS = 4_500;
+export const INITIAL_SPLASH_TEXT = 'Tomiza açılıyor...';
+
+export interface BootDeps {
+  sessionStorage(): Storage;
+  onUpdateReady(listener: (update: StagedUpdateMeta) => void): Promise<(() => void) | null>;
+  applyUpdateAndRestart(): Promise<unknown>;
+  checkForUpdates(): Promise<UpdateCheckResult>;
+  readAccessToken(): string | null;
+  getMe(): Promise<UserRecord>;
+  setUser(user: UserRecord): void;
+  wait(ms: number): Promise<void>;
+}
+
+export interface BootView {
+  setSplashText(text: string): void;
+  showUpdateBanner(update: StagedUpdateMeta): void;
+  endBooting(): void;
+}
+
+export const applyingSplash = (version: string) => `🚀 Yeni sürüm (v${version}) uygulanıyor...`;
+export const installingSplash = (version: string) => `🚀 Yeni sürüm (v${version}) kuruluyor...`;
+export const waitingSplash = (version: string) => `🚀 Yeni Tomiza v${version} güncelleniyor...`;
+
+/** Starts the boot; the answer takes the shell down (stops listening, silences later steps). */
+export function startBoot(deps: BootDeps, view: BootView): () => void {
+  let cancelled = false;
+  let waitingForUpdate = false;
+  let stopListening: (() => void) | null = null;
+
+  const install = () => {
+    // The host ends the process when it can install; a false answer or a refusal changes nothing.
+    void deps.applyUpdateAndRestart().catch(() => undefined);
+  };
+
+  const storage = deps.sessionStorage();
+  const firstBoot = storage.getItem(SESSION_BOOTED_KEY) !== '1';
+  storage.setItem(SESSION_BOOTED_KEY, '1');
+
+  void deps
+    .onUpdateReady((update) => {
+      if (cancelled) return;
+      if (waitingForUpdate) {
+        view.setSplashText(installingSplash(update.version));
+        install();
+      } else {
+        view.showUpdateBanner(update);
+      }
+    })
+    .then((stop) => {
+      if (cancelled) stop?.();
+      else stopListening = stop;
+    })
+    .catch(() => undefined);
+
+  const run = async () => {
+    let check: UpdateCheckResult | null = null;
+    try {
+      check = await deps.checkForUpdates();
+    } catch {
+      // A host command that refused counts as "no update": the restore below still runs.
+    }
+    if (cancelled) return;
+    if (check?.stagedUpdate && firstBoot) {
+      view.setSplashText(applyingSplash(check.stagedUpdate.version));
+      install();
+    } else if (check?.stagedUpdate) {
+      view.showUpdateBanner(check.stagedUpdate);
+    } else if (check?.remoteNewerVersion && firstBoot) {
+      waitingForUpdate = true;
+      view.setSplashText(waitingSplash(check.remoteNewerVersion));
+      await deps.wait(FIRST_BOOT_UPDATE_WAIT_MS);
+      waitingForUpdate = false;
+      if (cancelled) return;
+    }
+    if (!deps.readAccessToken()) return;
+    try {
+      const user = await deps.getMe();
+      if (!cancelled) deps.setUser(user);
+    } catch {
+      // The sign-in screen shows; the client has already dropped tokens it could not renew.
+    }
+  };
+
+  void run()
+    .catch(() => undefined)
+    .finally(() => {
+      if (!cancelled) view.endBooting();
+    });
+
+  return () => {
+    cancelled = true;
+    stopListening?.();
+    stopListening = null;
+  };
+}
