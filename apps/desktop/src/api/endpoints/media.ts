@@ -7,7 +7,9 @@ import type { StickerRecord } from './types';
 /** The multipart form of an upload; the browser sets its content type and boundary. */
 export function uploadForm(file: Blob, fileName: string, durationMs?: number): FormData {
   const form = new FormData();
-  form.append('file', file, fileName);
+  // A File of its own carries the given name on every form implementation, also where the
+  // third argument of append is ignored for plain blobs.
+  form.append('file', new File([file], fileName, { type: file.type }));
   if (durationMs !== undefined && durationMs > 0) {
     form.append('duration_ms', String(Math.round(durationMs)));
   }
