@@ -1,0 +1,40 @@
+// How the sign-in form reads a failed sign-in: the service marks the special cases in the
+// message or the code of its error.
+
+import { isApiError } from '../../api/apiError';
+
+export type SignInFailure =
+  | { kind: 'two-factor'; prompt: string }
+  | { kind: 'banned'; reason: string }
+  | { kind: 'unverified' }
+  | { kind: 'message'; text: string };
+
+export const SIGN_IN_UNREACHABLE =
+  'Tomiza ağına şu an ulaşılamıyor. Lütfen birkaç saniye bekleyip tekrar deneyin.';
+
+const TWO_FACTOR_MARK = '2FA_REQUIRED';
+const TWO_FACTOR_PREFIX = '2FA_REQUIRED: ';
+const BANNED_PREFIX = 'ACCOUNT_BANNED:';
+
+export function classifySignInFailure(error: unknown): SignInFailure {
+  if (!isApiError(error)) return { kind: 'message', text: SIGN_IN_UNREACHABLE };
+  const { message } = error;
+  if (message.startsWith(TWO_FACTOR_MARK)) {
+    return { kind: 'two-factor', prompt: message.replace(TWO_FACTOR_PREFIX, '') };
+  }
+  if (message.startsWith(BANNED_PREFIX)) {
+    return { kind: 'banned', reason: message.replace(BANNED_PREFIX, '').trim() };
+  }
+  if (error.code === 'email_not_verified') return { kind: 'unverified' };
+  return { kind: 'message', text: message };
+}
+
+/** The e-mail to verify after an "email_not_verified" answer: the sign-in name when it is one. */
+export function verificationEmailFromIdentifier(identifier: string): string {
+  return identifier.includes('@') ? identifier.trim() : '';
+}
+
+/** The failure text of every other auth action: the service's message, else the action's own. */
+export function failureText(error: unknown, fallback: string): string {
+  return isApiError(error) ? error.message : fallback;
+}
