@@ -12,14 +12,15 @@ export function messageCap(gameMode: boolean): number {
 
 /** Every message enters the store through here, so screens can rely on the list fields. */
 export function normalizeMessage(message: IncomingMessage): MessageRecord {
-  return {
-    ...message,
-    attachments: Array.isArray(message.attachments) ? message.attachments : [],
-    reactions: Array.isArray(message.reactions) ? message.reactions : [],
-    delivered_count: typeof message.delivered_count === 'number' ? message.delivered_count : 0,
-    read_count: typeof message.read_count === 'number' ? message.read_count : 0,
-    is_edited: Boolean(message.is_edited),
-  };
+  // Copy, then set: an object literal that spreads and adds keys gets a fresh hidden class per
+  // message once optimised, which makes every later scan of a 200-message list several times slower.
+  const normalized = Object.assign({}, message) as MessageRecord;
+  normalized.attachments = Array.isArray(message.attachments) ? message.attachments : [];
+  normalized.reactions = Array.isArray(message.reactions) ? message.reactions : [];
+  normalized.delivered_count = typeof message.delivered_count === 'number' ? message.delivered_count : 0;
+  normalized.read_count = typeof message.read_count === 'number' ? message.read_count : 0;
+  normalized.is_edited = Boolean(message.is_edited);
+  return normalized;
 }
 
 export function keepLast<T>(list: T[], cap: number): T[] {
