@@ -1,8 +1,6 @@
-import { useStore } from 'zustand';
 import { clearMediaCache } from '../api/client';
 import { toneSynth } from '../media/ToneSynth';
 import { createClientStore } from './createClientStore';
-import type { ClientState } from './storeTypes';
 
 function pageStorage(): Storage | null {
   try {
@@ -19,8 +17,3 @@ export const clientStore = createClientStore({
   clearMediaCache,
   setSoundsEnabled: (on) => toneSynth.setEnabled(on),
 });
-
-/** Subscribes a component to one narrow slice of the store. */
-export function useClientStore<T>(selector: (state: ClientState) => T): T {
-  return useStore(clientStore, selector);
-}

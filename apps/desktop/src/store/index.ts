@@ -1,4 +1,5 @@
-export { clientStore, useClientStore } from './clientStore';
+export { clientStore } from './clientStore';
+export { useClientStore } from './useClientStore';
 export { createClientStore, type ClientStoreApi } from './createClientStore';
 export { normalizeMessage, MESSAGE_CAP, GAME_MODE_MESSAGE_CAP } from './messageLists';
 export { DEFAULT_VOICE_STATE } from './accountSlice';
