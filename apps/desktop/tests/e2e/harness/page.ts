@@ -1,0 +1,73 @@
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { INVOKE_BINDING, injectedConfig, installFakeHost, type FakeHostOptions, type HostCall } from './fakeHost';
+
+export interface OpenAppOptions {
+  /** the served interface, such as http://127.0.0.1:4321/ */
+  appUrl: string;
+  /** REST base the page is pointed at (stored as "tomiza_api_base_url") */
+  serviceUrl?: string;
+  /** further local-storage entries, present before the page's first script runs */
+  storage?: Record<string, string>;
+  /** inject a fake desktop host; without it the page runs as in a plain browser */
+  host?: FakeHostOptions;
+  /** path and query to open, relative to appUrl */
+  path?: string;
+  /** wait for the page's load event (default) or only for the document */
+  waitUntil?: 'load' | 'domcontentloaded';
+}
+
+export interface AppPage {
+  page: Page;
+  context: BrowserContext;
+  /** uncaught exceptions thrown in the page */
+  pageErrors: Error[];
+  /** console messages of level "error" */
+  consoleErrors: string[];
+  /** commands the page sent to the fake host, oldest first */
+  hostCalls(): Promise<HostCall[]>;
+  /** sends a host event to the page's listeners; answers how many listeners got it */
+  emitHostEvent(event: string, payload: unknown): Promise<number>;
+  close(): Promise<void>;
+}
+
+/**
+ * Opens the interface in a fresh browser context: storage seeded before the first script, the fake host
+ * installed when asked for, errors collected.
+ */
+export async function openApp(browser: Browser, options: OpenAppOptions): Promise<AppPage> {
+  const origin = new URL(options.appUrl).origin;
+  const storage = { ...(options.serviceUrl ? { tomiza_api_base_url: options.serviceUrl } : {}), ...options.storage };
+  // Seeded through the context's initial state, so a reload or sign-out is not undone by the harness.
+  const context = await browser.newContext({
+    storageState: { cookies: [], origins: [{ origin, localStorage: Object.entries(storage).map(([name, value]) => ({ name, value })) }] },
+  });
+  if (options.host) {
+    const { onInvoke } = options.host;
+    if (onInvoke) {
+      await context.exposeFunction(INVOKE_BINDING, (command: string, args: Record<string, unknown>) => onInvoke(command, args));
+    }
+    await context.addInitScript(installFakeHost, injectedConfig(options.host));
+  }
+  const page = await context.newPage();
+  const pageErrors: Error[] = [];
+  const consoleErrors: string[] = [];
+  page.on('pageerror', (error) => pageErrors.push(error));
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  await page.goto(new URL(options.path ?? '', options.appUrl).toString(), { waitUntil: options.waitUntil ?? 'load' });
+  return {
+    page,
+    context,
+    pageErrors,
+    consoleErrors,
+    hostCalls: () =>
+      page.evaluate(() => ((window as unknown as { __TOMIZA_FAKE_HOST__?: { calls: HostCall[] } }).__TOMIZA_FAKE_HOST__?.calls ?? []).slice()),
+    emitHostEvent: (event, payload) =>
+      page.evaluate(
+        ([name, data]) => (window as unknown as { __TOMIZA_FAKE_HOST__: { emit(e: string, p: unknown): number } }).__TOMIZA_FAKE_HOST__.emit(name as string, data),
+        [event, payload] as const,
+      ),
+    close: () => context.close(),
+  };
+}
