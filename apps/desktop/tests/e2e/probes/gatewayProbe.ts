@@ -1,0 +1,33 @@
+// Loaded only by the gateway journey, into the served page's own origin: the page-wide gateway
+// connection and client store, joined the way the app shell joins them, with a window handle so the
+// journey can watch the store. Never part of the built interface.
+import { gatewayClient } from '../../../src/gateway';
+import { clientStore } from '../../../src/store/clientStore';
+
+export interface GatewayProbe {
+  connect(): void;
+  disconnect(): void;
+  /** Messages the store holds per conversation, as ids, and the last round trip. */
+  snapshot(): { messages: Record<string, string[]>; wsPingMs: number | null; eventTypes: string[] };
+}
+
+const eventTypes: string[] = [];
+
+gatewayClient.onPing((ms) => clientStore.getState().setTelemetry({ wsPingMs: ms }));
+gatewayClient.onEvent((event) => {
+  eventTypes.push(event.type);
+  if (event.type === 'message.created') clientStore.getState().appendMessage(event.message.conversation_id, event.message);
+});
+
+export const probe: GatewayProbe = {
+  connect: () => gatewayClient.connect(),
+  disconnect: () => gatewayClient.disconnect(),
+  snapshot: () => {
+    const state = clientStore.getState();
+    return {
+      messages: Object.fromEntries(Object.entries(state.messagesByConv).map(([id, list]) => [id, list.map((m) => m.id)])),
+      wsPingMs: state.wsPingMs,
+      eventTypes: eventTypes.slice(),
+    };
+  },
+};
