@@ -29,7 +29,9 @@ const mailTimer = setInterval(() => {
 }, 500);
 
 console.log(`fake chat service on ${service.url} (gateway ${service.wsUrl})`);
-if (!values.empty) console.log(`demo account: ${DEMO_USERNAME} / ${DEMO_PASSWORD}`);
+if (!values.empty) {
+  console.log(`demo account: ${DEMO_USERNAME} / ${DEMO_PASSWORD} (also ayse: admin, mert: moderator; same password)`);
+}
 
 const stop = async () => {
   clearInterval(mailTimer);
