@@ -244,7 +244,7 @@ function seedMarket(state) {
  * @param {State} state
  */
 export function seedDemo(state) {
-  addUser(state, { username: DEMO_USERNAME, display_name: 'Demo Oyuncu', email: 'demo@tomiza.test' });
+  addUser(state, { username: DEMO_USERNAME, display_name: 'Demo Oyuncu', email: 'demo@tomiza.test', wallet_kurus: 10_000 });
   addUser(state, { username: 'ayse', display_name: 'Ayşe Kaya', email: 'ayse@tomiza.test', system_role: 'admin', presence: 'online' });
   addUser(state, { username: 'mert', display_name: 'Mert Demir', email: 'mert@tomiza.test', system_role: 'moderator', presence: 'in_game' });
   addUser(state, { username: 'zeynep', display_name: 'Zeynep Arslan', email: 'zeynep@tomiza.test', presence: 'idle' });
