@@ -202,6 +202,8 @@ export function createHttpHandler({ state, tokens, gateway, faults, api, control
       return finish(result === undefined ? 204 : 200, result);
     } catch (error) {
       if (error instanceof ServiceError) return finish(error.status, { code: error.code, message: error.message });
+      // A control call with bad input (an unknown user in seed data, say) is the test's mistake, not a crash.
+      if (isControl && error instanceof Error) return finish(400, { code: 'control_error', message: error.message });
       trace?.(`internal error: ${error instanceof Error ? error.stack : String(error)}`);
       return finish(500, { code: 'internal_error', message: 'Sunucu hatası.' });
     }

@@ -16,6 +16,7 @@ import { totpCode } from './totp.mjs';
  * @param {{ accessTtlMs: number }} deps.config
  */
 export function createControl({ state, tokens, gateway, faults, requestLog, config }) {
+  const initialAccessTtlMs = config.accessTtlMs;
   /** @param {string} ref */
   const user = (ref) => {
     try {
@@ -27,7 +28,8 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
 
   return {
     /**
-     * Back to a fresh world: demo data (or nothing), no sockets, no faults, an empty log.
+     * Back to a fresh world: demo data (or nothing), no sockets, no faults, an empty log, the first token
+     * lifetime.
      * @param {{ empty?: boolean }} [options]
      */
     reset(options = {}) {
@@ -36,6 +38,7 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
       if (!options.empty) seedDemo(state);
       faults.clear();
       requestLog.length = 0;
+      config.accessTtlMs = initialAccessTtlMs;
     },
 
     /**
