@@ -1,0 +1,114 @@
+// What a signed-out user sees: the brand panel with the carousel on wide windows, and one card
+// with sign-in, registration, e-mail verification or password reset. The screen ends by storing
+// the session and setting the store's user; the shell then shows the signed-in interface.
+
+import { BrandMark } from '../../components/BrandMark';
+import { AuthCarousel } from './AuthCarousel';
+import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from './authState';
+import { LoginForm } from './LoginForm';
+import { RegisterForm } from './RegisterForm';
+import { ResetForm } from './ResetForm';
+import { useAuthActions } from './useAuthActions';
+import { useCooldownTick, useKvkkTexts, useUsernameCheck } from './useAuthEffects';
+import { VerifyForm } from './VerifyForm';
+
+const HEADINGS: Record<AuthMode, [title: string, subtitle: string]> = {
+  login: ['Hoş Geldin', 'Tomiza hesabına güvenle giriş yap'],
+  register: ['Hesabını Oluştur', 'İsmin, kullanıcı adın ve e-postanla hemen katıl'],
+  verify: ['E-postanı Doğrula', '6 haneli doğrulama kodunu girerek hesabını aç'],
+  reset: ['E-postanı Doğrula', '6 haneli doğrulama kodunu girerek hesabını aç'],
+};
+
+export function AuthScreen() {
+  const [state, patch] = useAuthState();
+  const actions = useAuthActions(state, patch);
+  const kvkk = useKvkkTexts();
+  useUsernameCheck(state.mode, state.username, patch);
+  useCooldownTick(state.resendCooldown, patch);
+
+  return (
+    <div class="t-aurora flex h-full w-full overflow-y-auto" data-screen="auth">
+      <BrandPanel />
+      <main class="flex w-full shrink-0 items-start justify-center px-5 py-10 lg:w-[490px] lg:items-center">
+        <div class="t-card t-animate-enter w-full max-w-[430px] rounded-3xl p-7">
+          <CardHeader mode={state.mode} />
+          {state.mode !== 'verify' && <Tabs mode={state.mode} patch={patch} />}
+          {state.mode === 'login' && <LoginForm state={state} patch={patch} onSubmit={actions.signIn} onAppeal={actions.appeal} />}
+          {state.mode === 'register' && <RegisterForm state={state} patch={patch} kvkk={kvkk} onSubmit={actions.register} />}
+          {state.mode === 'verify' && <VerifyForm state={state} patch={patch} onSubmit={actions.verify} onResend={actions.resend} />}
+          {state.mode === 'reset' && <ResetForm state={state} patch={patch} onRequestCode={actions.requestReset} onReset={actions.reset} />}
+        </div>
+      </main>
+    </div>
+  );
+}
+
+function BrandPanel() {
+  return (
+    <aside class="hidden min-h-full flex-1 flex-col justify-between gap-10 px-14 py-12 lg:flex">
+      <div class="flex items-center gap-3">
+        <BrandMark size={42} />
+        <div>
+          <div class="flex items-center gap-2">
+            <span class="font-display text-2xl font-extrabold">Tomiza</span>
+            <span class="t-btn-primary rounded-full px-2 py-0.5 text-[10px] font-bold tracking-wider">BETA</span>
+          </div>
+          <p class="text-sm" style={{ color: 'var(--t-text-muted)' }}>
+            Oyuncuların ve Toplulukların Yeni Nesil İletişim Üssü
+          </p>
+        </div>
+      </div>
+      <AuthCarousel />
+      <p class="text-xs font-medium" style={{ color: 'var(--t-text-soft)' }}>
+        Türkiye Mevzuatına (KVKK) Uyumlu İletişim Platformu
+      </p>
+    </aside>
+  );
+}
+
+function CardHeader({ mode }: { mode: AuthMode }) {
+  const [title, subtitle] = HEADINGS[mode];
+  return (
+    <header class="mb-6 flex items-start justify-between gap-3">
+      <div class="flex flex-col gap-3">
+        <span class="lg:hidden">
+          <BrandMark size={36} />
+        </span>
+        <div>
+          <h1 class="font-display text-2xl font-bold">{title}</h1>
+          <p class="mt-1 text-sm" style={{ color: 'var(--t-text-muted)' }}>
+            {subtitle}
+          </p>
+        </div>
+      </div>
+      <span class="flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[11px] font-semibold" style={{ background: 'var(--t-emerald-soft)', color: 'var(--t-emerald)' }}>
+        <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" />
+        Otomatik Ağ
+      </span>
+    </header>
+  );
+}
+
+function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState }) {
+  const tab = (target: AuthMode, label: string) => {
+    const active = mode === target;
+    return (
+      <button
+        type="button"
+        role="tab"
+        aria-selected={active}
+        class={`t-smooth flex-1 rounded-lg px-3 py-2 text-sm font-semibold ${active ? 't-card' : ''}`}
+        style={{ color: active ? 'var(--t-text)' : 'var(--t-text-soft)' }}
+        onClick={() => patch({ mode: target, error: null })}
+      >
+        {label}
+      </button>
+    );
+  };
+  return (
+    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1" style={{ background: 'var(--t-surface-2)' }}>
+      {tab('login', 'Giriş Yap')}
+      {tab('register', 'Ücretsiz Kayıt Ol')}
+    </div>
+  );
+}

@@ -1,0 +1,108 @@
+// Small pieces shared by the sign-in screen's forms: labelled fields, the password field with its
+// eye toggle, the error box and the back link.
+
+import type { ComponentChildren, InputHTMLAttributes } from 'preact';
+import Eye from 'lucide-react/icons/eye';
+import EyeOff from 'lucide-react/icons/eye-off';
+import ArrowLeft from 'lucide-react/icons/arrow-left';
+
+export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
+export const PRIMARY_BUTTON_CLASS =
+  't-btn-primary w-full rounded-xl px-4 py-3 text-sm font-semibold disabled:cursor-not-allowed disabled:opacity-60';
+
+export function Field({ label, aside, children }: { label: string; aside?: ComponentChildren; children: ComponentChildren }) {
+  return (
+    <label class="flex flex-col gap-1.5">
+      <span class="flex items-center justify-between gap-2 text-xs font-semibold" style={{ color: 'var(--t-text-muted)' }}>
+        <span>{label}</span>
+        {aside}
+      </span>
+      {children}
+    </label>
+  );
+}
+
+type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInput' | 'value'> & {
+  value: string;
+  onValue: (value: string) => void;
+};
+
+export function TextInput({ value, onValue, class: extra, ...rest }: InputProps) {
+  return (
+    <input
+      {...rest}
+      class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}
+      value={value}
+      onInput={(event) => onValue(event.currentTarget.value)}
+    />
+  );
+}
+
+export function PasswordInput({
+  value,
+  onValue,
+  shown,
+  onToggle,
+  placeholder,
+}: {
+  value: string;
+  onValue: (value: string) => void;
+  shown: boolean;
+  onToggle: () => void;
+  placeholder: string;
+}) {
+  return (
+    <span class="relative block">
+      <TextInput
+        type={shown ? 'text' : 'password'}
+        required
+        autoComplete="current-password"
+        placeholder={placeholder}
+        value={value}
+        onValue={onValue}
+        class="pr-11"
+      />
+      <button
+        type="button"
+        aria-label={shown ? 'Şifreyi gizle' : 'Şifreyi göster'}
+        class="absolute inset-y-0 right-0 flex w-11 items-center justify-center"
+        style={{ color: 'var(--t-text-soft)' }}
+        onClick={onToggle}
+      >
+        {shown ? <EyeOff size={18} /> : <Eye size={18} />}
+      </button>
+    </span>
+  );
+}
+
+export function ErrorBox({ text, children }: { text: string | null; children?: ComponentChildren }) {
+  if (!text) return null;
+  return (
+    <div role="alert" class="rounded-xl border border-rose-300 bg-rose-50 px-3.5 py-2.5 text-sm text-rose-700">
+      <p>{text}</p>
+      {children}
+    </div>
+  );
+}
+
+export function BackLink({ label, onClick }: { label: string; onClick: () => void }) {
+  return (
+    <button
+      type="button"
+      class="flex items-center justify-center gap-1.5 text-sm font-medium"
+      style={{ color: 'var(--t-text-muted)' }}
+      onClick={onClick}
+    >
+      <ArrowLeft size={16} />
+      {label}
+    </button>
+  );
+}
+
+export function TextLink({ label, onClick }: { label: string; onClick: () => void }) {
+  return (
+    <button type="button" class="text-sm font-medium" style={{ color: 'var(--t-accent-text)' }} onClick={onClick}>
+      {label}
+    </button>
+  );
+}
