@@ -1,10 +1,11 @@
+import './styles/index.css';
 import { StrictMode } from 'preact/compat';
 import { createRoot } from 'preact/compat/client';
-import { Stroke } from './placeholder';
 import { rootContainer } from './rootContainer';
+import { AppShell } from './shell/AppShell';
 
 createRoot(rootContainer(document)).render(
   <StrictMode>
-    <Stroke />
+    <AppShell />
   </StrictMode>,
 );

@@ -1,0 +1,13 @@
+import { BrandMark } from '../components/BrandMark';
+
+/** The boot screen: the logo over one line of progress, and nothing else. */
+export function Splash({ text }: { text: string }) {
+  return (
+    <div class="t-aurora flex h-full w-full flex-col items-center justify-center gap-4" data-screen="splash">
+      <BrandMark size={54} />
+      <p class="text-sm font-medium" style={{ color: 'var(--t-text-muted)' }} data-part="splash-text">
+        {text}
+      </p>
+    </div>
+  );
+}

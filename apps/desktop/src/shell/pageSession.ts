@@ -1,0 +1,47 @@
+// Sign-out and the account switch wired to the page's single instances.
+
+import { clearTokens, readTokens, storeTokens } from '../api/client';
+import { isApiError } from '../api/apiError';
+import { serviceEndpoints } from '../api/endpoints';
+import { gatewayClient } from '../gateway';
+import { toneSynth } from '../media/ToneSynth';
+import { configurePtt } from '../native/NativeBridge';
+import { clientStore } from '../store';
+import { endSession, switchAccount, type SessionDeps } from './session';
+import { clearCallOverlays, leaveMediaRooms } from './sessionParticipants';
+
+const store = () => clientStore.getState();
+
+export const pageSessionDeps: SessionDeps = {
+  logout: () => serviceEndpoints.logout(),
+  leaveMediaRoom: leaveMediaRooms,
+  clearCallOverlays,
+  stopRinging: () => toneSynth.stopRingtone(),
+  pushToTalk: () => ({ enabled: store().voice.pttEnabled, keyName: store().voice.pttKey }),
+  configurePtt,
+  disconnectGateway: () => gatewayClient.disconnect(),
+  readTokens,
+  storeTokens,
+  clearTokens,
+  resetAll: () => store().resetAll(),
+  getMe: () => serviceEndpoints.getMe(),
+  clearAccountData: () => {
+    const { setActiveConversation, setConversations, setMessages, messagesByConv } = store();
+    setActiveConversation(null, null);
+    setConversations([]);
+    for (const conversationId of Object.keys(messagesByConv)) setMessages(conversationId, []);
+  },
+  setUser: (user) => store().setUser(user),
+  closeModal: () => store().setModal(null),
+  showToast: (kind, text) => store().showToast(kind, text),
+  failureText: (error, fallback) => (isApiError(error) ? error.message : fallback),
+};
+
+/** The settings' sign-out and the end of a deleted account. */
+export const signOutOfPage = () => endSession(pageSessionDeps, { logout: true, waitForRoom: true });
+
+/** A session the service ended ("session.terminated"): nothing to tell it, nothing to wait for. */
+export const dropEndedSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: false });
+
+export const switchToSavedAccount = (account: { accessToken: string; refreshToken: string }) =>
+  switchAccount(pageSessionDeps, account);

@@ -1,0 +1,133 @@
+import { describe, expect, it } from 'vitest';
+import { ApiError, isApiError } from '../api/apiError';
+import type { UserRecord } from '../api/records';
+import { endSession, signOut, switchAccount, type SessionDeps } from './session';
+
+interface World {
+  log: string[];
+  tokens: { accessToken: string | null; refreshToken: string | null };
+  finishLeaving: () => void;
+}
+
+function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserRecord | Error; roomHangs?: boolean } = {}) {
+  const world: World = { log: [], tokens: { accessToken: 'old-a', refreshToken: 'old-r' }, finishLeaving: () => undefined };
+  const log = (entry: string) => world.log.push(entry);
+  const deps: SessionDeps = {
+    logout: async () => {
+      log('logout');
+      if (options.logoutFails) throw new TypeError('Failed to fetch');
+    },
+    leaveMediaRoom: () => {
+      log('leave room');
+      if (!options.roomHangs) return Promise.resolve().then(() => void log('room left'));
+      return new Promise<void>((resolve) => {
+        world.finishLeaving = () => {
+          log('room left');
+          resolve();
+        };
+      });
+    },
+    clearCallOverlays: () => log('clear call overlays'),
+    stopRinging: () => log('stop ringing'),
+    pushToTalk: () => ({ enabled: options.ptt ?? false, keyName: 'Mouse5' }),
+    configurePtt: async (enabled, keyName) => log(`configure_ptt ${enabled} ${keyName}`),
+    disconnectGateway: () => log('disconnect gateway'),
+    readTokens: () => ({ ...world.tokens }),
+    storeTokens: (accessToken, refreshToken) => {
+      log(`store ${accessToken}`);
+      world.tokens = { accessToken, refreshToken };
+    },
+    clearTokens: () => {
+      log('clear tokens');
+      world.tokens = { accessToken: null, refreshToken: null };
+    },
+    resetAll: () => log('reset all'),
+    getMe: async () => {
+      log('getMe');
+      if (options.me instanceof Error) throw options.me;
+      return options.me ?? ({ id: 'u2', username: 'bora' } as UserRecord);
+    },
+    clearAccountData: () => log('clear account data'),
+    setUser: (user) => log(`setUser ${user.id}`),
+    closeModal: () => log('close modal'),
+    showToast: (kind, text) => log(`toast ${kind} ${text}`),
+    failureText: (error, fallback) => (isApiError(error) ? error.message : fallback),
+  };
+  return { deps, world };
+}
+
+describe('sign-out', () => {
+  it.each([
+    [
+      'with push-to-talk on',
+      { ptt: true },
+      ['logout', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+    ],
+    [
+      'with push-to-talk off, and a service that cannot be reached',
+      { logoutFails: true },
+      ['logout', 'stop ringing', 'clear call overlays', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+    ],
+  ])('%s', async (_name, options, expected) => {
+    const { deps, world } = fakeDeps(options);
+    await signOut(deps);
+    expect(world.log).toEqual(expected);
+    expect(world.tokens).toEqual({ accessToken: null, refreshToken: null });
+  });
+
+  it('waits for the media room before the gateway and the tokens go', async () => {
+    const { deps, world } = fakeDeps({ roomHangs: true });
+    const done = signOut(deps);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(world.log.at(-1)).toBe('leave room');
+    world.finishLeaving();
+    await done;
+    expect(world.log.slice(-4)).toEqual(['room left', 'disconnect gateway', 'clear tokens', 'reset all']);
+  });
+
+  it('a session ended by the service neither calls logout nor waits for the room', async () => {
+    const { deps, world } = fakeDeps({ roomHangs: true, ptt: true });
+    await endSession(deps, { logout: false, waitForRoom: false });
+    expect(world.log).toEqual([
+      'stop ringing',
+      'clear call overlays',
+      'configure_ptt false Mouse5',
+      'leave room',
+      'disconnect gateway',
+      'clear tokens',
+      'reset all',
+    ]);
+  });
+});
+
+describe('account switch', () => {
+  const chosen = { accessToken: 'new-a', refreshToken: 'new-r' };
+
+  it('lets the previous account go only after the chosen one answered', async () => {
+    const { deps, world } = fakeDeps({ ptt: true });
+    await expect(switchAccount(deps, chosen)).resolves.toBe(true);
+    expect(world.log).toEqual([
+      'store new-a',
+      'getMe',
+      'stop ringing',
+      'clear call overlays',
+      'leave room',
+      'room left',
+      'clear account data',
+      'setUser u2',
+      'close modal',
+      'toast success @bora hesabına geçildi!',
+    ]);
+    expect(world.tokens).toEqual({ accessToken: 'new-a', refreshToken: 'new-r' });
+  });
+
+  it.each([
+    ['a refused account shows the service message', new ApiError(401, 'invalid_token', 'Oturum süresi doldu.'), 'toast error Oturum süresi doldu.'],
+    ['an unreachable service shows the fixed text', new TypeError('Failed to fetch'), 'toast error Hesaba geçilemedi.'],
+  ])('%s and brings the previous tokens back', async (_name, failure, toast) => {
+    const { deps, world } = fakeDeps({ me: failure });
+    await expect(switchAccount(deps, chosen)).resolves.toBe(false);
+    expect(world.log).toEqual(['store new-a', 'getMe', 'store old-a', toast]);
+    expect(world.tokens).toEqual({ accessToken: 'old-a', refreshToken: 'old-r' });
+  });
+});
