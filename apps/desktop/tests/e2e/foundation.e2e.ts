@@ -1,10 +1,17 @@
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { LoggedRequest } from '../fake-service/index.mjs';
 import { bundleModule, headerOf, startJourney, waitForRequest, type AppPage, type Journey } from './harness';
 
-// The service client's own module, loaded into the served page so its requests leave from the
-// interface's origin exactly as the interface's would.
-const CLIENT_MODULE = '/__probe/client.js';
+// The service client's own module, loaded by a bare page of the interface's origin: its requests leave
+// from that origin exactly as the interface's do, without the app's own boot traffic in between.
+const PROBE_PAGE = '__probe/client.html';
+const PROBE_HTML = `<!doctype html>
+<html><head><meta charset="UTF-8"><title>client probe</title>
+<script type="module">import * as client from './client.js'; window.__client = client;</script>
+</head><body></body></html>
+`;
 
 interface ProbeAnswer {
   ok: boolean;
@@ -12,12 +19,6 @@ interface ProbeAnswer {
   error?: { name: string; status?: number; code?: string; message: string };
   fingerprint: string | null;
   tokens: { access: string | null; refresh: string | null };
-}
-
-/** Loads the client module into the page as a module script and keeps it on the window. */
-async function loadClient(app: AppPage): Promise<void> {
-  await app.page.addScriptTag({ type: 'module', content: `import * as client from '${CLIENT_MODULE}'; window.__client = client;` });
-  await app.page.waitForFunction(() => '__client' in window);
 }
 
 /** Runs `apiRequest` in the page and reports its answer or failure, with the storage after it. */
@@ -49,6 +50,7 @@ describe('foundation journey: the built page against the fake service', () => {
 
   beforeAll(async () => {
     const probe = await bundleModule('src/api/client.ts', 'client');
+    await writeFile(join(probe, 'client.html'), PROBE_HTML);
     journey = await startJourney({ mounts: { '/__probe/': probe } });
   });
 
@@ -68,6 +70,25 @@ describe('foundation journey: the built page against the fake service', () => {
     }
   });
 
+  it('restores a stored sign-in through its own apiRequest, preflighted, with bearer and fingerprint', async () => {
+    const signedIn = journey.service.control.issueTokens('zeynep');
+    journey.service.control.clearRequests();
+    const app = await journey.open({
+      storage: { tomiza_access_token: signedIn.access_token, tomiza_refresh_token: signedIn.refresh_token },
+    });
+    try {
+      const me = await waitForRequest(journey.service.control, (r) => r.path === '/api/v1/users/me' && r.method === 'GET', 15_000);
+      const preflight = journey.service.control.requests({ path: '/api/v1/users/me', method: 'OPTIONS' })[0];
+      expect(preflight?.seq).toBeLessThan(me.seq);
+      expect(headerOf(me, 'origin')).toBe(journey.app.origin);
+      expect(headerOf(me, 'authorization')).toBe(`Bearer ${signedIn.access_token}`);
+      expect(headerOf(me, 'x-device-fingerprint')).toBe(await app.page.evaluate(() => localStorage.getItem('tomiza_device_fp')));
+      expect(me.status).toBe(200);
+    } finally {
+      await app.close();
+    }
+  });
+
   describe('apiRequest crosses origins with the session headers', () => {
     let app: AppPage;
     let signedIn: { access_token: string; refresh_token: string };
@@ -75,9 +96,10 @@ describe('foundation journey: the built page against the fake service', () => {
     beforeAll(async () => {
       signedIn = journey.service.control.issueTokens('demo');
       app = await journey.open({
+        path: PROBE_PAGE,
         storage: { tomiza_access_token: signedIn.access_token, tomiza_refresh_token: signedIn.refresh_token },
       });
-      await loadClient(app);
+      await app.page.waitForFunction(() => '__client' in window);
     });
 
     afterAll(async () => {

@@ -115,8 +115,12 @@ export function createState() {
     /** Answers already given per user and Idempotency-Key. @type {Map<string, { fingerprint: string, status: number, body: unknown }>} */
     idempotency: new Map(),
     officialHubId: /** @type {string | null} */ (null),
-    /** @type {{ latest_version: string, download_url: string, announcement: string } | null} */
-    updateManifest: { latest_version: '0.3.0', download_url: 'setup.exe', announcement: '' },
+    /**
+     * The service's update manifest; none by default, because a plain browser reports the running version
+     * as 0.1.0 and any published version would hold every first boot in the update wait.
+     * @type {{ latest_version: string, download_url: string, announcement: string } | null}
+     */
+    updateManifest: null,
     /** @type {{ latest_version: string, download_url: string, announcement: string, api_url?: string } | null} */
     staticManifest: null,
   };
