@@ -9,3 +9,4 @@
 #include "platform/memory_trim.h"
 #include "platform/os_info.h"
 #include "platform/process_snapshot.h"
+#include "platform/stack_thread.h"

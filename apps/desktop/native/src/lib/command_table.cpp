@@ -1,0 +1,28 @@
+#include "lib/command_table.h"
+
+#include "lib/app_metadata.h"
+#include "lib/deep_link.h"
+
+namespace tomiza::host {
+namespace {
+
+CommandOutcome app_metadata_command(CommandContext&, const CommandArgs&) { return get_app_metadata(); }
+
+CommandOutcome launch_deep_link_command(CommandContext& context, const CommandArgs&) {
+    const auto link = get_launch_deep_link(context.launch_arguments);
+    return link ? CommandValue(*link) : CommandValue(nullptr);
+}
+
+}  // namespace
+
+// Each row: the command's exact name, its arguments in the order they are read (camelCase keys,
+// each a Bool or a String), and the body. A body reads only the keys its row declares.
+const std::vector<CommandSpec>& command_table() {
+    static const std::vector<CommandSpec> table{
+        {"get_app_metadata", {}, app_metadata_command},
+        {"get_launch_deep_link", {}, launch_deep_link_command},
+    };
+    return table;
+}
+
+}  // namespace tomiza::host

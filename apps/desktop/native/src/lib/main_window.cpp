@@ -1,0 +1,32 @@
+#include "lib/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tomiza::host {
+
+MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_close_guard(std::move(close_guard)) {
+    setObjectName(QString::fromStdString(config.label));
+    setWindowTitle(QString::fromStdString(config.title));
+    setMinimumSize(config.min_width, config.min_height);
+    resize(config.width, config.height);
+    setAcceptDrops(true);
+    if (config.center) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_close_guard && m_close_guard(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace tomiza::host

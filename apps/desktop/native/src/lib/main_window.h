@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lib/app_config.h"
+
+#include <QWebEngineView>
+
+#include <functional>
+
+class QCloseEvent;
+
+namespace tomiza::host {
+
+// The application's only window, labelled "main": the web view of the interface.
+class MainWindow : public QWebEngineView {
+    Q_OBJECT
+public:
+    // Answers a close request: true keeps the window (the guard has dealt with it).
+    using CloseGuard = std::function<bool(QWidget* window)>;
+
+    MainWindow(const WindowConfig& config, CloseGuard close_guard);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CloseGuard m_close_guard;
+};
+
+}  // namespace tomiza::host

@@ -1,0 +1,28 @@
+#include "lib/native_events.h"
+
+namespace tomiza::host {
+
+bool NativeEventHub::send(std::string_view name, const nlohmann::json& payload) const {
+    const std::string text = payload.dump();
+    // The delivery runs under the lock, so detach() cannot pull it away halfway.
+    const std::lock_guard lock(m_mutex);
+    if (!m_delivery) return false;
+    m_delivery(std::string(name), text);
+    return true;
+}
+
+std::function<void(const std::string&, const nlohmann::json&)> NativeEventHub::sender() const {
+    return [hub = shared_from_this()](const std::string& name, const nlohmann::json& payload) { hub->send(name, payload); };
+}
+
+void NativeEventHub::attach(Delivery delivery) {
+    const std::lock_guard lock(m_mutex);
+    m_delivery = std::move(delivery);
+}
+
+void NativeEventHub::detach() {
+    const std::lock_guard lock(m_mutex);
+    m_delivery = nullptr;
+}
+
+}  // namespace tomiza::host

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace tomiza::host {
+
+inline constexpr std::string_view ptt_state_event = "tomiza://ptt-state";
+inline constexpr std::string_view game_mode_changed_event = "tomiza://game-mode-changed";
+inline constexpr std::string_view tray_action_event = "tomiza://tray-action";
+inline constexpr std::string_view update_ready_event = "tomiza://update-ready";
+
+// Where native events go: every listener of every web view. Senders on any thread hand an event
+// here; the delivery installed by the desktop shell moves it to the GUI thread first.
+class NativeEventHub : public std::enable_shared_from_this<NativeEventHub> {
+public:
+    // Receives the event name and its payload as compact JSON text.
+    using Delivery = std::function<void(const std::string& name, const std::string& payload)>;
+
+    // Sends the event; false when nothing can receive events (no shell yet, or it has ended).
+    bool send(std::string_view name, const nlohmann::json& payload) const;
+
+    // A copyable sender for code that must not know the hub (threads, tray, updater). It keeps the
+    // hub alive, so a thread that outlives the shell only finds no delivery.
+    std::function<void(const std::string& name, const nlohmann::json& payload)> sender() const;
+
+    void attach(Delivery delivery);
+    // After this returns no delivery runs any more, so what it refers to may go away.
+    void detach();
+
+    static std::shared_ptr<NativeEventHub> create() { return std::make_shared<NativeEventHub>(); }
+
+private:
+    mutable std::mutex m_mutex;
+    Delivery m_delivery;
+};
+
+}  // namespace tomiza::host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tomiza::platform {
+
+// Runs `body` on a new thread with a stack of exactly `stack_bytes` and the given name (the system
+// may shorten it), and waits for the thread to end. The system's error text when the thread could
+// not be started; nothing otherwise.
+std::optional<std::string> run_on_thread_with_stack(std::size_t stack_bytes, const std::string& name,
+                                                    const std::function<void()>& body);
+
+}  // namespace tomiza::platform
