@@ -5,6 +5,7 @@ import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startJourney, waitForRequest, type AppPage, type Journey } from './harness';
+import { SCREEN_TIMEOUT_MS, openSignInPage, screenCount } from './signinSupport';
 
 const PASSWORD = 'Gizli.Sifre1';
 
@@ -23,19 +24,14 @@ afterEach(async () => {
   journey.service.control.reset();
 });
 
-/**
- * Opens the interface in a plain browser, pointed at the fake service. The local default
- * service on port 8080 is made unreachable, so a development service running on this machine
- * can never win the boot's service choice.
- */
+/** Opens the interface in a plain browser, pointed at the fake service. */
 async function open(storage: Record<string, string> = {}): Promise<AppPage> {
-  app = await journey.open({ storage: { tomiza_pages_manifest_url: journey.service.url, ...storage }, waitUntil: 'domcontentloaded' });
-  await app.context.route('http://127.0.0.1:8080/**', (route) => route.abort());
-  await app.page.reload({ waitUntil: 'domcontentloaded' });
+  app = await openSignInPage(journey, { storage });
   return app;
 }
 
-const screen = (page: Page, name: string) => page.locator(`[data-screen="${name}"]`);
+const showsScreen = (page: Page, name: string) =>
+  expect.poll(() => screenCount(page, name), { timeout: SCREEN_TIMEOUT_MS }).toBe(1);
 
 async function signIn(page: Page, identifier: string, password = PASSWORD) {
   await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill(identifier);
@@ -50,7 +46,7 @@ function seedUsers(...users: Parameters<Journey['service']['control']['seed']>[0
 describe('sign-in road', () => {
   it('registers, verifies the e-mail and arrives signed in, with the bodies the service expects', async () => {
     const { page } = await open();
-    await expect.poll(() => screen(page, 'auth').count()).toBe(1);
+    await showsScreen(page, 'auth');
     await page.getByRole('tab', { name: 'Ücretsiz Kayıt Ol' }).click();
     await page.getByPlaceholder('Örn: Deniz Yılmaz').fill('  Ece Demir ');
     await page.getByPlaceholder('deniz_tr').fill('ece_d');
@@ -96,7 +92,7 @@ describe('sign-in road', () => {
     expect(await codeField.inputValue()).toBe(mail.code);
     await page.getByRole('button', { name: 'Doğrula ve Giriş Yap' }).click();
 
-    await expect.poll(() => screen(page, 'signed-in').count()).toBe(1);
+    await showsScreen(page, 'signed-in');
     const verification = await waitForRequest(journey.service.control, (r) => r.path === '/api/v1/auth/verify-email');
     expect(verification.body).toEqual({ email: 'ece@tomiza.test', code: mail.code, device_name: 'Tomiza Windows Desktop', platform: 'windows_desktop' });
     expect(await page.locator('[data-part="toast"]').textContent()).toBe('E-postan doğrulandı! Hoş geldin Ece Demir.');
@@ -109,7 +105,7 @@ describe('sign-in road', () => {
     expect(stored.saved).toBeNull();
   });
 
-  it('asks for the second factor and signs in with the trimmed code', async () => {
+  it('asks for the second factor and signs in with the code', async () => {
     seedUsers({ username: 'iki_adim', display_name: 'İki Adım', twofa: 'totp' });
     const { page } = await open();
     await signIn(page, 'iki_adim');
@@ -118,7 +114,7 @@ describe('sign-in road', () => {
     await page.getByPlaceholder('6 haneli doğrulama kodunu girin').fill(code);
     journey.service.control.clearRequests();
     await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
-    await expect.poll(() => screen(page, 'signed-in').count()).toBe(1);
+    await showsScreen(page, 'signed-in');
     const [login] = journey.service.control.requests({ path: '/api/v1/auth/login' });
     expect(login.body).toMatchObject({ identifier: 'iki_adim', password: PASSWORD, totp_code: code });
     expect(await page.locator('[data-part="toast"]').textContent()).toBe('Hoş geldin, İki Adım!');
@@ -164,13 +160,13 @@ describe('sign-in road', () => {
     const { page } = await open();
     const signInAndLeave = async (name: string) => {
       await signIn(page, name);
-      await expect.poll(() => screen(page, 'signed-in').count()).toBe(1);
+      await showsScreen(page, 'signed-in');
       await page.evaluate(() => {
         localStorage.removeItem('tomiza_access_token');
         localStorage.removeItem('tomiza_refresh_token');
       });
       await page.reload({ waitUntil: 'domcontentloaded' });
-      await expect.poll(() => screen(page, 'auth').count()).toBe(1);
+      await showsScreen(page, 'auth');
     };
     for (const name of names) await signInAndLeave(name);
     const saved = () =>
@@ -191,7 +187,7 @@ describe('sign-in road', () => {
       tomiza_refresh_token: tokens.refresh_token,
       tomiza_app_pin: `pbkdf2-sha256$${iterations}$${salt.toString('base64')}$${hash.toString('base64')}`,
     });
-    await expect.poll(() => screen(page, 'lock').count()).toBe(1);
+    await showsScreen(page, 'lock');
     const field = page.getByPlaceholder('PIN kodunuzu girin');
     await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
     await field.fill(' 2468');
@@ -200,6 +196,6 @@ describe('sign-in road', () => {
     expect(await field.inputValue()).toBe(' 2468');
     await field.fill('2468');
     await page.getByRole('button', { name: 'Kilidi Aç' }).click();
-    await expect.poll(() => screen(page, 'signed-in').count()).toBe(1);
+    await showsScreen(page, 'signed-in');
   });
 });
