@@ -1,0 +1,195 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { ApiError } from '../../api/apiError';
+
+const services = vi.hoisted(() => ({
+  checkUsername: vi.fn(),
+  login: vi.fn(),
+  register: vi.fn(),
+  verifyEmail: vi.fn(),
+  resendVerification: vi.fn(),
+  forgotPassword: vi.fn(),
+  resetPassword: vi.fn(),
+  submitUserBanAppeal: vi.fn(),
+  kvkkDocuments: vi.fn(),
+  enterSession: vi.fn(),
+  showToast: vi.fn(),
+}));
+vi.mock('./authServices', () => ({ authServices: services }));
+
+const { AuthScreen } = await import('./AuthScreen');
+const { USERNAME_CHECK_DELAY_MS } = await import('./useAuthEffects');
+
+let host: HTMLElement;
+
+const flush = () => act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+const advance = (ms: number) => act(async () => void (await vi.advanceTimersByTimeAsync(ms)));
+const byPlaceholder = (text: string) => host.querySelector(`[placeholder="${text}"]`) as HTMLInputElement;
+const button = (text: string) =>
+  [...host.querySelectorAll('button')].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
+
+async function type(field: HTMLInputElement | HTMLTextAreaElement, value: string) {
+  await act(() => {
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+async function click(element: HTMLElement) {
+  await act(() => element.click());
+  await flush();
+}
+async function submit(form: HTMLFormElement) {
+  await act(() => void form.dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
+  await flush();
+}
+const form = () => host.querySelector('form') as HTMLFormElement;
+const alertText = () => host.querySelector('[role="alert"] p')?.textContent ?? null;
+
+beforeEach(async () => {
+  vi.useFakeTimers();
+  Object.values(services).forEach((fn) => fn.mockReset());
+  services.kvkkDocuments.mockResolvedValue({});
+  host = document.createElement('div');
+  document.body.append(host);
+  await act(() => render(<AuthScreen />, host));
+  await flush();
+});
+afterEach(() => {
+  act(() => render(null, host));
+  host.remove();
+  vi.useRealTimers();
+});
+
+async function toRegister() {
+  await click(button('Ücretsiz Kayıt Ol'));
+}
+
+describe('sign-in', () => {
+  it('sends the name as typed and the code trimmed, and shows the second-factor field after the prompt', async () => {
+    services.login.mockRejectedValueOnce(new ApiError(401, '2fa_required', '2FA_REQUIRED: Kodu gir'));
+    await type(byPlaceholder('kuzey_gg veya kuzey@ornek.com'), ' ada ');
+    await type(byPlaceholder('Şifreni gir'), 'pw');
+    await submit(form());
+    expect(services.login).toHaveBeenLastCalledWith(' ada ', 'pw', undefined);
+    expect(alertText()).toBe('Kodu gir');
+    services.login.mockResolvedValueOnce({ access_token: 'a', refresh_token: 'r', user: { id: 'u', username: 'ada', display_name: 'Ada' } });
+    await type(byPlaceholder('6 haneli doğrulama kodunu girin'), ' 12345 ');
+    await submit(form());
+    expect(services.login).toHaveBeenLastCalledWith(' ada ', 'pw', '12345');
+    expect(services.enterSession).toHaveBeenCalledWith(expect.objectContaining({ access_token: 'a' }), true);
+    expect(services.showToast).toHaveBeenCalledWith('success', 'Hoş geldin, Ada!');
+  });
+
+  it.each([
+    ['another service error', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), 'Şifre hatalı.'],
+    ['no answer', new TypeError('Failed to fetch'), 'Tomiza ağına şu an ulaşılamıyor. Lütfen birkaç saniye bekleyip tekrar deneyin.'],
+  ])('%s shows its text and re-enables the button', async (_name, failure, text) => {
+    services.login.mockRejectedValueOnce(failure);
+    await submit(form());
+    expect(alertText()).toBe(text);
+    expect(button('Giriş Yap').disabled).toBe(false);
+  });
+
+  it('a failed appeal raises the fixed toast and keeps the section', async () => {
+    services.login.mockRejectedValue(new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'));
+    await submit(form());
+    services.submitUserBanAppeal.mockRejectedValueOnce(new TypeError('offline'));
+    await click(button('Ban Açma Talebini İlet'));
+    expect(services.showToast).toHaveBeenCalledWith('error', 'Ban açma talebi gönderilemedi.');
+    expect(button('Ban Açma Talebini İlet')).toBeDefined();
+  });
+
+  it('keeps the password and its eye across the tabs', async () => {
+    await type(byPlaceholder('Şifreni gir'), 'Paylaşılan1');
+    await click(host.querySelector('[aria-label="Şifreyi göster"]') as HTMLElement);
+    await toRegister();
+    const field = byPlaceholder('En az 8 karakter, harf ve rakam');
+    expect(field.value).toBe('Paylaşılan1');
+    expect(field.type).toBe('text');
+  });
+});
+
+describe('registration', () => {
+  it('checks the user name 400 ms after the last change, never for short or blank names', async () => {
+    services.checkUsername.mockResolvedValue({ available: false, reason: '' });
+    await toRegister();
+    const field = byPlaceholder('deniz_tr');
+    await type(field, 'ab');
+    await type(field, '     ');
+    await advance(2 * USERNAME_CHECK_DELAY_MS);
+    expect(services.checkUsername).not.toHaveBeenCalled();
+    await type(field, ' abc');
+    await advance(USERNAME_CHECK_DELAY_MS - 100);
+    await type(field, ' abcd ');
+    await advance(USERNAME_CHECK_DELAY_MS - 1);
+    expect(services.checkUsername).not.toHaveBeenCalled();
+    await advance(1);
+    expect(services.checkUsername.mock.calls).toEqual([['abcd']]);
+    expect(host.querySelector('[data-part="availability"]')?.textContent).toBe('Kullanımda');
+    await type(field, 'ab');
+    expect(host.querySelector('[data-part="availability"]')).toBeNull();
+  });
+
+  it('sends no phone for blanks, the flags as they stand, and starts the resend countdown', async () => {
+    services.register.mockResolvedValue({ email: 'e@x.tr', message: 'Kod gönderildi.' });
+    services.resendVerification.mockResolvedValue({ message: 'Yeni kod.' });
+    await toRegister();
+    await type(byPlaceholder('Örn: Deniz Yılmaz'), ' Ece ');
+    await type(byPlaceholder('+905XXXXXXXXX (zorunlu değil)'), '   ');
+    const age = [...host.querySelectorAll('label')].find((l) => l.textContent?.startsWith('15 yaşından'))!.querySelector('input')!;
+    await click(age);
+    await submit(form());
+    expect(services.register).toHaveBeenCalledWith(
+      expect.objectContaining({ full_name: 'Ece', phone: undefined, kvkk_privacy_notice_accepted: false, terms_accepted: false }),
+    );
+    expect(host.querySelector('[data-part="verify-notice"]')?.textContent).toBe('Kod gönderildi.');
+    expect(button('Tekrar gönder (60s)').disabled).toBe(true);
+    // One second at a time, as the screen counts.
+    for (let second = 1; second < 60; second += 1) await advance(1_000);
+    expect(button('Tekrar gönder (1s)')).toBeDefined();
+    await advance(1_000);
+    await click(button('Kodu Tekrar Gönder'));
+    expect(services.resendVerification).toHaveBeenCalledWith('e@x.tr');
+    expect(button('Tekrar gönder (60s)')).toBeDefined();
+  });
+});
+
+describe('password reset', () => {
+  it('moves to step two on a sent code and back to sign-in on success', async () => {
+    services.forgotPassword.mockResolvedValue({ message: 'Kod yollandı.' });
+    services.resetPassword.mockResolvedValue({ message: 'Şifren güncellendi.' });
+    await click(button('Şifremi Unuttum'));
+    await type(byPlaceholder('deniz@ornek.com'), ' a@b.tr ');
+    await submit(form());
+    expect(services.showToast).toHaveBeenCalledWith('info', 'Kod yollandı.');
+    await type(byPlaceholder('E-postaya gelen 6 haneli kod'), ' 12ab ');
+    await type(byPlaceholder('Yeni güçlü şifren (en az 8 karakter)'), ' yeni ');
+    await submit(form());
+    expect(services.resetPassword).toHaveBeenCalledWith('a@b.tr', '12ab', ' yeni ');
+    expect(host.querySelector('h1')?.textContent).toBe('Hoş Geldin');
+  });
+
+  it('keeps the error when going back to sign-in from the reset form', async () => {
+    services.forgotPassword.mockRejectedValue(new TypeError('offline'));
+    await click(button('Şifremi Unuttum'));
+    await submit(form());
+    expect(alertText()).toBe('İşlem başarısız.');
+    await click(button('Giriş ekranına dön'));
+    expect(alertText()).toBe('İşlem başarısız.');
+  });
+});
+
+describe('KVKK texts', () => {
+  it('fall back field by field to the built-in texts', async () => {
+    act(() => render(null, host));
+    services.kvkkDocuments.mockResolvedValue({ data_controller: 'Örnek A.Ş.' });
+    await act(() => render(<AuthScreen />, host));
+    await flush();
+    await toRegister();
+    await click(button('Aydınlatma Metni'));
+    expect(host.querySelector('strong')?.textContent).toBe('Örnek A.Ş.');
+    expect(host.textContent).toContain('6698 sayılı KVKK uyarınca');
+    expect(button('Gizle')).toBeDefined();
+  });
+});
