@@ -32,6 +32,8 @@ interface InjectedConfig {
 
 /** Runs inside the page, so it may use nothing from this module's scope. */
 export function installFakeHost(config: InjectedConfig): void {
+  // Like the host, the stand-in exists only in the top frame: embedded frames reach no command.
+  if (window.top !== window) return;
   type Handler = (payload: unknown) => void;
   const calls: { command: string; args: unknown }[] = [];
   const listeners = new Map<string, Map<number, Handler>>();
