@@ -12,11 +12,18 @@ namespace {
 // open a console window of its own.
 constexpr DWORD create_no_window = 0x08000000;
 
-// An inheritable duplicate of one of our standard handles, closed when the start is over. A GUI
-// process normally has none, and then the child gets none either.
-class InheritableCopy {
+// An inheritable handle for one of the child's output streams, closed when the start is over:
+// a duplicate of our own standard handle (none when we have none), or the null device.
+class ChildStream {
 public:
-    explicit InheritableCopy(DWORD which) {
+    ChildStream(DWORD which, ChildOutput output) {
+        if (output == ChildOutput::discard) {
+            SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+            m_handle = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (m_handle == INVALID_HANDLE_VALUE) m_handle = nullptr;
+            return;
+        }
         const HANDLE original = GetStdHandle(which);
         if (original == nullptr || original == INVALID_HANDLE_VALUE) return;
         if (!DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &m_handle, 0, TRUE,
@@ -24,11 +31,11 @@ public:
             m_handle = nullptr;
         }
     }
-    ~InheritableCopy() {
+    ~ChildStream() {
         if (m_handle != nullptr) CloseHandle(m_handle);
     }
-    InheritableCopy(const InheritableCopy&) = delete;
-    InheritableCopy& operator=(const InheritableCopy&) = delete;
+    ChildStream(const ChildStream&) = delete;
+    ChildStream& operator=(const ChildStream&) = delete;
     HANDLE get() const { return m_handle; }
 
 private:
@@ -37,11 +44,13 @@ private:
 
 }  // namespace
 
-DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& info) {
+DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& info, ChildOutput output) {
     std::wstring line = to_wide(build_command_line(command.program, command.args));
-    InheritableCopy out(STD_OUTPUT_HANDLE);
-    InheritableCopy err(STD_ERROR_HANDLE);
+    ChildStream out(STD_OUTPUT_HANDLE, output);
+    ChildStream err(STD_ERROR_HANDLE, output);
 
+    // Only these handles are offered for inheritance, so files that another thread (a download)
+    // holds open at this moment never leak into the child.
     std::vector<HANDLE> inherited;
     if (out.get() != nullptr) inherited.push_back(out.get());
     if (err.get() != nullptr && err.get() != out.get()) inherited.push_back(err.get());
@@ -85,5 +94,18 @@ DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& inf
     return started ? ERROR_SUCCESS : (error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error);
 }
 
+
+ChildRun run_hidden_and_wait(const ChildCommand& command, ChildOutput output) {
+    PROCESS_INFORMATION info{};
+    ChildRun run;
+    run.start_error = start_hidden_process(command, info, output);
+    if (!run.started()) return run;
+    CloseHandle(info.hThread);
+    WaitForSingleObject(info.hProcess, INFINITE);
+    // A child whose end cannot be read counts as a failed one.
+    if (!GetExitCodeProcess(info.hProcess, &run.exit_code)) run.exit_code = 1;
+    CloseHandle(info.hProcess);
+    return run;
+}
 
 }  // namespace tomiza::platform::windows

@@ -102,7 +102,9 @@ std::u16string utf8_to_utf16(std::string_view text) {
     return out;
 }
 
-std::string utf16_to_utf8(std::u16string_view text) {
+namespace {
+
+std::string utf16_to_8(std::u16string_view text, bool keep_unpaired) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -113,13 +115,19 @@ std::string utf16_to_utf8(std::u16string_view text) {
             append_utf8(out, code_point);
             ++i;
         } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
-            append_utf8(out, replacement_character);
+            append_utf8(out, keep_unpaired ? unit : replacement_character);
         } else {
             append_utf8(out, unit);
         }
     }
     return out;
 }
+
+}  // namespace
+
+std::string utf16_to_utf8(std::u16string_view text) { return utf16_to_8(text, false); }
+
+std::string utf16_to_wtf8(std::u16string_view text) { return utf16_to_8(text, true); }
 
 bool is_valid_utf16(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {

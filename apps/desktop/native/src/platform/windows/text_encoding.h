@@ -14,6 +14,11 @@ std::u16string utf8_to_utf16(std::string_view text);
 // An unpaired surrogate becomes U+FFFD; everything else converts exactly.
 std::string utf16_to_utf8(std::u16string_view text);
 
+// Like utf16_to_utf8, but an unpaired surrogate keeps its own three-byte form (ED A0..BF xx),
+// which no UTF-8 reader accepts: text that was not valid stays recognisably invalid instead of
+// turning into a valid look-alike.
+std::string utf16_to_wtf8(std::u16string_view text);
+
 // True when every surrogate is part of a high-low pair.
 bool is_valid_utf16(std::u16string_view text);
 

@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xEF\xBF\xBD\xEF\xBF\xBD", false}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
+TEST(TextEncoding, Wtf8KeepsUnpairedSurrogatesRecognisablyInvalid) {
+    EXPECT_EQ(utf16_to_wtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xED\xA0\x80" "b");
+    EXPECT_EQ(utf16_to_wtf8(std::u16string{char16_t(0xDFFF)}), "\xED\xBF\xBF");
+    EXPECT_EQ(utf16_to_wtf8(u"\U0001F3AE x"), "\xF0\x9F\x8E\xAE x");
+    // Reading it back as UTF-8 finds the damage.
+    EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+}
+
 TEST(TextEncoding, ValidTextSurvivesTheRoundTrip) {
     const std::string text = "tomiza://invite/\xC3\x87" "ay \xF0\x9F\x8E\xAE \"x\"";
     EXPECT_EQ(utf16_to_utf8(utf8_to_utf16(text)), text);

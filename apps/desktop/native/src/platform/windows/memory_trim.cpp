@@ -1,0 +1,12 @@
+#include "platform/memory_trim.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+namespace tomiza::platform {
+
+// Every page leaves the working set at once and comes back on its next use; a failure changes
+// nothing, and the next trim tries again.
+void trim_process_memory() { K32EmptyWorkingSet(GetCurrentProcess()); }
+
+}  // namespace tomiza::platform
