@@ -12,6 +12,7 @@
 #include "platform/memory_trim.h"
 #include "platform/os_info.h"
 #include "platform/process_snapshot.h"
+#include "platform/stack_thread.h"
 #include "platform/windows/launch_arguments.h"
 #include "platform/windows/wide_text.h"
 
@@ -149,6 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
                         std::wstring(L"tomiza.exe tomiza://invite/") + wchar_t(0xD800) + L" tomiza://invite/ok",
                         "tomiza://invite/ok"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST(StackThread, RunsTheBodyOnANamedThreadWithExactlyThatStack) {
+    const DWORD caller = GetCurrentThreadId();
+    DWORD runner = caller;
+    ULONG_PTR low = 0, high = 0;
+    std::wstring name;
+    const auto error = run_on_thread_with_stack(8 * 1024 * 1024, "tomiza-config", [&] {
+        runner = GetCurrentThreadId();
+        GetCurrentThreadStackLimits(&low, &high);
+        using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+        const auto get_description = reinterpret_cast<GetDescription>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+        PWSTR description = nullptr;
+        if (get_description != nullptr && SUCCEEDED(get_description(GetCurrentThread(), &description))) {
+            name = description;
+            LocalFree(description);
+        }
+    });
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_NE(runner, caller);
+    EXPECT_EQ(high - low, 8u * 1024u * 1024u);
+    EXPECT_EQ(name, L"tomiza-config");
+}
 
 TEST(LaunchArguments, AreThisProcesssCommandLine) {
     const auto arguments = windows::launch_arguments();
