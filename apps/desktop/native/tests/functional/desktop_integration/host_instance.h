@@ -1,0 +1,89 @@
+#pragma once
+
+#include "devtools_client.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+// One running instance of the desktop executable in the test's own desktop session, with a fresh
+// home and data folder, driven like a user would: through its page, its window and its tray.
+class HostInstance {
+public:
+    struct Options {
+        // Start a tray host first, so the instance puts its icon on the session bus.
+        bool with_tray_host = true;
+    };
+
+    explicit HostInstance(Options options);
+    ~HostInstance();
+    HostInstance(const HostInstance&) = delete;
+    HostInstance& operator=(const HostInstance&) = delete;
+
+    // Empty when the instance started and its page offers the native bridge; otherwise why not.
+    const QString& start_failure() const { return m_start_failure; }
+
+    QString home() const { return m_home.path(); }
+    DevToolsClient& page() { return *m_page; }
+
+    // Calls a native command from the page: {"ok":true,"value":...} or {"ok":false,"error":...}.
+    QJsonValue invoke(const QString& command, const QString& args_json = "{}");
+
+    // From now on the page records every native event: [[name, payload], ...].
+    void record_events();
+    QJsonArray events();
+    bool wait_for_event_count(int count, int timeout_ms = 3000);
+
+    // Whether the main window is shown on the screen; nullopt when there is no such window.
+    std::optional<bool> window_shown();
+    bool wait_for_window_shown(bool shown, int timeout_ms = 3000);
+    // Asks the main window to close, as the window manager's close button does.
+    void request_window_close();
+
+    // The exit code once the process has ended normally within the time.
+    std::optional<int> wait_for_exit(int timeout_ms);
+
+    // The end of what the instance wrote to its standard output and error.
+    QString log_tail() const;
+
+    // Programs the instance ran through PATH, one line each: "name [arg] [arg]".
+    QStringList helper_calls() const;
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_watcher;
+    QProcess m_host;
+    std::unique_ptr<DevToolsClient> m_page;
+    QString m_start_failure;
+};
+
+// The tray icon of the instance as the desktop's tray host sees it on the session bus.
+class TrayItem {
+public:
+    // The first registered item; nullopt when none registered within the time.
+    static std::optional<TrayItem> find(int timeout_ms = 5000);
+
+    QString tooltip() const;
+    // Left click.
+    bool activate() const;
+    // Right click.
+    bool context_menu() const;
+    // The menu's items in order, as (label, enabled).
+    QList<std::pair<QString, bool>> menu_items() const;
+    // Clicks the menu item with this label.
+    bool click_menu_item(const QString& label) const;
+
+private:
+    explicit TrayItem(QString service) : m_service(std::move(service)) {}
+    QList<std::pair<int, std::pair<QString, bool>>> layout() const;
+
+    QString m_service;
+};
+
+// Presses and releases keys and mouse buttons on the test's X server, as a real device would.
+void press(const QString& xdotool_command, const QString& key_or_button);
