@@ -7,6 +7,9 @@ export default defineConfig({
     // The fake service's own rules are tested too; those files ask for the node environment.
     include: ['src/**/*.test.{ts,tsx}', 'tests/fake-service/**/*.test.ts'],
     environment: 'happy-dom',
+    // Libraries written against React must go through the same react -> preact/compat alias as
+    // the build; left external, they would load the React copy npm installs as their peer.
+    server: { deps: { inline: ['zustand', 'lucide-react'] } },
     benchmark: { include: ['src/**/*.bench.ts'] },
   },
 });

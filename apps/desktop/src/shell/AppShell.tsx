@@ -44,27 +44,24 @@ export function AppShell() {
   useEffect(() => (userId === null ? undefined : startAccountWork(userId)), [userId]);
 
   if (booting) return <Splash text={splashText} />;
+  // The gate's screen, the banner and the toast keep their places in the tree, so a toast raised
+  // at sign-in is the same toast, with the same timer, after the screen changes.
+  let screen;
+  let bannerPlacement: 'sign-in' | 'signed-in' | null;
   if (userId === null) {
-    return (
-      <>
-        <AuthScreen />
-        {banner && <UpdateBanner update={banner} placement="sign-in" />}
-        <Toast />
-      </>
-    );
-  }
-  if (locked) {
-    return (
-      <>
-        <LockScreen />
-        <Toast />
-      </>
-    );
+    screen = <AuthScreen />;
+    bannerPlacement = 'sign-in';
+  } else if (locked) {
+    screen = <LockScreen />;
+    bannerPlacement = null;
+  } else {
+    screen = <SignedInLayout />;
+    bannerPlacement = 'signed-in';
   }
   return (
     <>
-      <SignedInLayout />
-      {banner && <UpdateBanner update={banner} placement="signed-in" />}
+      {screen}
+      {banner && bannerPlacement ? <UpdateBanner update={banner} placement={bannerPlacement} /> : null}
       <Toast />
     </>
   );
