@@ -2,6 +2,7 @@
 
 #include "lib/app_metadata.h"
 #include "lib/deep_link.h"
+#include "lib/desktop_integration_commands.h"
 
 namespace tomiza::host {
 namespace {
@@ -21,6 +22,12 @@ const std::vector<CommandSpec>& command_table() {
     static const std::vector<CommandSpec> table{
         {"get_app_metadata", {}, app_metadata_command},
         {"get_launch_deep_link", {}, launch_deep_link_command},
+        {"set_game_mode", {{"enabled", ArgType::Bool}}, set_game_mode_command},
+        {"set_minimize_to_tray", {{"enabled", ArgType::Bool}}, set_minimize_to_tray_command},
+        {"configure_ptt", {{"enabled", ArgType::Bool}, {"keyName", ArgType::String}}, configure_ptt_command},
+        {"get_runtime_telemetry", {}, get_runtime_telemetry_command},
+        {"get_autostart_enabled", {}, get_autostart_enabled_command},
+        {"set_autostart_enabled", {{"enabled", ArgType::Bool}}, set_autostart_enabled_command},
     };
     return table;
 }

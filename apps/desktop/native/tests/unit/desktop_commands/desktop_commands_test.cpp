@@ -106,6 +106,7 @@ TEST(DesktopCommandsAutostart, TurnsOnAndOffAndReportsTheEntry) {
     EXPECT_EQ(call(context, "set_autostart_enabled", R"({"enabled":false})"), "false");
     EXPECT_EQ(call(context, "get_autostart_enabled", "{}"), "false");
 
+    std::filesystem::remove_all(home.dir() / ".config");
     TempHome::write(home.dir() / ".config", "a file where the folder should be");
     EXPECT_EQ(call(context, "set_autostart_enabled", R"({"enabled":true})"),
               "error: Otomatik başlatma kaydı oluşturulamadı.");
