@@ -5,7 +5,8 @@
 // {"args": [...], "exe": own path as the platform layer reports it}.
 // As curl it also fills the file after "-o": with the file named by TOMIZA_CURL_SIGNATURE when the
 // address's path ends in ".sig", else with the file named by TOMIZA_CURL_BODY.
-// TOMIZA_STUB_EXIT_CODE sets the exit code (0 when unset).
+// TOMIZA_STUB_EXIT_CODE sets the exit code (0 when unset); TOMIZA_STUB_LINGER_MS keeps it running
+// that long after recording, so that it can be seen in the process list.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -78,6 +79,9 @@ int main() {
     nlohmann::json record{{"args", args}, {"exe", exe ? from_wide(exe->native()) : std::string()}};
     const std::wstring dir = environment(L"TOMIZA_RECORD_DIR");
     if (!dir.empty()) append_line(dir + L"\\" + stem + L".jsonl", record.dump() + "\n");
+
+    const std::wstring linger = environment(L"TOMIZA_STUB_LINGER_MS");
+    if (!linger.empty()) Sleep(static_cast<DWORD>(std::wcstoul(linger.c_str(), nullptr, 10)));
 
     const std::wstring code = environment(L"TOMIZA_STUB_EXIT_CODE");
     return code.empty() ? 0 : std::wcstol(code.c_str(), nullptr, 10);
