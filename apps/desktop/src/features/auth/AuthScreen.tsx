@@ -27,10 +27,12 @@ export function AuthScreen() {
   useCooldownTick(state.resendCooldown, patch);
 
   return (
-    <div class="t-aurora flex h-full w-full overflow-y-auto" data-screen="auth">
+    // The columns grow with their content and centre by auto margins, so a card taller than the
+    // window scrolls from its top instead of being cut off above it.
+    <div class="t-aurora flex h-full w-full items-start overflow-y-auto" data-screen="auth">
       <BrandPanel />
-      <main class="flex w-full shrink-0 items-start justify-center px-5 py-10 lg:w-[490px] lg:items-center">
-        <div class="t-card t-animate-enter w-full max-w-[430px] rounded-3xl p-7">
+      <main class="flex min-h-full w-full shrink-0 flex-col px-5 py-10 lg:w-[490px]">
+        <div class="t-card t-animate-enter my-auto w-full max-w-[430px] self-center rounded-3xl p-7">
           <CardHeader mode={state.mode} />
           {state.mode !== 'verify' && <Tabs mode={state.mode} patch={patch} />}
           {state.mode === 'login' && <LoginForm state={state} patch={patch} onSubmit={actions.signIn} onAppeal={actions.appeal} />}
@@ -45,7 +47,7 @@ export function AuthScreen() {
 
 function BrandPanel() {
   return (
-    <aside class="hidden min-h-full flex-1 flex-col justify-between gap-10 px-14 py-12 lg:flex">
+    <aside class="hidden min-h-full flex-1 flex-col justify-between gap-10 self-stretch px-14 py-12 lg:flex">
       <div class="flex items-center gap-3">
         <BrandMark size={42} />
         <div>
