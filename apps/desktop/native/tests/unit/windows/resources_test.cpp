@@ -105,7 +105,7 @@ TEST_F(VersionBlock, NamesTheProductAndVersionInTheNeutralUnicodeTranslation) {
     EXPECT_EQ(text(L"ProductName"), "Tomiza");
     EXPECT_EQ(text(L"FileVersion"), "0.3.0");
     EXPECT_EQ(text(L"ProductVersion"), "0.3.0");
-    EXPECT_NE(text(L"LegalCopyright").find("Tomiza"), std::string::npos);
+    EXPECT_EQ(text(L"LegalCopyright"), "\xC2\xA9 2025 Tomiza. T\xC3\xBCm haklar\xC4\xB1 sakl\xC4\xB1" "d\xC4\xB1r.");
 
     ASSERT_TRUE(VerQueryValueW(m_block.data(), L"\\", &value, &length));
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);

@@ -10,7 +10,8 @@ set(resources_dir ${CMAKE_CURRENT_LIST_DIR})
 set(icon_maker ${CMAKE_CURRENT_BINARY_DIR}/icon_maker)
 set(TOMIZA_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/tomiza.ico)
 set(TOMIZA_MANIFEST_FILE ${resources_dir}/tomiza.manifest)
-set(TOMIZA_RIGHTS_NOTICE "Copyright (C) Tomiza")
+# The same rights notice that the host reports as its copyright.
+set(TOMIZA_RIGHTS_NOTICE "© 2025 Tomiza. Tüm hakları saklıdır.")
 
 add_custom_command(
   OUTPUT ${icon_maker}
