@@ -123,6 +123,53 @@ TEST(KeyState, ReportsTheSystemsHeldState) {
     EXPECT_FALSE(reader->is_down(0x10000 + 'V'));  // beyond the key codes: never down
 }
 
+// Presses injected into the system's input queue, as a real keyboard or mouse would make them.
+struct KeyCase {
+    const char* name;
+    std::uint32_t vk_code;
+    INPUT press;
+    INPUT release;
+};
+
+INPUT key_input(WORD vk, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    return input;
+}
+
+INPUT side_button_input(DWORD button, bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.mouseData = button;
+    input.mi.dwFlags = down ? MOUSEEVENTF_XDOWN : MOUSEEVENTF_XUP;
+    return input;
+}
+
+class HeldKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(HeldKey, IsDownExactlyWhileHeld) {
+    auto reader = open_key_state_reader();
+    INPUT press = GetParam().press;
+    INPUT release = GetParam().release;
+    ASSERT_EQ(SendInput(1, &press, sizeof(INPUT)), 1u);
+    EXPECT_TRUE(reader->is_down(GetParam().vk_code));
+    EXPECT_FALSE(reader->is_down('B'));
+    ASSERT_EQ(SendInput(1, &release, sizeof(INPUT)), 1u);
+    EXPECT_FALSE(reader->is_down(GetParam().vk_code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldKey,
+    testing::Values(KeyCase{"v", 'V', key_input('V', true), key_input('V', false)},
+                    KeyCase{"f1", VK_F1, key_input(VK_F1, true), key_input(VK_F1, false)},
+                    KeyCase{"alt", VK_MENU, key_input(VK_MENU, true), key_input(VK_MENU, false)},
+                    KeyCase{"tilde", VK_OEM_3, key_input(VK_OEM_3, true), key_input(VK_OEM_3, false)},
+                    KeyCase{"mouse4", VK_XBUTTON1, side_button_input(XBUTTON1, true), side_button_input(XBUTTON1, false)},
+                    KeyCase{"mouse5", VK_XBUTTON2, side_button_input(XBUTTON2, true), side_button_input(XBUTTON2, false)}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 struct CommandLineCase {
     const char* name;
     std::wstring line;
