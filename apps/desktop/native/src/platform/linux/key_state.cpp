@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace tomiza::platform {
 namespace {
@@ -63,11 +64,17 @@ public:
         int error = 0;
         int major = 2;
         int minor = 0;
-        if (XQueryExtension(m_display, "XInputExtension", &opcode, &event, &error) &&
-            XIQueryVersion(m_display, &major, &minor) == Success) {
-            XIGetClientPointer(m_display, None, &m_pointer);
-            m_has_xi2 = true;
+        if (!XQueryExtension(m_display, "XInputExtension", &opcode, &event, &error) ||
+            XIQueryVersion(m_display, &major, &minor) != Success) {
+            return;
         }
+        // Every master pointer: a button held on any of them counts, as on Windows.
+        int count = 0;
+        XIDeviceInfo* devices = XIQueryDevice(m_display, XIAllMasterDevices, &count);
+        for (int i = 0; i < count; ++i) {
+            if (devices[i].use == XIMasterPointer) m_pointers.push_back(devices[i].deviceid);
+        }
+        XIFreeDeviceInfo(devices);
     }
 
     ~X11KeyStateReader() override {
@@ -93,27 +100,27 @@ public:
 
 private:
     bool is_button_down(int button) {
-        if (!m_has_xi2) return false;
-        Window root = 0;
-        Window child = 0;
-        double root_x = 0;
-        double root_y = 0;
-        double win_x = 0;
-        double win_y = 0;
-        XIButtonState buttons{};
-        XIModifierState mods{};
-        XIGroupState group{};
-        const Bool ok = XIQueryPointer(m_display, m_pointer, DefaultRootWindow(m_display), &root, &child,
-                                       &root_x, &root_y, &win_x, &win_y, &buttons, &mods, &group);
-        bool down = false;
-        if (ok && button < buttons.mask_len * 8) down = XIMaskIsSet(buttons.mask, button) != 0;
-        XFree(buttons.mask);
-        return down;
+        for (const int pointer : m_pointers) {
+            Window root = 0;
+            Window child = 0;
+            double root_x = 0;
+            double root_y = 0;
+            double win_x = 0;
+            double win_y = 0;
+            XIButtonState buttons{};
+            XIModifierState mods{};
+            XIGroupState group{};
+            const Bool ok = XIQueryPointer(m_display, pointer, DefaultRootWindow(m_display), &root, &child, &root_x,
+                                           &root_y, &win_x, &win_y, &buttons, &mods, &group);
+            const bool down = ok && button < buttons.mask_len * 8 && XIMaskIsSet(buttons.mask, button) != 0;
+            XFree(buttons.mask);
+            if (down) return true;
+        }
+        return false;
     }
 
     Display* m_display;
-    int m_pointer = 2;  // the virtual core pointer, unless the server names another
-    bool m_has_xi2 = false;
+    std::vector<int> m_pointers;
 };
 
 }  // namespace

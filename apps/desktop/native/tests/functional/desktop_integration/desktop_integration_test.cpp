@@ -106,30 +106,35 @@ TEST(PttFunctional, KeyAndMouseButtonReachThePageOnlyWhileEnabled) {
     HostInstance host({});
     START_OR_FAIL(host);
     host.record_events();
+    FakeInput input;
     const auto configure = [](bool enabled, const char* key) {
         return [enabled, key](HostInstance& h) {
             h.invoke("configure_ptt", QString("{enabled: %1, keyName: '%2'}").arg(enabled ? "true" : "false", key));
         };
     };
-    const auto device = [](const char* command, const char* what) {
-        return [command, what](HostInstance&) { press(command, what); };
+    const auto key = [&input](const char* name, bool down) { return [&input, name, down](HostInstance&) { input.key(name, down); }; };
+    const auto button = [&input](unsigned number, bool down) {
+        return [&input, number, down](HostInstance&) { input.button(number, down); };
     };
     const QJsonArray none;
     const std::vector<PttStep> steps{
-        {"V held before any configuration", device("keydown", "v"), none},
-        {"V released before any configuration", device("keyup", "v"), none},
+        {"V held before any configuration", key("v", true), none},
+        {"V released before any configuration", key("v", false), none},
         {"turned on for V", configure(true, "V"), none},
-        {"V down", device("keydown", "v"), {event("tomiza://ptt-state", true)}},
-        {"V up", device("keyup", "v"), {event("tomiza://ptt-state", false)}},
-        {"other keys do nothing", device("key", "b"), none},
+        {"V down", key("v", true), {event("tomiza://ptt-state", true)}},
+        {"V up", key("v", false), {event("tomiza://ptt-state", false)}},
+        {"other keys do nothing", key("b", true), none},
+        {"other keys released", key("b", false), none},
         {"switched to the fourth mouse button", configure(true, " Mouse4 "), none},
-        {"button 8 down", device("mousedown", "8"), {event("tomiza://ptt-state", true)}},
-        {"button 8 up", device("mouseup", "8"), {event("tomiza://ptt-state", false)}},
+        {"button 8 down", button(8, true), {event("tomiza://ptt-state", true)}},
+        {"button 8 up", button(8, false), {event("tomiza://ptt-state", false)}},
+        {"button 9 is another key", button(9, true), none},
+        {"button 9 released", button(9, false), none},
         {"turned off", configure(false, "Mouse4"), none},
-        {"button 8 while off", device("mousedown", "8"), none},
-        {"button 8 released while off", device("mouseup", "8"), none},
-        {"V while off", device("keydown", "v"), none},
-        {"V released while off", device("keyup", "v"), none},
+        {"button 8 while off", button(8, true), none},
+        {"button 8 released while off", button(8, false), none},
+        {"V while off", key("v", true), none},
+        {"V released while off", key("v", false), none},
     };
     QJsonArray expected_events;
     for (const auto& step : steps) {
@@ -169,9 +174,10 @@ TEST_P(CloseFunctional, ClosingHidesToTheTrayOrEndsTheApplication) {
     // The watcher and the tray still work while the window is hidden.
     host.record_events();
     host.invoke("configure_ptt", "{enabled: true, keyName: 'V'}");
-    press("keydown", "v");
+    FakeInput input;
+    input.key("v", true);
     EXPECT_TRUE(host.wait_for_event_count(1));
-    press("keyup", "v");
+    input.key("v", false);
     const auto tray = TrayItem::find();
     ASSERT_TRUE(tray.has_value());
     ASSERT_TRUE(tray->click_menu_item(QString::fromUtf8("Tomiza'yı Göster / Gizle")));

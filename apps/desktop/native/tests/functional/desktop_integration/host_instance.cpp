@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -332,6 +333,21 @@ bool TrayItem::click_menu_item(const QString& label) const {
     return false;
 }
 
-void press(const QString& xdotool_command, const QString& key_or_button) {
-    QProcess::execute("xdotool", {xdotool_command, key_or_button});
+FakeInput::FakeInput() : m_display(XOpenDisplay(nullptr)) {}
+
+FakeInput::~FakeInput() {
+    if (m_display) XCloseDisplay(m_display);
+}
+
+void FakeInput::key(const char* key, bool down) {
+    if (!m_display) return;
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key));
+    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void FakeInput::button(unsigned button, bool down) {
+    if (!m_display) return;
+    XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
+    XSync(m_display, False);
 }

@@ -85,5 +85,20 @@ private:
     QString m_service;
 };
 
-// Presses and releases keys and mouse buttons on the test's X server, as a real device would.
-void press(const QString& xdotool_command, const QString& key_or_button);
+// Presses and releases keys and mouse buttons on the test's X server through its test extension,
+// as a real device would. The server lets go of whatever a connection held when it closes, so
+// the connection stays open for as long as the test holds anything.
+class FakeInput {
+public:
+    FakeInput();
+    ~FakeInput();
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    // `key` is an X key name such as "v".
+    void key(const char* key, bool down);
+    void button(unsigned button, bool down);
+
+private:
+    struct _XDisplay* m_display;
+};
