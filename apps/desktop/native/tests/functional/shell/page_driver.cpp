@@ -1,0 +1,45 @@
+#include "page_driver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <optional>
+
+namespace tomiza::host::testing {
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QVariant run_js(QWebEnginePage* page, const QString& script) {
+    std::optional<QVariant> result;
+    page->runJavaScript(script, [&result](const QVariant& value) { result = value; });
+    wait_until([&result] { return result.has_value(); });
+    return result.value_or(QVariant());
+}
+
+bool wait_for_js(QWebEnginePage* page, const QString& expression, std::chrono::milliseconds timeout) {
+    return wait_until([&] { return run_js(page, QStringLiteral("!!(%1)").arg(expression)).toBool(); }, timeout);
+}
+
+bool load_and_wait(QWebEnginePage* page, const QUrl& url) {
+    std::optional<bool> finished;
+    auto connection = QObject::connect(page, &QWebEnginePage::loadFinished, [&finished](bool ok) { finished = ok; });
+    page->load(url);
+    wait_until([&finished] { return finished.has_value(); });
+    QObject::disconnect(connection);
+    return finished.value_or(false);
+}
+
+}  // namespace tomiza::host::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+#include <functional>
+
+class QWebEnginePage;
+
+namespace tomiza::host::testing {
+
+// Runs the event loop until the condition holds or the time is up; true when it held.
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Runs a script in the page's own world and answers its value (not awaiting promises).
+QVariant run_js(QWebEnginePage* page, const QString& script);
+
+// Evaluates an expression repeatedly until it is true.
+bool wait_for_js(QWebEnginePage* page, const QString& expression,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Loads the URL and waits for the load to finish; true when it succeeded.
+bool load_and_wait(QWebEnginePage* page, const QUrl& url);
+
+}  // namespace tomiza::host::testing
