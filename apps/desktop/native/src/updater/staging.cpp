@@ -40,8 +40,9 @@ private:
 };
 
 DownloadsInFlight& downloads_in_flight() {
-    static DownloadsInFlight downloads;
-    return downloads;
+    // Never destroyed: a download thread may still be finishing while the process exits.
+    static auto* downloads = new DownloadsInFlight;
+    return *downloads;
 }
 
 // Holds a version's place in `downloads_in_flight` for as long as its job lives.

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "local_http_server.h"
+#include "minisign_signer.h"
+#include "test_support.h"
+#include "updater/staging.h"
+
+extern char** environ;
+
+namespace tomiza::updater {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MinisignSigner;
+using testing::read_file;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_file;
+
+// A silent installer stand-in: it writes down how it was called and puts a new program in place
+// of the old one; the new program marks that it was started, and from which path.
+const std::string fake_installer = testing::padded_file(
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$#\" \"$@\" > \"$FAKE_ARGS_FILE\"\n"
+    "printf '#!/bin/sh\\nprintf \"%%s\" \"$0\" > \"$FAKE_MARK_FILE\"\\n' > \"$FAKE_EXE.new\"\n"
+    "chmod 700 \"$FAKE_EXE.new\"\n"
+    "mv -f \"$FAKE_EXE.new\" \"$FAKE_EXE\"\n"
+    "exit 0\n",
+    300000);
+
+bool wait_for_file(const std::filesystem::path& path, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Exit codes of the stand-in host: 0 when it ended inside the call, 3 when the call answered false.
+constexpr int probe_answered_false = 3;
+
+// A data folder and a program folder whose names need quoting, with a staged, signed installer.
+class InstallTest : public ::testing::Test {
+protected:
+    InstallTest()
+        : m_root("it's a \"tricky\" $(folder)"),
+          m_local("LOCALAPPDATA", (m_root.path() / "data").string()),
+          m_no_proxy("no_proxy", "127.0.0.1"),
+          m_args_env("FAKE_ARGS_FILE", args_file().string()),
+          m_mark_env("FAKE_MARK_FILE", mark_file().string()),
+          m_exe_env("FAKE_EXE", program().string()) {
+        server.set_route("/Tomiza-setup.exe", 200, fake_installer);
+        server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(fake_installer));
+        download_update_installer(
+            UpdateDownloadJob{nullptr, "0.4.0", server.url("/Tomiza-setup.exe"), "", signer.public_key_line()});
+    }
+
+    // Runs a copy of the stand-in host from the program folder, as the running program that the
+    // installer will replace, and answers its exit code.
+    int run_program(const std::string& key) {
+        std::filesystem::create_directories(program().parent_path());
+        std::filesystem::copy_file(UPDATER_APPLY_PROBE, program(), std::filesystem::copy_options::overwrite_existing);
+        const std::string program_text = program().string();
+        std::vector<char*> argv{const_cast<char*>(program_text.c_str()), const_cast<char*>(key.c_str()), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program_text.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    std::filesystem::path updates() const { return m_root.path() / "data" / "Tomiza" / "updates"; }
+    std::filesystem::path installer() const { return updates() / "Tomiza-0.4.0-setup.exe"; }
+    std::filesystem::path record() const { return updates() / "pending_update.json"; }
+    std::filesystem::path program() const { return m_root.path() / "Tomiza app" / "tomiza"; }
+    std::filesystem::path args_file() const { return m_root.path() / "installer-args"; }
+    std::filesystem::path mark_file() const { return m_root.path() / "relaunched"; }
+
+    TempDir m_root;
+    ScopedEnv m_local;
+    ScopedEnv m_no_proxy;
+    ScopedEnv m_args_env;
+    ScopedEnv m_mark_env;
+    ScopedEnv m_exe_env;
+    testing::LocalHttpServer server;
+    MinisignSigner signer;
+};
+
+TEST_F(InstallTest, InstallsSilentlyAndStartsTheProgramAgainFromItsPath) {
+    ASSERT_TRUE(std::filesystem::exists(record()));
+
+    EXPECT_EQ(run_program(signer.public_key_line()), 0);
+
+    ASSERT_TRUE(wait_for_file(mark_file(), 15s));
+    EXPECT_EQ(read_file(args_file()), "1\n/S\n");
+    EXPECT_EQ(read_file(mark_file()), program().string());
+    EXPECT_FALSE(std::filesystem::exists(record()));
+    EXPECT_TRUE(std::filesystem::exists(installer()));
+}
+
+enum class Spoil { nothing_staged, installer_changed, signature_removed, signature_by_other_key, no_release_key };
+
+struct RefusalCase {
+    std::string name;
+    Spoil spoil;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class InstallRefusalTest : public InstallTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
+    std::string key = signer.public_key_line();
+    const auto signature = installer().string() + ".sig";
+    switch (GetParam().spoil) {
+        case Spoil::nothing_staged: std::filesystem::remove(record()); break;
+        case Spoil::installer_changed: {
+            auto changed = fake_installer;
+            changed[1000] = 'y';
+            write_file(installer(), changed);
+            break;
+        }
+        case Spoil::signature_removed: std::filesystem::remove(signature); break;
+        case Spoil::signature_by_other_key: write_file(signature, MinisignSigner().sign(fake_installer)); break;
+        case Spoil::no_release_key: key.clear(); break;
+    }
+
+    // The call came back with false: the program was not ended and runs on.
+    EXPECT_EQ(run_program(key), probe_answered_false);
+
+    EXPECT_FALSE(std::filesystem::exists(record()));
+    if (GetParam().spoil != Spoil::nothing_staged) {
+        // A refused installer is thrown away so that the next staging request fetches a sound one.
+        EXPECT_FALSE(std::filesystem::exists(installer()));
+        EXPECT_FALSE(std::filesystem::exists(signature));
+    }
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(std::filesystem::exists(args_file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, InstallRefusalTest,
+    ::testing::Values(RefusalCase{"NothingStaged", Spoil::nothing_staged},
+                      RefusalCase{"InstallerChangedAfterStaging", Spoil::installer_changed},
+                      RefusalCase{"SignatureRemoved", Spoil::signature_removed},
+                      RefusalCase{"SignatureByAnotherKey", Spoil::signature_by_other_key},
+                      RefusalCase{"BuildWithoutReleaseKey", Spoil::no_release_key}));
+
+}  // namespace
+}  // namespace tomiza::updater

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "test_support.h"
+#include "updater/staged_update.h"
+
+namespace tomiza::updater {
+namespace {
+
+using testing::file_names_in;
+using testing::read_file;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_file;
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+        text.replace(pos, from.size(), to);
+    }
+    return text;
+}
+
+// A data folder with a staged installer (and its signature) in its updates folder.
+class StagedFolder {
+public:
+    StagedFolder() : m_env("LOCALAPPDATA", m_dir.path().string()) {
+        std::filesystem::create_directories(updates());
+        write_file(installer(), "installer");
+        write_file(installer().string() + ".sig", "signature");
+    }
+    std::filesystem::path updates() const { return m_dir.path() / "Tomiza" / "updates"; }
+    std::filesystem::path record() const { return updates() / "pending_update.json"; }
+    std::filesystem::path installer() const { return updates() / "Tomiza-0.4.0-setup.exe"; }
+
+private:
+    TempDir m_dir;
+    ScopedEnv m_env;
+};
+
+struct ReadCase {
+    std::string name;
+    // "@INSTALLER@" stands for the staged installer's path, "@MISSING@" for a path with nothing there.
+    std::string content;
+    std::optional<StagedUpdateMeta> expected;
+    bool files_removed;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadPendingUpdateTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadPendingUpdateTest, AcceptsOnlyASoundNewerRecord) {
+    const auto& param = GetParam();
+    StagedFolder folder;
+    const auto missing = folder.updates() / "Tomiza-9.9.9-setup.exe";
+    write_file(folder.record(), replace_all(replace_all(param.content, "@INSTALLER@", folder.installer().string()),
+                                            "@MISSING@", missing.string()));
+
+    auto expected = param.expected;
+    if (expected) {
+        expected->installer_path = replace_all(expected->installer_path, "@INSTALLER@", folder.installer().string());
+    }
+    EXPECT_EQ(read_pending_update(), expected);
+
+    // A stale record goes together with its installer; anything unreadable is left for a later try.
+    const bool kept = !param.files_removed;
+    EXPECT_EQ(std::filesystem::exists(folder.record()), kept);
+    EXPECT_EQ(std::filesystem::exists(folder.installer()), kept);
+    EXPECT_EQ(std::filesystem::exists(folder.installer().string() + ".sig"), kept);
+}
+
+const StagedUpdateMeta staged{"0.4.0", "@INSTALLER@", "Yeni sürüm"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReadPendingUpdateTest,
+    ::testing::Values(
+        ReadCase{"Object", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm"})",
+                 staged, false},
+        ReadCase{"KeysInAnyOrder",
+                 R"({"announcement":"Yeni s\u00fcr\u00fcm","installer_path":"@INSTALLER@","version":"0.4.0"})",
+                 staged, false},
+        ReadCase{"WhiteSpaceAround",
+                 " \t\r\n{ \"version\" : \"0.4.0\",\n\"installer_path\":\"@INSTALLER@\",\"announcement\":\"Yeni sürüm\"}\r\n",
+                 staged, false},
+        ReadCase{"ExtraKeySkipped",
+                 R"({"version":"0.4.0","channel":{"a":[1,null]},"installer_path":"@INSTALLER@","announcement":"Yeni sürüm"})",
+                 staged, false},
+        ReadCase{"ArrayInFieldOrder", R"(["0.4.0","@INSTALLER@","Yeni sürüm"])", staged, false},
+        ReadCase{"EmptyAnnouncement", R"(["0.4.0","@INSTALLER@",""])",
+                 StagedUpdateMeta{"0.4.0", "@INSTALLER@", ""}, false},
+        ReadCase{"ArrayWithFourthElement", R"(["0.4.0","@INSTALLER@","Yeni sürüm","x"])", std::nullopt, false},
+        ReadCase{"ArrayOfTwo", R"(["0.4.0","@INSTALLER@"])", std::nullopt, false},
+        ReadCase{"NullAnnouncement", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":null})",
+                 std::nullopt, false},
+        ReadCase{"NumberVersion", R"({"version":4,"installer_path":"@INSTALLER@","announcement":""})",
+                 std::nullopt, false},
+        ReadCase{"MissingKey", R"({"version":"0.4.0","installer_path":"@INSTALLER@"})", std::nullopt, false},
+        ReadCase{"DuplicateKey",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"a","version":"0.5.0"})",
+                 std::nullopt, false},
+        ReadCase{"TextAfterValue",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":""} x)", std::nullopt,
+                 false},
+        ReadCase{"TwoValues", R"(["0.4.0","@INSTALLER@",""]["0.4.0","@INSTALLER@",""])", std::nullopt, false},
+        ReadCase{"ByteOrderMark",
+                 "\xEF\xBB\xBF[\"0.4.0\",\"@INSTALLER@\",\"\"]", std::nullopt, false},
+        ReadCase{"NotUtf8", "[\"0.4.0\",\"@INSTALLER@\",\"\xFF\"]", std::nullopt, false},
+        ReadCase{"HalfWritten", R"({"version":"0.4.0","installer_pa)", std::nullopt, false},
+        ReadCase{"Empty", "", std::nullopt, false},
+        ReadCase{"Null", "null", std::nullopt, false},
+        ReadCase{"SameVersionAsRunning", R"(["0.3.0","@INSTALLER@",""])", std::nullopt, true},
+        ReadCase{"OlderVersion", R"(["v0.2.9","@INSTALLER@",""])", std::nullopt, true},
+        ReadCase{"UnreadableVersion", R"(["latest","@INSTALLER@",""])", std::nullopt, true}));
+
+TEST(ReadPendingUpdate, RecordWhoseInstallerIsGoneIsRemoved) {
+    StagedFolder folder;
+    std::filesystem::remove(folder.installer());
+    write_file(folder.record(), write_staged_update_meta({"0.4.0", folder.installer().string(), ""}));
+
+    EXPECT_EQ(read_pending_update(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder.record()));
+    EXPECT_FALSE(std::filesystem::exists(folder.installer().string() + ".sig"));
+}
+
+TEST(ReadPendingUpdate, AFolderAtTheInstallerPathCountsAsPresent) {
+    StagedFolder folder;
+    const auto as_folder = folder.updates() / "unpacked";
+    std::filesystem::create_directories(as_folder);
+    const StagedUpdateMeta record{"0.4.0", as_folder.string(), ""};
+    write_file(folder.record(), write_staged_update_meta(record));
+
+    EXPECT_EQ(read_pending_update(), record);
+}
+
+TEST(UpdatesDir, WithoutAnyDataFolderNothingIsReadOrCreated) {
+    TempDir cwd;
+    const auto old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    {
+        ScopedEnv local("LOCALAPPDATA", std::nullopt);
+        ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+        ScopedEnv home("HOME", std::nullopt);
+        EXPECT_EQ(updates_dir(), std::nullopt);
+        EXPECT_EQ(pending_update_path(), std::nullopt);
+        EXPECT_EQ(get_pending_update(), std::nullopt);
+    }
+    std::filesystem::current_path(old_cwd);
+    EXPECT_TRUE(file_names_in(cwd.path()).empty());
+}
+
+TEST(UpdatesDir, AnEmptyLocalAppDataMeansTheCurrentFolder) {
+    TempDir cwd;
+    const auto old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    std::optional<std::filesystem::path> dir;
+    std::optional<StagedUpdateMeta> read_back;
+    const StagedUpdateMeta record{"0.5.0", "Tomiza/updates/Tomiza-0.5.0-setup.exe", "Duyuru"};
+    {
+        ScopedEnv local("LOCALAPPDATA", "");
+        dir = updates_dir();
+        write_file("Tomiza/updates/Tomiza-0.5.0-setup.exe", "installer");
+        write_file("Tomiza/updates/pending_update.json", write_staged_update_meta(record));
+        read_back = get_pending_update();
+    }
+    std::filesystem::current_path(old_cwd);
+    EXPECT_EQ(dir, std::filesystem::path("Tomiza/updates"));
+    EXPECT_TRUE(std::filesystem::is_directory(cwd.path() / "Tomiza" / "updates"));
+    EXPECT_EQ(read_back, record);
+}
+
+TEST(UpdatesDir, IsCreatedAndNotCached) {
+    TempDir first;
+    TempDir second;
+    std::optional<std::filesystem::path> first_dir;
+    {
+        ScopedEnv local("LOCALAPPDATA", first.path().string());
+        first_dir = updates_dir();
+    }
+    ScopedEnv local("LOCALAPPDATA", second.path().string());
+    EXPECT_EQ(first_dir, first.path() / "Tomiza" / "updates");
+    EXPECT_TRUE(std::filesystem::is_directory(*first_dir));
+    EXPECT_EQ(pending_update_path(), second.path() / "Tomiza" / "updates" / "pending_update.json");
+}
+
+struct WriteCase {
+    StagedUpdateMeta meta;
+    std::string json;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << testing::printable(c.meta.version); }
+
+class WriteStagedUpdateMetaTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteStagedUpdateMetaTest, IsCompactInFieldOrderAndReadsBack) {
+    const auto& [meta, json] = GetParam();
+    EXPECT_EQ(write_staged_update_meta(meta), json);
+
+    StagedFolder folder;
+    auto on_disk = meta;
+    on_disk.installer_path = folder.installer().string();
+    write_file(folder.record(), write_staged_update_meta(on_disk));
+    EXPECT_EQ(read_pending_update(), on_disk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escaping, WriteStagedUpdateMetaTest,
+    ::testing::Values(
+        WriteCase{{"0.4.0", "/x/Tomiza-0.4.0-setup.exe", ""},
+                  R"({"version":"0.4.0","installer_path":"/x/Tomiza-0.4.0-setup.exe","announcement":""})"},
+        WriteCase{{"0.4.0/..\\x", "C:\\Users\\Ayşe\\Tomiza-0.4.0..x-setup.exe", "\"Büyük\" güncelleme\n\t\x01"},
+                  "{\"version\":\"0.4.0/..\\\\x\",\"installer_path\":\"C:\\\\Users\\\\Ayşe\\\\Tomiza-0.4.0..x-"
+                  "setup.exe\",\"announcement\":\"\\\"Büyük\\\" güncelleme\\n\\t\\u0001\"}"}));
+
+}  // namespace
+}  // namespace tomiza::updater

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "local_http_server.h"
+#include "minisign_signer.h"
+#include "test_support.h"
+#include "updater/staging.h"
+
+namespace tomiza::updater {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::file_names_in;
+using testing::LocalHttpServer;
+using testing::MinisignSigner;
+using testing::padded_file;
+using testing::read_file;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+// Events as the host would receive them, from whichever thread sent them. The emitter shares
+// ownership of the log, since a download thread may still be returning from it as a test ends.
+class EventLog {
+public:
+    UpdateEventEmitter emitter() {
+        return [state = m_state](std::string_view event, const std::string& payload) {
+            std::lock_guard lock(state->mutex);
+            state->events.emplace_back(std::string(event), payload);
+            state->changed.notify_all();
+        };
+    }
+    bool wait_for(std::size_t count, std::chrono::milliseconds timeout = 15s) {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, timeout, [&] { return m_state->events.size() >= count; });
+    }
+    std::vector<std::pair<std::string, std::string>> events() {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->events;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::pair<std::string, std::string>> events;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+const std::string good_installer = padded_file("#!/bin/sh\nexit 0\n", 300000);
+
+class StagingTest : public ::testing::Test {
+protected:
+    StagingTest()
+        : m_local("LOCALAPPDATA", m_data.path().string()),
+          m_no_proxy("no_proxy", "127.0.0.1"),
+          m_no_proxy_upper("NO_PROXY", "127.0.0.1") {}
+
+    std::filesystem::path updates() const { return m_data.path() / "Tomiza" / "updates"; }
+
+    // Serves `content` at `path`, and unless told otherwise its signature at `path` + ".sig".
+    void serve(const std::string& path, const std::string& content, bool with_signature = true) {
+        server.set_route(path, 200, content);
+        if (with_signature) server.set_route(path + ".sig", 200, signer.sign(content));
+    }
+
+    UpdateDownloadJob job(const std::string& version, const std::string& url,
+                          const std::string& announcement = "Yeni sürüm hazır") {
+        return UpdateDownloadJob{events.emitter(), version, url, announcement, signer.public_key_line()};
+    }
+
+    StagedUpdateMeta staged(const std::string& version, const std::string& file_version,
+                            const std::string& announcement = "Yeni sürüm hazır") const {
+        return {version, (updates() / ("Tomiza-" + file_version + "-setup.exe")).string(), announcement};
+    }
+
+    TempDir m_data;
+    ScopedEnv m_local;
+    ScopedEnv m_no_proxy;
+    ScopedEnv m_no_proxy_upper;
+    LocalHttpServer server;
+    MinisignSigner signer;
+    EventLog events;
+};
+
+TEST_F(StagingTest, GoodSignedInstallerIsStagedRecordedAndAnnouncedOnce) {
+    serve("/dl/Tomiza-setup.exe", good_installer);
+
+    EXPECT_EQ(run_update_staging(job("0.3.1", server.url("/dl/Tomiza-setup.exe"))), StagingOutcome::download_started);
+    ASSERT_TRUE(events.wait_for(1));
+
+    const auto expected = write_staged_update_meta(staged("0.3.1", "0.3.1"));
+    EXPECT_EQ(events.events().at(0), std::make_pair(std::string("tomiza://update-ready"), expected));
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), expected);
+    EXPECT_EQ(read_file(updates() / "Tomiza-0.3.1-setup.exe"), good_installer);
+    EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.3.1-setup.exe", "Tomiza-0.3.1-setup.exe.sig",
+                                                                  "pending_update.json"}));
+    const auto permissions = std::filesystem::status(updates() / "Tomiza-0.3.1-setup.exe").permissions();
+    EXPECT_NE(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+
+    // The signature is fetched from the same address with ".sig" on the path and the same query.
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    std::smatch query;
+    ASSERT_TRUE(std::regex_match(requests[0], query, std::regex(R"(/dl/Tomiza-setup\.exe\?v=0\.3\.1&t=(\d+))")));
+    EXPECT_EQ(requests[1], "/dl/Tomiza-setup.exe.sig?v=0.3.1&t=" + query[1].str());
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(events.events().size(), 1u);
+}
+
+TEST_F(StagingTest, AnAlreadyStagedVersionIsAnnouncedAgainWithoutDownloading) {
+    serve("/dl/Tomiza-setup.exe", good_installer);
+    ASSERT_EQ(run_update_staging(job("0.3.1", server.url("/dl/Tomiza-setup.exe"))), StagingOutcome::download_started);
+    ASSERT_TRUE(events.wait_for(1));
+
+    // Another announcement text changes nothing: the stored record is what is announced.
+    EXPECT_EQ(run_update_staging(job("0.3.1", server.url("/dl/other.exe"), "başka")), StagingOutcome::announced_staged);
+    ASSERT_EQ(events.events().size(), 2u);
+    EXPECT_EQ(events.events()[1], events.events()[0]);
+    EXPECT_EQ(server.requests().size(), 2u);
+
+    // Versions are matched byte for byte: "v0.3.1" is another request and downloads afresh.
+    serve("/dl/other.exe", good_installer);
+    EXPECT_EQ(run_update_staging(job("v0.3.1", server.url("/dl/other.exe"))), StagingOutcome::download_started);
+    ASSERT_TRUE(events.wait_for(3));
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST_F(StagingTest, ALaterVersionReplacesTheRecordAndLeavesTheOlderInstaller) {
+    serve("/a.exe", good_installer);
+    serve("/b.exe", good_installer);
+    download_update_installer(job("0.3.1", server.url("/a.exe")));
+    download_update_installer(job("0.4.0", server.url("/b.exe")));
+
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), write_staged_update_meta(staged("0.4.0", "0.4.0")));
+    EXPECT_TRUE(std::filesystem::exists(updates() / "Tomiza-0.3.1-setup.exe"));
+    EXPECT_EQ(events.events().size(), 2u);
+}
+
+struct RequestCase {
+    std::string name;
+    std::string version;
+    std::string url;
+    StagingOutcome outcome;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+class StagingRequestTest : public StagingTest, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(StagingRequestTest, OnlyHttpAddressesAndNewerVersionsAreFetched) {
+    const auto& param = GetParam();
+    serve("/Tomiza-setup.exe", good_installer);
+    const auto url = std::regex_replace(param.url, std::regex("SERVER"), server.url(""));
+
+    EXPECT_EQ(run_update_staging(job(param.version, url)), param.outcome);
+    if (param.outcome == StagingOutcome::download_started) {
+        ASSERT_TRUE(events.wait_for(1));
+        EXPECT_EQ(server.requests().size(), 2u);
+    } else {
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_TRUE(events.events().empty());
+        EXPECT_TRUE(file_names_in(updates()).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, StagingRequestTest,
+    ::testing::Values(
+        RequestCase{"Accepted", "0.3.1", "SERVER/Tomiza-setup.exe", StagingOutcome::download_started},
+        RequestCase{"AcceptedWithLeadingV", "v0.4", "SERVER/Tomiza-setup.exe", StagingOutcome::download_started},
+        RequestCase{"CapitalScheme", "0.3.1", "HTTP://127.0.0.1:1/Tomiza-setup.exe", StagingOutcome::refused_address},
+        RequestCase{"MixedCaseScheme", "0.3.1", "Https://127.0.0.1:1/x.exe", StagingOutcome::refused_address},
+        RequestCase{"Ftp", "0.3.1", "ftp://127.0.0.1/Tomiza-setup.exe", StagingOutcome::refused_address},
+        RequestCase{"File", "0.3.1", "file:///etc/passwd", StagingOutcome::refused_address},
+        RequestCase{"LeadingBlank", "0.3.1", " SERVER/Tomiza-setup.exe", StagingOutcome::refused_address},
+        RequestCase{"RunningVersion", "0.3.0", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version},
+        RequestCase{"OlderVersion", "0.2.9", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version},
+        RequestCase{"PreReleaseOfRunning", "0.3.0-beta", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version},
+        RequestCase{"SuffixReadsAsZero", "0.3.1rc", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version}));
+
+enum class SignatureServed { good, none, of_other_content, by_other_key, server_error };
+
+struct DownloadCase {
+    std::string name;
+    std::string body;
+    SignatureServed signature;
+    bool staged;
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadTest : public StagingTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(DownloadTest, OnlyASignedRunnableInstallerOfFullSizeIsStaged) {
+    const auto& param = GetParam();
+    if (!param.body.empty()) server.set_route("/Tomiza-setup.exe", 200, param.body);
+    switch (param.signature) {
+        case SignatureServed::good: server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(param.body)); break;
+        case SignatureServed::none: break;
+        case SignatureServed::of_other_content:
+            server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(good_installer + "x"));
+            break;
+        case SignatureServed::by_other_key:
+            server.set_route("/Tomiza-setup.exe.sig", 200, MinisignSigner().sign(param.body));
+            break;
+        case SignatureServed::server_error: server.set_route("/Tomiza-setup.exe.sig", 500, "oops"); break;
+    }
+
+    download_update_installer(job("0.3.1", server.url("/Tomiza-setup.exe")));
+
+    if (param.staged) {
+        ASSERT_EQ(events.events().size(), 1u);
+        EXPECT_EQ(read_file(updates() / "pending_update.json"), write_staged_update_meta(staged("0.3.1", "0.3.1")));
+        EXPECT_EQ(read_file(updates() / "Tomiza-0.3.1-setup.exe"), param.body);
+    } else {
+        // Nothing half-done stays behind: no part file, no signature, no record, no event.
+        EXPECT_TRUE(file_names_in(updates()).empty()) << ::testing::PrintToString(file_names_in(updates()));
+        EXPECT_TRUE(events.events().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, DownloadTest,
+    ::testing::Values(
+        DownloadCase{"ShellScript", good_installer, SignatureServed::good, true},
+        DownloadCase{"ElfProgram", padded_file("\x7f" "ELF\x02\x01\x01", 300000), SignatureServed::good, true},
+        DownloadCase{"SmallestSize", padded_file("#!/bin/sh\n", 262144), SignatureServed::good, true},
+        DownloadCase{"OneByteTooSmall", padded_file("#!/bin/sh\n", 262143), SignatureServed::good, false},
+        DownloadCase{"Small200000", padded_file("#!/bin/sh\n", 200000), SignatureServed::good, false},
+        DownloadCase{"NotFound", "", SignatureServed::none, false},
+        DownloadCase{"ArchiveHeader", padded_file("PK\x03\x04", 300000), SignatureServed::good, false},
+        DownloadCase{"WindowsProgramHeader", padded_file("MZ\x90", 300000), SignatureServed::good, false},
+        DownloadCase{"Unsigned", good_installer, SignatureServed::none, false},
+        DownloadCase{"Tampered", good_installer, SignatureServed::of_other_content, false},
+        DownloadCase{"SignedByAnotherKey", good_installer, SignatureServed::by_other_key, false},
+        DownloadCase{"SignatureServerError", good_installer, SignatureServed::server_error, false}));
+
+TEST_F(StagingTest, WithoutAReleaseKeyNothingIsDownloaded) {
+    serve("/Tomiza-setup.exe", good_installer);
+    auto unkeyed = job("0.3.1", server.url("/Tomiza-setup.exe"));
+    unkeyed.release_key.clear();
+
+    download_update_installer(std::move(unkeyed));
+
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(file_names_in(updates()).empty());
+    EXPECT_TRUE(events.events().empty());
+}
+
+TEST_F(StagingTest, PathSeparatorsStayOutOfFileNamesButNotOutOfTheRecord) {
+    serve("/Tomiza-setup.exe", good_installer);
+    const std::string version = "0.4.0/../..\\evil";
+
+    download_update_installer(job(version, server.url("/Tomiza-setup.exe")));
+
+    EXPECT_EQ(read_file(updates() / "pending_update.json"),
+              write_staged_update_meta(staged(version, "0.4.0....evil")));
+    EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.4.0....evil-setup.exe",
+                                                                  "Tomiza-0.4.0....evil-setup.exe.sig",
+                                                                  "pending_update.json"}));
+    EXPECT_TRUE(server.requests().at(0).starts_with("/Tomiza-setup.exe?v=0.4.0....evil&t="));
+}
+
+TEST_F(StagingTest, AVersionWithNothingLeftAfterSanitisingFetchesNothing) {
+    serve("/Tomiza-setup.exe", good_installer);
+    download_update_installer(job("9/\\9", server.url("/Tomiza-setup.exe")));
+    EXPECT_EQ(server.requests().size(), 2u);
+
+    download_update_installer(job("/\\ ", server.url("/Tomiza-setup.exe")));
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(StagingTest, AVersionStillDownloadingIsNotFetchedTwice) {
+    serve("/slow.exe", good_installer);
+    serve("/other.exe", good_installer);
+    server.hold("/slow.exe");
+
+    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::download_started);
+    ASSERT_TRUE(server.wait_for_requests(1, 10s));
+    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::already_downloading);
+    // The same file names, reached through a version written differently.
+    EXPECT_EQ(run_update_staging(job("0.5.0/", server.url("/slow.exe"))), StagingOutcome::already_downloading);
+    // Another version has files of its own and may download meanwhile.
+    EXPECT_EQ(run_update_staging(job("0.6.0", server.url("/other.exe"))), StagingOutcome::download_started);
+    ASSERT_TRUE(events.wait_for(1));
+
+    server.release("/slow.exe");
+    ASSERT_TRUE(events.wait_for(2));
+    std::size_t slow_downloads = 0;
+    for (const auto& target : server.requests()) slow_downloads += target.starts_with("/slow.exe?") ? 1 : 0;
+    EXPECT_EQ(slow_downloads, 1u);
+    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::announced_staged);
+}
+
+struct AddressCase {
+    std::string url;
+    std::string request;
+    std::string signature;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << testing::printable(c.url); }
+
+class RequestAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(RequestAddressTest, AppendsVersionAndTimeToTheQuery) {
+    const auto& [url, request, signature] = GetParam();
+    EXPECT_EQ(build_request_address(url, "0.4.0", 1700000000), request);
+    EXPECT_EQ(build_signature_address(request), signature);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RequestAddressTest,
+    ::testing::Values(
+        AddressCase{"https://dl.example/Tomiza-setup.exe", "https://dl.example/Tomiza-setup.exe?v=0.4.0&t=1700000000",
+                    "https://dl.example/Tomiza-setup.exe.sig?v=0.4.0&t=1700000000"},
+        AddressCase{"https://dl.example/get?file=setup.exe", "https://dl.example/get?file=setup.exe&v=0.4.0&t=1700000000",
+                    "https://dl.example/get.sig?file=setup.exe&v=0.4.0&t=1700000000"},
+        AddressCase{"https://dl.example/a?", "https://dl.example/a?&v=0.4.0&t=1700000000",
+                    "https://dl.example/a.sig?&v=0.4.0&t=1700000000"},
+        // Nothing is encoded: the address is the interface's own, used as given.
+        AddressCase{"http://dl.example/a b.exe", "http://dl.example/a b.exe?v=0.4.0&t=1700000000",
+                    "http://dl.example/a b.exe.sig?v=0.4.0&t=1700000000"}));
+
+struct SanitizeCase {
+    std::string version;
+    std::string kept;
+};
+
+void PrintTo(const SanitizeCase& c, std::ostream* os) { *os << testing::printable(c.version); }
+
+class SanitizeVersionTest : public ::testing::TestWithParam<SanitizeCase> {};
+
+TEST_P(SanitizeVersionTest, KeepsOnlyLettersDigitsDashesAndDots) {
+    EXPECT_EQ(sanitize_version(GetParam().version), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SanitizeVersionTest,
+    ::testing::Values(SanitizeCase{"0.4.0-beta.1", "0.4.0-beta.1"}, SanitizeCase{"v1.2.3", "v1.2.3"},
+                      SanitizeCase{"../../etc/passwd", "....etcpasswd"}, SanitizeCase{"C:\\x", "Cx"},
+                      SanitizeCase{"1.0 +build_7", "1.0build7"}, SanitizeCase{"1.0\xC3\xA7", "1.0"},
+                      SanitizeCase{std::string("1\0" "2", 3), "12"}, SanitizeCase{"", ""}));
+
+}  // namespace
+}  // namespace tomiza::updater
