@@ -11,9 +11,11 @@
 #include "lib/setup.h"
 #include "lib/tray.h"
 #include "platform/stack_thread.h"
+#include "platform/termination.h"
 #include "ptt/ptt_controller.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +66,43 @@ AppContext build_configuration() {
     return std::move(*context);
 }
 
+// The application object as the termination thread may see it: null before it exists (nothing is
+// lost by ending at once then) and after the event loop ended (the process is about to end).
+std::mutex running_application_mutex;
+QCoreApplication* running_application = nullptr;
+bool application_finished = false;
+
+// A request of the system to end (logout, shutdown, Ctrl-C) ends the event loop like the tray's
+// quit item, so browser storage is written out before the process goes.
+void end_on_termination_request() {
+    platform::watch_termination_requests([] {
+        const std::lock_guard lock(running_application_mutex);
+        if (running_application != nullptr) {
+            QMetaObject::invokeMethod(running_application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        } else if (!application_finished) {
+            std::_Exit(0);
+        }
+    });
+}
+
+// Makes the application visible to the termination thread for exactly its lifetime.
+class RunningApplication {
+public:
+    explicit RunningApplication(QCoreApplication* application) {
+        const std::lock_guard lock(running_application_mutex);
+        running_application = application;
+    }
+    ~RunningApplication() {
+        const std::lock_guard lock(running_application_mutex);
+        running_application = nullptr;
+        application_finished = true;
+    }
+    RunningApplication(const RunningApplication&) = delete;
+    RunningApplication& operator=(const RunningApplication&) = delete;
+};
+
 int run_application(int argc, char** argv) {
+    end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
     // enabled, key code and pressed.
     const auto game_mode = game_mode::GameModeState::create();
@@ -76,6 +115,7 @@ int run_application(int argc, char** argv) {
     framework_message_handler = qInstallMessageHandler(stop_on_framework_fatal);
     register_app_scheme();
     QApplication application(argc, argv);
+    const RunningApplication running(&application);
     QApplication::setApplicationName(QString::fromStdString(context.config.product_name));
     QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
     if (context.default_window_icon) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*context.default_window_icon)));

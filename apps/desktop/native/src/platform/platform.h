@@ -10,3 +10,4 @@
 #include "platform/os_info.h"
 #include "platform/process_snapshot.h"
 #include "platform/stack_thread.h"
+#include "platform/termination.h"
