@@ -29,6 +29,7 @@ public:
     const QString& start_failure() const { return m_start_failure; }
 
     QString home() const { return m_home.path(); }
+    qint64 process_id() const { return m_host.processId(); }
     DevToolsClient& page() { return *m_page; }
 
     // Calls a native command from the page: {"ok":true,"value":...} or {"ok":false,"error":...}.

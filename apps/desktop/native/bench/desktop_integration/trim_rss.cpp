@@ -1,0 +1,54 @@
+// Memory handed back by game mode: the host's resident set before and after
+// `trim_working_set` (through set_game_mode), and again a little later as pages come back.
+#include "host_instance.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+struct Resident {
+    long total_kib = 0;
+    long anonymous_kib = 0;
+    long file_kib = 0;
+};
+
+Resident resident(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    Resident figures;
+    if (!status.open(QIODevice::ReadOnly)) return figures;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const auto value = [&line] { return line.split(':').value(1).trimmed().split(' ').value(0).toLong(); };
+        if (line.startsWith("VmRSS:")) figures.total_kib = value();
+        if (line.startsWith("RssAnon:")) figures.anonymous_kib = value();
+        if (line.startsWith("RssFile:")) figures.file_kib = value();
+    }
+    return figures;
+}
+
+void print(const char* label, const Resident& r) {
+    std::printf("%-28s RSS %7.1f MiB  (anonymous %7.1f, file %7.1f)\n", label, r.total_kib / 1024.0,
+                r.anonymous_kib / 1024.0, r.file_kib / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    HostInstance host({});
+    if (!host.start_failure().isEmpty()) {
+        std::fprintf(stderr, "could not start: %s\n", qPrintable(host.start_failure()));
+        return 1;
+    }
+    QThread::sleep(5);  // let the page settle
+    print("before trim", resident(host.process_id()));
+    host.invoke("set_game_mode", "{enabled: true}");
+    QThread::msleep(500);
+    print("after trim", resident(host.process_id()));
+    QThread::sleep(10);
+    print("10 s later, page idle", resident(host.process_id()));
+    return 0;
+}
