@@ -1,0 +1,299 @@
+// Drives the real desktop executable: its own X server, its own home and data folders, and a small
+// DevTools client on the page of its main window (Qt WebEngine's remote debugging, page level).
+
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import WebSocket from 'ws';
+
+/** The built executable that scripts/test hands to the journeys, or undefined when none is given. */
+export function desktopBinary(): string | undefined {
+  const bin = process.env.TOMIZA_DESKTOP_BIN;
+  if (!bin) return undefined;
+  if (!existsSync(bin)) throw new Error(`TOMIZA_DESKTOP_BIN names a missing file: ${bin}`);
+  return bin;
+}
+
+export interface DesktopOptions {
+  /** the executable; TOMIZA_DESKTOP_BIN by default */
+  bin?: string;
+  /** command-line arguments, such as an invite link */
+  args?: string[];
+  /** the home folder of an earlier start, to see what survives a restart; a fresh one by default */
+  home?: string;
+  /** further environment variables */
+  env?: Record<string, string>;
+  /** how long to wait for the main window's page, 30 s by default */
+  startTimeoutMs?: number;
+}
+
+export interface DesktopApp {
+  pid: number;
+  /** the temporary home folder (LOCALAPPDATA and the XDG folders live inside it) */
+  home: string;
+  devtools: DevToolsPage;
+  /** everything the process wrote to standard error so far */
+  stderr(): string;
+  /** resolves with the exit code (null when a signal ended it) */
+  exited: Promise<number | null>;
+  /** asks the process to end (SIGTERM, as a logout would), waits for it, stops its X server */
+  close(): Promise<number | null>;
+}
+
+/** Page-level DevTools protocol over one websocket. */
+export class DevToolsPage {
+  private nextId = 1;
+  private readonly pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
+  private readonly listeners = new Map<string, Set<(params: Record<string, unknown>) => void>>();
+
+  private constructor(private readonly socket: WebSocket) {
+    socket.on('message', (data) => {
+      const message = JSON.parse(String(data)) as { id?: number; method?: string; params?: Record<string, unknown>; result?: unknown; error?: { message: string } };
+      if (message.id !== undefined) {
+        const call = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) call?.reject(new Error(message.error.message));
+        else call?.resolve(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners.get(message.method) ?? []) listener(message.params ?? {});
+      }
+    });
+    socket.on('close', () => {
+      for (const call of this.pending.values()) call.reject(new Error('the DevTools connection closed'));
+      this.pending.clear();
+    });
+  }
+
+  /** Waits for the page of the main window (the app's own origin) and connects to it. */
+  static async connect(port: number, timeoutMs: number): Promise<DevToolsPage> {
+    const deadline = Date.now() + timeoutMs;
+    let lastError: unknown = null;
+    while (Date.now() < deadline) {
+      try {
+        const targets = (await (await fetch(`http://127.0.0.1:${port}/json`)).json()) as { type: string; url: string; webSocketDebuggerUrl: string }[];
+        const page = targets.find((t) => t.type === 'page' && t.url.startsWith('tomiza-app://'));
+        if (page) {
+          const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false });
+          await new Promise((resolve, reject) => {
+            socket.once('open', resolve);
+            socket.once('error', reject);
+          });
+          return new DevToolsPage(socket);
+        }
+      } catch (error) {
+        lastError = error;
+      }
+      await sleep(100);
+    }
+    throw new Error(`no page of the app appeared on DevTools port ${port}: ${String(lastError)}`);
+  }
+
+  send<T = Record<string, unknown>>(method: string, params: Record<string, unknown> = {}): Promise<T> {
+    const id = this.nextId++;
+    return new Promise<T>((resolve, reject) => {
+      this.pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+      this.socket.send(JSON.stringify({ id, method, params }));
+    });
+  }
+
+  /** Subscribes to a protocol event; answers the removal. */
+  on(method: string, listener: (params: Record<string, unknown>) => void): () => void {
+    if (!this.listeners.has(method)) this.listeners.set(method, new Set());
+    this.listeners.get(method)!.add(listener);
+    return () => this.listeners.get(method)?.delete(listener);
+  }
+
+  /** Evaluates an expression in the page, awaiting a promise, and answers its value. */
+  async evaluate<T>(expression: string): Promise<T> {
+    const answer = await this.send<{ result: { value?: T }; exceptionDetails?: { text: string; exception?: { description?: string } } }>(
+      'Runtime.evaluate',
+      { expression, awaitPromise: true, returnByValue: true },
+    );
+    if (answer.exceptionDetails) {
+      throw new Error(`page threw: ${answer.exceptionDetails.exception?.description ?? answer.exceptionDetails.text}`);
+    }
+    return answer.result.value as T;
+  }
+
+  /** Polls an expression until it is truthy. */
+  async waitFor(expression: string, timeoutMs = 15_000): Promise<void> {
+    const deadline = Date.now() + timeoutMs;
+    while (Date.now() < deadline) {
+      try {
+        if (await this.evaluate<boolean>(`!!(${expression})`)) return;
+      } catch {
+        // The page may be between documents (a reload); ask again.
+      }
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${expression}`);
+  }
+
+  /** Reloads the page and waits for the new document to finish loading. */
+  async reload(): Promise<void> {
+    await this.send('Page.enable');
+    const loaded = new Promise<void>((resolve) => {
+      const off = this.on('Page.loadEventFired', () => {
+        off();
+        resolve();
+      });
+    });
+    await this.send('Page.reload', { ignoreCache: true });
+    await loaded;
+  }
+
+  /** Clicks the middle of the first element that matches the selector, as a real mouse would. */
+  async click(selector: string): Promise<void> {
+    const box = await this.evaluate<{ x: number; y: number } | null>(`(() => {
+      const element = document.querySelector(${JSON.stringify(selector)});
+      if (!element) return null;
+      element.scrollIntoView({ block: 'center' });
+      const r = element.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    if (!box) throw new Error(`nothing matches ${selector}`);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    }
+  }
+
+  /** Types text into the focused element. */
+  async type(text: string): Promise<void> {
+    await this.send('Input.insertText', { text });
+  }
+
+  /** Presses and releases one key, such as "Enter" or "Tab". */
+  async press(key: 'Enter' | 'Tab' | 'Escape'): Promise<void> {
+    const codes = { Enter: 13, Tab: 9, Escape: 27 } as const;
+    const common = { key, code: key, windowsVirtualKeyCode: codes[key], nativeVirtualKeyCode: codes[key] };
+    await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
+    if (key === 'Enter') await this.send('Input.dispatchKeyEvent', { type: 'char', ...common, text: '\r' });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  }
+
+  /** A PNG of what the page shows. */
+  async screenshot(): Promise<Buffer> {
+    const { data } = await this.send<{ data: string }>('Page.captureScreenshot', { format: 'png' });
+    return Buffer.from(data, 'base64');
+  }
+
+  /** Makes requests to matching addresses fail at once, as if nothing listened there. */
+  async failRequests(urlPattern: string): Promise<void> {
+    this.on('Fetch.requestPaused', (params) => {
+      void this.send('Fetch.failRequest', { requestId: params.requestId, errorReason: 'ConnectionRefused' }).catch(() => undefined);
+    });
+    await this.send('Fetch.enable', { patterns: [{ urlPattern }] });
+  }
+
+  close(): void {
+    this.socket.close();
+  }
+}
+
+/** Starts an X server on a free display; answers the display and its stop. */
+export async function startDisplay(): Promise<{ display: string; stop(): Promise<void> }> {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const display = await new Promise<string>((resolve, reject) => {
+    let text = '';
+    server.stdio[3]!.on('data', (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    server.once('error', reject);
+    server.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  return { display, stop: () => stopProcess(server, 5_000).then(() => undefined) };
+}
+
+/**
+ * Starts the desktop executable with remote debugging on a free loopback port, a fresh (or the
+ * given) home folder and an X server of its own, and connects to the page of its main window.
+ */
+export async function startDesktop(options: DesktopOptions = {}): Promise<DesktopApp> {
+  const bin = options.bin ?? desktopBinary();
+  if (!bin) throw new Error('no desktop executable: set TOMIZA_DESKTOP_BIN');
+  const home = options.home ?? (await mkdtemp(join(tmpdir(), 'tomiza-desktop-home-')));
+  const localAppData = join(home, '.local', 'share');
+  await mkdir(localAppData, { recursive: true });
+  const port = await freePort();
+  const x = await startDisplay();
+
+  const env: NodeJS.ProcessEnv = { ...process.env };
+  for (const name of ['WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'QTWEBENGINE_CHROMIUM_FLAGS']) delete env[name];
+  Object.assign(env, {
+    DISPLAY: x.display,
+    HOME: home,
+    LOCALAPPDATA: localAppData,
+    XDG_DATA_HOME: localAppData,
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+    QTWEBENGINE_DISABLE_SANDBOX: '1',
+    ...options.env,
+  });
+  const child = spawn(bin, options.args ?? [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr!.on('data', (chunk: Buffer) => {
+    stderr += chunk.toString();
+  });
+  const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
+
+  let devtools: DevToolsPage;
+  try {
+    devtools = await Promise.race([
+      DevToolsPage.connect(port, options.startTimeoutMs ?? 30_000),
+      exited.then((code) => {
+        throw new Error(`the desktop app ended with ${code} before its page appeared:\n${stderr}`);
+      }),
+    ]);
+  } catch (error) {
+    await stopProcess(child, 5_000);
+    await x.stop();
+    throw error;
+  }
+
+  return {
+    pid: child.pid!,
+    home,
+    devtools,
+    stderr: () => stderr,
+    exited,
+    async close() {
+      devtools.close();
+      const code = await stopProcess(child, 15_000);
+      await x.stop();
+      return code;
+    },
+  };
+}
+
+/** SIGTERM, then SIGKILL when the process is still there after the grace time; answers the exit code. */
+async function stopProcess(child: ChildProcess, graceMs: number): Promise<number | null> {
+  if (child.exitCode !== null || child.signalCode !== null) return child.exitCode;
+  const exit = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), graceMs);
+  const code = await exit;
+  clearTimeout(timer);
+  return code;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+function sleep(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
