@@ -3,6 +3,7 @@
 #include "lib/app_metadata.h"
 #include "lib/deep_link.h"
 #include "lib/desktop_integration_commands.h"
+#include "lib/update_commands.h"
 
 namespace tomiza::host {
 namespace {
@@ -28,6 +29,11 @@ const std::vector<CommandSpec>& command_table() {
         {"get_runtime_telemetry", {}, get_runtime_telemetry_command},
         {"get_autostart_enabled", {}, get_autostart_enabled_command},
         {"set_autostart_enabled", {{"enabled", ArgType::Bool}}, set_autostart_enabled_command},
+        {"get_pending_update", {}, get_pending_update_command},
+        {"stage_background_update",
+         {{"version", ArgType::String}, {"downloadUrl", ArgType::String}, {"announcement", ArgType::String}},
+         stage_background_update_command},
+        {"apply_update_and_restart", {}, apply_update_and_restart_command},
     };
     return table;
 }
