@@ -3,6 +3,7 @@
 #include "host_instance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -11,9 +12,9 @@
 namespace {
 
 struct Resident {
-    long total_kib = 0;
-    long anonymous_kib = 0;
-    long file_kib = 0;
+    double total_kib = 0;
+    double anonymous_kib = 0;
+    double file_kib = 0;
 };
 
 Resident resident(qint64 pid) {
@@ -21,7 +22,7 @@ Resident resident(qint64 pid) {
     Resident figures;
     if (!status.open(QIODevice::ReadOnly)) return figures;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        const auto value = [&line] { return line.split(':').value(1).trimmed().split(' ').value(0).toLong(); };
+        const auto value = [&line] { return line.split(':').value(1).trimmed().split(' ').value(0).toDouble(); };
         if (line.startsWith("VmRSS:")) figures.total_kib = value();
         if (line.startsWith("RssAnon:")) figures.anonymous_kib = value();
         if (line.startsWith("RssFile:")) figures.file_kib = value();
@@ -45,9 +46,15 @@ int main(int argc, char** argv) {
     }
     QThread::sleep(5);  // let the page settle
     print("before trim", resident(host.process_id()));
+    // The trim runs on the host's event loop, so the command's round trip bounds the time the
+    // window cannot react.
+    QElapsedTimer trim_time;
+    trim_time.start();
     host.invoke("set_game_mode", "{enabled: true}");
+    const qint64 trim_ms = trim_time.elapsed();
     QThread::msleep(500);
     print("after trim", resident(host.process_id()));
+    std::printf("%-28s %lld ms (command round trip)\n", "trim took", static_cast<long long>(trim_ms));
     QThread::sleep(10);
     print("10 s later, page idle", resident(host.process_id()));
     return 0;
