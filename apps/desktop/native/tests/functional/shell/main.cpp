@@ -11,10 +11,11 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // Browser storage of the tests goes to a folder of their own, never the user's.
-    QTemporaryDir data_folder;
-    qputenv("LOCALAPPDATA", data_folder.path().toUtf8());
-    qputenv("XDG_DOWNLOAD_DIR", QDir(data_folder.path()).filePath(QStringLiteral("Downloads")).toUtf8());
+    // Browser storage and downloads of the tests go to a home of their own, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+    qputenv("LOCALAPPDATA", QDir(home.path()).filePath(QStringLiteral("data")).toUtf8());
     tomiza::host::register_app_scheme();
     tomiza::host::testing::register_other_scheme();
     QApplication application(argc, argv);

@@ -29,6 +29,8 @@ QVariant run_js(QWebEnginePage* page, const QString& script) {
     return result.value_or(QVariant());
 }
 
+std::string js_text(QWebEnginePage* page, const QString& script) { return run_js(page, script).toString().toStdString(); }
+
 bool wait_for_js(QWebEnginePage* page, const QString& expression, std::chrono::milliseconds timeout) {
     return wait_until([&] { return run_js(page, QStringLiteral("!!(%1)").arg(expression)).toBool(); }, timeout);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 class QWebEnginePage;
 
@@ -15,6 +16,9 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
 
 // Runs a script in the page's own world and answers its value (not awaiting promises).
 QVariant run_js(QWebEnginePage* page, const QString& script);
+
+// A script's value as text, so failures print readably.
+std::string js_text(QWebEnginePage* page, const QString& script);
 
 // Evaluates an expression repeatedly until it is true.
 bool wait_for_js(QWebEnginePage* page, const QString& expression,
