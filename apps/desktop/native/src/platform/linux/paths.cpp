@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tomiza::platform {
@@ -20,7 +22,12 @@ std::optional<std::filesystem::path> executable_path() {
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    return path;
+    // Once an update has replaced the file on disk the kernel appends this marker; the path
+    // that relaunches and registrations need is the one without it.
+    constexpr std::string_view deleted_marker = " (deleted)";
+    std::string text = path.string();
+    if (text.ends_with(deleted_marker)) text.resize(text.size() - deleted_marker.size());
+    return std::filesystem::path(text);
 }
 
 unsigned long current_process_id() { return static_cast<unsigned long>(getpid()); }
