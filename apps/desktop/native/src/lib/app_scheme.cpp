@@ -16,8 +16,9 @@ QUrl app_page_url(const QString& page) { return QUrl(app_origin() + QLatin1Char(
 void register_app_scheme() {
     QWebEngineUrlScheme scheme(app_scheme_name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
-                    QWebEngineUrlScheme::LocalAccessAllowed);
+    // Secure (a secure context: media, crypto, notifications) and CORS-enabled; it needs no access
+    // to local files, so it gets none.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
