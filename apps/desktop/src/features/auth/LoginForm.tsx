@@ -1,7 +1,7 @@
 // The sign-in form, with the two-factor step and the ban appeal inside its error box.
 
 import type { AuthState, PatchAuthState } from './authState';
-import { ErrorBox, Field, PRIMARY_BUTTON_CLASS, PasswordInput, TextInput, TextLink } from './authFields';
+import { AuthForm, ErrorBox, Field, PRIMARY_BUTTON_CLASS, SharedPasswordInput, TextInput, TextLink } from './authFields';
 
 interface LoginFormProps {
   state: AuthState;
@@ -12,13 +12,7 @@ interface LoginFormProps {
 
 export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) {
   return (
-    <form
-      class="flex flex-col gap-4"
-      onSubmit={(event) => {
-        event.preventDefault();
-        onSubmit();
-      }}
-    >
+    <AuthForm onSubmit={onSubmit}>
       <Field label="Kullanıcı Adı veya E-posta">
         <TextInput
           type="text"
@@ -30,13 +24,7 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         />
       </Field>
       <Field label="Şifre">
-        <PasswordInput
-          placeholder="Şifreni gir"
-          value={state.password}
-          onValue={(password) => patch({ password })}
-          shown={state.passwordShown}
-          onToggle={() => patch((s) => ({ passwordShown: !s.passwordShown }))}
-        />
+        <SharedPasswordInput state={state} patch={patch} placeholder="Şifreni gir" />
       </Field>
       {state.twoFactorShown && (
         <Field label="📱 2FA Authenticator QR veya SMS Doğrulama Kodu (6 Haneli)">
@@ -60,7 +48,7 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         <TextLink label="Şifremi Unuttum" onClick={() => patch({ mode: 'reset', error: null })} />
         <TextLink label="E-postanı doğrula" onClick={() => patch({ mode: 'verify', error: null })} />
       </div>
-    </form>
+    </AuthForm>
   );
 }
 

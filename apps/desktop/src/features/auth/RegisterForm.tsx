@@ -5,7 +5,7 @@ import CircleCheck from 'lucide-react/icons/circle-check';
 import CircleX from 'lucide-react/icons/circle-x';
 import ShieldCheck from 'lucide-react/icons/shield-check';
 import type { AuthState, KvkkTexts, PatchAuthState, UsernameAvailability } from './authState';
-import { ErrorBox, Field, PRIMARY_BUTTON_CLASS, PasswordInput, TextInput } from './authFields';
+import { AuthForm, EmailInput, ErrorBox, Field, PRIMARY_BUTTON_CLASS, SharedPasswordInput, TextInput } from './authFields';
 import { passwordStrength, strengthLabel } from './passwordStrength';
 
 interface RegisterFormProps {
@@ -17,13 +17,7 @@ interface RegisterFormProps {
 
 export function RegisterForm({ state, patch, kvkk, onSubmit }: RegisterFormProps) {
   return (
-    <form
-      class="flex flex-col gap-4"
-      onSubmit={(event) => {
-        event.preventDefault();
-        onSubmit();
-      }}
-    >
+    <AuthForm onSubmit={onSubmit}>
       <Field label="Ad Soyad *">
         <TextInput type="text" required autoComplete="name" placeholder="Örn: Deniz Yılmaz" value={state.fullName} onValue={(fullName) => patch({ fullName })} />
       </Field>
@@ -31,16 +25,10 @@ export function RegisterForm({ state, patch, kvkk, onSubmit }: RegisterFormProps
         <TextInput type="text" required autoComplete="username" placeholder="deniz_tr" value={state.username} onValue={(username) => patch({ username })} />
       </Field>
       <Field label="E-posta Adresi *">
-        <TextInput type="email" required autoComplete="email" placeholder="deniz@ornek.com" value={state.email} onValue={(email) => patch({ email })} />
+        <EmailInput value={state.email} onValue={(email) => patch({ email })} />
       </Field>
       <Field label="Şifre *">
-        <PasswordInput
-          placeholder="En az 8 karakter, harf ve rakam"
-          value={state.password}
-          onValue={(password) => patch({ password })}
-          shown={state.passwordShown}
-          onToggle={() => patch((s) => ({ passwordShown: !s.passwordShown }))}
-        />
+        <SharedPasswordInput state={state} patch={patch} placeholder="En az 8 karakter, harf ve rakam" />
         {state.password !== '' && <StrengthMeter password={state.password} />}
       </Field>
       <Field label="Telefon Numarası (İsteğe Bağlı)">
@@ -51,7 +39,7 @@ export function RegisterForm({ state, patch, kvkk, onSubmit }: RegisterFormProps
       <button type="submit" class={PRIMARY_BUTTON_CLASS} disabled={state.busy}>
         {state.busy ? 'Doğrulama kodu gönderiliyor...' : 'Devam Et ve E-postayı Doğrula'}
       </button>
-    </form>
+    </AuthForm>
   );
 }
 

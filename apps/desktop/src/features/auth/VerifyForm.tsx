@@ -2,7 +2,7 @@
 
 import MailCheck from 'lucide-react/icons/mail-check';
 import type { AuthState, PatchAuthState } from './authState';
-import { BackLink, ErrorBox, Field, PRIMARY_BUTTON_CLASS, TextInput } from './authFields';
+import { AuthForm, BackLink, EmailInput, ErrorBox, Field, PRIMARY_BUTTON_CLASS, TextInput } from './authFields';
 import { filterVerificationCode, isCompleteVerificationCode } from './verificationCode';
 
 const DEFAULT_NOTICE = 'E-posta adresine gönderilen 6 haneli doğrulama kodunu aşağıya gir.';
@@ -17,19 +17,13 @@ interface VerifyFormProps {
 export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps) {
   const cooling = state.resendCooldown > 0;
   return (
-    <form
-      class="flex flex-col gap-4"
-      onSubmit={(event) => {
-        event.preventDefault();
-        onSubmit();
-      }}
-    >
+    <AuthForm onSubmit={onSubmit}>
       <div class="flex items-start gap-2.5 rounded-xl px-3.5 py-3 text-sm" style={{ background: 'var(--t-accent-soft)', color: 'var(--t-accent-text)' }}>
         <MailCheck size={18} class="mt-0.5 shrink-0" />
         <p data-part="verify-notice">{state.verifyNotice ?? DEFAULT_NOTICE}</p>
       </div>
       <Field label="E-posta Adresi">
-        <TextInput type="email" required autoComplete="email" placeholder="deniz@ornek.com" value={state.verifyEmail} onValue={(verifyEmail) => patch({ verifyEmail })} />
+        <EmailInput value={state.verifyEmail} onValue={(verifyEmail) => patch({ verifyEmail })} />
       </Field>
       <Field label="6 Haneli Doğrulama Kodu">
         <TextInput
@@ -53,6 +47,6 @@ export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps
           {cooling ? `Tekrar gönder (${state.resendCooldown}s)` : 'Kodu Tekrar Gönder'}
         </button>
       </div>
-    </form>
+    </AuthForm>
   );
 }

@@ -1,7 +1,8 @@
-// Small pieces shared by the sign-in screen's forms: labelled fields, the password field with its
-// eye toggle, the error box and the back link.
+// Small pieces shared by the sign-in screen's forms: the form frame, labelled fields, the e-mail
+// field, the password field with its eye toggle, the error box and the back link.
 
 import type { ComponentChildren, InputHTMLAttributes } from 'preact';
+import type { AuthState, PatchAuthState } from './authState';
 import Eye from 'lucide-react/icons/eye';
 import EyeOff from 'lucide-react/icons/eye-off';
 import ArrowLeft from 'lucide-react/icons/arrow-left';
@@ -9,6 +10,21 @@ import ArrowLeft from 'lucide-react/icons/arrow-left';
 export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
 export const PRIMARY_BUTTON_CLASS =
   't-btn-primary w-full rounded-xl px-4 py-3 text-sm font-semibold disabled:cursor-not-allowed disabled:opacity-60';
+
+/** A form that stays on the page: the screen's own action runs in place of the browser's submit. */
+export function AuthForm({ onSubmit, children }: { onSubmit: () => void; children: ComponentChildren }) {
+  return (
+    <form
+      class="flex flex-col gap-4"
+      onSubmit={(event) => {
+        event.preventDefault();
+        onSubmit();
+      }}
+    >
+      {children}
+    </form>
+  );
+}
 
 export function Field({ label, aside, children }: { label: string; aside?: ComponentChildren; children: ComponentChildren }) {
   return (
@@ -34,6 +50,23 @@ export function TextInput({ value, onValue, class: extra, ...rest }: InputProps)
       class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}
       value={value}
       onInput={(event) => onValue(event.currentTarget.value)}
+    />
+  );
+}
+
+export function EmailInput({ value, onValue }: { value: string; onValue: (value: string) => void }) {
+  return <TextInput type="email" required autoComplete="email" placeholder="deniz@ornek.com" value={value} onValue={onValue} />;
+}
+
+/** The password that sign-in and registration share, with the one eye toggle both show. */
+export function SharedPasswordInput({ state, patch, placeholder }: { state: AuthState; patch: PatchAuthState; placeholder: string }) {
+  return (
+    <PasswordInput
+      placeholder={placeholder}
+      value={state.password}
+      onValue={(password) => patch({ password })}
+      shown={state.passwordShown}
+      onToggle={() => patch((s) => ({ passwordShown: !s.passwordShown }))}
     />
   );
 }
