@@ -1,5 +1,7 @@
 import type { StateCreator } from 'zustand/vanilla';
 import type { CosmeticsRecord } from '../api/records';
+import { freshMessagesState } from './messagesSlice';
+import { freshNavigationState } from './navigationSlice';
 import type { ClientData, ClientState, PeopleActions, SessionActions, VoiceState } from './storeTypes';
 
 export const DEFAULT_VOICE_STATE: Readonly<VoiceState> = Object.freeze({
@@ -59,18 +61,5 @@ export const createAccountSlice: StateCreator<ClientState, [], [], AccountSlice>
   // Clears everything that belongs to the signed-in account; what belongs to the device (preferences,
   // game mode, telemetry, cosmetics directory) and the last toast stay.
   resetAll: () =>
-    set({
-      user: null,
-      activeServerId: null,
-      activeConversationId: null,
-      activeChannelName: null,
-      conversations: [],
-      servers: [],
-      activeServerDetail: null,
-      messagesByConv: {},
-      typingByConv: {},
-      friends: [],
-      voice: freshVoiceState(),
-      modal: null,
-    }),
+    set({ user: null, voice: freshVoiceState(), ...freshNavigationState(), ...freshMessagesState() }),
 });

@@ -12,7 +12,12 @@ import {
 } from './messageLists';
 import type { ClientData, ClientState, MessageActions } from './storeTypes';
 
-type MessagesSlice = Pick<ClientData, 'messagesByConv' | 'typingByConv'> & MessageActions;
+type MessageData = Pick<ClientData, 'messagesByConv' | 'typingByConv'>;
+type MessagesSlice = MessageData & MessageActions;
+
+export function freshMessagesState(): MessageData {
+  return { messagesByConv: {}, typingByConv: {} };
+}
 
 function withList(state: ClientState, conversationId: RecordId, list: MessageRecord[]): Partial<ClientState> {
   return { messagesByConv: { ...state.messagesByConv, [conversationId]: list } };
@@ -20,8 +25,7 @@ function withList(state: ClientState, conversationId: RecordId, list: MessageRec
 
 // Every action returns the state itself when nothing changes, so no subscriber re-renders.
 export const createMessagesSlice: StateCreator<ClientState, [], [], MessagesSlice> = (set) => ({
-  messagesByConv: {},
-  typingByConv: {},
+  ...freshMessagesState(),
 
   setMessages: (conversationId, list) =>
     set((state) => {

@@ -2,19 +2,27 @@ import type { StateCreator } from 'zustand/vanilla';
 import type { ChannelRecord, PresenceStatus, RecordId, VoiceParticipant } from '../api/records';
 import type { ClientData, ClientState, NavigationActions, VoiceStateEvent } from './storeTypes';
 
-type NavigationSlice = Pick<
+type AccountNavigation = Pick<
   ClientData,
-  | 'activeServerId'
-  | 'activeConversationId'
-  | 'activeChannelName'
-  | 'conversations'
-  | 'servers'
-  | 'activeServerDetail'
-  | 'friends'
-  | 'modal'
-  | 'toast'
-> &
-  NavigationActions;
+  'activeServerId' | 'activeConversationId' | 'activeChannelName' | 'conversations' | 'servers' | 'activeServerDetail' | 'friends' | 'modal'
+>;
+
+type NavigationSlice = AccountNavigation & Pick<ClientData, 'toast'> & NavigationActions;
+
+/** Where a signed-out store stands: nothing open, nothing listed. The toast is left out on purpose,
+ *  so a message shown while signing out outlives the reset. */
+export function freshNavigationState(): AccountNavigation {
+  return {
+    activeServerId: null,
+    activeConversationId: null,
+    activeChannelName: null,
+    conversations: [],
+    servers: [],
+    activeServerDetail: null,
+    friends: [],
+    modal: null,
+  };
+}
 
 /** Maps only the matching items, keeping the array itself when none matches. */
 function mapMatching<T>(list: T[], matches: (item: T) => boolean, change: (item: T) => T): T[] {
@@ -58,14 +66,7 @@ function movedVoiceChannel(channel: ChannelRecord, event: VoiceStateEvent): Chan
 }
 
 export const createNavigationSlice: StateCreator<ClientState, [], [], NavigationSlice> = (set) => ({
-  activeServerId: null,
-  activeConversationId: null,
-  activeChannelName: null,
-  conversations: [],
-  servers: [],
-  activeServerDetail: null,
-  friends: [],
-  modal: null,
+  ...freshNavigationState(),
   toast: null,
 
   setActiveServer: (id, detail) =>
