@@ -65,6 +65,9 @@ export type GatewayOutgoing =
 
 export type CallSignalAction = 'ring' | 'accept' | 'decline' | 'cancel';
 
+/** A member's voice state as the service reports it: what this client sends, plus whose it is. */
+export type VoiceStateEvent = { user_id: RecordId } & VoiceStateFields;
+
 export type GatewayEvent =
   | { type: 'pong'; ts: number }
   | { type: 'message.created'; message: MessageRecord }
@@ -80,7 +83,7 @@ export type GatewayEvent =
     }
   | { type: 'message.receipt'; conversation_id: RecordId; message_id: RecordId; state: string }
   | { type: 'presence.update'; user_id: RecordId; status: PresenceStatus }
-  | ({ type: 'voice.state'; user_id: RecordId } & VoiceStateFields)
+  | ({ type: 'voice.state' } & VoiceStateEvent)
   | { type: 'typing.start'; conversation_id: RecordId; user_id: RecordId }
   | { type: 'friend.updated'; actor_id: RecordId; actor_display_name: string; status: string }
   | { type: 'user.updated' }

@@ -11,8 +11,12 @@ import type {
   TokenMeta,
   UserRecord,
 } from '../api/records';
+import type { VoiceStateEvent } from '../gateway/gatewayMessages';
 import type { PinDigest } from './appPin';
 import type { ChatStyle, ColorblindMode, ThemeId } from './persistedPrefs';
+
+// The store applies "voice.state" gateway payloads as they arrive.
+export type { VoiceStateEvent };
 
 export type EntranceSoundId = 'default' | 'aurora' | 'cyber' | 'crystal' | 'none';
 
@@ -79,17 +83,6 @@ export type ToastKind = 'success' | 'error' | 'info';
 export interface Toast {
   kind: ToastKind;
   text: string;
-}
-
-/** A "voice.state" gateway payload as the store reads it. */
-export interface VoiceStateEvent {
-  user_id: RecordId;
-  channel_id: RecordId;
-  muted: boolean;
-  deafened: boolean;
-  streaming: boolean;
-  stream_resolution?: string | null;
-  leave?: boolean;
 }
 
 /** A message as the service may send it, before the normaliser fills the defaults. */
