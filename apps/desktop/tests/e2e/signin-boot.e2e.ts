@@ -2,27 +2,14 @@
 // banner after a reload, the install during the first-boot wait, a host that refuses; and the
 // palettes the root attributes select.
 
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { startJourney, waitForRequest, type AppPage, type FakeHostOptions, type Journey } from './harness';
-import { SCREEN_TIMEOUT_MS, openSignInPage, screenCount } from './signinSupport';
+import { journeyPerFile, waitForRequest, type AppPage, type FakeHostOptions } from './harness';
+import { openSignInPage, showsScreen } from './signinSupport';
 
 const STAGED = { version: '0.3.1', installer_path: '/tmp/Tomiza-0.3.1-setup.exe', announcement: 'Sesli odalar artık daha hızlı.' };
 
-let journey: Journey;
-let app: AppPage | null = null;
-
-beforeAll(async () => {
-  journey = await startJourney();
-});
-afterAll(async () => {
-  await journey?.close();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-  journey.service.control.reset();
-});
+const journey = journeyPerFile();
 
 /** Every text the splash showed, in order, recorded from the first paint on. */
 function recordSplashTexts() {
@@ -50,7 +37,7 @@ function hostAnswers(overrides: Record<string, unknown> = {}): FakeHostOptions {
 /** Opens the app, by default signed in as a demo user, on its first boot in this web view. */
 async function open(options: { host?: FakeHostOptions; storage?: Record<string, string>; signedIn?: boolean } = {}) {
   const tokens = options.signedIn === false ? null : journey.service.control.issueTokens('demo');
-  app = await openSignInPage(journey, {
+  const app = await openSignInPage(journey, {
     host: options.host,
     initScripts: [recordSplashTexts],
     storage: {
@@ -58,11 +45,9 @@ async function open(options: { host?: FakeHostOptions; storage?: Record<string, 
       ...options.storage,
     },
   });
-  return app;
+  return journey.keep(app);
 }
 
-const showsScreen = (page: Page, name: string) =>
-  expect.poll(() => screenCount(page, name), { timeout: SCREEN_TIMEOUT_MS }).toBe(1);
 const splashTexts = (page: Page) => page.evaluate(() => (window as unknown as { __splashTexts: string[] }).__splashTexts);
 const commands = async (a: AppPage) => (await a.hostCalls()).map((call) => call.command);
 

@@ -2,36 +2,19 @@
 // second factor, the ban appeal, the unverified e-mail, saved accounts and the PIN lock.
 
 import { pbkdf2Sync, randomBytes } from 'node:crypto';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { startJourney, waitForRequest, type AppPage, type Journey } from './harness';
-import { SCREEN_TIMEOUT_MS, openSignInPage, screenCount } from './signinSupport';
+import { journeyPerFile, waitForRequest, type AppPage, type Journey } from './harness';
+import { openSignInPage, showsScreen } from './signinSupport';
 
 const PASSWORD = 'Gizli.Sifre1';
 
-let journey: Journey;
-let app: AppPage | null = null;
-
-beforeAll(async () => {
-  journey = await startJourney();
-});
-afterAll(async () => {
-  await journey?.close();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-  journey.service.control.reset();
-});
+const journey = journeyPerFile();
 
 /** Opens the interface in a plain browser, pointed at the fake service. */
 async function open(storage: Record<string, string> = {}): Promise<AppPage> {
-  app = await openSignInPage(journey, { storage });
-  return app;
+  return journey.keep(await openSignInPage(journey, { storage }));
 }
-
-const showsScreen = (page: Page, name: string) =>
-  expect.poll(() => screenCount(page, name), { timeout: SCREEN_TIMEOUT_MS }).toBe(1);
 
 async function signIn(page: Page, identifier: string, password = PASSWORD) {
   await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill(identifier);

@@ -1,6 +1,7 @@
 // Opening the interface for the sign-in journeys, isolated from whatever runs on this machine.
 
 import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
 import type { AppPage, FakeHostOptions, Journey } from './harness';
 
 /** The local default service; a development service may be running there. */
@@ -39,3 +40,7 @@ export const SCREEN_TIMEOUT_MS = 10_000;
 export function screenCount(page: Page, name: string): Promise<number> {
   return page.locator(`[data-screen="${name}"]`).count();
 }
+
+/** Waits until the named screen is the one shown. */
+export const showsScreen = (page: Page, name: string) =>
+  expect.poll(() => screenCount(page, name), { timeout: SCREEN_TIMEOUT_MS }).toBe(1);

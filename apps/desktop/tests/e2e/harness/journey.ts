@@ -1,0 +1,44 @@
+import type { Browser } from 'playwright-core';
+import { startFakeService, type FakeService } from '../../fake-service/index.mjs';
+import { launchBrowser } from './browser';
+import { ensureDist } from './build';
+import { openApp, type AppPage, type OpenAppOptions } from './page';
+import { serveStatic, type StaticServer } from './staticServer';
+
+export interface Journey {
+  browser: Browser;
+  service: FakeService;
+  app: StaticServer;
+  /** opens the interface pointed at the fake service */
+  open(options?: Omit<OpenAppOptions, 'appUrl' | 'serviceUrl'> & { serviceUrl?: string }): Promise<AppPage>;
+  close(): Promise<void>;
+}
+
+export interface JourneyOptions {
+  /** further folders the static server serves, by URL prefix */
+  mounts?: Record<string, string>;
+  /** how long the fake service's access tokens live */
+  accessTtlMs?: number;
+}
+
+/**
+ * Everything one journey file needs: the built interface on a loopback port, the fake service on
+ * another (so every request is cross-origin, as from the desktop host), and a browser.
+ */
+export async function startJourney(options: JourneyOptions = {}): Promise<Journey> {
+  const dist = ensureDist();
+  const service = await startFakeService({ accessTtlMs: options.accessTtlMs });
+  const app = await serveStatic(dist, options.mounts);
+  const browser = await launchBrowser();
+  return {
+    browser,
+    service,
+    app,
+    open: (openOptions = {}) => openApp(browser, { serviceUrl: service.url, ...openOptions, appUrl: app.url }),
+    async close() {
+      await browser.close();
+      await app.close();
+      await service.close();
+    },
+  };
+}
