@@ -45,6 +45,20 @@ function recorded(answer: unknown = {}) {
   return { endpoints: createServiceEndpoints(client), calls };
 }
 
+/** How every sign-in and registration names this client to the service. */
+const DESKTOP_DEVICE = { device_name: 'Tomiza Windows Desktop', platform: 'windows_desktop' };
+
+/** A checkout of one item for oneself, with every agreement accepted; frozen, so an endpoint that
+ *  wrote into its argument would fail instead of changing what the rows expect. */
+const CHECKOUT: Readonly<Parameters<ServiceEndpoints['marketCheckout']>[0]> = Object.freeze({
+  order_kind: 'item',
+  item_id: 'i1',
+  payment_method: 'wallet',
+  pre_info_accepted: true,
+  distance_sales_accepted: true,
+  digital_waiver_accepted: true,
+});
+
 type Row = [name: string, call: (e: ServiceEndpoints) => Promise<unknown>, path: string, method: string, body: unknown];
 
 describe('endpoint rows with unusual rules', () => {
@@ -54,14 +68,14 @@ describe('endpoint rows with unusual rules', () => {
       (e) => e.login(' oyuncu ', 'pw', ''),
       '/api/v1/auth/login',
       'POST',
-      { identifier: ' oyuncu ', password: 'pw', device_name: 'Tomiza Windows Desktop', platform: 'windows_desktop' },
+      { identifier: ' oyuncu ', password: 'pw', ...DESKTOP_DEVICE },
     ],
     [
       'login with a one-time code',
       (e) => e.login('oyuncu', 'pw', '123456'),
       '/api/v1/auth/login',
       'POST',
-      { identifier: 'oyuncu', password: 'pw', totp_code: '123456', device_name: 'Tomiza Windows Desktop', platform: 'windows_desktop' },
+      { identifier: 'oyuncu', password: 'pw', totp_code: '123456', ...DESKTOP_DEVICE },
     ],
     [
       'register without a phone copies the full name as display name',
@@ -87,8 +101,7 @@ describe('endpoint rows with unusual rules', () => {
         terms_accepted: true,
         kvkk_explicit_consent_accepted: false,
         display_name: 'Ayşe Yılmaz',
-        device_name: 'Tomiza Windows Desktop',
-        platform: 'windows_desktop',
+        ...DESKTOP_DEVICE,
       },
     ],
     [
@@ -142,52 +155,12 @@ describe('endpoint rows with unusual rules', () => {
     ['listMessages asks for the newest 60', (e) => e.listMessages('c1'), '/api/v1/conversations/c1/messages?limit=60', 'GET', undefined],
     [
       'marketCheckout of a gift with a blank note sends an empty note',
-      (e) =>
-        e.marketCheckout({
-          order_kind: 'item',
-          item_id: 'i1',
-          payment_method: 'wallet',
-          gift_recipient_username: 'ali',
-          gift_note: '',
-          pre_info_accepted: true,
-          distance_sales_accepted: true,
-          digital_waiver_accepted: true,
-        }),
+      (e) => e.marketCheckout({ ...CHECKOUT, gift_recipient_username: 'ali', gift_note: '' }),
       '/api/v1/market/checkout',
       'POST',
-      {
-        order_kind: 'item',
-        item_id: 'i1',
-        payment_method: 'wallet',
-        gift_recipient_username: 'ali',
-        gift_note: '',
-        pre_info_accepted: true,
-        distance_sales_accepted: true,
-        digital_waiver_accepted: true,
-      },
+      { ...CHECKOUT, gift_recipient_username: 'ali', gift_note: '' },
     ],
-    [
-      'marketCheckout for oneself sends neither gift key',
-      (e) =>
-        e.marketCheckout({
-          order_kind: 'item',
-          item_id: 'i1',
-          payment_method: 'wallet',
-          pre_info_accepted: true,
-          distance_sales_accepted: true,
-          digital_waiver_accepted: true,
-        }),
-      '/api/v1/market/checkout',
-      'POST',
-      {
-        order_kind: 'item',
-        item_id: 'i1',
-        payment_method: 'wallet',
-        pre_info_accepted: true,
-        distance_sales_accepted: true,
-        digital_waiver_accepted: true,
-      },
-    ],
+    ['marketCheckout for oneself sends neither gift key', (e) => e.marketCheckout(CHECKOUT), '/api/v1/market/checkout', 'POST', { ...CHECKOUT }],
     [
       'updateMe from the profile form leaves out a blank name and phone',
       (e) => e.updateMe({ display_name: '', bio: '', phone: '' }),
@@ -286,18 +259,7 @@ describe('endpoint rows with unusual rules', () => {
 
   it.each<[string, (e: ServiceEndpoints) => Promise<unknown>]>([
     ['sendMessage', (e) => e.sendMessage('c1', { content: 'a', message_type: 'text' })],
-    [
-      'marketCheckout',
-      (e) =>
-        e.marketCheckout({
-          order_kind: 'item',
-          item_id: 'i1',
-          payment_method: 'wallet',
-          pre_info_accepted: true,
-          distance_sales_accepted: true,
-          digital_waiver_accepted: true,
-        }),
-    ],
+    ['marketCheckout', (e) => e.marketCheckout(CHECKOUT)],
   ])('%s carries a fresh idempotency key on every call', async (_name, call) => {
     const { endpoints, calls } = recorded();
     await call(endpoints);
