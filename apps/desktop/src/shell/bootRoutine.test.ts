@@ -31,7 +31,7 @@ interface Scenario {
 function boot(scenario: Scenario) {
   const log: string[] = [];
   const session = new Map<string, string>(scenario.reload ? [[SESSION_BOOTED_KEY, '1']] : []);
-  const waits: { ms: number; done: ReturnType<typeof deferred<void>> }[] = [];
+  const waits: { ms: number; done: ReturnType<typeof deferred<void>>; signal: AbortSignal }[] = [];
   let updateReady: ((update: StagedUpdateMeta) => void) | null = null;
   const check = deferred<UpdateCheckResult>();
   const deps: BootDeps = {
@@ -62,10 +62,11 @@ function boot(scenario: Scenario) {
       return user;
     },
     setUser: (u) => log.push(`setUser ${u.id}`),
-    wait: (ms) => {
+    wait: (ms, signal) => {
       log.push(`wait ${ms}`);
       const done = deferred<void>();
-      waits.push({ ms, done });
+      waits.push({ ms, done, signal });
+      signal.addEventListener('abort', () => log.push('wait aborted'));
       return done.promise;
     },
   };
@@ -85,6 +86,7 @@ function boot(scenario: Scenario) {
     stop,
     answerCheck,
     emitUpdateReady: (update: StagedUpdateMeta) => updateReady?.(update),
+    waits,
     finishWait: async () => {
       waits.shift()?.done.resolve();
       await settle();
@@ -185,6 +187,19 @@ describe('boot routine', () => {
       await run.finishWait();
       expect(run.log).not.toContain('getMe');
       expect(run.log).not.toContain('end booting');
+    });
+
+    it.each([
+      ['taken down during the first-boot wait cuts the wait short', true, ['wait aborted']],
+      ['a wait left to run its course is never cut short', false, []],
+    ])('%s', async (_name, stopDuringWait, expected) => {
+      const run = boot({ check: { connected: true, stagedUpdate: null, remoteNewerVersion: '0.4.0' } });
+      await run.answerCheck();
+      const [wait] = run.waits;
+      if (stopDuringWait) run.stop();
+      else await run.finishWait();
+      expect(wait.signal.aborted).toBe(stopDuringWait);
+      expect(run.log.filter((entry) => entry === 'wait aborted')).toEqual(expected);
     });
 
     it('drops a listener whose registration answers after the shell is gone', async () => {

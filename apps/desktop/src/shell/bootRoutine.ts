@@ -18,7 +18,8 @@ export interface BootDeps {
   readAccessToken(): string | null;
   getMe(): Promise<UserRecord>;
   setUser(user: UserRecord): void;
-  wait(ms: number): Promise<void>;
+  /** Resolves after `ms`, or early once the signal aborts (the shell went away meanwhile). */
+  wait(ms: number, signal: AbortSignal): Promise<void>;
 }
 
 export interface BootView {
@@ -34,6 +35,7 @@ export const waitingSplash = (version: string) => `🚀 Yeni Tomiza v${version} 
 /** Starts the boot; the answer takes the shell down (stops listening, silences later steps). */
 export function startBoot(deps: BootDeps, view: BootView): () => void {
   let cancelled = false;
+  const teardown = new AbortController();
   let waitingForUpdate = false;
   let stopListening: (() => void) | null = null;
 
@@ -78,7 +80,7 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
     } else if (check?.remoteNewerVersion && firstBoot) {
       waitingForUpdate = true;
       view.setSplashText(waitingSplash(check.remoteNewerVersion));
-      await deps.wait(FIRST_BOOT_UPDATE_WAIT_MS);
+      await deps.wait(FIRST_BOOT_UPDATE_WAIT_MS, teardown.signal);
       waitingForUpdate = false;
       if (cancelled) return;
     }
@@ -99,6 +101,7 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
 
   return () => {
     cancelled = true;
+    teardown.abort();
     stopListening?.();
     stopListening = null;
   };

@@ -5,6 +5,7 @@ import { serviceEndpoints } from '../api/endpoints';
 import { applyUpdateAndRestart, onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
+import { abortableWait } from './abortableWait';
 import type { BootDeps } from './bootRoutine';
 
 export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>): BootDeps {
@@ -16,6 +17,6 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
     readAccessToken: () => readTokens().accessToken,
     getMe: () => serviceEndpoints.getMe(),
     setUser: (user) => clientStore.getState().setUser(user),
-    wait: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+    wait: abortableWait,
   };
 }
