@@ -4,7 +4,7 @@
 
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, DEMO_USERNAME, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, startDesktop, type DesktopApp } from './harness/desktop';
+import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
 import { headerOf, waitForRequest } from './harness';
 
 const bin = desktopBinary();
@@ -25,8 +25,6 @@ async function close(app: DesktopApp): Promise<number | null> {
   running.splice(running.indexOf(app), 1);
   return app.close();
 }
-
-const screen = (name: string) => `document.querySelector('[data-screen="${name}"]')`;
 
 describe.skipIf(!bin)('desktop host', () => {
   beforeAll(async () => {
@@ -58,22 +56,13 @@ describe.skipIf(!bin)('desktop host', () => {
     expect(await page.evaluate(`window.__TOMIZA_IPC__.invoke('get_launch_deep_link', {})`)).toBe('tomiza://invite/MASA42');
 
     // Point the interface at the fake service and boot it afresh.
-    await page.evaluate(`(() => {
-      localStorage.clear();
-      sessionStorage.clear();
-      localStorage.setItem('tomiza_api_base_url', ${JSON.stringify(service.url)});
-      localStorage.setItem('tomiza_pages_manifest_url', ${JSON.stringify(service.url)});
-    })()`);
+    await pointAtService(page, service.url);
     await page.reload();
-    await page.waitFor(screen('auth'), SCREEN_TIMEOUT_MS);
+    await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
 
     service.control.clearRequests();
-    await page.click('input[placeholder="kuzey_gg veya kuzey@ornek.com"]');
-    await page.type(DEMO_USERNAME);
-    await page.click('input[placeholder="Şifreni gir"]');
-    await page.type(DEMO_PASSWORD);
-    await page.press('Enter');
-    await page.waitFor(screen('signed-in'), SCREEN_TIMEOUT_MS);
+    await typeSignIn(page, DEMO_USERNAME, DEMO_PASSWORD);
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
 
     // The sign-in crossed origins from the app's own scheme to the service on loopback.
     const login = await waitForRequest(service.control, (r) => r.method === 'POST' && r.path === '/api/v1/auth/login');
@@ -90,7 +79,7 @@ describe.skipIf(!bin)('desktop host', () => {
 
     // Started again on the same data, the interface restores the session by itself.
     const second = await start({ home: first.home });
-    await second.devtools.waitFor(screen('signed-in'), SCREEN_TIMEOUT_MS);
+    await second.devtools.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await second.devtools.evaluate(`window.__TOMIZA_IPC__.invoke('get_launch_deep_link', {})`)).toBeNull();
     expect(await close(second)).toBe(0);
   });

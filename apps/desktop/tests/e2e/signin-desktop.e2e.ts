@@ -5,7 +5,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { waitForRequest } from './harness';
-import { desktopBinary, startDesktop, type DesktopApp } from './harness/desktop';
+import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
 
 const bin = desktopBinary();
 const PASSWORD = 'Gizli.Sifre1';
@@ -15,7 +15,6 @@ let service: FakeService;
 let app: DesktopApp | null = null;
 
 const splashText = `document.querySelector('[data-part="splash-text"]')?.textContent ?? null`;
-const screen = (name: string) => `document.querySelector('[data-screen="${name}"]')`;
 
 describe.skipIf(!bin)('sign-in in the desktop app', () => {
   beforeAll(async () => {
@@ -40,26 +39,17 @@ describe.skipIf(!bin)('sign-in in the desktop app', () => {
     await page.failRequests('http://127.0.0.1:8080/*');
 
     // A first boot of this web view, pointed at the fake service.
-    await page.evaluate(`(() => {
-      localStorage.clear();
-      sessionStorage.clear();
-      localStorage.setItem('tomiza_api_base_url', ${JSON.stringify(service.url)});
-      localStorage.setItem('tomiza_pages_manifest_url', ${JSON.stringify(service.url)});
-    })()`);
+    await pointAtService(page, service.url);
     service.control.clearRequests();
     await page.reload();
 
     // The real host runs 0.3.0, so the service's 0.3.1 is newer: the boot waits for it on the splash.
     await page.waitFor(`${splashText} === '🚀 Yeni Tomiza v0.3.1 güncelleniyor...'`, SCREEN_TIMEOUT_MS);
     await waitForRequest(service.control, (r) => r.path === '/api/v1/meta/update-manifest');
-    await page.waitFor(screen('auth'), SCREEN_TIMEOUT_MS);
+    await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string | null>(`sessionStorage.getItem('tomiza_session_booted')`)).toBe('1');
 
-    await page.click('input[placeholder="kuzey_gg veya kuzey@ornek.com"]');
-    await page.type('masaustu');
-    await page.click('input[placeholder="Şifreni gir"]');
-    await page.type(PASSWORD);
-    await page.press('Enter');
+    await typeSignIn(page, 'masaustu', PASSWORD);
     await page.waitFor(`document.querySelector('input[placeholder="6 haneli doğrulama kodunu girin"]')`, SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string>(`document.querySelector('[role="alert"] p').textContent`)).toBe(
       'Doğrulama uygulamandaki 6 haneli kodu gir.',
@@ -68,7 +58,7 @@ describe.skipIf(!bin)('sign-in in the desktop app', () => {
     await page.click('input[placeholder="6 haneli doğrulama kodunu girin"]');
     await page.type(service.control.totp('masaustu').code);
     await page.press('Enter');
-    await page.waitFor(screen('signed-in'), SCREEN_TIMEOUT_MS);
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]').textContent`)).toBe('Hoş geldin, Masaüstü Kullanıcı!');
     const saved = await page.evaluate<{ username: string }[]>(`JSON.parse(localStorage.getItem('tomiza_saved_accounts'))`);
     expect(saved.map((account) => account.username)).toEqual(['masaustu']);

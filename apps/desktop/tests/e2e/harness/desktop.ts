@@ -193,6 +193,32 @@ export class DevToolsPage {
   }
 }
 
+/** A page expression, truthy while the screen of that name is shown. */
+export const screenShown = (name: string) => `document.querySelector('[data-screen="${name}"]')`;
+
+/**
+ * Points the interface at the fake service as on a first boot in this web view: storage is cleared
+ * first, since the first load may already have met a service on the machine's default address.
+ * The next reload boots it.
+ */
+export async function pointAtService(page: DevToolsPage, serviceUrl: string): Promise<void> {
+  await page.evaluate(`(() => {
+    localStorage.clear();
+    sessionStorage.clear();
+    localStorage.setItem('tomiza_api_base_url', ${JSON.stringify(serviceUrl)});
+    localStorage.setItem('tomiza_pages_manifest_url', ${JSON.stringify(serviceUrl)});
+  })()`);
+}
+
+/** Fills the sign-in form through real input events and sends it with Enter. */
+export async function typeSignIn(page: DevToolsPage, identifier: string, password: string): Promise<void> {
+  await page.click('input[placeholder="kuzey_gg veya kuzey@ornek.com"]');
+  await page.type(identifier);
+  await page.click('input[placeholder="Şifreni gir"]');
+  await page.type(password);
+  await page.press('Enter');
+}
+
 /** Starts an X server on a free display; answers the display and its stop. */
 export async function startDisplay(): Promise<{ display: string; stop(): Promise<void> }> {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
