@@ -1,58 +1,13 @@
 #include "ptt/ptt_key_map.h"
 
+#include "text/unicode_text.h"
+
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tomiza::ptt {
 namespace {
-
-// Decodes UTF-8 into code points; nullopt for malformed input, which can never name a key.
-std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            length = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1Fu;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0Fu;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            cp = lead & 0x07u;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > text.size()) return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        static constexpr std::array<char32_t, 5> smallest_for_length{0, 0, 0x80, 0x800, 0x10000};
-        if (cp < smallest_for_length[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out.push_back(cp);
-        i += length;
-    }
-    return out;
-}
-
-// The Unicode White_Space property.
-bool is_unicode_white_space(char32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000;
-}
 
 // Every key name in the table is plain ASCII, so a name can only match when its upper-case form
 // is ASCII throughout. Apart from ASCII itself, exactly these code points upper-case to ASCII under
@@ -77,16 +32,12 @@ constexpr std::array<AsciiUpperForm, 10> non_ascii_with_ascii_upper{{
 
 // The trimmed, upper-cased name when it is ASCII; nullopt when it cannot be a table key.
 std::optional<std::string> normalise_key_name(std::string_view key_name) {
-    const auto decoded = decode_utf8(key_name);
+    // Malformed UTF-8 can never name a key.
+    const auto decoded = text::decode_utf8(key_name);
     if (!decoded) return std::nullopt;
-    std::size_t begin = 0;
-    std::size_t end = decoded->size();
-    while (begin < end && is_unicode_white_space((*decoded)[begin])) ++begin;
-    while (end > begin && is_unicode_white_space((*decoded)[end - 1])) --end;
 
     std::string upper;
-    for (std::size_t i = begin; i < end; ++i) {
-        const char32_t cp = (*decoded)[i];
+    for (const char32_t cp : text::trim_unicode_white_space(*decoded)) {
         if (cp < 0x80) {
             const char c = static_cast<char>(cp);
             upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);

@@ -2,6 +2,7 @@
 
 #include "platform/child_process.h"
 #include "platform/linux/desktop_entry.h"
+#include "text/unicode_text.h"
 
 #include <unistd.h>
 
@@ -18,34 +19,6 @@ std::optional<std::filesystem::path> xdg_dir(const char* variable, const std::fi
     if (const char* value = std::getenv(variable); value && *value == '/') return std::filesystem::path(value);
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / under_home;
     return std::nullopt;
-}
-
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3Fu);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
 }
 
 // Writes through a temporary file and a rename, so a reader never sees half an entry.
@@ -107,13 +80,13 @@ std::string path_text(const std::filesystem::path& path) {
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
-        const std::size_t length = utf8_sequence_length(raw, i);
-        if (length == 0) {
+        const auto sequence = text::read_utf8_sequence(raw, i);
+        if (!sequence || !sequence->well_formed) {
             out += "\xEF\xBF\xBD";
             ++i;
         } else {
-            out.append(raw, i, length);
-            i += length;
+            out.append(raw, i, sequence->length);
+            i += sequence->length;
         }
     }
     return out;
