@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_files.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,8 +37,8 @@ private:
     std::optional<std::string> m_old;
 };
 
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& content);
+using test_files::read_file;
+using test_files::write_file;
 // File names in a folder, sorted; empty when the folder is missing.
 std::vector<std::string> file_names_in(const std::filesystem::path& dir);
 

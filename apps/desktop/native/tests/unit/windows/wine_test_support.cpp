@@ -1,7 +1,5 @@
 #include "wine_test_support.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -73,16 +71,6 @@ std::vector<nlohmann::json> wait_for_records(const std::filesystem::path& dir, c
         if (whole >= count || std::chrono::steady_clock::now() > deadline) return read_records(dir, stem);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
 }
 
 }  // namespace tomiza::wine_test

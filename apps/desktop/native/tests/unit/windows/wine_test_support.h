@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "test_files.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -57,7 +59,7 @@ std::vector<nlohmann::json> wait_for_records(const std::filesystem::path& dir, c
                                              std::size_t count,
                                              std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& content);
+using test_files::read_file;
+using test_files::write_file;
 
 }  // namespace tomiza::wine_test
