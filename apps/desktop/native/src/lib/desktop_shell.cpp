@@ -32,6 +32,8 @@ DesktopShell::DesktopShell(const AppContext& context, BridgeHost::InvokeHandler 
         install_bridge(page, m_bridge, context.config.permissions.grants(main_window_label, "core:event:default"));
     }
     m_window->setPage(page);
+    m_notifications = new NotificationPresenter(context.config.product_name, m_window, this);
+    present_notifications_with(m_profile, m_notifications);
     connect(page, &QWebEnginePage::fullScreenRequested, m_window, [window = m_window](QWebEngineFullScreenRequest request) {
         request.accept();
         if (request.toggleOn()) window->showFullScreen(); else window->showNormal();
@@ -55,6 +57,7 @@ DesktopShell::DesktopShell(const AppContext& context, BridgeHost::InvokeHandler 
 
 DesktopShell::~DesktopShell() {
     m_events->detach();
+    delete m_notifications;  // the page's notifications, before their page
     delete m_window;  // with it its page, which must go before the profile
     delete m_profile;
 }

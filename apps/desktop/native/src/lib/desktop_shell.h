@@ -4,6 +4,7 @@
 #include "lib/bridge.h"
 #include "lib/main_window.h"
 #include "lib/native_events.h"
+#include "lib/notification_presenter.h"
 
 #include <QObject>
 
@@ -14,8 +15,9 @@ class QWebEnginePage;
 
 namespace tomiza::host {
 
-// The running desktop shell: the profile, the main window "main" with its page and bridge, and
-// the delivery of native events to that page. Needs the application object; lives on its thread.
+// The running desktop shell: the profile, the main window "main" with its page and bridge, the
+// delivery of native events to that page and of its notifications to the desktop. Needs the
+// application object; lives on its thread.
 class DesktopShell : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     BridgeHost* m_bridge = nullptr;
     MainWindow* m_window = nullptr;
+    NotificationPresenter* m_notifications = nullptr;
 };
 
 }  // namespace tomiza::host

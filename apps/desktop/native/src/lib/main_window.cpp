@@ -29,4 +29,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void bring_to_front(QWidget* window) {
+    if (window == nullptr) return;
+    window->show();
+    // A window that was minimised before it was hidden comes back as the user left it otherwise.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace tomiza::host

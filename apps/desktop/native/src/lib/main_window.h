@@ -26,4 +26,8 @@ private:
     CloseGuard m_close_guard;
 };
 
+// Shows the window (hidden or minimised as it may be) in front of the others and asks for the
+// focus; the desktop grants the focus a moment later, or not at all.
+void bring_to_front(QWidget* window);
+
 }  // namespace tomiza::host

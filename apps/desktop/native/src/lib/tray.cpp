@@ -1,5 +1,7 @@
 #include "lib/tray.h"
 
+#include "lib/main_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,11 +16,7 @@ void toggle_main_window(QWidget* window, game_mode::TrimFunction trim) {
         trim();
         return;
     }
-    window->show();
-    // A window that was minimised before it was hidden comes back as the user left it otherwise.
-    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->raise();
-    window->activateWindow();
+    bring_to_front(window);
 }
 
 void handle_tray_icon_event(const TrayContext& context, QSystemTrayIcon::ActivationReason reason) {

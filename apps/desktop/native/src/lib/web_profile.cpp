@@ -2,11 +2,9 @@
 
 #include "lib/app_scheme.h"
 #include "lib/downloads.h"
-#include "platform/desktop_notification.h"
 #include "platform/paths.h"
 
 #include <QWebEngineDownloadRequest>
-#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -47,11 +45,6 @@ QWebEngineProfile* create_app_profile(const AppContext& context, QObject* parent
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [origin](QWebEngineDownloadRequest* download) { handle_download(download, origin); });
 
-    const std::string product = context.config.product_name;
-    profile->setNotificationPresenter([product](std::unique_ptr<QWebEngineNotification> notification) {
-        platform::show_desktop_notification({product, notification->title().toStdString(), notification->message().toStdString()});
-        notification->show();
-    });
     return profile;
 }
 

@@ -15,8 +15,9 @@ namespace tomiza::host {
 std::optional<std::filesystem::path> web_data_folder(const std::string& identifier);
 
 // The profile of the main window: browser storage and cache on disk (so sign-in and settings
-// survive a restart), the embedded assets on the app origin, downloads, notifications and the
-// clipboard. Without a data folder the profile keeps everything in memory.
+// survive a restart), the embedded assets on the app origin, downloads and the clipboard. Its
+// notifications are the desktop shell's to present. Without a data folder the profile keeps
+// everything in memory.
 QWebEngineProfile* create_app_profile(const AppContext& context, QObject* parent);
 
 }  // namespace tomiza::host

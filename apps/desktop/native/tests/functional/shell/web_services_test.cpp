@@ -14,6 +14,11 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace tomiza::host {
 namespace {
 
@@ -33,19 +38,131 @@ protected:
 };
 
 TEST_F(WebServicesTest, NotificationsGoToTheDesktopsNotificationService) {
-    static testing::NotificationService service;
-    static const bool registered = service.registerOnSessionBus();
-    ASSERT_TRUE(registered) << "no private session bus";
-    service.shown.clear();
+    testing::NotificationService* service = testing::notification_service();
+    ASSERT_NE(service, nullptr) << "no private session bus";
+    service->reset();
+    ASSERT_TRUE(service->start());
     run_js(page(), "Notification.requestPermission().then((permission) => {"
                    "  window.__permission = permission;"
                    "  new Notification('Yeni mesaj', { body: 'Kuzey: selam 👋' });"
                    "})");
-    ASSERT_TRUE(wait_until([] { return !service.shown.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !service->shown.empty(); }));
     EXPECT_EQ(js_text(page(), "window.__permission"), "granted");
-    EXPECT_EQ(service.shown[0].app_name, "Tomiza");
-    EXPECT_EQ(service.shown[0].summary, "Yeni mesaj");
-    EXPECT_EQ(service.shown[0].body, "Kuzey: selam 👋");
+    EXPECT_EQ(service->shown[0].app_name, "Tomiza");
+    EXPECT_EQ(service->shown[0].summary, "Yeni mesaj");
+    EXPECT_EQ(service->shown[0].body, "Kuzey: selam 👋");
+}
+
+// The page's notification and everything it hears of it, in order; a click also tells whether
+// the page could be seen and had the focus when its handler ran.
+constexpr const char* show_page_notification =
+    "window.__heard = [];"
+    "Notification.requestPermission().then(() => {"
+    "  const notification = new Notification('Gelen arama', { body: 'Kuzey seni arıyor' });"
+    "  notification.onshow = () => window.__heard.push('show');"
+    "  notification.onclick = () => window.__heard.push("
+    "    'click ' + document.visibilityState + (document.hasFocus() ? ' focused' : ' unfocused'));"
+    "  notification.onclose = () => window.__heard.push('close');"
+    "  window.__notification = notification;"
+    "})";
+
+struct PageNotificationCase {
+    const char* name;
+    testing::NotificationService::Answer answer;
+    // What happens to the notification on the desktop (or in the page), given its id.
+    std::function<void(testing::NotificationService&, uint, QWebEnginePage*)> act;
+    std::vector<std::string> heard;
+    bool window_comes_up;
+};
+
+void PrintTo(const PageNotificationCase& c, std::ostream* out) { *out << c.name; }
+
+class PageNotifications : public WebServicesTest, public ::testing::WithParamInterface<PageNotificationCase> {};
+
+TEST_P(PageNotifications, HearWhatTheDesktopDoesWithThem) {
+    const PageNotificationCase& c = GetParam();
+    testing::NotificationService* service = testing::notification_service();
+    ASSERT_NE(service, nullptr) << "no private session bus";
+    service->reset();
+    ASSERT_TRUE(service->start());
+    service->answer = c.answer;
+    // The window is away in the tray, as when a message arrives during a game.
+    MainWindow* window = m_shell->main_window();
+    window->hide();
+    ASSERT_TRUE(wait_for_js(page(), "document.visibilityState === 'hidden'"));
+
+    run_js(page(), show_page_notification);
+    ASSERT_TRUE(wait_until([&] { return !service->shown.empty(); }));
+    if (c.answer == testing::NotificationService::Answer::NewId) {
+        ASSERT_TRUE(wait_for_js(page(), "window.__heard.includes('show')"));
+    }
+    if (c.act) c.act(*service, service->shown[0].id, page());
+
+    ASSERT_TRUE(wait_for_js(page(), "window.__heard.includes('close')")) << js_text(page(), "window.__heard.join()");
+    const QStringList heard = run_js(page(), "window.__heard").toStringList();
+    std::vector<std::string> heard_texts;
+    for (const QString& text : heard) heard_texts.push_back(text.toStdString());
+    EXPECT_EQ(heard_texts, c.heard);
+    EXPECT_EQ(window->isVisible(), c.window_comes_up);
+    EXPECT_EQ(window->isActiveWindow(), c.window_comes_up);
+}
+
+using Answer = testing::NotificationService::Answer;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageNotifications,
+    ::testing::Values(
+        PageNotificationCase{"clicked_then_closed",
+                             Answer::NewId,
+                             [](testing::NotificationService& service, uint id, QWebEnginePage* page) {
+                                 service.invoke_action(id);
+                                 ASSERT_TRUE(wait_for_js(page, "window.__heard.length === 2"));
+                                 service.close(id, 2);
+                             },
+                             {"show", "click visible focused", "close"},
+                             true},
+        // Desktops close a notification in the same breath as they report its click.
+        PageNotificationCase{"clicked_and_closed_at_once",
+                             Answer::NewId,
+                             [](testing::NotificationService& service, uint id, QWebEnginePage*) {
+                                 service.invoke_action(id);
+                                 service.close(id, 2);
+                             },
+                             {"show", "click visible focused", "close"},
+                             true},
+        PageNotificationCase{"another_action_then_closed",
+                             Answer::NewId,
+                             [](testing::NotificationService& service, uint id, QWebEnginePage*) {
+                                 service.invoke_action(id, "reply");
+                                 service.close(id, 2);
+                             },
+                             {"show", "close"},
+                             false},
+        PageNotificationCase{"expired",
+                             Answer::NewId,
+                             [](testing::NotificationService& service, uint id, QWebEnginePage*) { service.close(id, 1); },
+                             {"show", "close"},
+                             false},
+        PageNotificationCase{"refused_by_the_service", Answer::Error, nullptr, {"close"}, false}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST_F(WebServicesTest, ANotificationThePageClosesLeavesTheDesktop) {
+    testing::NotificationService* service = testing::notification_service();
+    ASSERT_NE(service, nullptr) << "no private session bus";
+    service->reset();
+    ASSERT_TRUE(service->start());
+    run_js(page(), show_page_notification);
+    ASSERT_TRUE(wait_for_js(page(), "window.__heard.includes('show')"));
+    ASSERT_EQ(service->shown.size(), 1u);
+    run_js(page(), "window.__notification.close()");
+    ASSERT_TRUE(wait_until([&] { return !service->closed_on_request.empty(); }));
+    EXPECT_EQ(service->closed_on_request, std::vector<uint>{service->shown[0].id});
+    // The service's confirmation finds nothing left to close; a late click brings nothing up.
+    m_shell->main_window()->hide();
+    service->invoke_action(service->shown[0].id);
+    service->reset();
+    EXPECT_FALSE(m_shell->main_window()->isVisible());
+    EXPECT_EQ(service->closed_on_request, std::vector<uint>{});
 }
 
 TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnusedNames) {
