@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game_mode/game_mode_state.h"
+#include "lib/native_events.h"
 #include "ptt/ptt_controller.h"
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,7 @@ using CommandOutcome = std::variant<CommandValue, CommandError>;
 struct CommandContext {
     game_mode::GameModeState game_mode;
     ptt::PttController ptt;
-    std::function<void(const std::string& name, const nlohmann::json& payload)> send_event;
+    EmitNativeEvent send_event;
     std::vector<std::string> launch_arguments;
 };
 

@@ -2,7 +2,7 @@
 
 namespace tomiza::host {
 
-bool NativeEventHub::send(std::string_view name, const nlohmann::json& payload) const {
+bool NativeEventHub::send(std::string_view name, const EventPayload& payload) const {
     const std::string text = payload.dump();
     // The delivery runs under the lock, so detach() cannot pull it away halfway.
     const std::lock_guard lock(m_mutex);
@@ -11,8 +11,8 @@ bool NativeEventHub::send(std::string_view name, const nlohmann::json& payload) 
     return true;
 }
 
-std::function<void(const std::string&, const nlohmann::json&)> NativeEventHub::sender() const {
-    return [hub = shared_from_this()](const std::string& name, const nlohmann::json& payload) { hub->send(name, payload); };
+EmitNativeEvent NativeEventHub::sender() const {
+    return [hub = shared_from_this()](const std::string& name, const EventPayload& payload) { hub->send(name, payload); };
 }
 
 void NativeEventHub::attach(Delivery delivery) {

@@ -15,6 +15,14 @@ inline constexpr std::string_view game_mode_changed_event = "tomiza://game-mode-
 inline constexpr std::string_view tray_action_event = "tomiza://tray-action";
 inline constexpr std::string_view update_ready_event = "tomiza://update-ready";
 
+// An event's payload. Keys keep the order they were written in, so a record reaches the page in
+// its own field order.
+using EventPayload = nlohmann::ordered_json;
+
+// Sends one native event with its JSON payload to every listener of the page; its outcome is
+// ignored by every sender. Safe to call from any thread.
+using EmitNativeEvent = std::function<void(const std::string& name, const EventPayload& payload)>;
+
 // Where native events go: every listener of every web view. Senders on any thread hand an event
 // here; the delivery installed by the desktop shell moves it to the GUI thread first.
 class NativeEventHub : public std::enable_shared_from_this<NativeEventHub> {
@@ -23,11 +31,11 @@ public:
     using Delivery = std::function<void(const std::string& name, const std::string& payload)>;
 
     // Sends the event; false when nothing can receive events (no shell yet, or it has ended).
-    bool send(std::string_view name, const nlohmann::json& payload) const;
+    bool send(std::string_view name, const EventPayload& payload) const;
 
     // A copyable sender for code that must not know the hub (threads, tray, updater). It keeps the
     // hub alive, so a thread that outlives the shell only finds no delivery.
-    std::function<void(const std::string& name, const nlohmann::json& payload)> sender() const;
+    EmitNativeEvent sender() const;
 
     void attach(Delivery delivery);
     // After this returns no delivery runs any more, so what it refers to may go away.

@@ -2,8 +2,7 @@
 
 #include "game_mode/game_mode.h"
 #include "game_mode/game_mode_state.h"
-
-#include <nlohmann/json.hpp>
+#include "lib/native_events.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -14,10 +13,6 @@
 #include <string_view>
 
 namespace tomiza::host {
-
-// Sends one native event with its JSON payload to every listener of the page; its outcome is
-// ignored by every sender. Safe to call from any thread.
-using EmitNativeEvent = std::function<void(const std::string& name, const nlohmann::json& payload)>;
 
 inline constexpr const char* tray_icon_id = "tomiza-tray";
 inline constexpr const char* tray_tooltip = "Tomiza — Ultra Düşük Kaynaklı İletişim";

@@ -15,9 +15,10 @@ CommandOutcome get_pending_update_command(CommandContext&, const CommandArgs&) {
 
 CommandOutcome stage_background_update_command(CommandContext& context, const CommandArgs& args) {
     // The sender keeps the event hub alive, so a download that outlives the window finds no listener
-    // instead of a dangling one.
+    // instead of a dangling one. The record is read back in order, so the page gets its fields as
+    // the file holds them.
     auto emit = [send_event = context.send_event](std::string_view event, const std::string& payload) {
-        if (send_event) send_event(std::string(event), nlohmann::json::parse(payload));
+        if (send_event) send_event(std::string(event), EventPayload::parse(payload));
     };
     updater::UpdateDownloadJob job;
     job.emit = std::move(emit);

@@ -25,6 +25,18 @@ TEST(NativeEventHub, DeliversCompactJsonOnlyWhileAttached) {
     EXPECT_EQ(delivered[1], std::make_pair(std::string("tomiza://ptt-state"), std::string("true")));
 }
 
+TEST(NativeEventHub, KeepsTheKeyOrderOfARecordWrittenInOrder) {
+    const auto hub = NativeEventHub::create();
+    std::string delivered;
+    hub->attach([&](const std::string&, const std::string& payload) { delivered = payload; });
+    EventPayload update;
+    update["version"] = "0.4.0";
+    update["installer_path"] = "/tmp/a b";
+    update["announcement"] = "";
+    hub->sender()(std::string(update_ready_event), update);
+    EXPECT_EQ(delivered, R"({"version":"0.4.0","installer_path":"/tmp/a b","announcement":""})");
+}
+
 TEST(NativeEventHub, ASenderOnAnotherThreadOutlivesTheCallersReference) {
     auto hub = NativeEventHub::create();
     std::atomic<int> count{0};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/command_table.h"
+#include "lib/native_events.h"
 #include "local_http_server.h"
 #include "test_support.h"
 #include "updater/staged_update.h"
@@ -86,6 +87,29 @@ TEST_F(UpdateCommandsTest, StagingAnswersNullAndAnnouncesAStagedVersionAsAnEvent
     EXPECT_EQ(m_events->sent[0].first, "tomiza://update-ready");
     EXPECT_EQ(m_events->sent[0].second,
               (nlohmann::json{{"version", "0.4.0"}, {"installer_path", installer.string()}, {"announcement", "Duyuru"}}));
+}
+
+// The page reads the record's fields in the order the file holds them, whatever order a JSON
+// object would sort them into.
+TEST_F(UpdateCommandsTest, TheAnnouncedRecordReachesThePageInFieldOrder) {
+    const auto hub = NativeEventHub::create();
+    std::vector<std::pair<std::string, std::string>> delivered;
+    hub->attach([&](const std::string& name, const std::string& payload) { delivered.emplace_back(name, payload); });
+    m_context.send_event = hub->sender();
+
+    std::filesystem::create_directories(updates());
+    const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
+    write_file(installer, "installer");
+    const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Yeni \"sürüm\""};
+    write_file(updates() / "pending_update.json", updater::write_staged_update_meta(staged));
+
+    const nlohmann::json again{{"version", "0.4.0"}, {"downloadUrl", "https://x/y.exe"}, {"announcement", "x"}};
+    EXPECT_EQ(value_text(invoke("stage_background_update", again)), "null");
+    hub->detach();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].first, "tomiza://update-ready");
+    EXPECT_EQ(delivered[0].second, "{\"version\":\"0.4.0\",\"installer_path\":" + nlohmann::json(installer.string()).dump() +
+                                       ",\"announcement\":\"Yeni \\\"sürüm\\\"\"}");
 }
 
 TEST_F(UpdateCommandsTest, StagingWithoutAnAnnouncementIsRejectedBeforeAnythingRuns) {
