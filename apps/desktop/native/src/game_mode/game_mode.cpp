@@ -1,8 +1,7 @@
 #include "game_mode/game_mode.h"
 
 #include "platform/memory_trim.h"
-
-#include <thread>
+#include "platform/precise_sleep.h"
 
 namespace tomiza::game_mode {
 
@@ -32,7 +31,7 @@ void game_mode_trim_tick(const std::atomic<bool>& game_mode, TrimFunction trim) 
 
 void game_mode_trim_loop(std::shared_ptr<std::atomic<bool>> game_mode) {
     for (;;) {
-        std::this_thread::sleep_for(trim_period);
+        platform::precise_sleep(trim_period);
         game_mode_trim_tick(*game_mode);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/key_state.h"
 #include "platform/memory_trim.h"
 #include "platform/os_info.h"
+#include "platform/precise_sleep.h"
 #include "platform/process_snapshot.h"
 #include "platform/stack_thread.h"
 #include "platform/termination.h"
