@@ -2,10 +2,13 @@
 
 #include "lib/main_window.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
-#include <QWindow>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <functional>
 #include <utility>
@@ -13,28 +16,57 @@
 namespace tomiza::host {
 namespace {
 
-// Runs `action` once the window holds the focus, or after `bound` when the desktop does not give
-// it; never twice, and not at all once `context` is gone.
-void when_focused(QWidget* window, std::chrono::milliseconds bound, QObject* context, std::function<void()> action) {
-    auto* waiter = new QObject(context);
-    auto pending = std::make_shared<std::function<void()>>(std::move(action));
-    auto finish = [waiter, pending] {
-        if (!*pending) return;
-        const auto run = std::exchange(*pending, nullptr);
-        waiter->deleteLater();
-        run();
-    };
-    if (QWindow* handle = window->windowHandle()) {
-        QObject::connect(handle, &QWindow::activeChanged, waiter, [handle, finish] {
-            if (handle->isActive()) finish();
-        });
+// How often a waiting click looks whether the page has the focus yet.
+constexpr std::chrono::milliseconds focus_poll{10};
+
+// Runs an action once the view's page can be seen and holds the focus, or when the bound has
+// passed without that; never twice, and not at all once its parent is gone. The page itself is
+// asked, since the window's activation reaches it a moment later than the window.
+class FocusWait : public QObject {
+public:
+    FocusWait(QWebEngineView* view, std::chrono::milliseconds bound, std::function<void()> action, QObject* parent)
+        : QObject(parent), m_view(view), m_action(std::move(action)) {
+        connect(&m_poll, &QTimer::timeout, this, [this] { check(); });
+        QTimer::singleShot(bound, this, [this] { finish(); });
+        m_poll.start(focus_poll);
+        check();
     }
-    QTimer::singleShot(bound, waiter, finish);
-}
+
+private:
+    void check() {
+        if (m_probing) return;
+        if (!m_view || m_view->page() == nullptr) {
+            finish();
+            return;
+        }
+        if (!m_view->isActiveWindow()) return;
+        m_probing = true;
+        m_view->page()->runJavaScript(
+            QStringLiteral("document.hasFocus() && document.visibilityState === 'visible'"),
+            QWebEngineScript::ApplicationWorld, [self = QPointer<FocusWait>(this)](const QVariant& focused) {
+                if (!self) return;
+                self->m_probing = false;
+                if (focused.toBool()) self->finish();
+            });
+    }
+
+    void finish() {
+        if (!m_action) return;
+        const auto run = std::exchange(m_action, nullptr);
+        m_poll.stop();
+        deleteLater();
+        run();
+    }
+
+    QPointer<QWebEngineView> m_view;
+    std::function<void()> m_action;
+    QTimer m_poll;
+    bool m_probing = false;
+};
 
 }  // namespace
 
-NotificationPresenter::NotificationPresenter(std::string app_name, QWidget* main_window, QObject* parent)
+NotificationPresenter::NotificationPresenter(std::string app_name, QWebEngineView* main_window, QObject* parent)
     : QObject(parent), m_app_name(std::move(app_name)), m_main_window(main_window) {
     m_notifier = platform::create_desktop_notifier({
         .shown = [this](platform::NotificationTicket ticket) { on_shown(ticket); },
@@ -66,20 +98,16 @@ void NotificationPresenter::on_shown(platform::NotificationTicket ticket) {
 void NotificationPresenter::on_clicked(platform::NotificationTicket ticket) {
     const auto it = m_notifications.find(ticket);
     if (it == m_notifications.end() || it->second.click_pending) return;
-    QWidget* window = m_main_window;
+    QWebEngineView* window = m_main_window;
     if (window == nullptr) {
         it->second.notification->click();
         return;
     }
     bring_to_front(window);
-    // The page's handler acts for a user who now looks at the window, so it runs once the window
+    // The page's handler acts for a user who now looks at the window, so it runs once the page
     // has the focus (its input fields can take the caret then).
-    if (window->isActiveWindow()) {
-        it->second.notification->click();
-        return;
-    }
     it->second.click_pending = true;
-    when_focused(window, focus_wait, this, [this, ticket] { click(ticket); });
+    new FocusWait(window, focus_wait, [this, ticket] { click(ticket); }, this);
 }
 
 void NotificationPresenter::click(platform::NotificationTicket ticket) {

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <chrono>
 #include <map>
@@ -13,13 +12,14 @@
 
 class QWebEngineNotification;
 class QWebEngineProfile;
+class QWebEngineView;
 
 namespace tomiza::host {
 
 // Carries the page's notifications to the desktop and the desktop's answers back to the page. A
-// click on a notification brings the main window to the front and, once it has the focus, runs
-// the page's click handler; a notification closed on either side is closed on the other. Lives on
-// the GUI thread.
+// click on a notification brings the main window to the front and, once its page can be seen and
+// holds the focus, runs the page's click handler; a notification closed on either side is closed
+// on the other. Lives on the GUI thread.
 class NotificationPresenter : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
     // anyway: some desktops refuse to hand the focus over.
     static constexpr std::chrono::milliseconds focus_wait{500};
 
-    NotificationPresenter(std::string app_name, QWidget* main_window, QObject* parent = nullptr);
+    NotificationPresenter(std::string app_name, QWebEngineView* main_window, QObject* parent = nullptr);
     ~NotificationPresenter() override;
 
     void present(std::unique_ptr<QWebEngineNotification> notification);
@@ -41,7 +41,7 @@ private:
 
     struct Followed {
         std::unique_ptr<QWebEngineNotification> notification;
-        // A click waits for the window to take the focus.
+        // A click waits for the page to take the focus.
         bool click_pending = false;
         // The desktop closed it meanwhile (desktops close a notification as soon as it is
         // clicked); the page hears of it after the click.
@@ -51,7 +51,7 @@ private:
     void close_in_page(std::map<platform::NotificationTicket, Followed>::iterator it);
 
     std::string m_app_name;
-    QPointer<QWidget> m_main_window;
+    QPointer<QWebEngineView> m_main_window;
     // The page's notifications that the desktop still shows (or is about to), by ticket.
     std::map<platform::NotificationTicket, Followed> m_notifications;
     std::unique_ptr<platform::DesktopNotifier> m_notifier;
