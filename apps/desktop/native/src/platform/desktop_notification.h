@@ -21,9 +21,8 @@ struct DesktopNotification {
 // withdrawn. Tickets are never reused within one notifier.
 using NotificationTicket = std::uint64_t;
 
-// What the desktop reports about the notifications of one notifier. Each runs on the thread that
-// owns the notifier; `shown` and `clicked` are followed by `closed` at the latest when the
-// notification leaves the desktop.
+// What the desktop reports about the notifications of one notifier, each on the thread that owns
+// the notifier. Every ticket ends with one `closed`, unless the owner withdrew it first.
 struct DesktopNotificationHandlers {
     // The desktop has the notification on screen.
     std::function<void(NotificationTicket)> shown;
