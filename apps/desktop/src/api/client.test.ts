@@ -302,6 +302,25 @@ describe('apiRequest token renewal', () => {
     expect(storedTokens(storage)).toEqual(['access-2', 'refresh-2']);
   });
 
+  it('does not repeat a request of the previous account with the tokens of a switch made meanwhile', async () => {
+    // The request left with the old account's token and its 401 arrives after the switch:
+    // repeating it would act as the other account.
+    const lateAnswer = deferred<Response>();
+    const { client, storage, requests } = signedIn((request) => {
+      if (request.url.endsWith('/late')) return lateAnswer.promise;
+      return jsonAnswer(200, { ok: true });
+    });
+    const late = client.apiRequest('/late', { method: 'POST', body: '{}' });
+    await untilTrue(() => requests.length === 1);
+    client.storeTokens('access-9', 'refresh-9');
+    lateAnswer.resolve(jsonAnswer(401, { code: 'token_expired' }));
+    await expect(late).rejects.toMatchObject({ status: 401, code: 'token_expired' });
+    expect(requests.map((r) => [r.url.replace(LOCAL_API_BASE, ''), bearerOf(r)])).toEqual([
+      ['/late', 'Bearer access-1'],
+    ]);
+    expect(storedTokens(storage)).toEqual(['access-9', 'refresh-9']);
+  });
+
   it.each([
     {
       name: 'a refusal does not clear tokens of a sign-in made meanwhile',

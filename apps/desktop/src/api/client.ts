@@ -109,6 +109,8 @@ export class ServiceApiClient {
   private readonly mediaCache = new Map<string, string>();
   /** Renewals in flight, by the refresh token they spend, so concurrent 401s share one. */
   private readonly renewals = new Map<string, Promise<boolean>>();
+  /** Each spent refresh token and the one its renewal stored, to tell a rotation from a switch. */
+  private readonly renewedTo = new Map<string, string>();
 
   constructor(env: ClientEnvironment = browserEnvironment) {
     this.env = env;
@@ -141,6 +143,7 @@ export class ServiceApiClient {
     const storage = this.env.storage();
     storage.removeItem(STORAGE_KEYS.accessToken);
     storage.removeItem(STORAGE_KEYS.refreshToken);
+    this.renewedTo.clear();
     this.clearMediaCache();
   };
 
@@ -269,11 +272,14 @@ export class ServiceApiClient {
   /**
    * Answers whether the request may be repeated with the stored tokens. Concurrent callers
    * holding the same refresh token share one renewal; a caller whose token was already
-   * replaced by a finished renewal repeats at once.
+   * replaced by a finished renewal repeats at once. Tokens of another sign-in or account
+   * switch are not the caller's session: its request is not repeated as someone else.
    */
   private renewSession(spentRefreshToken: string): Promise<boolean> {
     const stored = this.readTokens().refreshToken;
-    if (stored !== spentRefreshToken) return Promise.resolve(stored !== null);
+    if (stored !== spentRefreshToken) {
+      return Promise.resolve(stored !== null && this.renewedFrom(spentRefreshToken, stored));
+    }
     let renewal = this.renewals.get(spentRefreshToken);
     if (renewal === undefined) {
       renewal = this.renewOnce(spentRefreshToken).finally(() =>
@@ -297,7 +303,19 @@ export class ServiceApiClient {
     // A sign-out or account switch during the renewal wins over its late answer.
     if (!isSessionTokens(answer) || this.readTokens().refreshToken !== refreshToken) return false;
     this.storeTokens(answer.access_token, answer.refresh_token);
+    this.renewedTo.set(refreshToken, answer.refresh_token);
     return true;
+  }
+
+  /** Whether renewals since `spent` (one or several in a row) led to `current`. */
+  private renewedFrom(spent: string, current: string): boolean {
+    const visited = new Set<string>();
+    for (let token = this.renewedTo.get(spent); token !== undefined; token = this.renewedTo.get(token)) {
+      if (token === current) return true;
+      if (visited.has(token)) return false;
+      visited.add(token);
+    }
+    return false;
   }
 }
 
