@@ -80,6 +80,7 @@ describe('checkForUpdates: choosing the service', () => {
     ['local healthy wins over a healthy configured remote', REMOTE, { [`${LOCAL}/healthz`]: healthy, [`${REMOTE}/healthz`]: healthy }, true, LOCAL],
     ['configured remote healthy, local down: base stays', REMOTE, { [`${REMOTE}/healthz`]: healthy }, true, REMOTE],
     ['both down, manifest offers a healthy service', REMOTE, { [STATIC]: { body: { latest_version: '0.0.1', api_url: `${OFFERED}/` } }, [`${OFFERED}/healthz`]: healthy }, true, OFFERED],
+    ['both down, a manifest that only names a service still offers it', REMOTE, { [STATIC]: { body: { api_url: OFFERED } }, [`${OFFERED}/healthz`]: healthy }, true, OFFERED],
     ['both down, offered service down too', REMOTE, { [STATIC]: { body: { latest_version: '0.0.1', api_url: OFFERED } } }, false, REMOTE],
     ['health answer other than ok counts as down', REMOTE, { [`${LOCAL}/healthz`]: { body: { status: 'degraded' } }, [`${REMOTE}/healthz`]: { status: 503, body: { status: 'ok' } } }, false, REMOTE],
     ['local default as base is probed once, not twice', LOCAL, { [`${LOCAL}/healthz`]: healthy }, true, LOCAL],

@@ -5,7 +5,7 @@
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { compareVersions } from './compareVersions';
 import { fetchJsonWithTimeout, normaliseBase, probeHealth } from './fetchJson';
-import { readManifest, resolveDownloadUrl, staticManifestAddress, type UpdateManifest } from './manifest';
+import { offeredServiceBase, readManifest, resolveDownloadUrl, staticManifestAddress, type UpdateManifest } from './manifest';
 
 export type StagedUpdate = StagedUpdateMeta;
 
@@ -55,7 +55,7 @@ async function chooseService(
   env: UpdateEnvironment,
   localHealthy: boolean,
   configuredHealthy: boolean,
-  staticManifest: UpdateManifest | null,
+  offered: string | null,
 ): Promise<boolean> {
   // A healthy local service always wins, also over a configured remote one.
   if (localHealthy) {
@@ -63,7 +63,6 @@ async function chooseService(
     return true;
   }
   if (configuredHealthy) return true;
-  const offered = staticManifest?.api_url;
   if (offered && (await probeHealth(offered, MANIFEST_SERVICE_PROBE_MS))) {
     env.setApiBase(offered);
     return true;
@@ -91,7 +90,7 @@ export async function checkForUpdates(env: UpdateEnvironment): Promise<UpdateChe
   ]);
   const staticManifest = readManifest(staticAnswer);
 
-  const connected = await chooseService(env, localHealthy, configuredHealthy, staticManifest);
+  const connected = await chooseService(env, localHealthy, configuredHealthy, offeredServiceBase(staticAnswer));
   const serviceBase = normaliseBase(env.getApiBase());
   const serviceManifest = connected
     ? readManifest(

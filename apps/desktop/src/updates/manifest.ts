@@ -31,6 +31,16 @@ export function readManifest(answer: unknown): UpdateManifest | null {
 }
 
 /**
+ * The chat service a static manifest offers. Read apart from the release fields: a manifest that
+ * announces no release may still point the client at a service.
+ */
+export function offeredServiceBase(answer: unknown): string | null {
+  if (typeof answer !== 'object' || answer === null) return null;
+  const offered = (answer as Record<string, unknown>).api_url;
+  return typeof offered === 'string' && offered.trim() !== '' ? offered : null;
+}
+
+/**
  * Where the static manifest lives: the configured address, else the download site; an address
  * that names a ".json" file is used as it stands. Empty means there is no static manifest.
  */
