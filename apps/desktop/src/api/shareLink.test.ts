@@ -34,6 +34,12 @@ describe('buildShareLink', () => {
       link: 'https://pages.example/tomiza/?invite=XyZ',
     },
     {
+      name: 'a folder name that changes length when lower-cased stays whole',
+      manifest: 'https://pages.example/İZMİR/tomiza-manifest.json',
+      target: { friend: 'a' },
+      link: 'https://pages.example/İZMİR/?friend=a',
+    },
+    {
       name: 'a manifest folder with a trailing "/"',
       manifest: 'https://pages.example/tomiza/',
       target: { friend: 'a' },

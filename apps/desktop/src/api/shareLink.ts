@@ -5,7 +5,9 @@ export const STATIC_SITE_BASE = 'https://indir.tomiza.app';
 
 export const PAGES_MANIFEST_URL_KEY = 'tomiza_pages_manifest_url';
 
-const MANIFEST_FILE = '/tomiza-manifest.json';
+// Matched without lower-casing the address: lower-casing may change its length ("İ" becomes two
+// characters), which would move the cut.
+const MANIFEST_FILE = /\/tomiza-manifest\.json/gi;
 
 export interface ShareLinkTarget {
   friend?: string;
@@ -19,8 +21,8 @@ export interface ShareLinkTarget {
 export function shareLinkBase(storedManifestUrl: string | null): string {
   let base = (storedManifestUrl ?? '').trim();
   if (base === '') return STATIC_SITE_BASE;
-  const fileAt = base.toLowerCase().lastIndexOf(MANIFEST_FILE);
-  if (fileAt >= 0) base = base.slice(0, fileAt);
+  const fileAt = Array.from(base.matchAll(MANIFEST_FILE), (match) => match.index).pop();
+  if (fileAt !== undefined) base = base.slice(0, fileAt);
   return base.endsWith('/') ? base.slice(0, -1) : base;
 }
 
