@@ -170,6 +170,17 @@ describe('password reset', () => {
     expect(host.querySelector('h1')?.textContent).toBe('Hoş Geldin');
   });
 
+  it('always starts at step one when opened again, also after leaving step two by a tab', async () => {
+    services.forgotPassword.mockResolvedValue({ message: 'Kod yollandı.' });
+    await click(button('Şifremi Unuttum'));
+    await submit(form());
+    expect(byPlaceholder('E-postaya gelen 6 haneli kod')).not.toBeNull();
+    await click(button('Giriş Yap'));
+    await click(button('Şifremi Unuttum'));
+    expect(byPlaceholder('E-postaya gelen 6 haneli kod')).toBeNull();
+    expect(button('Sıfırlama Kodu Gönder')).toBeDefined();
+  });
+
   it('keeps the error when going back to sign-in from the reset form', async () => {
     services.forgotPassword.mockRejectedValue(new TypeError('offline'));
     await click(button('Şifremi Unuttum'));

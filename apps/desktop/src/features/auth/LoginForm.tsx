@@ -45,7 +45,7 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         {state.busy ? 'Giriş yapılıyor...' : 'Giriş Yap'}
       </button>
       <div class="flex items-center justify-between">
-        <TextLink label="Şifremi Unuttum" onClick={() => patch({ mode: 'reset', error: null })} />
+        <TextLink label="Şifremi Unuttum" onClick={() => patch({ mode: 'reset', resetCodeSent: false, error: null })} />
         <TextLink label="E-postanı doğrula" onClick={() => patch({ mode: 'verify', error: null })} />
       </div>
     </AuthForm>
