@@ -20,7 +20,11 @@ export function LockScreen() {
     if (checking) return;
     setChecking(true);
     // The typed text is compared as it stands: a blank around the PIN is part of what was typed.
-    const unlocked = await clientStore.getState().unlockApp(pin);
+    // A check that fails outright counts as a wrong PIN, so the button never stays disabled.
+    const unlocked = await clientStore
+      .getState()
+      .unlockApp(pin)
+      .catch(() => false);
     setChecking(false);
     if (unlocked) setPin('');
     else clientStore.getState().showToast('error', WRONG_PIN_TEXT);

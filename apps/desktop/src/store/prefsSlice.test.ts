@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { digestAppPin, isPinDigest, verifyAppPin } from './appPin';
 import { createClientStore } from './createClientStore';
 import { makeStore } from './testFixtures';
@@ -140,6 +140,18 @@ describe('app PIN', () => {
     expect(state().appPinHash).toBe(stored);
     expect(state().appLocked).toBe(false);
     await expect(verifyAppPin('1234', stored)).resolves.toBe(true);
+  });
+
+  it('a PIN left in clear still unlocks when its digest cannot be made, and stays for the next unlock', async () => {
+    const { state, storage } = makeStore({ tomiza_app_pin: '1234' });
+    const deriveBits = vi.spyOn(crypto.subtle, 'deriveBits').mockRejectedValueOnce(new Error('no key derivation'));
+    try {
+      await expect(state().unlockApp('1234')).resolves.toBe(true);
+    } finally {
+      deriveBits.mockRestore();
+    }
+    expect(state().appLocked).toBe(false);
+    expect(storage.getItem('tomiza_app_pin')).toBe('1234');
   });
 
   it.each([

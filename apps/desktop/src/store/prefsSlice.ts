@@ -113,9 +113,15 @@ export function createPrefsSlice(env: StoreEnvironment): StateCreator<ClientStat
         }
         if (!(await verifyAppPin(typed, stored))) return false;
         // A PIN that an older install left in clear is accepted this once and stored as a digest.
+        // If the digest cannot be made now, the clear value stays for the next unlock to convert:
+        // the PIN was right, so the user is let in either way.
         if (!isPinDigest(stored)) {
-          const digest = await digestAppPin(typed);
-          if (get().appPinHash === stored) patchClientPrefs({ appPinHash: digest });
+          try {
+            const digest = await digestAppPin(typed);
+            if (get().appPinHash === stored) patchClientPrefs({ appPinHash: digest });
+          } catch {
+            // Kept in clear until the next unlock.
+          }
         }
         patchClientPrefs({ appLocked: false });
         return true;
