@@ -1,5 +1,6 @@
 #include "updater/apply_update.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -33,8 +34,12 @@ std::string build_script_for_this_system(unsigned long process_id, const std::st
 std::optional<std::string> apply_update_and_restart(std::string_view release_key) {
     const auto staged = read_pending_update();
     if (!staged) return std::nullopt;
+    errno = 0;
     const auto executable = platform::executable_path();
-    if (!executable) return std::string("Çalışan uygulamanın dosya yolu bulunamadı.");
+    if (!executable) {
+        // The system's own description of why its path could not be read.
+        return std::system_category().message(errno != 0 ? errno : ENOENT);
+    }
     const auto process_id = platform::current_process_id();
 
     // From here on the record is gone, whatever follows, so a failing install cannot loop.

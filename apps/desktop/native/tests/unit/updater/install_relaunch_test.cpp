@@ -3,14 +3,20 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "local_http_server.h"
 #include "minisign_signer.h"
 #include "test_support.h"
+#include "updater/install_script.h"
 #include "updater/staging.h"
 
 extern char** environ;
@@ -45,8 +51,10 @@ bool wait_for_file(const std::filesystem::path& path, std::chrono::milliseconds 
     return false;
 }
 
-// Exit codes of the stand-in host: 0 when it ended inside the call, 3 when the call answered false.
+// Exit codes of the stand-in host: 0 when it ended inside the call, 3 when the call answered
+// false, 4 when it answered an error text.
 constexpr int probe_answered_false = 3;
+constexpr int probe_answered_error = 4;
 
 // A data folder and a program folder whose names need quoting, with a staged, signed installer.
 class InstallTest : public ::testing::Test {
@@ -67,8 +75,7 @@ protected:
     // Runs a copy of the stand-in host from the program folder, as the running program that the
     // installer will replace, and answers its exit code.
     int run_program(const std::string& key) {
-        std::filesystem::create_directories(program().parent_path());
-        std::filesystem::copy_file(UPDATER_APPLY_PROBE, program(), std::filesystem::copy_options::overwrite_existing);
+        install_program();
         const std::string program_text = program().string();
         std::vector<char*> argv{const_cast<char*>(program_text.c_str()), const_cast<char*>(key.c_str()), nullptr};
         pid_t pid = -1;
@@ -76,6 +83,32 @@ protected:
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
+    }
+
+    void install_program() {
+        std::filesystem::create_directories(program().parent_path());
+        std::filesystem::copy_file(UPDATER_APPLY_PROBE, program(), std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Runs the stand-in host where /proc is hidden, so that it cannot find its own executable,
+    // and answers its exit code with what it printed; nullopt where the system lets no test
+    // hide /proc (no root, no mount namespaces).
+    std::optional<std::pair<int, std::string>> run_program_without_proc(const std::string& key) {
+        install_program();
+        const std::string inner = "umount -l /proc || exit 97; exec \"$0\" \"$1\"";
+        const std::string command = "unshare -m --propagation private /bin/sh -c " + quote_for_posix_shell(inner) +
+                                    " " + quote_for_posix_shell(program().string()) + " " +
+                                    quote_for_posix_shell(key) + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return std::nullopt;
+        std::string output;
+        char buffer[256];
+        while (const auto n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        const int status = pclose(pipe);
+        if (!WIFEXITED(status)) return std::nullopt;
+        const int code = WEXITSTATUS(status);
+        if (code != 0 && code != probe_answered_false && code != probe_answered_error) return std::nullopt;
+        return std::make_pair(code, output);
     }
 
     std::filesystem::path updates() const { return m_root.path() / "data" / "Tomiza" / "updates"; }
@@ -105,6 +138,15 @@ TEST_F(InstallTest, InstallsSilentlyAndStartsTheProgramAgainFromItsPath) {
     EXPECT_EQ(read_file(mark_file()), program().string());
     EXPECT_FALSE(std::filesystem::exists(record()));
     EXPECT_TRUE(std::filesystem::exists(installer()));
+}
+
+TEST_F(InstallTest, AnExecutablePathThatCannotBeReadAnswersTheSystemsReasonAndKeepsTheRecord) {
+    const auto ran = run_program_without_proc(signer.public_key_line());
+    if (!ran) GTEST_SKIP() << "this system cannot hide /proc from a test";
+
+    EXPECT_EQ(ran->first, probe_answered_error);
+    EXPECT_EQ(ran->second, "error: " + std::system_category().message(ENOENT) + "\n");
+    EXPECT_TRUE(std::filesystem::exists(record()));
 }
 
 enum class Spoil { nothing_staged, installer_changed, signature_removed, signature_by_other_key, no_release_key };
