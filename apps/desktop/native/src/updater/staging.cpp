@@ -131,9 +131,13 @@ std::string build_request_address(std::string_view download_url, std::string_vie
 }
 
 std::string build_signature_address(std::string_view request_address) {
-    const auto path_end = std::min(request_address.find('?'), request_address.find('#'));
+    const auto scheme_end = request_address.find("://");
+    const auto authority_start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    const auto path_end = request_address.find_first_of("?#", authority_start);
+    // An address without a path ends in its host: ".sig" there would name another host.
+    const bool has_path = request_address.find('/', authority_start) < path_end;
     std::string address(request_address.substr(0, path_end));
-    address += ".sig";
+    address += has_path ? ".sig" : "/.sig";
     if (path_end != std::string_view::npos) address += request_address.substr(path_end);
     return address;
 }

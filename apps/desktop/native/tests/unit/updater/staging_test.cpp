@@ -327,6 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://dl.example/get.sig?file=setup.exe&v=0.4.0&t=1700000000"},
         AddressCase{"https://dl.example/a?", "https://dl.example/a?&v=0.4.0&t=1700000000",
                     "https://dl.example/a.sig?&v=0.4.0&t=1700000000"},
+        // Without a path the signature sits at the root, never on a host named after this one.
+        AddressCase{"https://dl.example?file=setup.exe", "https://dl.example?file=setup.exe&v=0.4.0&t=1700000000",
+                    "https://dl.example/.sig?file=setup.exe&v=0.4.0&t=1700000000"},
+        AddressCase{"https://dl.example:8443", "https://dl.example:8443?v=0.4.0&t=1700000000",
+                    "https://dl.example:8443/.sig?v=0.4.0&t=1700000000"},
         // Nothing is encoded: the address is the interface's own, used as given.
         AddressCase{"http://dl.example/a b.exe", "http://dl.example/a b.exe?v=0.4.0&t=1700000000",
                     "http://dl.example/a b.exe.sig?v=0.4.0&t=1700000000"}));
