@@ -1,5 +1,6 @@
 #include "platform/key_state.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
@@ -12,9 +13,10 @@ namespace tomiza::platform {
 namespace {
 
 // The X keysyms that stand for one Windows virtual-key code. Windows reports a generic modifier
-// code while either of its keys is held, so those codes list both keys.
+// code while either of its keys is held, so those codes list both keys. Layouts with a third-level
+// shift (the Turkish one among them) put it on the right Alt key.
 std::span<const KeySym> keysyms_for(std::uint32_t vk_code) {
-    static constexpr std::array<KeySym, 2> alt{XK_Alt_L, XK_Alt_R};
+    static constexpr std::array<KeySym, 3> alt{XK_Alt_L, XK_Alt_R, XK_ISO_Level3_Shift};
     static constexpr std::array<KeySym, 2> right_alt{XK_Alt_R, XK_ISO_Level3_Shift};
     static constexpr std::array<KeySym, 2> control{XK_Control_L, XK_Control_R};
     static constexpr std::array<KeySym, 1> space{XK_space};
@@ -91,9 +93,20 @@ public:
         if (keysyms.empty()) return false;
         std::array<char, 32> keys{};
         XQueryKeymap(m_display, keys.data());
+        const auto held = [&keys](unsigned keycode) { return (keys[keycode / 8] & (1 << (keycode % 8))) != 0; };
         for (const KeySym keysym : keysyms) {
             const KeyCode keycode = XKeysymToKeycode(m_display, keysym);
-            if (keycode != 0 && (keys[keycode / 8] & (1 << (keycode % 8))) != 0) return true;
+            if (keycode != 0 && held(keycode)) return true;
+        }
+        // A symbol may sit on several keys, and the lookup above finds only the first of them
+        // (a layout's right Alt key can share its shift symbol with a key no keyboard has), so
+        // every held key whose own first symbol is one of them counts too.
+        for (unsigned keycode = 8; keycode < keys.size() * 8; ++keycode) {
+            if (!held(keycode)) continue;
+            const KeySym first = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(keycode), 0, 0);
+            for (const KeySym keysym : keysyms) {
+                if (first == keysym) return true;
+            }
         }
         return false;
     }

@@ -8,6 +8,7 @@
 // After the test framework: the X headers define macros such as None that clash with it.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <string>
@@ -84,6 +85,37 @@ std::vector<KeyCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(PushToTalkKeys, X11KeyState, testing::ValuesIn(cases()));
+
+// Layouts with a third-level shift (the Turkish one among them) put it on the right Alt key, while
+// another keycode carries the same symbol first. On Windows that key is the right Alt key and
+// also counts for the generic Alt code.
+TEST(X11KeyStateThirdLevelShift, RightAltKeyCountsForAltAndRightAlt) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    constexpr KeyCode right_alt = 108;
+    int per_keycode = 0;
+    KeySym* saved = XGetKeyboardMapping(display, right_alt, 1, &per_keycode);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(XKeysymToKeycode(display, XK_ISO_Level3_Shift), 0) << "another keycode carries the shift first";
+    KeySym level3[] = {XK_ISO_Level3_Shift};
+    XChangeKeyboardMapping(display, right_alt, 1, level3, 1);
+    XSync(display, False);
+
+    auto reader = tomiza::platform::open_key_state_reader();
+    XTestFakeKeyEvent(display, right_alt, True, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(reader->is_down(18)) << "Alt";
+    EXPECT_TRUE(reader->is_down(165)) << "RAlt";
+    EXPECT_FALSE(reader->is_down(17)) << "Ctrl";
+    XTestFakeKeyEvent(display, right_alt, False, CurrentTime);
+    XSync(display, False);
+    EXPECT_FALSE(reader->is_down(18));
+    EXPECT_FALSE(reader->is_down(165));
+
+    XChangeKeyboardMapping(display, right_alt, per_keycode, saved, 1);
+    XFree(saved);
+    XCloseDisplay(display);
+}
 
 TEST(X11KeyStateWithoutDisplay, EveryKeyCountsAsUp) {
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
