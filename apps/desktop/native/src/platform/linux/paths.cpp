@@ -11,7 +11,8 @@ namespace tomiza::platform {
 
 std::optional<std::filesystem::path> local_app_data_dir() {
     if (const char* explicit_dir = std::getenv("LOCALAPPDATA")) return std::filesystem::path(explicit_dir);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg);
+    // The desktop's base-directory rules ignore a relative XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg);
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share";
     }

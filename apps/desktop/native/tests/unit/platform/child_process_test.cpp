@@ -1,0 +1,50 @@
+#include "platform/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+using tomiza::platform::ChildCommand;
+using tomiza::platform::run_and_wait;
+using tomiza::platform::start_detached;
+
+TEST(RunAndWait, PassesEveryArgumentUnchangedAndAnswersTheExitCode) {
+    // The child prints its arguments one per line; a shell never re-reads them.
+    const ChildCommand command{"/bin/sh", {"-c", "test \"$1\" = 'a b' && test \"$2\" = '' && test \"$3\" = '$(x);\"q' && exit 7", "sh", "a b", "", "$(x);\"q"}};
+    EXPECT_EQ(run_and_wait(command), 7);
+}
+
+TEST(RunAndWait, SearchesThePathForABareName) { EXPECT_EQ(run_and_wait({"true", {}}), 0); }
+
+TEST(RunAndWait, AMissingProgramIsNotASuccess) {
+    const auto code = run_and_wait({"/nonexistent/tomiza-no-such-program", {}});
+    EXPECT_NE(code, std::optional<int>(0));
+}
+
+TEST(RunAndWait, AChildKilledBySignalHasNoExitCode) {
+    EXPECT_EQ(run_and_wait({"/bin/sh", {"-c", "kill -KILL $$"}}), std::nullopt);
+}
+
+TEST(StartDetached, ReturnsAtOnceAndTheChildRunsOn) {
+    const auto mark = std::filesystem::temp_directory_path() / ("tomiza-detached-" + std::to_string(::getpid()));
+    std::filesystem::remove(mark);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(start_detached({"/bin/sh", {"-c", "sleep 0.3; echo done > \"$1\"", "sh", mark.string()}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+    for (int i = 0; i < 100 && !std::filesystem::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(mark);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "done");
+    std::filesystem::remove(mark);
+}
+
+}  // namespace
