@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace tomiza::host {
 
@@ -19,6 +20,26 @@ MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_c
             move(frame.topLeft());
         }
     }
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The web view draws into a child widget that it may replace (a new renderer after some
+    // navigations), so each new child is watched for the wheel.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window has no zoom hotkeys: the engine would zoom the page on Ctrl with the wheel, while
+    // the interface keeps its own zoom setting.
+    if (event->type() == QEvent::Wheel && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {
+        event->accept();
+        return true;
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include "shell_fixture.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QWebEngineProfile>
 
@@ -36,6 +37,32 @@ TEST_F(ShellTest, MainWindowIsCentredAtItsSizeAndKeepsItsMinimum) {
     EXPECT_EQ(window->size(), QSize(960, 640));
     window->resize(1500, 950);
     EXPECT_EQ(window->size(), QSize(1500, 950));
+}
+
+// The window has no zoom hotkeys: Ctrl with the wheel leaves the page at its zoom (the interface
+// has a zoom setting of its own), while a plain wheel turn still reaches the page.
+TEST_F(ShellTest, CtrlWheelNeverZoomsThePage) {
+    m_shell->open_main_window();
+    ASSERT_TRUE(load_and_wait(page(), app_page_url("index.html")));
+    MainWindow* window = m_shell->main_window();
+    ASSERT_TRUE(testing::wait_until([window] { return window->isVisible(); }));
+    run_js(page(), "window.__wheels = []; window.addEventListener('wheel', (e) => window.__wheels.push(e.ctrlKey), { passive: true });");
+    // Real pointer input through the display server, as a user's wheel arrives; the pauses let each
+    // turn be a gesture of its own.
+    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->winId()),
+                      QStringLiteral("640"), QStringLiteral("400"), QStringLiteral("sleep"), QStringLiteral("0.3")};
+    for (const char* step : {"click 5", "keydown ctrl", "click 4", "click 4", "click 4", "keyup ctrl", "click 5"}) {
+        steps << QString::fromLatin1(step).split(QLatin1Char(' ')) << QStringLiteral("sleep") << QStringLiteral("0.3");
+    }
+    QProcess input;
+    input.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(testing::wait_until([&input] { return input.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(input.exitCode(), 0);
+    ASSERT_TRUE(wait_for_js(page(), "window.__wheels.filter((ctrl) => !ctrl).length === 2"))
+        << js_text(page(), "JSON.stringify(window.__wheels)");
+    // Give a zoom that would follow the turns the time to arrive before checking it did not.
+    testing::wait_until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_DOUBLE_EQ(page()->zoomFactor(), 1.0);
 }
 
 TEST_F(ShellTest, EmbeddedInterfaceCallsTheHostAndHearsItsEvents) {
