@@ -39,8 +39,8 @@ TEST(CommandTable, EveryRowIsAPageCommandWithItsExactArguments) {
             EXPECT_EQ(row.args[i].type, expected->second[i].second) << row.name;
         }
     }
-    EXPECT_TRUE(seen.contains("get_app_metadata"));
-    EXPECT_TRUE(seen.contains("get_launch_deep_link"));
+    // Every command the page may call has its row: a missing one would answer command-not-found.
+    for (const auto& [name, args] : page_commands()) EXPECT_TRUE(seen.contains(name)) << "no row: " << name;
 }
 
 InvokeAnswer run_command(std::string_view name, std::vector<std::string> launch_arguments = {"tomiza"}) {
