@@ -37,6 +37,19 @@ TEST(NativeEventHub, KeepsTheKeyOrderOfARecordWrittenInOrder) {
     EXPECT_EQ(delivered, R"({"version":"0.4.0","installer_path":"/tmp/a b","announcement":""})");
 }
 
+TEST(NativeEventHub, ATextThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
+    const auto hub = NativeEventHub::create();
+    std::string delivered;
+    hub->attach([&](const std::string&, const std::string& payload) { delivered = payload; });
+    EventPayload update;
+    update["version"] = "0.4.0";
+    update["installer_path"] = "/home/\xff\xfe/Tomiza-0.4.0-setup.exe";
+    update["announcement"] = "";
+    EXPECT_TRUE(hub->send(update_ready_event, update));
+    EXPECT_EQ(delivered, "{\"version\":\"0.4.0\",\"installer_path\":\"/home/\xef\xbf\xbd\xef\xbf\xbd/Tomiza-0.4.0-setup.exe\","
+                         "\"announcement\":\"\"}");
+}
+
 TEST(NativeEventHub, ASenderOnAnotherThreadOutlivesTheCallersReference) {
     auto hub = NativeEventHub::create();
     std::atomic<int> count{0};
