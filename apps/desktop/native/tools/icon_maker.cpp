@@ -5,43 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "brand_icon.h"
 
 namespace {
 
-// A rounded square in the brand's violet-to-cyan gradient with a white "T" and a sound arc.
+// The shared drawing, wrapped for Qt's image writers.
 QImage draw_icon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-
-    QLinearGradient gradient(0, 0, s, s);
-    gradient.setColorAt(0.0, QColor(0x7c, 0x3a, 0xed));
-    gradient.setColorAt(1.0, QColor(0x06, 0xb6, 0xd4));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.22, s * 0.22);
-    painter.fillPath(body, gradient);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(s * 0.22, s * 0.24, s * 0.44, s * 0.12), s * 0.04, s * 0.04);
-    painter.drawRoundedRect(QRectF(s * 0.38, s * 0.24, s * 0.12, s * 0.52), s * 0.04, s * 0.04);
-
-    QPen arc(Qt::white);
-    arc.setWidthF(s * 0.07);
-    arc.setCapStyle(Qt::RoundCap);
-    painter.setPen(arc);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRectF(s * 0.50, s * 0.40, s * 0.26, s * 0.30), -60 * 16, 120 * 16);
-    painter.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    const std::vector<std::uint8_t> pixels = tomiza::brand::draw_icon_rgba(size);
+    QImage image(size, size, QImage::Format_RGBA8888);
+    const auto row_bytes = static_cast<std::size_t>(size) * 4;
+    for (int y = 0; y < size; ++y) {
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * row_bytes, row_bytes);
+    }
+    return image;
 }
 
 QByteArray png_bytes(const QImage& image) {

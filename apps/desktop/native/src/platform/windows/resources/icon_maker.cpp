@@ -1,62 +1,20 @@
-// Draws the application icon and writes it as a .ico file with one 32-bit image per size. Runs
-// on the build machine, so the executable's icon is made from this description rather than kept
-// as a binary file.
+// Writes the application icon as a .ico file with one 32-bit image per size. Runs on the build
+// machine, so the executable's icon is made from the shared drawing rather than kept as a binary
+// file.
 //
 //   icon_maker OUT.ico
-#include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "brand_icon.h"
+
 namespace {
 
 constexpr std::array<int, 6> sizes{16, 24, 32, 48, 64, 256};
-
-struct Rgba {
-    double r, g, b, a;
-};
-
-// Share of a unit square around (x, y) covered by a shape, from a 4x4 grid of samples.
-template <typename Inside>
-double coverage(double x, double y, Inside inside) {
-    int hits = 0;
-    for (int sy = 0; sy < 4; ++sy) {
-        for (int sx = 0; sx < 4; ++sx) {
-            if (inside(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)) ++hits;
-        }
-    }
-    return hits / 16.0;
-}
-
-// The brand mark: a rounded square with a diagonal violet-to-cyan gradient and a white "T".
-Rgba pixel(int size, int px, int py) {
-    const double s = size;
-    const double radius = s * 0.22;
-    const auto in_rounded_square = [&](double x, double y) {
-        const double cx = std::clamp(x, radius, s - radius);
-        const double cy = std::clamp(y, radius, s - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    };
-    const auto in_letter = [&](double x, double y) {
-        const double u = x / s, v = y / s;
-        const bool bar = u >= 0.24 && u <= 0.76 && v >= 0.22 && v <= 0.36;
-        const bool stem = u >= 0.425 && u <= 0.575 && v >= 0.22 && v <= 0.80;
-        return bar || stem;
-    };
-    const double shape = coverage(px, py, in_rounded_square);
-    const double letter = coverage(px, py, in_letter);
-    const double t = (px + py + 1.0) / (2.0 * s);
-    const Rgba from{124, 58, 237, 1}, to{6, 182, 212, 1};
-    Rgba base{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t, 1};
-    base.r += (255 - base.r) * letter;
-    base.g += (255 - base.g) * letter;
-    base.b += (255 - base.b) * letter;
-    base.a = shape;
-    return base;
-}
 
 void put16(std::vector<std::uint8_t>& out, unsigned value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -67,8 +25,6 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
 }
-
-std::uint8_t channel(double value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0))); }
 
 // One icon image: header, bottom-up BGRA rows, then the 1-bit mask (set where fully transparent).
 std::vector<std::uint8_t> icon_image(int size) {
@@ -83,14 +39,15 @@ std::vector<std::uint8_t> icon_image(int size) {
     put32(out, 0);
     put32(out, n * n * 4 + mask_row * n);
     for (int i = 0; i < 4; ++i) put32(out, 0);
+    const std::vector<std::uint8_t> rgba = tomiza::brand::draw_icon_rgba(size);
     std::vector<std::uint8_t> mask(mask_row * n, 0);
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
-            const Rgba p = pixel(size, x, y);
-            const std::uint8_t alpha = channel(p.a * 255.0);
-            out.push_back(channel(p.b));
-            out.push_back(channel(p.g));
-            out.push_back(channel(p.r));
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t alpha = p[3];
+            out.push_back(p[2]);
+            out.push_back(p[1]);
+            out.push_back(p[0]);
             out.push_back(alpha);
             if (alpha == 0) {
                 const auto row = static_cast<std::uint32_t>(size - 1 - y);

@@ -13,11 +13,15 @@ set(TOMIZA_MANIFEST_FILE ${resources_dir}/tomiza.manifest)
 # The same rights notice that the host reports as its copyright.
 set(TOMIZA_RIGHTS_NOTICE "© 2025 Tomiza. Tüm hakları saklıdır.")
 
+# The drawing itself is shared with the bundle's icon tool.
+set(brand_icon_dir ${PROJECT_SOURCE_DIR}/tools)
 add_custom_command(
   OUTPUT ${icon_maker}
-  COMMAND ${TOMIZA_HOST_CXX} -std=c++20 -O2 -o ${icon_maker} ${resources_dir}/icon_maker.cpp
-  DEPENDS ${resources_dir}/icon_maker.cpp
-  COMMENT "Building the icon maker for the build machine")
+  COMMAND ${TOMIZA_HOST_CXX} -std=c++20 -O2 -I${brand_icon_dir} -o ${icon_maker} ${resources_dir}/icon_maker.cpp
+          ${brand_icon_dir}/brand_icon.cpp
+  DEPENDS ${resources_dir}/icon_maker.cpp ${brand_icon_dir}/brand_icon.cpp ${brand_icon_dir}/brand_icon.h
+  COMMENT "Building the icon maker for the build machine"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${TOMIZA_ICON_FILE}
   COMMAND ${icon_maker} ${TOMIZA_ICON_FILE}
