@@ -202,6 +202,9 @@ export const screenShown = (name: string) => `document.querySelector('[data-scre
  * The next reload boots it.
  */
 export async function pointAtService(page: DevToolsPage, serviceUrl: string): Promise<void> {
+  // The app's own first boot must be over first: it marks the tab as booted, and a mark written
+  // after the clear below would turn the next load into a reload instead of a first boot.
+  await page.waitFor(screenShown('auth'), 20_000);
   await page.evaluate(`(() => {
     localStorage.clear();
     sessionStorage.clear();
