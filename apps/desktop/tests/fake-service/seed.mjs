@@ -1,4 +1,5 @@
 import { hashPassword } from './passwords.mjs';
+import { seedPeople } from './seedPeople.mjs';
 import { newTotpSecret } from './totp.mjs';
 import { findUserByUsername, nextId, nowIso } from './state.mjs';
 
@@ -334,4 +335,5 @@ export function seedDemo(state) {
   );
 
   seedMarket(state);
+  seedPeople(state);
 }
