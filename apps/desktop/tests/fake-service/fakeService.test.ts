@@ -263,6 +263,18 @@ describe('gateway', () => {
     for (const c of [sender, sameUserElsewhere, other]) c.socket.close();
   });
 
+  it('tells a user of a rights change by an admin, not of their own profile save', async () => {
+    const demoToken = service.control.issueTokens('demo').access_token;
+    const demo = await connect(demoToken);
+    expect((await call('PATCH', '/api/v1/users/me', { token: demoToken, body: { bio: 'yeni' } })).status).toBe(200);
+    const demoId = (await call('GET', '/api/v1/users/me', { token: demoToken })).body.id;
+    const adminToken = service.control.issueTokens('ayse').access_token;
+    expect((await call('PATCH', `/api/v1/admin-panel/users/${demoId}`, { token: adminToken, body: { system_role: 'moderator' } })).status).toBe(204);
+    await demo.waitFor('user.updated');
+    expect(demo.received.filter((f) => f.type === 'user.updated')).toHaveLength(1);
+    demo.socket.close();
+  });
+
   it('drops a user’s sockets on request and pushes any event to a user', async () => {
     const client = await connect(service.control.issueTokens('demo').access_token);
     expect(service.control.push('demo', { type: 'system.announcement', title: 'T', message: 'M' })).toEqual({ delivered: 1 });

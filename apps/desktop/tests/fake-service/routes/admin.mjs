@@ -156,6 +156,8 @@ export function registerAdminRoutes(r) {
       if (body.account_status !== 'active') endSessionsOf(ctx, user.id, `account_${body.account_status}`);
     }
     audit(ctx.state, 'admin_user_updated', { user_id: user.id, changes: body, by: ctx.user.id });
+    // The user's clients fetch their record again and tell them their rights changed.
+    if ('system_role' in body || 'email_verified' in body) ctx.gateway.emit([user.id], { type: 'user.updated' });
   }, admin);
 
   r.post('/api/v1/admin-panel/users/:userId/revoke-sessions', (ctx) => {

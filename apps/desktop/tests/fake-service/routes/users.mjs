@@ -72,7 +72,8 @@ export function registerUserRoutes(r) {
       ctx.user.bio = bio;
     }
     if ('phone' in body) ctx.user.phone = optionalText(body, 'phone').trim();
-    ctx.gateway.emit([ctx.user.id], { type: 'user.updated' });
+    // No "user.updated" here: that event tells a user that someone else changed their rights, and
+    // the saving client already holds the answer.
     return userRecord(ctx.user);
   });
 
