@@ -3,6 +3,7 @@ import { createRouter } from './router.mjs';
 import { addConversation, addFriendship, addMessage, addServer, addUser, resolveUser, seedDemo } from './seed.mjs';
 import { createState, userRecord } from './state.mjs';
 import { totpCode } from './totp.mjs';
+import { patchMythicVault } from './marketVault.mjs';
 
 /**
  * The test-facing controls, callable in process (tests that start the service themselves) and over
@@ -159,6 +160,11 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
       server.suspended_notice = notice;
     },
 
+    /** @param {Partial<Omit<import('./marketVault.mjs').MythicVault, 'item_id'>>} patch opens, closes or sells out the vault */
+    setMarketVault(patch) {
+      return patchMythicVault(state, patch);
+    },
+
     /** Read access to the world for assertions that the wire does not show. */
     state,
   };
@@ -200,6 +206,7 @@ export function createControlRouter(control) {
   r.get('/__control/outbox', (ctx) => control.outbox({ to: ctx.query.get('to') ?? undefined, kind: ctx.query.get('kind') ?? undefined }));
   r.get('/__control/users/:user/totp', (ctx) => control.totp(ctx.params.user));
   r.put('/__control/manifests', (ctx) => control.setManifests(body(ctx)));
+  r.put('/__control/market/vault', (ctx) => control.setMarketVault(body(ctx)));
   r.put('/__control/servers/:serverId/suspension', (ctx) => control.suspendServer(ctx.params.serverId, body(ctx).notice ?? null));
   return r;
 }

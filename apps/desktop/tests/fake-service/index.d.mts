@@ -81,6 +81,15 @@ export interface UpdateManifestRecord {
   api_url?: string;
 }
 
+export interface MythicVaultState {
+  stock_remaining: number;
+  stock_total: number;
+  min_level_required: number;
+  is_open: boolean;
+  closes_in_seconds: number;
+  opens_in_seconds: number;
+}
+
 export interface FakeServiceControl {
   reset(options?: { empty?: boolean }): void;
   seed(data: SeedData): { users: string[]; friendships: string[]; conversations: string[]; messages: string[]; servers: string[] };
@@ -104,6 +113,8 @@ export interface FakeServiceControl {
   totp(user: string): { code: string };
   setManifests(manifests: { service?: UpdateManifestRecord | null; static?: UpdateManifestRecord | null }): void;
   suspendServer(serverId: string, notice: string | null): void;
+  /** opens, closes or sells out the market's vault */
+  setMarketVault(patch: Partial<MythicVaultState>): unknown;
   /** the in-memory world, for assertions the wire does not show */
   readonly state: unknown;
 }

@@ -2,6 +2,7 @@ import { hashPassword } from './passwords.mjs';
 import { seedPeople } from './seedPeople.mjs';
 import { newTotpSecret } from './totp.mjs';
 import { findUserByUsername, nextId, nowIso } from './state.mjs';
+import { seedMarketOffers } from './marketVault.mjs';
 
 /** @typedef {import('./state.mjs').State} State */
 
@@ -336,4 +337,5 @@ export function seedDemo(state) {
 
   seedMarket(state);
   seedPeople(state);
+  seedMarketOffers(state);
 }

@@ -115,6 +115,8 @@ export function createState() {
     /** Answers already given per user and Idempotency-Key. @type {Map<string, { fingerprint: string, status: number, body: unknown }>} */
     idempotency: new Map(),
     officialHubId: /** @type {string | null} */ (null),
+    /** The market's limited vault offer; none until seeded. @type {import('./marketVault.mjs').MythicVault | null} */
+    mythicVault: null,
     /**
      * The service's update manifest; none by default, because a plain browser reports the running version
      * as 0.1.0 and any published version would hold every first boot in the update wait.

@@ -31,8 +31,11 @@ export function economyEndpoints({ apiRequest }: EndpointClient) {
 
     getMarketCatalog: <T = unknown>() => apiRequest<T>('/api/v1/market/catalog', get()),
 
-    /** A fresh idempotency key per call, so a repeated purchase request is charged once. */
-    marketCheckout: (order: MarketCheckoutRequest) =>
+    /**
+     * A fresh idempotency key per call unless the caller keeps one for its purchase: the same key on
+     * a retry after a lost answer lets the service charge once.
+     */
+    marketCheckout: (order: MarketCheckoutRequest, idempotencyKey: string = randomUuid()) =>
       apiRequest<MessageAnswer>('/api/v1/market/checkout', {
         ...sendJson('POST', {
           order_kind: order.order_kind,
@@ -44,7 +47,7 @@ export function economyEndpoints({ apiRequest }: EndpointClient) {
           distance_sales_accepted: order.distance_sales_accepted,
           digital_waiver_accepted: order.digital_waiver_accepted,
         }),
-        headers: { 'Idempotency-Key': randomUuid() },
+        headers: { 'Idempotency-Key': idempotencyKey },
       }),
 
     /** `equip` true puts the item on, false takes it off. */

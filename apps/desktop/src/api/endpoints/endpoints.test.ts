@@ -268,6 +268,13 @@ describe('endpoint rows with unusual rules', () => {
     expect(keys[0]).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(keys[1]).not.toBe(keys[0]);
   });
+
+  it('marketCheckout sends the key its caller keeps for one purchase', async () => {
+    const { endpoints, calls } = recorded();
+    await endpoints.marketCheckout(CHECKOUT, 'k-1');
+    await endpoints.marketCheckout(CHECKOUT, 'k-1');
+    expect(calls.map((c) => c.headers.get('idempotency-key'))).toEqual(['k-1', 'k-1']);
+  });
 });
 
 describe('endpoints over the real client', () => {

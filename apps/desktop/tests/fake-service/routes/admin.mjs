@@ -143,6 +143,8 @@ export function registerAdminRoutes(r) {
       if (!ROLES.has(body.system_role)) throw badRequest('Geçersiz rol.');
       if (user.id === ctx.user.id && body.system_role !== 'admin') throw badRequest('Kendi yönetici yetkini kaldıramazsın.');
       user.system_role = body.system_role;
+      // The target's open clients fetch their user again and show the new rights at once.
+      ctx.gateway.emit([user.id], { type: 'user.updated' });
     }
     if ('email_verified' in body) {
       if (body.email_verified !== true) throw badRequest('Yalnızca doğrulama onaylanabilir.');
@@ -255,7 +257,8 @@ export function registerAdminRoutes(r) {
     }
     report.status = 'resolved';
     audit(ctx.state, 'report_resolved', { report_id: report.id, action, reason: optionalText(ctx.body, 'reason'), by: ctx.user.id });
-  }, admin);
+    // Moderators act on reports through this same route: the console sends one call for both roles.
+  }, mod);
 
   r.get('/api/v1/admin-panel/audit-logs', (ctx) => {
     const limit = Math.min(Math.max(Number.parseInt(ctx.query.get('limit') ?? '150', 10) || 150, 1), 500);

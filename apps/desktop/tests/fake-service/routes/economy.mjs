@@ -1,6 +1,7 @@
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { cosmeticsRecord, findUserByUsername, nowIso, omit, usersWhoSee } from '../state.mjs';
 import { optionalText, requireInteger, requireText } from './helpers.mjs';
+import { checkVaultPurchase, mythicVaultView, questChainTiers, recordVaultSale } from '../marketVault.mjs';
 
 const SLOT_BY_CATEGORY = {
   avatar_frame: 'avatar_frame_css',
@@ -58,6 +59,7 @@ function quests(ctx) {
     weekly_quests: [
       entry('weekly_messages', '📨', 'Haftanın Sohbetçisi', 'Bu hafta 50 mesaj gönder', sentTotal, 50, 150),
       entry('weekly_streak', '🔥', 'Seri Ustası', '5 gün üst üste giriş yap', user.progress.streak_days, 5, 200),
+      ...questChainTiers(user, entry),
     ],
   };
 }
@@ -68,6 +70,7 @@ export function registerEconomyRoutes(r) {
     items: [...ctx.state.marketItems.values()].filter((i) => i.is_active === 1).map((i) => itemRecord(ctx, i)),
     my_cosmetics: cosmeticsRecord(ctx.user),
     wallet_balance_kurus: ctx.user.wallet_kurus,
+    mythic_vault: mythicVaultView(ctx.state, (i) => itemRecord(ctx, i)),
     weekly_reset_seconds: 3 * 24 * 3600,
   }));
 
@@ -87,8 +90,10 @@ export function registerEconomyRoutes(r) {
     if (inventory.has(item.id)) {
       throw new ServiceError(409, 'already_owned', giftTo ? 'Alıcı bu ürüne zaten sahip.' : 'Bu ürüne zaten sahipsin.');
     }
+    checkVaultPurchase(ctx.state, item, ctx.user);
     if (ctx.user.wallet_kurus < item.price_kurus) throw new ServiceError(402, 'insufficient_funds', 'Yetersiz T-Kristal bakiyesi.');
     ctx.user.wallet_kurus -= item.price_kurus;
+    recordVaultSale(ctx.state, item);
     ctx.state.inventories.set(recipient.id, inventory.add(item.id));
     ctx.state.orders.push({
       id: `ord_${ctx.state.orders.length + 1}`,

@@ -1,0 +1,2 @@
+export { formatCrystals, groupCrystals } from './crystals';
+export type { MarketItem } from './marketTypes';

@@ -1,0 +1,1 @@
+export type { ConsoleTab } from './consoleTabs';

@@ -1,0 +1,1 @@
+export type { GamificationRecord, QuestEntry } from './questTypes';
