@@ -143,8 +143,6 @@ export function registerAdminRoutes(r) {
       if (!ROLES.has(body.system_role)) throw badRequest('Geçersiz rol.');
       if (user.id === ctx.user.id && body.system_role !== 'admin') throw badRequest('Kendi yönetici yetkini kaldıramazsın.');
       user.system_role = body.system_role;
-      // The target's open clients fetch their user again and show the new rights at once.
-      ctx.gateway.emit([user.id], { type: 'user.updated' });
     }
     if ('email_verified' in body) {
       if (body.email_verified !== true) throw badRequest('Yalnızca doğrulama onaylanabilir.');
