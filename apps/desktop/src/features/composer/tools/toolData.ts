@@ -1,0 +1,53 @@
+// The canned reactions of the GIF panel and the emoji picker's sets.
+
+export interface GamerReaction {
+  id: string;
+  tag: string;
+  label: string;
+  text: string;
+}
+
+export const gamerReactions: readonly GamerReaction[] = [
+  { id: 'gg', tag: 'gg zafer', label: '🏆 EFSANE GG! ZAFER!', text: '🏆✨ **GG EZ! HARİKA OYUNDU!** 🔥🎮' },
+  { id: 'clutch', tag: 'clutch ace', label: '⚡ 1v5 CLUTCH!', text: '⚡🎯 **1v5 CLUTCH GELDİ!** 🤯🔥' },
+  { id: 'hype', tag: 'hype dans', label: '🎉 HYPE ZAMANI', text: '🎉🚀 **TAKIM TOPLANIYOR, HYPE!** 🎧🔥' },
+  { id: 'laugh', tag: 'gülme komik', label: '🤣 KOPTUM', text: '🤣💀 **BU NEYDİ BÖYLE?!** 😂' },
+  { id: 'nt', tag: 'nt nice try', label: '🫡 İYİ DENEME (NT)', text: '🫡💙 **NT! Bir sonraki el bizim!** 💪' },
+  { id: 'afk', tag: 'afk mola çay', label: '☕ 2 DK MOLA', text: '☕⏳ **2 dakika su/çay molası, hemen geliyorum!**' },
+];
+
+/** Blank search shows all; otherwise the lower-cased text must occur in the tag or the lower-cased label. */
+export function matchingReactions(search: string): readonly GamerReaction[] {
+  if (search.trim() === '') return gamerReactions;
+  const needle = search.toLowerCase();
+  return gamerReactions.filter((r) => r.tag.includes(needle) || r.label.toLowerCase().includes(needle));
+}
+
+export interface EmojiSet {
+  id: string;
+  label: string;
+  emojis: readonly string[];
+}
+
+const list = (text: string) => text.split(' ');
+
+export const emojiSets: readonly EmojiSet[] = [
+  { id: 'popular', label: 'Popüler', emojis: list('😊 😂 🤣 ❤️ 🔥 👍 🙏 ✨ 🎉 😍 🥰 😎 🤝 💯 🚀 🎮 🥳 🤩 🙌 👏 💪 🫡 🤍 💜') },
+  {
+    id: 'faces',
+    label: 'Yüzler',
+    emojis: list('😀 😃 😄 😁 😆 😅 🙂 🙃 😉 😌 😋 😛 😜 🤪 🤨 🧐 🤓 😏 🥳 🫠 🤔 🫢 🤫 😴 🤯 😱 🥺 😢 😭 😤 😡 🥶 🥵 🤠 👻 🤖'),
+  },
+  {
+    id: 'gestures',
+    label: 'El & Kalp',
+    emojis: list('👍 👎 👌 🤌 ✌️ 🤞 🤟 🤘 🤙 👋 🤚 🖐️ 👏 🙌 🫶 🤝 🙏 💪 ❤️ 🧡 💛 💚 💙 💜 🖤 🤍 💔 ❤️‍🔥 💖 💘'),
+  },
+  { id: 'gaming', label: 'Oyun & Kutlama', emojis: list('🎮 🕹️ 🎧 🎤 🏆 🥇 🎯 🎲 ⚡ 🔥 💥 ✨ 🌟 🎉 🎊 🎁 🍕 🍔 🍟 ☕ 🍿 🚀 🛸 💎') },
+  { id: 'symbols', label: 'Semboller', emojis: list('✅ ❌ ⚠️ ❓ ❗ 💯 🔔 📌 📎 🔒 🔑 💡 📢 💬 💭 🕒 ⭐ 🌙 ☀️ 🌈 ❄️ 🍀 🎵 🎶') },
+];
+
+/** A selection that names no set shows the first set. */
+export function selectedEmojiSet(id: string): EmojiSet {
+  return emojiSets.find((set) => set.id === id) ?? emojiSets[0];
+}

@@ -1,0 +1,79 @@
+// Turns message text into blocks and inline tokens. Pure text work: the renderer makes DOM text
+// nodes from the pieces, so nothing of a message is ever read as markup.
+
+export type RichBlock = { kind: 'code'; raw: string } | { kind: 'text'; text: string };
+
+export type InlineToken =
+  | { kind: 'text'; text: string }
+  | { kind: 'bold' | 'italic' | 'code' | 'spoiler'; text: string }
+  | { kind: 'link'; url: string };
+
+const FENCE = '```';
+// A fence runs to the nearest following fence, across lines; an unclosed fence stays text.
+const FENCED_BLOCK = /(```[\s\S]*?```)/;
+
+/** The link shape: the scheme, then everything up to white space, angle brackets or quotes. */
+const LINK_SOURCE = String.raw`https?:\/\/[^\s<>"']+`;
+
+// One alternation in order of precedence: where two kinds match at one position the earlier wins.
+const INLINE_TOKEN = new RegExp(
+  String.raw`\*\*[^*]+\*\*|\*[^*]+\*|` + '`[^`]+`' + String.raw`|\|\|[^|]+\|\||` + LINK_SOURCE,
+  'g',
+);
+
+export function splitBlocks(content: string): RichBlock[] {
+  const blocks: RichBlock[] = [];
+  for (const piece of content.split(FENCED_BLOCK)) {
+    if (piece === '') continue;
+    if (piece.length >= 6 && piece.startsWith(FENCE) && piece.endsWith(FENCE)) {
+      blocks.push({ kind: 'code', raw: piece.slice(3, -3) });
+    } else {
+      blocks.push({ kind: 'text', text: piece });
+    }
+  }
+  return blocks;
+}
+
+function classify(token: string): InlineToken {
+  if (token.length > 4 && token.startsWith('**') && token.endsWith('**')) return { kind: 'bold', text: token.slice(2, -2) };
+  if (token.length > 2 && token.startsWith('*') && token.endsWith('*')) return { kind: 'italic', text: token.slice(1, -1) };
+  if (token.length > 2 && token.startsWith('`') && token.endsWith('`')) return { kind: 'code', text: token.slice(1, -1) };
+  if (token.length > 4 && token.startsWith('||') && token.endsWith('||')) return { kind: 'spoiler', text: token.slice(2, -2) };
+  return { kind: 'link', url: token };
+}
+
+/** Tokens of one text piece; contents are never parsed again, so there is no nesting. */
+export function tokenizeInline(text: string): InlineToken[] {
+  const tokens: InlineToken[] = [];
+  let last = 0;
+  for (const match of text.matchAll(INLINE_TOKEN)) {
+    const at = match.index;
+    if (at > last) tokens.push({ kind: 'text', text: text.slice(last, at) });
+    tokens.push(classify(match[0]));
+    last = at + match[0].length;
+  }
+  if (last < text.length) tokens.push({ kind: 'text', text: text.slice(last) });
+  return tokens;
+}
+
+/** Every link in the whole text, code included, in order. */
+export function linksIn(content: string): string[] {
+  return Array.from(content.matchAll(new RegExp(LINK_SOURCE, 'g')), (m) => m[0]);
+}
+
+/** Links that get a preview under the text. */
+export const PREVIEWED_LINKS = 2;
+
+export interface CodeBlockParts {
+  label: string;
+  body: string;
+}
+
+/** A short first line (a line break at position 1 to 19) is the language label. */
+export function codeBlockParts(raw: string): CodeBlockParts {
+  const lineBreak = raw.indexOf('\n');
+  if (lineBreak >= 1 && lineBreak <= 19) {
+    return { label: raw.slice(0, lineBreak).trim() || 'kod', body: raw.slice(lineBreak + 1) };
+  }
+  return { label: 'code', body: raw };
+}
