@@ -5,7 +5,7 @@ export default defineConfig({
   plugins: [preact()],
   test: {
     // The fake service's own rules are tested too; those files ask for the node environment.
-    include: ['src/**/*.test.{ts,tsx}', 'tests/fake-service/**/*.test.ts'],
+    include: ['src/**/*.test.{ts,tsx}', 'tests/fake-service/**/*.test.ts', 'tests/media-server/**/*.test.ts'],
     environment: 'happy-dom',
     // Libraries written against React must go through the same react -> preact/compat alias as
     // the build; left external, they would load the React copy npm installs as their peer.

@@ -140,6 +140,8 @@ export interface FakeServiceOptions {
   /** origins allowed besides the app scheme and loopback pages */
   allowedOrigins?: string[];
   trace?: (line: string) => void;
+  /** The media server that room tokens name, and the secret it checks their signatures with. */
+  media?: { url?: string; secret?: string };
 }
 
 export declare function startFakeService(options?: FakeServiceOptions): Promise<FakeService>;

@@ -13,6 +13,7 @@ import { registerConversationRoutes } from './routes/conversations.mjs';
 import { registerEconomyRoutes } from './routes/economy.mjs';
 import { registerFriendRoutes } from './routes/friends.mjs';
 import { registerMediaRoutes } from './routes/media.mjs';
+import { mediaRoomsConfig, registerMediaRoomRoutes } from './mediaRooms.mjs';
 import { deliverDueScheduled, registerMessageRoutes } from './routes/messages.mjs';
 import { registerMetaRoutes } from './routes/meta.mjs';
 import { registerServerRoutes } from './routes/servers.mjs';
@@ -35,6 +36,7 @@ const SCHEDULE_TICK_MS = 1000;
  * @param {boolean} [options.empty] start without demo data
  * @param {string[]} [options.allowedOrigins] origins allowed besides the app scheme and loopback pages
  * @param {(line: string) => void} [options.trace] receives one line per request
+ * @param {{ url?: string, secret?: string }} [options.media] the media server the room tokens name, and its secret
  */
 export async function startFakeService(options = {}) {
   const host = options.host ?? '127.0.0.1';
@@ -49,6 +51,7 @@ export async function startFakeService(options = {}) {
   const requestLog = [];
   const control = createControl({ state, tokens, gateway, faults, requestLog, config });
 
+  const media = mediaRoomsConfig(options.media);
   const api = createRouter();
   for (const register of [
     registerMetaRoutes,
@@ -62,6 +65,7 @@ export async function startFakeService(options = {}) {
     registerCommunityRoutes,
     registerEconomyRoutes,
     registerAdminRoutes,
+    (/** @type {import('./router.mjs').Router} */ r) => registerMediaRoomRoutes(r, media),
   ]) {
     register(api);
   }

@@ -2,10 +2,9 @@ import { randomBytes } from 'node:crypto';
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { Reply } from '../router.mjs';
 import { addChannel, addRole, addServer } from '../seed.mjs';
-import { membersOf, nextId, serverDetail } from '../state.mjs';
+import { nextId, serverDetail } from '../state.mjs';
 import {
   optionalText,
-  requireConversation,
   requireInteger,
   requireServer,
   requireServerMember,
@@ -35,30 +34,6 @@ function serverName(name) {
 function join(ctx, server) {
   if (server.banned.has(ctx.user.id)) throw forbidden('Bu sunucudan yasaklandın.');
   if (!server.member_ids.includes(ctx.user.id)) server.member_ids.push(ctx.user.id);
-}
-
-/**
- * What a media room's token carries. The address points at a media server the fake does not run; a
- * client that tries to join gets a clean connection failure.
- * @param {string} room
- * @param {string} userId
- */
-function tokenMeta(room, userId) {
-  return {
-    livekit_url: 'ws://127.0.0.1:7880',
-    token: `lk_${Buffer.from(JSON.stringify({ room, identity: userId })).toString('base64url')}.${randomBytes(12).toString('base64url')}`,
-    ice_servers: [],
-    audio_profile: {
-      echo_cancellation: true,
-      noise_suppression: true,
-      auto_gain_control: true,
-      sample_rate_hz: 48000,
-      dtx: true,
-      red_fec: true,
-      bitrate_bps: 64000,
-    },
-    video_limits: { max_height: 1080, max_fps: 60, max_bitrate_kbps: 6000, preferred_codecs: ['vp9', 'h264', 'vp8'] },
-  };
 }
 
 /** @param {import('../router.mjs').Router} r */
@@ -256,20 +231,5 @@ export function registerServerRoutes(r) {
       created_at: new Date().toISOString(),
     });
     return { message: 'Sunucu itirazın yönetici ekibine iletildi.' };
-  });
-
-  r.post('/api/v1/rtc/channels/:channelId/token', (ctx) => {
-    const channel = ctx.state.channels.get(ctx.params.channelId);
-    if (!channel || channel.kind !== 'voice') throw notFound('Ses kanalı bulunamadı.');
-    requireServerMember(ctx, channel.server_id);
-    return tokenMeta(`channel:${channel.id}`, ctx.user.id);
-  });
-
-  r.post('/api/v1/rtc/dm/:conversationId/token', (ctx) => {
-    const conversation = requireConversation(ctx, ctx.params.conversationId);
-    if (conversation.server_id !== null || membersOf(ctx.state, conversation).length < 2) {
-      throw badRequest('Bu sohbette arama başlatılamaz.');
-    }
-    return tokenMeta(`dm:${conversation.id}`, ctx.user.id);
   });
 }

@@ -1,0 +1,75 @@
+// @vitest-environment node
+import { describe, expect, it } from 'vitest';
+import { SpeakingMeter, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
+
+describe('room tokens', () => {
+  const grant = { room: 'channel:ch_1', identity: 'usr_1', name: 'Ayşe' };
+  const token = signRoomToken(grant, 'secret-a');
+
+  it.each([
+    ['the signing secret admits the grant', token, 'secret-a', grant],
+    ['another secret admits nothing', token, 'secret-b', null],
+    ['a changed payload admits nothing', token.replace(/^lk_./, 'lk_A'), 'secret-a', null],
+    ['a token without a signature admits nothing', token.split('.')[0], 'secret-a', null],
+    ['no token admits nothing', undefined, 'secret-a', null],
+  ])('%s', (_name, given, secret, expected) => {
+    expect(verifyRoomToken(given, secret)).toEqual(expected);
+  });
+
+  it('a grant without a name is named by its identity', () => {
+    const unnamed = signRoomToken({ room: 'dm:c1', identity: 'usr_2' } as never, 's');
+    expect(verifyRoomToken(unnamed, 's')).toEqual({ room: 'dm:c1', identity: 'usr_2', name: 'usr_2' });
+  });
+});
+
+describe('speaker detection', () => {
+  it.each([
+    ['loud voice byte with the voice bit', [0x80 | 20], 20],
+    ['silence', [127], 127],
+    ['no payload', [], null],
+  ])('reads %s', (_name, bytes, level) => {
+    expect(readAudioLevel(Buffer.from(bytes))).toBe(level);
+  });
+
+  it('a loud packet keeps the track speaking for the hold time only; quiet packets never start it', () => {
+    const meter = new SpeakingMeter();
+    meter.record(90, 0);
+    expect(meter.speaking(0)).toBe(false);
+    meter.record(30, 100);
+    expect(meter.speaking(400)).toBe(true);
+    expect(meter.speaking(700)).toBe(false);
+    expect(linearLevel(0)).toBe(1);
+    expect(linearLevel(20)).toBe(0.1);
+  });
+});
+
+describe('publisher offers', () => {
+  const sdp = [
+    'v=0',
+    'm=audio 9 UDP/TLS/RTP/SAVPF 111',
+    'a=mid:0',
+    'a=sendonly',
+    'a=msid:stream-a track-mic',
+    'm=video 9 UDP/TLS/RTP/SAVPF 96',
+    'a=mid:1',
+    'a=recvonly',
+    'm=video 0 UDP/TLS/RTP/SAVPF 96',
+    'a=mid:2',
+    'a=sendonly',
+    'a=msid:stream-b track-cam',
+    'm=application 9 UDP/DTLS/SCTP webrtc-datachannel',
+    'a=mid:3',
+    '',
+  ].join('\r\n');
+
+  it('names each section and tells which still send a track', () => {
+    const sections = mediaSections(sdp);
+    expect(sections.map((s) => [s.mid, s.kind, s.trackId, isSending(s)])).toEqual([
+      ['0', 'audio', 'track-mic', true],
+      ['1', 'video', null, false],
+      // A stopped section (port 0) no longer sends, whatever its direction says.
+      ['2', 'video', 'track-cam', false],
+      ['3', 'application', null, false],
+    ]);
+  });
+});

@@ -1,0 +1,60 @@
+import {
+  RTCPeerConnection,
+  useAbsSendTime,
+  useAudioLevelIndication,
+  useH264,
+  useNACK,
+  useOPUS,
+  usePLI,
+  useSdesMid,
+  useVP8,
+  useVP9,
+} from 'werift';
+
+export const AUDIO_LEVEL_URI = 'urn:ietf:params:rtp-hdrext:ssrc-audio-level';
+
+/**
+ * A peer connection of the media server. Audio is plain Opus (no RED: every packet must be one the
+ * subscriber's single negotiated codec can carry); video offers VP9 and VP8 before H.264 because the
+ * chat service's tokens prefer VP9. The audio-level extension is accepted so speakers can be told apart.
+ * Ports are left to the system, so any number of servers and connections can run side by side.
+ */
+export function createPeer() {
+  const feedback = () => [useNACK(), usePLI()];
+  return new RTCPeerConnection({
+    codecs: {
+      audio: [useOPUS()],
+      video: [
+        useVP9({ rtcpFeedback: feedback(), parameters: 'profile-id=0' }),
+        useVP8({ rtcpFeedback: feedback() }),
+        useH264({ rtcpFeedback: feedback() }),
+      ],
+    },
+    headerExtensions: {
+      audio: [useSdesMid(), useAudioLevelIndication()],
+      video: [useSdesMid(), useAbsSendTime()],
+    },
+  });
+}
+
+/**
+ * Media sections of an SDP text: mid, kind, direction and the msid track id, in order.
+ * @param {string} sdp
+ */
+export function mediaSections(sdp) {
+  /** @type {{ mid: string, kind: string, direction: string, trackId: string | null, port: number }[]} */
+  const sections = [];
+  for (const block of sdp.split(/\r?\n(?=m=)/).slice(1)) {
+    const [mline] = block.split(/\r?\n/);
+    const [, kind, port] = /^m=(\w+) (\d+)/.exec(mline) ?? [];
+    const mid = /\r?\na=mid:(\S+)/.exec(`\n${block}`)?.[1] ?? '';
+    const direction = /\r?\na=(sendrecv|sendonly|recvonly|inactive)\b/.exec(`\n${block}`)?.[1] ?? 'sendrecv';
+    const trackId = /\r?\na=msid:\S+ (\S+)/.exec(`\n${block}`)?.[1] ?? null;
+    sections.push({ mid, kind: kind ?? '', direction, trackId, port: Number(port ?? 0) });
+  }
+  return sections;
+}
+
+/** Whether a section of a publisher's offer is still sending a track. @param {{ direction: string, port: number, trackId: string | null }} section */
+export const isSending = (section) =>
+  section.trackId !== null && section.port !== 0 && (section.direction === 'sendonly' || section.direction === 'sendrecv');
