@@ -19,8 +19,9 @@ export const CHROMIUM_ARGS = [
 
 /**
  * Launches headless Chromium. Every launch runs on a fresh temporary user-data folder, so no storage,
- * cache or preflight result carries over from another journey.
+ * cache or preflight result carries over from another journey. A journey may add flags of its own,
+ * such as Chromium's fake microphone.
  */
-export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_ARGS });
+export function launchBrowser(extraArgs: readonly string[] = []): Promise<Browser> {
+  return chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...extraArgs] });
 }

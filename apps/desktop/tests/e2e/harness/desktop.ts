@@ -34,6 +34,8 @@ export interface DesktopApp {
   pid: number;
   /** the temporary home folder (LOCALAPPDATA and the XDG folders live inside it) */
   home: string;
+  /** the X display the app runs on, for input tools such as xdotool */
+  display: string;
   devtools: DevToolsPage;
   /** everything the process wrote to standard error so far */
   stderr(): string;
@@ -289,6 +291,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
   return {
     pid: child.pid!,
     home,
+    display: x.display,
     devtools,
     stderr: () => stderr,
     exited,

@@ -19,6 +19,8 @@ export interface JourneyOptions {
   mounts?: Record<string, string>;
   /** how long the fake service's access tokens live */
   accessTtlMs?: number;
+  /** further Chromium flags, such as a fake microphone */
+  browserArgs?: string[];
 }
 
 /**
@@ -29,7 +31,7 @@ export async function startJourney(options: JourneyOptions = {}): Promise<Journe
   const dist = ensureDist();
   const service = await startFakeService({ accessTtlMs: options.accessTtlMs });
   const app = await serveStatic(dist, options.mounts);
-  const browser = await launchBrowser();
+  const browser = await launchBrowser(options.browserArgs);
   return {
     browser,
     service,
