@@ -1,6 +1,6 @@
 #include "ptt/ptt_key_map.h"
 
-#include "text/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "updater/release_version.h"
 
-#include "text/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <array>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "platform/child_process.h"
 #include "platform/linux/desktop_entry.h"
-#include "text/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <unistd.h>
 

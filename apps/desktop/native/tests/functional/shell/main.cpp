@@ -1,7 +1,7 @@
 // The shell's functional tests need the application object of a real desktop shell: the schemes
 // are registered first, then one application runs all tests on its display.
 #include "fixture_scheme.h"
-#include "lib/app_scheme.h"
+#include "shell/app_scheme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "assets/embedded_assets.h"
-#include "lib/command_table.h"
-#include "lib/desktop_shell.h"
+#include "bridge/command_table.h"
+#include "shell/desktop_shell.h"
 
 #include <gtest/gtest.h>
 

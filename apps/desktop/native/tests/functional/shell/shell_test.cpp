@@ -1,8 +1,8 @@
 #include "assets/embedded_assets.h"
 #include "fixture_scheme.h"
-#include "lib/app_scheme.h"
-#include "lib/command_table.h"
-#include "lib/desktop_shell.h"
+#include "shell/app_scheme.h"
+#include "bridge/command_table.h"
+#include "shell/desktop_shell.h"
 #include "page_driver.h"
 #include "shell_fixture.h"
 

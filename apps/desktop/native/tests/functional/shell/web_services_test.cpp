@@ -2,7 +2,7 @@
 // desktop's service, downloads of object URLs, web links in the system browser, the microphone
 // and the clipboard for the app origin.
 #include "desktop_services.h"
-#include "lib/app_scheme.h"
+#include "shell/app_scheme.h"
 #include "page_driver.h"
 #include "shell_fixture.h"
 

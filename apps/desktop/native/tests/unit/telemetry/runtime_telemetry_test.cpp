@@ -1,4 +1,4 @@
-#include "game_mode/runtime_telemetry.h"
+#include "telemetry/runtime_telemetry.h"
 
 #include "fake_proc.h"
 #include "platform/linux/proc_snapshot.h"
@@ -10,9 +10,9 @@
 
 namespace {
 
-using tomiza::game_mode::get_runtime_telemetry;
+using tomiza::telemetry::get_runtime_telemetry;
 using tomiza::game_mode::GameModeState;
-using tomiza::game_mode::TelemetrySources;
+using tomiza::telemetry::TelemetrySources;
 
 constexpr unsigned long own_pid = 4242;
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TelemetryWithoutFigures,
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST(TelemetryJson, KeysInDocumentedOrderAndCpuAsItsShortestSinglePrecisionForm) {
-    tomiza::game_mode::RuntimeTelemetry telemetry;
+    tomiza::telemetry::RuntimeTelemetry telemetry;
     telemetry.process_memory_mb = 1.5;
     telemetry.cpu_usage_percent = 100.0f * 4 * 1 / 30000;
     telemetry.game_mode_enabled = false;
@@ -142,19 +142,19 @@ TEST(TelemetryJson, KeysInDocumentedOrderAndCpuAsItsShortestSinglePrecisionForm)
         R"j({"process_memory_mb":1.5,"cpu_usage_percent":0.013333334,"game_mode_enabled":false,)j"
         R"j("os_name":"Debian GNU/Linux 12 (bookworm)","detected_game":"PUBG: Battlegrounds",)j"
         R"j("streamer_software_detected":true})j";
-    EXPECT_EQ(tomiza::game_mode::to_json(telemetry).dump(), full);
+    EXPECT_EQ(tomiza::telemetry::to_json(telemetry).dump(), full);
 
     telemetry.cpu_usage_percent.reset();
     telemetry.detected_game.reset();
     const std::string with_nulls =
         R"j({"process_memory_mb":1.5,"cpu_usage_percent":null,"game_mode_enabled":false,)j"
         R"j("os_name":"Debian GNU/Linux 12 (bookworm)","detected_game":null,"streamer_software_detected":true})j";
-    EXPECT_EQ(tomiza::game_mode::to_json(telemetry).dump(), with_nulls);
+    EXPECT_EQ(tomiza::telemetry::to_json(telemetry).dump(), with_nulls);
 }
 
 // The real process file system: the host finds itself and its own memory.
 TEST(TelemetryOnThisSystem, FindsTheOwnProcess) {
-    const auto telemetry = get_runtime_telemetry(GameModeState::create(), tomiza::game_mode::system_telemetry_sources());
+    const auto telemetry = get_runtime_telemetry(GameModeState::create(), tomiza::telemetry::system_telemetry_sources());
     EXPECT_GT(telemetry.process_memory_mb, 0.0);
     ASSERT_TRUE(telemetry.cpu_usage_percent.has_value());
     EXPECT_GE(*telemetry.cpu_usage_percent, 0.0f);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "lib/deep_link.h"
+#include "integration/deep_link.h"
 #include "platform/key_state.h"
 #include "platform/memory_trim.h"
 #include "platform/os_info.h"

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "game_mode/runtime_telemetry.h"
+#include "telemetry/runtime_telemetry.h"
 #include "platform/windows/wide_text.h"
 #include "wine_test_support.h"
 
 // The telemetry command's answer as the Windows backend makes it: this process found in the
 // Toolhelp list, finite figures, the edition from the registry, and other programs recognised by
 // their executable names.
-namespace tomiza::game_mode {
+namespace tomiza::telemetry {
 namespace {
 
 constexpr const wchar_t* current_version = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -102,4 +102,4 @@ TEST(WindowsTelemetry, NothingKnownRunningIsNoGameAndNoStreamer) {
 }
 
 }  // namespace
-}  // namespace tomiza::game_mode
+}  // namespace tomiza::telemetry

@@ -1,0 +1,149 @@
+#include "app/run.h"
+
+#include "assets/embedded_assets.h"
+#include "game_mode/game_mode_state.h"
+#include "app/app_config.h"
+#include "shell/app_scheme.h"
+#include "bridge/command_table.h"
+#include "shell/desktop_shell.h"
+#include "app/fatal_stop.h"
+#include "bridge/native_events.h"
+#include "app/setup.h"
+#include "shell/tray.h"
+#include "platform/stack_thread.h"
+#include "platform/termination.h"
+#include "ptt/ptt_controller.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tomiza::host {
+namespace {
+
+constexpr std::size_t config_thread_stack_bytes = 8 * 1024 * 1024;
+constexpr const char* config_thread_name = "gen-app-context";
+constexpr int config_failure_exit_code = 101;
+
+QtMessageHandler framework_message_handler = nullptr;
+
+// A fatal error of the framework (no display, a plugin that cannot load) is a failure to build or
+// run the application.
+void stop_on_framework_fatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) fatal_stop(std::string(run_failure_message) + ": " + message.toStdString());
+    if (framework_message_handler) framework_message_handler(type, context, message);
+}
+
+// Builds the configuration on its own thread and waits for it. A failure inside stops the
+// process at once; a thread that ends without a configuration ends it with code 101.
+AppContext build_configuration() {
+    std::optional<AppContext> context;
+    const auto not_started = platform::run_on_thread_with_stack(config_thread_stack_bytes, config_thread_name, [&context] {
+        try {
+            auto built = build_app_context(assets::embedded_asset_provider());
+            if (!built) fatal_stop("the generated configuration failed during creation: " + built.error());
+            context = std::move(built.value());
+        } catch (const std::exception& error) {
+            fatal_stop(std::string("the generated configuration failed during creation: ") + error.what());
+        }
+    });
+    if (not_started) fatal_stop("unable to create thread with 8MiB stack: " + *not_started);
+    if (!context) {
+        std::fputs("the generated configuration failed during creation\n", stderr);
+        std::fflush(stderr);
+        std::exit(config_failure_exit_code);
+    }
+    return std::move(*context);
+}
+
+// The application object as the termination thread may see it: null before it exists (nothing is
+// lost by ending at once then) and after the event loop ended (the process is about to end).
+std::mutex running_application_mutex;
+QCoreApplication* running_application = nullptr;
+bool application_finished = false;
+
+// A request of the system to end (logout, shutdown, Ctrl-C) ends the event loop like the tray's
+// quit item, so browser storage is written out before the process goes.
+void end_on_termination_request() {
+    platform::watch_termination_requests([] {
+        const std::lock_guard lock(running_application_mutex);
+        if (running_application != nullptr) {
+            QMetaObject::invokeMethod(running_application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        } else if (!application_finished) {
+            std::_Exit(0);
+        }
+    });
+}
+
+// Makes the application visible to the termination thread for exactly its lifetime.
+class RunningApplication {
+public:
+    explicit RunningApplication(QCoreApplication* application) {
+        const std::lock_guard lock(running_application_mutex);
+        running_application = application;
+    }
+    ~RunningApplication() {
+        const std::lock_guard lock(running_application_mutex);
+        running_application = nullptr;
+        application_finished = true;
+    }
+    RunningApplication(const RunningApplication&) = delete;
+    RunningApplication& operator=(const RunningApplication&) = delete;
+};
+
+int run_application(int argc, char** argv) {
+    end_on_termination_request();
+    // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
+    // enabled, key code and pressed.
+    const auto game_mode = game_mode::GameModeState::create();
+    const auto ptt = ptt::PttController::create();
+    const auto events = NativeEventHub::create();
+    CommandContext commands{game_mode, ptt, events->sender(), std::vector<std::string>(argv, argv + argc)};
+
+    const AppContext context = build_configuration();
+
+    framework_message_handler = qInstallMessageHandler(stop_on_framework_fatal);
+    register_app_scheme();
+    QApplication application(argc, argv);
+    const RunningApplication running(&application);
+    QApplication::setApplicationName(QString::fromStdString(context.config.product_name));
+    QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
+    if (context.default_window_icon) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*context.default_window_icon)));
+
+    DesktopShell shell(
+        context,
+        [&commands](const std::string& command, const nlohmann::json& args, const std::function<void(InvokeAnswer)>& respond) {
+            return handle_invoke(command_table(), commands, command, args, respond);
+        },
+        [game_mode](QWidget* window) { return handle_close_request(game_mode, window); }, events);
+    shell.open_main_window();
+
+    // The setup hook runs once the event loop has started, after the main window exists.
+    QTimer::singleShot(0, &shell, [&shell, &game_mode, &ptt, &events] {
+        const auto error = setup_application(SetupContext{game_mode, ptt, shell.main_window(), events->sender()});
+        if (error) fatal_stop("Failed to setup app: " + *error);
+    });
+    return QApplication::exec();
+}
+
+}  // namespace
+
+void run(int argc, char** argv) {
+    const int exit_code = run_application(argc, argv);
+    // The shell and the application are gone (browser storage is flushed); the background threads
+    // never end, so the process leaves without running static destructors under their feet.
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+}
+
+}  // namespace tomiza::host

@@ -1,0 +1,45 @@
+#include "app/setup.h"
+
+#include "game_mode/game_mode.h"
+#include "integration/autostart.h"
+#include "app/fatal_stop.h"
+#include "integration/invite_protocol.h"
+#include "app/setup_first_run.h"
+#include "platform/paths.h"
+#include "ptt/ptt_watcher.h"
+
+#include <QCoreApplication>
+
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace tomiza::host {
+namespace {
+
+template <typename Body>
+void start_detached_thread(Body body) {
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (const std::system_error& error) {
+        // A thread that cannot be started is unrecoverable.
+        fatal_stop(std::string("failed to spawn thread: ") + error.what());
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> setup_application(const SetupContext& context) {
+    prepare_data_folder(platform::local_app_data_dir(), [] { set_autostart(true); });
+    register_invite_protocol();
+
+    build_tray(QCoreApplication::instance(), TrayContext{context.game_mode, context.main_window, context.send_event});
+
+    start_detached_thread([game_mode = context.game_mode.game_mode] { game_mode::game_mode_trim_loop(game_mode); });
+    start_detached_thread([ptt = context.ptt, send_event = context.send_event] {
+        ptt::ptt_poll_loop(ptt, [send_event](bool pressed) { send_event("tomiza://ptt-state", pressed); });
+    });
+    return std::nullopt;
+}
+
+}  // namespace tomiza::host

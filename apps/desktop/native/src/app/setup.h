@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game_mode/game_mode_state.h"
+#include "shell/tray.h"
+#include "ptt/ptt_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace tomiza::host {
+
+// What the one-time setup works with: the five shared cells, the main window (which already
+// exists) and the way to send native events to the page.
+struct SetupContext {
+    game_mode::GameModeState game_mode;
+    ptt::PttController ptt;
+    QPointer<QWidget> main_window;
+    EmitNativeEvent send_event;
+};
+
+// Runs once when the event loop starts: data folder and first-run autostart, invite-link
+// registration, the tray, then the trim and push-to-talk threads. Answers the tray step's error,
+// the only failure that stops start-up; a thread that cannot be started stops the process here.
+std::optional<std::string> setup_application(const SetupContext& context);
+
+}  // namespace tomiza::host

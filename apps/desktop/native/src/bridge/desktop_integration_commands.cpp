@@ -1,0 +1,50 @@
+#include "bridge/desktop_integration_commands.h"
+
+#include "game_mode/game_mode.h"
+#include "telemetry/runtime_telemetry.h"
+#include "integration/autostart.h"
+#include "ptt/ptt_controller.h"
+
+#include <type_traits>
+
+namespace tomiza::host {
+
+CommandOutcome set_game_mode_command(CommandContext& context, const CommandArgs& args) {
+    return CommandValue(game_mode::set_game_mode(context.game_mode, args.boolean("enabled")));
+}
+
+CommandOutcome set_minimize_to_tray_command(CommandContext& context, const CommandArgs& args) {
+    return CommandValue(game_mode::set_minimize_to_tray(context.game_mode, args.boolean("enabled")));
+}
+
+CommandOutcome configure_ptt_command(CommandContext& context, const CommandArgs& args) {
+    const bool enabled = args.boolean("enabled");
+    const auto result = ptt::configure_ptt(context.ptt, enabled, args.string("keyName"));
+    CommandValue answer;
+    answer["enabled"] = result.enabled;
+    answer["key_name"] = result.key_name;
+    answer["vk_code"] = result.vk_code;
+    return answer;
+}
+
+CommandOutcome get_autostart_enabled_command(CommandContext&, const CommandArgs&) {
+    return CommandValue(get_autostart_enabled());
+}
+
+CommandOutcome set_autostart_enabled_command(CommandContext&, const CommandArgs& args) {
+    return std::visit(
+        [](auto&& answer) -> CommandOutcome {
+            if constexpr (std::is_same_v<std::decay_t<decltype(answer)>, bool>) {
+                return CommandValue(answer);
+            } else {
+                return CommandError{answer};
+            }
+        },
+        set_autostart(args.boolean("enabled")));
+}
+
+CommandOutcome get_runtime_telemetry_command(CommandContext& context, const CommandArgs&) {
+    return telemetry::to_json(telemetry::get_runtime_telemetry(context.game_mode, telemetry::system_telemetry_sources()));
+}
+
+}  // namespace tomiza::host

@@ -1,0 +1,62 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWheelEvent>
+
+namespace tomiza::host {
+
+MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_close_guard(std::move(close_guard)) {
+    setObjectName(QString::fromStdString(config.label));
+    setWindowTitle(QString::fromStdString(config.title));
+    setMinimumSize(config.min_width, config.min_height);
+    resize(config.width, config.height);
+    setAcceptDrops(true);
+    if (config.center) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The web view draws into a child widget that it may replace (a new renderer after some
+    // navigations), so each new child is watched for the wheel.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window has no zoom hotkeys: the engine would zoom the page on Ctrl with the wheel, while
+    // the interface keeps its own zoom setting.
+    if (event->type() == QEvent::Wheel && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {
+        event->accept();
+        return true;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_close_guard && m_close_guard(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void bring_to_front(QWidget* window) {
+    if (window == nullptr) return;
+    window->show();
+    // A window that was minimised before it was hidden comes back as the user left it otherwise.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace tomiza::host
