@@ -11,6 +11,7 @@ PttController PttController::create() {
     controller.enabled = std::make_shared<std::atomic<bool>>(false);
     controller.vk_code = std::make_shared<std::atomic<std::uint32_t>>(default_vk_code);
     controller.pressed = std::make_shared<std::atomic<bool>>(false);
+    controller.changed = std::make_shared<platform::WakeSignal>();
     return controller;
 }
 
@@ -19,6 +20,7 @@ PttConfigResult configure_ptt(const PttController& controller, bool enabled, std
     controller.vk_code->store(code);
     controller.enabled->store(enabled);
     if (!enabled) controller.pressed->store(false);
+    controller.changed->notify();
     return PttConfigResult{enabled, std::move(key_name), code};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/key_state.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,8 @@ struct PttController {
     std::shared_ptr<std::atomic<bool>> enabled;
     std::shared_ptr<std::atomic<std::uint32_t>> vk_code;
     std::shared_ptr<std::atomic<bool>> pressed;
+    // Wakes the watcher after a change of the cells above, so it never sleeps on a stale setting.
+    std::shared_ptr<platform::WakeSignal> changed;
 
     // Off, watching V, not pressed; the cells are made in the order of the fields.
     static PttController create();
@@ -30,6 +34,7 @@ struct PttConfigResult {
 
 // Stores the key's code before the on/off flag, so a watcher that sees push-to-talk newly on
 // also sees this call's key; turning it off forgets the held state without telling the page.
+// The watcher is woken to look at the new setting at once.
 PttConfigResult configure_ptt(const PttController& controller, bool enabled, std::string key_name);
 
 }  // namespace tomiza::ptt

@@ -5,6 +5,10 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <array>
 #include <span>
 #include <vector>
@@ -57,17 +61,29 @@ int pointer_button_for(std::uint32_t vk_code) {
     }
 }
 
+// Events of every master device that can carry a push-to-talk press. Raw events reach the root
+// window without any grab, and (from XInput 2.1 on) even while another program holds a grab.
+constexpr std::array<int, 4> raw_input_events{XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress,
+                                               XI_RawButtonRelease};
+
+// How long a wait lasts when there is no wake signal to end it: the key watcher then looks at
+// its configuration this often.
+constexpr int fallback_wait_ms = 150;
+// A server without XInput 2 sends no key events to wait for: the keys are polled this often.
+constexpr int key_poll_ms = 20;
+
 class X11KeyStateReader final : public KeyStateReader {
 public:
     X11KeyStateReader() : m_display(XOpenDisplay(nullptr)) {
         if (m_display == nullptr) return;
-        int opcode = 0;
         int event = 0;
         int error = 0;
+        // 2.2 is asked for because raw events ignore other programs' grabs only from 2.1 on.
         int major = 2;
-        int minor = 0;
-        if (!XQueryExtension(m_display, "XInputExtension", &opcode, &event, &error) ||
+        int minor = 2;
+        if (!XQueryExtension(m_display, "XInputExtension", &m_xi_opcode, &event, &error) ||
             XIQueryVersion(m_display, &major, &minor) != Success) {
+            m_xi_opcode = -1;
             return;
         }
         // Every master pointer: a button held on any of them counts, as on Windows.
@@ -80,14 +96,14 @@ public:
     }
 
     ~X11KeyStateReader() override {
-        if (m_display != nullptr) XCloseDisplay(m_display);
+        if (m_display != nullptr && !m_lost) XCloseDisplay(m_display);
     }
 
     X11KeyStateReader(const X11KeyStateReader&) = delete;
     X11KeyStateReader& operator=(const X11KeyStateReader&) = delete;
 
     bool is_down(std::uint32_t vk_code) override {
-        if (m_display == nullptr) return false;
+        if (!connected()) return false;
         if (const int button = pointer_button_for(vk_code); button != 0) return is_button_down(button);
         const auto keysyms = keysyms_for(vk_code);
         if (keysyms.empty()) return false;
@@ -111,7 +127,65 @@ public:
         return false;
     }
 
+    void wait(WakeSignal& wake, bool watch_keys) override {
+        const int wake_fd = static_cast<int>(wake.native_handle());
+        const bool events = watch_keys && connected() && m_xi_opcode >= 0;
+        // A press that came between the caller's last look and the start of the selection sent
+        // no event, so the caller looks once more as soon as events are sure to come.
+        if (connected() && select_raw_input(events) && events) return;
+        // Events already read off the connection (by an earlier round trip) never make the
+        // socket readable again, so they are looked at before sleeping.
+        if (events && take_raw_input()) return;
+        int timeout_ms = wake_fd < 0 ? fallback_wait_ms : -1;
+        if (watch_keys && connected() && !events) timeout_ms = key_poll_ms;
+        for (;;) {
+            std::array<pollfd, 2> fds{{{wake_fd, POLLIN, 0}, {events ? ConnectionNumber(m_display) : -1, POLLIN, 0}}};
+            const int ready = poll(fds.data(), fds.size(), timeout_ms);
+            if (ready <= 0) return;  // the fallback period ended, or a signal arrived
+            if (fds[0].revents != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto got = read(wake_fd, &count, sizeof count);
+                return;
+            }
+            if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                // The X server went away. Xlib would end the whole process at the next request,
+                // so the connection is left alone from now on and every key counts as up.
+                m_lost = true;
+                return;
+            }
+            if (take_raw_input()) return;
+        }
+    }
+
 private:
+    bool connected() const { return m_display != nullptr && !m_lost; }
+
+    // Raw events are asked for only while someone watches them, so typing wakes nobody while
+    // push-to-talk is off. True when the selection changed; the server has taken it in by then.
+    bool select_raw_input(bool on) {
+        if (m_xi_opcode < 0 || on == m_selected) return false;
+        std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+        if (on) {
+            for (const int type : raw_input_events) XISetMask(bits.data(), type);
+        }
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+        XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+        XSync(m_display, False);
+        m_selected = on;
+        return true;
+    }
+
+    // Reads every event that has arrived; true when one of them was a key or button event.
+    bool take_raw_input() {
+        bool seen = false;
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.xcookie.type == GenericEvent && event.xcookie.extension == m_xi_opcode) seen = true;
+        }
+        return seen;
+    }
+
     bool is_button_down(int button) {
         for (const int pointer : m_pointers) {
             Window root = 0;
@@ -133,10 +207,26 @@ private:
     }
 
     Display* m_display;
+    int m_xi_opcode = -1;
+    bool m_selected = false;
+    bool m_lost = false;
     std::vector<int> m_pointers;
 };
 
 }  // namespace
+
+WakeSignal::WakeSignal() : m_handle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+WakeSignal::~WakeSignal() {
+    if (m_handle >= 0) close(static_cast<int>(m_handle));
+}
+
+void WakeSignal::notify() {
+    if (m_handle < 0) return;
+    const std::uint64_t one = 1;
+    // A full counter already means "wake up", so a failed write loses nothing.
+    [[maybe_unused]] const auto written = write(static_cast<int>(m_handle), &one, sizeof one);
+}
 
 std::unique_ptr<KeyStateReader> open_key_state_reader() { return std::make_unique<X11KeyStateReader>(); }
 

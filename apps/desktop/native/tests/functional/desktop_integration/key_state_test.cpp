@@ -10,7 +10,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,65 @@ TEST(X11KeyStateThirdLevelShift, RightAltKeyCountsForAltAndRightAlt) {
     XCloseDisplay(display);
 }
 
+// The watcher sleeps until input may have changed a key: a wait that watches keys ends at an
+// injected press or release of a key or a side button, and the new state reads at once; a wait
+// that does not watch keys ends only at the wake signal.
+class X11KeyWait : public testing::TestWithParam<KeyCase> {
+protected:
+    // Runs one wait on its own thread; true when it ended within `limit`. A wait still running
+    // is ended by the signal, so no thread outlives the test.
+    bool ends_within(std::chrono::milliseconds limit, bool watch_keys, const std::function<void()>& meanwhile) {
+        auto waiting = std::async(std::launch::async, [&] { m_reader->wait(m_wake, watch_keys); });
+        meanwhile();
+        const bool ended = waiting.wait_for(limit) == std::future_status::ready;
+        if (!ended) m_wake.notify();
+        waiting.get();
+        return ended;
+    }
+
+    void press(bool down) {
+        if (GetParam().pressed.starts_with("button ")) {
+            m_input.button(static_cast<unsigned>(std::stoi(GetParam().pressed.substr(7))), down);
+        } else {
+            m_input.key(GetParam().pressed, down);
+        }
+    }
+
+    XTestInput m_input;
+    std::unique_ptr<tomiza::platform::KeyStateReader> m_reader = tomiza::platform::open_key_state_reader();
+    tomiza::platform::WakeSignal m_wake;
+};
+
+TEST_P(X11KeyWait, AWatchingWaitEndsAtEachPressAndRelease) {
+    ASSERT_TRUE(m_input.ready());
+    const std::uint32_t code = tomiza::ptt::map_ptt_key(GetParam().key_name);
+    using namespace std::chrono_literals;
+    // The first watching wait only starts the events and ends at once, so that the caller looks
+    // again at a key pressed before they started.
+    EXPECT_TRUE(ends_within(5s, true, [] {}));
+    for (const bool down : {true, false}) {
+        EXPECT_TRUE(ends_within(5s, true, [&] { press(down); })) << (down ? "press" : "release");
+        EXPECT_EQ(m_reader->is_down(code), down);
+    }
+}
+
+TEST_P(X11KeyWait, AWaitThatDoesNotWatchKeysEndsOnlyAtTheSignal) {
+    ASSERT_TRUE(m_input.ready());
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(ends_within(5s, true, [] {}));  // events on, then off again below
+    EXPECT_FALSE(ends_within(300ms, false, [&] {
+        press(true);
+        press(false);
+    }));
+    m_wake.notify();
+    EXPECT_TRUE(ends_within(5s, false, [] {})) << "a wake given before the wait is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(PushToTalkInput, X11KeyWait,
+                         testing::Values(KeyCase{"V", "v"}, KeyCase{"CapsLock", "Caps_Lock"},
+                                         KeyCase{"Mouse4", "button 8"}, KeyCase{"Mouse5", "button 9"}),
+                         [](const testing::TestParamInfo<KeyCase>& p) { return p.param.key_name; });
+
 TEST(X11KeyStateWithoutDisplay, EveryKeyCountsAsUp) {
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     XTestInput input;
@@ -129,6 +192,11 @@ TEST(X11KeyStateWithoutDisplay, EveryKeyCountsAsUp) {
     EXPECT_FALSE(reader->is_down(86));
     EXPECT_FALSE(reader->is_down(5));
     input.key("v", false);
+
+    // With no input events to wait for, the signal still ends a wait.
+    tomiza::platform::WakeSignal wake;
+    wake.notify();
+    reader->wait(wake, true);
 }
 
 }  // namespace

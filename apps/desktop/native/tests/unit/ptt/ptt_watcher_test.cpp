@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
 using tomiza::ptt::configure_ptt;
 using tomiza::ptt::ptt_poll_once;
 using tomiza::ptt::PttController;
+using tomiza::ptt::PttWait;
 
 class FakeKeys final : public tomiza::platform::KeyStateReader {
 public:
@@ -19,6 +20,7 @@ public:
         asked.push_back(vk_code);
         return held.contains(vk_code);
     }
+    void wait(tomiza::platform::WakeSignal&, bool) override {}
     std::set<std::uint32_t> held;
     std::vector<std::uint32_t> asked;
 };
@@ -85,17 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {configure(true, "V"), poll(), configure(false, "V"), down(V), poll(), up(V), poll()}, {}}),
     [](const testing::TestParamInfo<Scenario>& p) { return std::string(p.param.label); });
 
-TEST(PttWatcherPace, PollsEvery20MsWhileOnAndLooksEvery150MsWhileOff) {
+TEST(PttWatcherPace, SleepsOnSettingChangesWhileOffAndOnKeyInputWhileOn) {
     const auto controller = PttController::create();
     FakeKeys keys;
     const tomiza::ptt::PttStateEmitter ignore = [](bool) {};
 
-    EXPECT_EQ(ptt_poll_once(controller, keys, ignore), 150ms);
+    EXPECT_EQ(ptt_poll_once(controller, keys, ignore), PttWait::setting_change);
     EXPECT_TRUE(keys.asked.empty()) << "the key is not read while push-to-talk is off";
 
     configure_ptt(controller, true, "F2");
-    EXPECT_EQ(ptt_poll_once(controller, keys, ignore), 20ms);
+    EXPECT_EQ(ptt_poll_once(controller, keys, ignore), PttWait::key_input);
     EXPECT_EQ(keys.asked, std::vector<std::uint32_t>{113});
+}
+
+// A setting given just before the watcher goes to sleep must end that sleep, or the watcher would
+// keep the old setting until the next key press (or forever, while push-to-talk was off).
+TEST(PttWatcherWake, ASettingChangeEndsTheWatchersNextSleep) {
+    for (const bool enabled : {true, false}) {
+        const auto controller = PttController::create();
+        auto keys = tomiza::platform::open_key_state_reader();
+        configure_ptt(controller, enabled, "V");
+        auto slept = std::async(std::launch::async, [&] { keys->wait(*controller.changed, false); });
+        const bool woke = slept.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!woke) controller.changed->notify();  // lets the thread end before the failure is reported
+        EXPECT_TRUE(woke) << "enabled " << enabled;
+    }
 }
 
 }  // namespace
