@@ -15,6 +15,43 @@ export default tseslint.config(
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
     },
   },
+  // Services stay below the interface: they never reach into the store, the features or the shell.
+  // The gateway's dispatch table is the one exception, since joining the features' handlers is its job.
+  {
+    files: ['src/{api,gateway,native,media,updates}/**/*.{ts,tsx}'],
+    ignores: ['src/gateway/dispatch.ts', 'src/gateway/dispatch.test.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { patterns: [{ regex: '(^|/)(store|features|shell)(/|$)', message: 'Services never import the store, features or the shell.' }] },
+      ],
+    },
+  },
+  // The ui kit knows nothing of the domain: nothing outside its own folder.
+  {
+    files: ['src/ui/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': ['error', { patterns: [{ regex: '^\\.\\.(/|$)', message: 'ui/ imports nothing of the domain.' }] }],
+    },
+  },
+  // A feature reaches another only through that feature's index.ts. A file n folders deep inside its
+  // feature leaves it with n + 1 "../"; below that, it is inside its own feature and may go anywhere.
+  ...[0, 1, 2, 3].map((depth) => ({
+    files: [`src/features/*/${'*/'.repeat(depth)}*.{ts,tsx}`],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: `^(\\.\\./){${depth + 1}}[^./][^/]*/.+`,
+              message: "Import another feature through its index.ts ('../<feature>').",
+            },
+          ],
+        },
+      ],
+    },
+  })),
   {
     files: ['tests/**/*.{js,mjs,ts}', '*.config.{js,ts}'],
     languageOptions: { globals: { process: 'readonly', console: 'readonly', setTimeout: 'readonly', clearTimeout: 'readonly', URL: 'readonly', Buffer: 'readonly' } },

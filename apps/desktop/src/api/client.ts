@@ -10,6 +10,7 @@ import {
   saveAccount as saveAccountEntry,
   type SavedAccount,
 } from './savedAccounts';
+import { STORAGE_KEYS } from '../lib/storageKeys';
 import { PAGES_MANIFEST_URL_KEY, buildShareLink as buildLink, type ShareLinkTarget } from './shareLink';
 import { randomUuid } from './uuid';
 
@@ -24,12 +25,7 @@ export const LOCAL_API_BASE = 'http://127.0.0.1:8080';
 
 export const REFRESH_PATH = '/api/v1/auth/refresh';
 
-export const STORAGE_KEYS = {
-  accessToken: 'tomiza_access_token',
-  refreshToken: 'tomiza_refresh_token',
-  apiBase: 'tomiza_api_base_url',
-  deviceFingerprint: 'tomiza_device_fp',
-} as const;
+export { STORAGE_KEYS };
 
 const FINGERPRINT_PREFIX = 'tmz_fp_';
 

@@ -1,4 +1,5 @@
 // The accounts remembered for quick switching, newest first.
+import { STORAGE_KEYS } from '../lib/storageKeys';
 
 export interface SavedAccount {
   userId: string;
@@ -8,7 +9,7 @@ export interface SavedAccount {
   refreshToken: string;
 }
 
-export const SAVED_ACCOUNTS_KEY = 'tomiza_saved_accounts';
+export const SAVED_ACCOUNTS_KEY = STORAGE_KEYS.savedAccounts;
 export const MAX_SAVED_ACCOUNTS = 5;
 
 function isSavedAccount(value: unknown): value is SavedAccount {

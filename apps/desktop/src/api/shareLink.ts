@@ -1,9 +1,10 @@
 // Shareable friend and invite links, pointing at the product's static download site.
+import { STORAGE_KEYS } from '../lib/storageKeys';
 
 /** The static download site: the default home of share links and of the update manifest. */
 export const STATIC_SITE_BASE = 'https://indir.tomiza.app';
 
-export const PAGES_MANIFEST_URL_KEY = 'tomiza_pages_manifest_url';
+export const PAGES_MANIFEST_URL_KEY = STORAGE_KEYS.pagesManifestUrl;
 
 // Matched without lower-casing the address: lower-casing may change its length ("İ" becomes two
 // characters), which would move the cut.

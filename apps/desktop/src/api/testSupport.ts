@@ -1,35 +1,10 @@
 // Fakes for the service client's tests: an in-memory storage and a scripted fetch that records
 // every request it is given. Never imported by the application.
 
+import { MemoryStorage } from '../testing/memoryStorage';
 import { ServiceApiClient, type ClientEnvironment } from './client';
 
-export class MemoryStorage implements Storage {
-  private readonly items = new Map<string, string>();
-
-  get length(): number {
-    return this.items.size;
-  }
-
-  clear(): void {
-    this.items.clear();
-  }
-
-  getItem(key: string): string | null {
-    return this.items.get(key) ?? null;
-  }
-
-  key(index: number): string | null {
-    return [...this.items.keys()][index] ?? null;
-  }
-
-  removeItem(key: string): void {
-    this.items.delete(key);
-  }
-
-  setItem(key: string, value: string): void {
-    this.items.set(key, String(value));
-  }
-}
+export { MemoryStorage };
 
 export interface RecordedRequest {
   url: string;

@@ -11,7 +11,7 @@ import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
 import { LockScreen } from './LockScreen';
 import { pageBootDeps } from './pageBoot';
 import { SignedInLayout } from './SignedInLayout';
-import { singleFlight } from './singleFlight';
+import { singleFlight } from '../lib/singleFlight';
 import { Splash } from './Splash';
 import { Toast } from './Toast';
 import { UpdateBanner } from './UpdateBanner';

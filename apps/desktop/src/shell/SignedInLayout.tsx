@@ -1,8 +1,42 @@
-/**
- * The signed-in interface. The rail, sidebars, conversation column and dialogs take this place;
- * until then the signed-in account sees the page background with the update banner and toasts
- * that the shell draws over it.
- */
+// The signed-in interface: rail, sidebar with the voice dock at its foot, the conversation column,
+// the right panel, and the overlays above them.
+
+import { CallOverlays } from '../features/calls';
+import { ConversationView } from '../features/conversation';
+import { VoiceDock } from '../features/voice';
+import { toggleCamera } from '../features/calls';
+import { useClientStore } from '../store';
+import { HomeSidebar } from './HomeSidebar';
+import { ModalHost } from './ModalHost';
+import { NoticeCard } from './NoticeCard';
+import { shellNavigation } from './pageNavigation';
+import { Rail } from './Rail';
+import { RightPanel } from './RightPanel';
+import { ServerSidebar } from './ServerSidebar';
+import { SuspendedServerDialog } from './SuspendedServerDialog';
+
+const nav = shellNavigation;
+
 export function SignedInLayout() {
-  return <div class="t-aurora h-full w-full" data-screen="signed-in" />;
+  const serverOpen = useClientStore((s) => s.activeServerId !== null);
+  const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
+  return (
+    <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
+      <Rail nav={nav} />
+      <aside data-part="sidebar" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
+        {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
+        <VoiceDock nav={nav} />
+      </aside>
+      <ConversationView
+        onStartDmCall={(conversationId, label, video) => void nav.startDmCall(conversationId, label, video)}
+        onToggleCamera={() => void toggleCamera()}
+        onOpenServer={(serverId) => void nav.openServer(serverId)}
+      />
+      {rightPanelOpen ? <RightPanel nav={nav} /> : null}
+      <ModalHost nav={nav} />
+      <NoticeCard nav={nav} />
+      <SuspendedServerDialog />
+      <CallOverlays nav={nav} />
+    </div>
+  );
 }

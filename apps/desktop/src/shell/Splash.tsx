@@ -1,4 +1,4 @@
-import { BrandMark } from '../components/BrandMark';
+import { BrandMark } from '../ui';
 
 /** The boot screen: the logo over one line of progress, and nothing else. */
 export function Splash({ text }: { text: string }) {

@@ -4,7 +4,11 @@
 
 import type { RecordId } from '../api/records';
 import { gatewayClient } from '../gateway';
+import { installGatewayDispatch } from '../gateway/dispatch';
 import { clientStore } from '../store';
+import { startChestTicking } from './chestActions';
+import { pageDispatchContext } from './pageDispatch';
+import { shellNavigation } from './pageNavigation';
 
 /** Starts one piece of per-account work and answers how to stop it. */
 export type AccountTask = (userId: RecordId) => (() => void) | void;
@@ -20,18 +24,25 @@ const askForNotifications: AccountTask = () => {
   }
 };
 
-/** The gateway connection with the new account's token, reporting its round trips to the store. */
+/**
+ * The lists, then the gateway connection with the new account's token, reporting its round trips
+ * to the store and handing every event to the dispatch. Stopping removes both listeners first, so
+ * nothing the old connection still delivers reaches the next account.
+ */
 const connectGateway: AccountTask = () => {
+  void shellNavigation.refreshLists();
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
+  const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext);
   return () => {
     stopPing();
+    stopDispatch();
     gatewayClient.disconnect();
   };
 };
 
 /** In start order; they stop in reverse. */
-export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, connectGateway];
+export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, startChestTicking, connectGateway];
 
 export function startAccountWork(userId: RecordId, tasks: readonly AccountTask[] = ACCOUNT_TASKS): () => void {
   const stops: (() => void)[] = [];

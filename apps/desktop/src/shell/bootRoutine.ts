@@ -5,8 +5,9 @@
 import type { UserRecord } from '../api/records';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
+import { SESSION_KEYS } from '../lib/storageKeys';
 
-export const SESSION_BOOTED_KEY = 'tomiza_session_booted';
+export const SESSION_BOOTED_KEY = SESSION_KEYS.booted;
 export const FIRST_BOOT_UPDATE_WAIT_MS = 4_500;
 export const INITIAL_SPLASH_TEXT = 'Tomiza açılıyor...';
 

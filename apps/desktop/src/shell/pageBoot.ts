@@ -5,7 +5,7 @@ import { serviceEndpoints } from '../api/endpoints';
 import { applyUpdateAndRestart, onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
-import { abortableWait } from './abortableWait';
+import { abortableWait } from '../lib/abortableWait';
 import type { BootDeps } from './bootRoutine';
 
 export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>): BootDeps {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
-import { singleFlight } from './singleFlight';
+import { singleFlight } from '../lib/singleFlight';
 import { UPDATE_CHECK_INTERVAL_MS, startLaterUpdateChecks } from './updateChecks';
 
 const staged = { version: '0.3.1', installer_path: '/x', announcement: 'a' };

@@ -1,18 +1,26 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { createAccountSlice } from './accountSlice';
-import { createMessagesSlice } from './messagesSlice';
-import { createNavigationSlice } from './navigationSlice';
-import { createPrefsSlice } from './prefsSlice';
+import { createConversationsSlice } from './conversationsSlice';
+import { createCosmeticsSlice } from './cosmeticsSlice';
+import { createDeviceSlice } from './deviceSlice';
+import { createFriendsSlice } from './friendsSlice';
+import { createServersSlice } from './serversSlice';
+import { createSessionSlice } from './sessionSlice';
 import type { ClientState, StoreEnvironment } from './storeTypes';
+import { createUiSlice } from './uiSlice';
+import { createVoiceSlice } from './voiceSlice';
 
 export type ClientStoreApi = StoreApi<ClientState>;
 
 /** Builds one client store from its slices; the page makes exactly one, tests make their own. */
 export function createClientStore(env: StoreEnvironment): ClientStoreApi {
   return createStore<ClientState>()((...a) => ({
-    ...createAccountSlice(...a),
-    ...createPrefsSlice(env)(...a),
-    ...createNavigationSlice(...a),
-    ...createMessagesSlice(...a),
+    ...createSessionSlice(...a),
+    ...createConversationsSlice(...a),
+    ...createServersSlice(...a),
+    ...createFriendsSlice(...a),
+    ...createVoiceSlice(...a),
+    ...createUiSlice(...a),
+    ...createDeviceSlice(env)(...a),
+    ...createCosmeticsSlice(...a),
   }));
 }

@@ -1,7 +1,7 @@
 import { bench, describe } from 'vitest';
 import { MESSAGE_CAP } from './messageLists';
-import type { IncomingMessage } from './storeTypes';
-import { makeStore, message } from './testFixtures';
+import type { IncomingMessage } from './conversationsSlice';
+import { makeStore, message } from '../testing/store';
 
 // A busy evening: 1,000 "message.created" events spread over 20 conversations that already hold the
 // full 200 messages each, applied the way the gateway dispatch applies them. The table's time per

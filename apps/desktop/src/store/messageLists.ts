@@ -1,5 +1,5 @@
 import type { MessageRecord, ReactionEntry, RecordId } from '../api/records';
-import type { IncomingMessage } from './storeTypes';
+import type { IncomingMessage } from './conversationsSlice';
 
 /** Messages kept per conversation; older ones fall off the front. */
 export const MESSAGE_CAP = 200;

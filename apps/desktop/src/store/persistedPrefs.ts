@@ -1,3 +1,4 @@
+import { STORAGE_KEYS } from '../lib/storageKeys';
 import type { PinDigest } from './appPin';
 
 export const THEME_IDS = ['cloud', 'sky', 'lavender', 'sand', 'twilight'] as const;
@@ -49,13 +50,13 @@ const textOr = (fallback: string) => (stored: string | null) => (stored ? stored
 
 /** Which store field is kept in browser storage, under which key, and how it reads back. */
 export const PERSISTED_PREFS: { readonly [F in keyof PersistedPrefs]: PersistedField<PersistedPrefs[F]> } = {
-  theme: { key: 'tomiza_theme', load: loadThemeId, save: (v) => v },
-  chatStyle: { key: 'tomiza_chat_style', load: (s) => (s === 'stream' ? 'stream' : 'bubbles'), save: (v) => v },
-  uiZoomPercent: { key: 'tomiza_zoom', load: loadZoom, save: (v) => String(v) },
-  uiCompact: { key: 'tomiza_compact', load: (s) => s === '1', save: (v) => (v ? '1' : '0') },
-  uiLang: { key: 'tomiza_lang', load: textOr('tr'), save: (v) => v },
-  colorblindMode: { key: 'tomiza_cb', load: textOr('none'), save: (v) => v },
-  appPinHash: { key: 'tomiza_app_pin', load: (s) => (s ? s : null), save: (v) => (v ? v : null) },
+  theme: { key: STORAGE_KEYS.theme, load: loadThemeId, save: (v) => v },
+  chatStyle: { key: STORAGE_KEYS.chatStyle, load: (s) => (s === 'stream' ? 'stream' : 'bubbles'), save: (v) => v },
+  uiZoomPercent: { key: STORAGE_KEYS.zoom, load: loadZoom, save: (v) => String(v) },
+  uiCompact: { key: STORAGE_KEYS.compact, load: (s) => s === '1', save: (v) => (v ? '1' : '0') },
+  uiLang: { key: STORAGE_KEYS.lang, load: textOr('tr'), save: (v) => v },
+  colorblindMode: { key: STORAGE_KEYS.colorblind, load: textOr('none'), save: (v) => v },
+  appPinHash: { key: STORAGE_KEYS.appPin, load: (s) => (s ? s : null), save: (v) => (v ? v : null) },
 };
 
 function readKey(storage: Storage | null, key: string): string | null {

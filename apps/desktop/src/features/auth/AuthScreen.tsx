@@ -2,7 +2,7 @@
 // with sign-in, registration, e-mail verification or password reset. The screen ends by storing
 // the session and setting the store's user; the shell then shows the signed-in interface.
 
-import { BrandMark } from '../../components/BrandMark';
+import { BrandMark } from '../../ui';
 import { AuthCarousel } from './AuthCarousel';
 import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from './authState';
 import { LoginForm } from './LoginForm';

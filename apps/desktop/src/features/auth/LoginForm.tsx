@@ -1,7 +1,8 @@
 // The sign-in form, with the two-factor step and the ban appeal inside its error box.
 
 import type { AuthState, PatchAuthState } from './authState';
-import { AuthForm, ErrorBox, Field, PRIMARY_BUTTON_CLASS, SharedPasswordInput, TextInput, TextLink } from './authFields';
+import { AuthForm, ErrorBox, SharedPasswordInput, TextLink } from './authFields';
+import { Button, Field, TextInput } from '../../ui';
 
 interface LoginFormProps {
   state: AuthState;
@@ -41,9 +42,9 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         </Field>
       )}
       <ErrorBox text={state.error}>{state.banned && <BanAppeal state={state} patch={patch} onAppeal={onAppeal} />}</ErrorBox>
-      <button type="submit" class={PRIMARY_BUTTON_CLASS} disabled={state.busy}>
+      <Button type="submit" variant="primary" size="lg" block disabled={state.busy}>
         {state.busy ? 'Giriş yapılıyor...' : 'Giriş Yap'}
-      </button>
+      </Button>
       <div class="flex items-center justify-between">
         <TextLink label="Şifremi Unuttum" onClick={() => patch({ mode: 'reset', resetCodeSent: false, error: null })} />
         <TextLink label="E-postanı doğrula" onClick={() => patch({ mode: 'verify', error: null })} />

@@ -5,7 +5,8 @@ import CircleCheck from 'lucide-react/icons/circle-check';
 import CircleX from 'lucide-react/icons/circle-x';
 import ShieldCheck from 'lucide-react/icons/shield-check';
 import type { AuthState, KvkkTexts, PatchAuthState, UsernameAvailability } from './authState';
-import { AuthForm, EmailInput, ErrorBox, Field, PRIMARY_BUTTON_CLASS, SharedPasswordInput, TextInput } from './authFields';
+import { AuthForm, EmailInput, ErrorBox, SharedPasswordInput } from './authFields';
+import { Button, Field, TextInput } from '../../ui';
 import { passwordStrength, strengthLabel } from './passwordStrength';
 
 interface RegisterFormProps {
@@ -36,9 +37,9 @@ export function RegisterForm({ state, patch, kvkk, onSubmit }: RegisterFormProps
       </Field>
       <ConsentBox state={state} patch={patch} kvkk={kvkk} />
       <ErrorBox text={state.error} />
-      <button type="submit" class={PRIMARY_BUTTON_CLASS} disabled={state.busy}>
+      <Button type="submit" variant="primary" size="lg" block disabled={state.busy}>
         {state.busy ? 'Doğrulama kodu gönderiliyor...' : 'Devam Et ve E-postayı Doğrula'}
-      </button>
+      </Button>
     </AuthForm>
   );
 }

@@ -1,7 +1,8 @@
 // Password reset in two steps: ask for a code, then send the code with the new password.
 
 import type { AuthState, PatchAuthState } from './authState';
-import { AuthForm, BackLink, EmailInput, ErrorBox, Field, PRIMARY_BUTTON_CLASS, TextInput } from './authFields';
+import { AuthForm, BackLink, EmailInput, ErrorBox } from './authFields';
+import { Button, Field, TextInput } from '../../ui';
 
 interface ResetFormProps {
   state: AuthState;
@@ -18,9 +19,9 @@ export function ResetForm({ state, patch, onRequestCode, onReset }: ResetFormPro
           <TextInput type="text" required maxLength={6} placeholder="E-postaya gelen 6 haneli kod" value={state.resetCode} onValue={(resetCode) => patch({ resetCode })} />
           <TextInput type="password" required autoComplete="new-password" placeholder="Yeni güçlü şifren (en az 8 karakter)" value={state.newPassword} onValue={(newPassword) => patch({ newPassword })} />
           <ErrorBox text={state.error} />
-          <button type="submit" class={PRIMARY_BUTTON_CLASS}>
+          <Button type="submit" variant="primary" size="lg" block>
             Şifreyi Sıfırla ve Girişe Dön
-          </button>
+          </Button>
         </AuthForm>
       ) : (
         <AuthForm onSubmit={onRequestCode}>
@@ -31,9 +32,9 @@ export function ResetForm({ state, patch, onRequestCode, onReset }: ResetFormPro
             <EmailInput value={state.resetEmail} onValue={(resetEmail) => patch({ resetEmail })} />
           </Field>
           <ErrorBox text={state.error} />
-          <button type="submit" class={PRIMARY_BUTTON_CLASS}>
+          <Button type="submit" variant="primary" size="lg" block>
             Sıfırlama Kodu Gönder
-          </button>
+          </Button>
         </AuthForm>
       )}
       <BackLink label="Giriş ekranına dön" onClick={() => patch({ mode: 'login', resetCodeSent: false })} />

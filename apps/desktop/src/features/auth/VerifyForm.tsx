@@ -2,7 +2,8 @@
 
 import MailCheck from 'lucide-react/icons/mail-check';
 import type { AuthState, PatchAuthState } from './authState';
-import { AuthForm, BackLink, EmailInput, ErrorBox, Field, PRIMARY_BUTTON_CLASS, TextInput } from './authFields';
+import { AuthForm, BackLink, EmailInput, ErrorBox } from './authFields';
+import { Button, Field, TextInput } from '../../ui';
 import { filterVerificationCode, isCompleteVerificationCode } from './verificationCode';
 
 const DEFAULT_NOTICE = 'E-posta adresine gönderilen 6 haneli doğrulama kodunu aşağıya gir.';
@@ -38,9 +39,9 @@ export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps
         />
       </Field>
       <ErrorBox text={state.error} />
-      <button type="submit" class={PRIMARY_BUTTON_CLASS} disabled={state.busy || !isCompleteVerificationCode(state.verifyCode)}>
+      <Button type="submit" variant="primary" size="lg" block disabled={state.busy || !isCompleteVerificationCode(state.verifyCode)}>
         {state.busy ? 'Doğrulanıyor...' : 'Doğrula ve Giriş Yap'}
-      </button>
+      </Button>
       <div class="flex items-center justify-between">
         <BackLink label="Girişe Dön" onClick={() => patch({ mode: 'login', error: null })} />
         <button type="button" class="text-sm font-medium disabled:opacity-60" style={{ color: 'var(--t-accent-text)' }} disabled={cooling} onClick={onResend}>

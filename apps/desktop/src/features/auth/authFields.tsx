@@ -1,15 +1,12 @@
-// Small pieces shared by the sign-in screen's forms: the form frame, labelled fields, the e-mail
-// field, the password field with its eye toggle, the error box and the back link.
+// Pieces of the sign-in screen's forms (the generic field and input come from the ui kit): the form
+// frame, the e-mail field, the password field with its eye toggle, the error box and the back link.
 
-import type { ComponentChildren, InputHTMLAttributes } from 'preact';
+import type { ComponentChildren } from 'preact';
 import type { AuthState, PatchAuthState } from './authState';
 import Eye from 'lucide-react/icons/eye';
 import EyeOff from 'lucide-react/icons/eye-off';
 import ArrowLeft from 'lucide-react/icons/arrow-left';
-
-export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
-export const PRIMARY_BUTTON_CLASS =
-  't-btn-primary w-full rounded-xl px-4 py-3 text-sm font-semibold disabled:cursor-not-allowed disabled:opacity-60';
+import { TextInput } from '../../ui';
 
 /** A form that stays on the page: the screen's own action runs in place of the browser's submit. */
 export function AuthForm({ onSubmit, children }: { onSubmit: () => void; children: ComponentChildren }) {
@@ -23,34 +20,6 @@ export function AuthForm({ onSubmit, children }: { onSubmit: () => void; childre
     >
       {children}
     </form>
-  );
-}
-
-export function Field({ label, aside, children }: { label: string; aside?: ComponentChildren; children: ComponentChildren }) {
-  return (
-    <label class="flex flex-col gap-1.5">
-      <span class="flex items-center justify-between gap-2 text-xs font-semibold" style={{ color: 'var(--t-text-muted)' }}>
-        <span>{label}</span>
-        {aside}
-      </span>
-      {children}
-    </label>
-  );
-}
-
-type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInput' | 'value'> & {
-  value: string;
-  onValue: (value: string) => void;
-};
-
-export function TextInput({ value, onValue, class: extra, ...rest }: InputProps) {
-  return (
-    <input
-      {...rest}
-      class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}
-      value={value}
-      onInput={(event) => onValue(event.currentTarget.value)}
-    />
   );
 }
 
@@ -98,9 +67,8 @@ export function PasswordInput({
       <button
         type="button"
         aria-label={shown ? 'Şifreyi gizle' : 'Şifreyi göster'}
-        class="absolute inset-y-0 right-0 flex w-11 items-center justify-center"
-        style={{ color: 'var(--t-text-soft)' }}
-        onClick={onToggle}
+        class="absolute inset-y-0 right-0 flex w-11 items-center justify-center text-ink-soft"
+                onClick={onToggle}
       >
         {shown ? <EyeOff size={18} /> : <Eye size={18} />}
       </button>
@@ -122,8 +90,7 @@ export function BackLink({ label, onClick }: { label: string; onClick: () => voi
   return (
     <button
       type="button"
-      class="flex items-center justify-center gap-1.5 text-sm font-medium"
-      style={{ color: 'var(--t-text-muted)' }}
+      class="flex items-center justify-center gap-1.5 text-sm font-medium text-ink-muted"
       onClick={onClick}
     >
       <ArrowLeft size={16} />
@@ -134,7 +101,7 @@ export function BackLink({ label, onClick }: { label: string; onClick: () => voi
 
 export function TextLink({ label, onClick }: { label: string; onClick: () => void }) {
   return (
-    <button type="button" class="text-sm font-medium" style={{ color: 'var(--t-accent-text)' }} onClick={onClick}>
+    <button type="button" class="text-sm font-medium text-accent-text" onClick={onClick}>
       {label}
     </button>
   );

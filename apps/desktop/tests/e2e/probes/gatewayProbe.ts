@@ -1,7 +1,9 @@
 // Loaded only by the gateway journey, into the served page's own origin: the page-wide gateway
-// connection and client store, joined the way the app shell joins them, with a window handle so the
+// connection and client store, joined by the app shell's own dispatch, with a window handle so the
 // journey can watch the store. Never part of the built interface.
 import { gatewayClient } from '../../../src/gateway';
+import { installGatewayDispatch } from '../../../src/gateway/dispatch';
+import { pageDispatchContext } from '../../../src/shell/pageDispatch';
 import { clientStore } from '../../../src/store/clientStore';
 
 export interface GatewayProbe {
@@ -16,8 +18,8 @@ const eventTypes: string[] = [];
 gatewayClient.onPing((ms) => clientStore.getState().setTelemetry({ wsPingMs: ms }));
 gatewayClient.onEvent((event) => {
   eventTypes.push(event.type);
-  if (event.type === 'message.created') clientStore.getState().appendMessage(event.message.conversation_id, event.message);
 });
+installGatewayDispatch(gatewayClient, pageDispatchContext);
 
 export const probe: GatewayProbe = {
   connect: () => gatewayClient.connect(),

@@ -1,0 +1,2 @@
+// What other areas may import from attachments: the avatar and the attachment view.
+export { Avatar, type AvatarProps, type AvatarSize } from './Avatar';

@@ -1,0 +1,78 @@
+// Live changes to conversations and their messages.
+
+import type { MessageRecord } from '../../api/records';
+import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { coalesced } from '../../lib/singleFlight';
+
+export const TYPING_MARK_MS = 3_500;
+export const SILENT_PREFIX = '🔕 [Sessiz]';
+
+const typingKey = (conversationId: string, userId: string) => `typing:${conversationId}:${userId}`;
+
+// A burst of messages refreshes the list once more after the running refresh, not once per message;
+// one refresher per context keeps two accounts' refreshes apart.
+const listRefreshers = new WeakMap<DispatchContext, () => Promise<void>>();
+function refreshConversationList(ctx: DispatchContext): void {
+  let refresh = listRefreshers.get(ctx);
+  if (!refresh) {
+    refresh = coalesced(async () => ctx.state().setConversations(await ctx.api.listConversations()));
+    listRefreshers.set(ctx, refresh);
+  }
+  void refresh();
+}
+
+function noticeTitle(message: Partial<MessageRecord>): string {
+  return message.sender_display_name || message.sender_username || 'Yeni Mesaj';
+}
+
+function noticeBody(message: Partial<MessageRecord>): string {
+  const text = (message.content ?? '').trim();
+  if (text) return text;
+  return message.message_type === 'voice_note' ? '🎤 Sesli mesaj gönderdi' : '📎 Dosya gönderdi';
+}
+
+export const conversationGatewayHandlers: GatewayHandlerTable = {
+  'message.created': ({ message }, ctx) => {
+    const state = ctx.state();
+    const conversationId = message.conversation_id;
+    state.appendMessage(conversationId, message);
+    const ownId = state.user?.id;
+    if (message.sender_id) {
+      // The sender's next message ends their typing mark at once.
+      ctx.cancelTimer(typingKey(conversationId, message.sender_id));
+      state.clearTypingUser(conversationId, message.sender_id);
+    }
+    if (message.sender_id && message.sender_id !== ownId) {
+      if (!(message.content ?? '').startsWith(SILENT_PREFIX) && !state.streamerMode) ctx.tones.playMessage();
+      void ctx.api.markDelivered(message.id).catch(() => undefined);
+      const title = noticeTitle(message);
+      const body = noticeBody(message);
+      if (conversationId !== state.activeConversationId || ctx.isAway()) {
+        state.setNotice({ id: message.id, title, body, conversationId });
+        ctx.notify(`Tomiza — ${title}`, body, () => {
+          ctx.state().setActiveServer(null, null);
+          void ctx.nav.openConversation(conversationId, title);
+        });
+      } else {
+        void ctx.api.markRead(conversationId).catch(() => undefined);
+      }
+    }
+    refreshConversationList(ctx);
+  },
+
+  'message.updated': (e, ctx) => ctx.state().updateMessageContent(e.conversation_id, e.message_id, e.content ?? ''),
+
+  'message.deleted': (e, ctx) => ctx.state().removeMessage(e.conversation_id, e.message_id),
+
+  'message.reaction': (e, ctx) =>
+    ctx.state().applyReactionEvent(e.conversation_id, e.message_id, e.user_id, e.emoji_key, e.action),
+
+  'message.receipt': (e, ctx) => ctx.state().applyReceiptEvent(e.conversation_id, e.message_id, e.state),
+
+  // One mark per (conversation, user): each "typing.start" restarts its 3.5 s, so a user who keeps
+  // typing keeps the mark, and it goes 3.5 s after the last one.
+  'typing.start': ({ conversation_id: conversationId, user_id: userId }, ctx) => {
+    ctx.state().addTypingUser(conversationId, userId);
+    ctx.restartTimer(typingKey(conversationId, userId), TYPING_MARK_MS, () => ctx.state().clearTypingUser(conversationId, userId));
+  },
+};

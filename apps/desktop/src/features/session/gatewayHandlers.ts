@@ -1,0 +1,36 @@
+// Account and service-wide events: a changed account, updates, announcements, a terminated session.
+
+import type { GatewayHandlerTable } from '../../gateway/dispatch';
+
+export const SESSION_TERMINATED_TEXT = 'Oturumunuz yönetici tarafından sonlandırıldı.';
+
+export const sessionGatewayHandlers: GatewayHandlerTable = {
+  'user.updated': async (_e, ctx) => {
+    try {
+      ctx.state().setUser(await ctx.api.getMe());
+    } catch {
+      return;
+    }
+    ctx.state().showToast('success', 'Hesap yetkilerin canlı olarak güncellendi!');
+  },
+
+  'system.update_available': (e, ctx) => {
+    if (e.download_url) void ctx.stageUpdate(e.latest_version, e.download_url, e.announcement ?? '').catch(() => undefined);
+    ctx.state().setNotice({
+      id: `upd-${ctx.now()}`,
+      title: `🚀 Tomiza v${e.latest_version ?? ''} Güncellemesi Yayınlandı!`,
+      body: e.announcement || 'Yeni sürüm arka planda hazırlanıyor.',
+    });
+  },
+
+  'system.announcement': (e, ctx) => {
+    ctx.tones.playMessage();
+    ctx.state().setNotice({ id: `sys-${ctx.now()}`, title: e.title ?? '', body: e.message ?? '' });
+    ctx.notify(`Tomiza Duyuru — ${e.title ?? ''}`, e.message ?? '');
+  },
+
+  'session.terminated': (e, ctx) => {
+    ctx.endTerminatedSession();
+    ctx.state().showToast('error', e.reason || SESSION_TERMINATED_TEXT);
+  },
+};

@@ -1,0 +1,328 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { FriendEntry, MessageRecord, UserRecord } from '../api/records';
+import type { IncomingCall, OutgoingCall } from '../store';
+import { fakeDispatchContext, makeStore, me, message } from '../testing';
+import { assembleHandlers, createDispatcher, GATEWAY_HANDLERS, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
+import type { GatewayEvent } from './gatewayMessages';
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const flush = () => vi.advanceTimersByTimeAsync(0);
+
+function setup(options: { away?: boolean; api?: Record<string, (...args: never[]) => unknown> } = {}) {
+  const { store, state } = makeStore();
+  state().setUser(me);
+  const api = {
+    listConversations: vi.fn(async () => []),
+    listFriends: vi.fn(async () => [] as FriendEntry[]),
+    markDelivered: vi.fn(async () => undefined),
+    markRead: vi.fn(async () => undefined),
+    getMe: vi.fn(async () => ({ ...me, display_name: 'Ada (yeni)' }) as UserRecord),
+    ...options.api,
+  };
+  const fake = fakeDispatchContext(store, api as never, { away: options.away });
+  const dispatch = createDispatcher(GATEWAY_HANDLERS, fake.ctx);
+  const send = (event: unknown) => dispatch(event as GatewayEvent);
+  return { ...fake, api, state, store, send };
+}
+
+describe('dispatch mechanism', () => {
+  it('routes each type to its handler and ignores unknown types and junk', () => {
+    const seen: string[] = [];
+    const table: GatewayHandlerTable = { 'user.updated': () => void seen.push('user'), pong: () => void seen.push('pong') };
+    const { ctx } = fakeDispatchContext(makeStore().store, {});
+    const dispatch = createDispatcher(table, ctx);
+    for (const event of [{ type: 'pong', ts: 1 }, { type: 'no.such' }, null, 7, { type: 'user.updated' }]) dispatch(event as GatewayEvent);
+    expect(seen).toEqual(['pong', 'user']);
+  });
+
+  it.each([
+    ['a synchronous throw', () => {
+      throw new Error('boom');
+    }],
+    ['an asynchronous rejection', async () => {
+      throw new Error('boom');
+    }],
+  ])('%s is reported with its type and later messages go on', async (_name, failing) => {
+    const reports: [string, unknown][] = [];
+    const handled: string[] = [];
+    const table = { 'message.deleted': failing, 'user.updated': () => void handled.push('next') } as GatewayHandlerTable;
+    const { ctx } = fakeDispatchContext(makeStore().store, {});
+    const dispatch = createDispatcher(table, ctx, (type, error) => reports.push([type, error]));
+    expect(() => dispatch({ type: 'message.deleted' } as GatewayEvent)).not.toThrow();
+    dispatch({ type: 'user.updated' });
+    await flush();
+    expect(reports).toEqual([['message.deleted', new Error('boom')]]);
+    expect(handled).toEqual(['next']);
+  });
+
+  it('refuses two handlers for one type', () => {
+    expect(() => assembleHandlers([{ pong: () => undefined }, { pong: () => undefined }])).toThrow('two gateway handlers for "pong"');
+  });
+
+  it('installing adds one listener; removing it also cancels pending typing marks', () => {
+    const { store, state } = makeStore();
+    const listeners = new Set<(e: GatewayEvent) => void>();
+    const source = { onEvent: (l: (e: GatewayEvent) => void) => (listeners.add(l), () => void listeners.delete(l)) };
+    const remove = installGatewayDispatch(source, (timers) => {
+      const { ctx } = fakeDispatchContext(store, {});
+      return { ...ctx, restartTimer: timers.restart, cancelTimer: timers.cancel };
+    });
+    expect(listeners.size).toBe(1);
+    [...listeners][0]({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
+    expect(state().typingByConv.c1).toEqual(['u2']);
+    remove();
+    expect(listeners.size).toBe(0);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('message.created', () => {
+  type Case = {
+    name: string;
+    message: Partial<MessageRecord>;
+    active?: string;
+    away?: boolean;
+    streamer?: boolean;
+    tone: boolean;
+    notice: string | null;
+    read: boolean;
+  };
+  const cases: Case[] = [
+    { name: 'from someone, another conversation', message: {}, active: 'c9', tone: true, notice: 'message m1', read: false },
+    { name: 'from someone, the open conversation, window focused', message: {}, active: 'c1', tone: true, notice: null, read: true },
+    { name: 'from someone, the open conversation, window away', message: {}, active: 'c1', away: true, tone: true, notice: 'message m1', read: false },
+    { name: 'silent message', message: { content: '🔕 [Sessiz] psst' }, active: 'c9', tone: false, notice: '🔕 [Sessiz] psst', read: false },
+    { name: 'streamer mode', message: {}, active: 'c9', streamer: true, tone: false, notice: 'message m1', read: false },
+    { name: 'a voice note without text', message: { content: '  ', message_type: 'voice_note' }, active: 'c9', tone: true, notice: '🎤 Sesli mesaj gönderdi', read: false },
+    { name: 'a file without text', message: { content: '', message_type: 'media' }, active: 'c9', tone: true, notice: '📎 Dosya gönderdi', read: false },
+  ];
+
+  it.each(cases)('$name', async (c) => {
+    const t = setup({ away: c.away });
+    if (c.active) t.state().setActiveConversation(c.active, 'x');
+    if (c.streamer) t.state().patchClientPrefs({ streamerMode: true });
+    t.send({ type: 'message.created', message: message('m1', { sender_display_name: 'Zeynep', ...c.message }) });
+    await flush();
+    expect(t.state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+    expect(t.record.tones).toEqual(c.tone ? ['message'] : []);
+    expect(t.api.markDelivered).toHaveBeenCalledWith('m1');
+    expect(t.state().notice?.body ?? null).toBe(c.notice);
+    expect(t.record.notifications.map((n) => n.title)).toEqual(c.notice ? ['Tomiza — Zeynep'] : []);
+    expect(t.api.markRead).toHaveBeenCalledTimes(c.read ? 1 : 0);
+    expect(t.api.listConversations).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['the own user (another device)', 'me'],
+    ['no sender', null],
+  ])('from %s: no tone, no notice, no receipt; the list still refreshes', async (_name, sender) => {
+    const t = setup();
+    t.send({ type: 'message.created', message: message('m1', { sender_id: sender }) });
+    await flush();
+    expect(t.record.tones).toEqual([]);
+    expect(t.state().notice).toBeNull();
+    expect(t.api.markDelivered).not.toHaveBeenCalled();
+    expect(t.api.listConversations).toHaveBeenCalledTimes(1);
+  });
+
+  it('a burst refreshes the list once more after the running refresh, not once per message', async () => {
+    const t = setup();
+    for (let i = 0; i < 50; i += 1) t.send({ type: 'message.created', message: message(`m${i}`, { sender_id: 'me' }) });
+    await flush();
+    await flush();
+    expect(t.api.listConversations).toHaveBeenCalledTimes(2);
+  });
+
+  it('the notice title falls back to the user name, then to "Yeni Mesaj"; the click opens the conversation from home', async () => {
+    const t = setup();
+    t.state().setActiveServer('s1', null);
+    t.send({ type: 'message.created', message: message('m1', { sender_username: 'zeynep' }) });
+    t.send({ type: 'message.created', message: message('m2', { conversation_id: 'c2' }) });
+    expect(t.record.notifications.map((n) => n.title)).toEqual(['Tomiza — zeynep', 'Tomiza — Yeni Mesaj']);
+    t.record.notifications[0].onClick?.();
+    expect(t.state().activeServerId).toBeNull();
+    expect(t.ctx.nav.openConversation).toHaveBeenCalledWith('c1', 'zeynep');
+  });
+});
+
+describe('typing.start', () => {
+  it('one mark per user and conversation, restarted by each typing.start', () => {
+    const t = setup();
+    const typing = () => ({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
+    t.send(typing());
+    vi.advanceTimersByTime(3_000);
+    t.send(typing());
+    vi.advanceTimersByTime(3_499);
+    expect(t.state().typingByConv.c1).toEqual(['u2']);
+    vi.advanceTimersByTime(1);
+    expect(t.state().typingByConv.c1).toEqual([]);
+  });
+
+  it("the user's next message ends the mark at once, and no timer is left", () => {
+    const t = setup();
+    t.send({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
+    t.send({ type: 'typing.start', conversation_id: 'c1', user_id: 'u3' });
+    t.send({ type: 'message.created', message: message('m1', { sender_id: 'u2' }) });
+    expect(t.state().typingByConv.c1).toEqual(['u3']);
+    t.timers.cancelAll();
+  });
+});
+
+describe('the other rows', () => {
+  it.each([
+    ['message.updated', { conversation_id: 'c1', message_id: 'm1', content: 'yeni' }, (s: ReturnType<typeof setup>['state']) => s().messagesByConv.c1[0].content, 'yeni'],
+    ['message.deleted', { conversation_id: 'c1', message_id: 'm1' }, (s: ReturnType<typeof setup>['state']) => s().messagesByConv.c1.length, 0],
+    ['message.receipt', { conversation_id: 'c1', message_id: 'x', state: 'read' }, (s: ReturnType<typeof setup>['state']) => s().messagesByConv.c1[0].read_count, 1],
+    [
+      'message.reaction',
+      { conversation_id: 'c1', message_id: 'm1', user_id: 'u2', emoji_key: '🔥', action: 'add' },
+      (s: ReturnType<typeof setup>['state']) => s().messagesByConv.c1[0].reactions.length,
+      1,
+    ],
+    [
+      'user.cosmetics_updated',
+      { cosmetics: { user_id: 'u2', avatar_frame_css: 'cyber-neon' } },
+      (s: ReturnType<typeof setup>['state']) => s().cosmeticsByUser.u2?.avatar_frame_css,
+      'cyber-neon',
+    ],
+  ])('%s reaches the store', (type, fields, read, expected) => {
+    const t = setup();
+    t.state().setMessages('c1', [message('m1')]);
+    t.send({ type, ...fields });
+    expect(read(t.state)).toEqual(expected);
+  });
+
+  it('wallet.updated shows the amount with Turkish grouping, unscaled', () => {
+    const t = setup();
+    t.send({ type: 'wallet.updated', balance_kurus: 12500 });
+    expect(t.state().toast).toEqual({ kind: 'success', text: '💎 T-Kristal bakiyen güncellendi: 12.500 T-Kristal' });
+  });
+
+  it.each([
+    ['accepted', 'accepted', 'Arkadaşlık Kabul Edildi', 'Zeynep arkadaşlık isteğini kabul etti!'],
+    ['a new request without a name', 'pending', 'Yeni Arkadaşlık İsteği', 'Bir kullanıcı sana arkadaşlık isteği gönderdi.'],
+  ])('friend.updated %s', async (_name, status, title, body) => {
+    const friends = [{ id: 'f1' } as FriendEntry];
+    const t = setup({ api: { listFriends: async () => friends } });
+    t.send({ type: 'friend.updated', actor_id: 'u2', actor_display_name: status === 'accepted' ? 'Zeynep' : '', status });
+    await flush();
+    expect(t.state().friends).toBe(friends);
+    expect(t.record.tones).toEqual(['message']);
+    expect(t.state().notice).toMatchObject({ title, body, openFriendsModal: true });
+    t.record.notifications[0].onClick?.();
+    expect(t.state().modal).toBe('friends');
+  });
+
+  it('friend.updated caused by the own user only refreshes the lists', async () => {
+    const t = setup();
+    t.send({ type: 'friend.updated', actor_id: 'me', actor_display_name: 'Ada', status: 'accepted' });
+    await flush();
+    expect(t.api.listFriends).toHaveBeenCalled();
+    expect(t.record.tones).toEqual([]);
+    expect(t.state().notice).toBeNull();
+  });
+
+  it('market.gift_received: tone, notice with the note, notification to the market, fresh user', async () => {
+    const t = setup();
+    t.send({ type: 'market.gift_received', from_username: 'mert', item_title: 'Neon Çerçeve', note: 'iyi oyunlar' });
+    await flush();
+    expect(t.state().notice?.body).toBe('🎁 @mert sana "Neon Çerçeve" hediye etti! Not: "iyi oyunlar"');
+    expect(t.record.notifications[0].title).toBe('Tomiza Market — Hediye Geldi!');
+    expect(t.state().user?.display_name).toBe('Ada (yeni)');
+  });
+
+  it.each([
+    ['succeeds', async () => ({ ...me, system_role: 'admin' }), 'admin', true],
+    ['fails', async () => Promise.reject(new Error('x')), 'user', false],
+  ])('user.updated when getMe %s', async (_name, getMe, role, toast) => {
+    const t = setup({ api: { getMe } });
+    t.send({ type: 'user.updated' });
+    await flush();
+    expect(t.state().user?.system_role).toBe(role);
+    expect(t.state().toast?.text ?? null).toBe(toast ? 'Hesap yetkilerin canlı olarak güncellendi!' : null);
+  });
+
+  it.each([
+    ['with a download address', 'https://dl/x.exe', 'Hızlı', 1, 'Hızlı'],
+    ['without one', '', '', 0, 'Yeni sürüm arka planda hazırlanıyor.'],
+  ])('system.update_available %s', (_name, url, announcement, staged, body) => {
+    const t = setup();
+    t.send({ type: 'system.update_available', latest_version: '0.4.0', download_url: url, announcement });
+    expect(t.record.staged).toHaveLength(staged);
+    expect(t.state().notice).toEqual({ id: 'upd-1700000000000', title: '🚀 Tomiza v0.4.0 Güncellemesi Yayınlandı!', body });
+    expect(t.record.tones).toEqual([]);
+  });
+
+  it('system.announcement: tone, notice and a notification without a click action', () => {
+    const t = setup();
+    t.send({ type: 'system.announcement', title: 'Bakım', message: 'Gece 3te' });
+    expect(t.record.tones).toEqual(['message']);
+    expect(t.state().notice).toMatchObject({ id: 'sys-1700000000000', title: 'Bakım', body: 'Gece 3te' });
+    expect(t.record.notifications).toEqual([{ title: 'Tomiza Duyuru — Bakım', body: 'Gece 3te', onClick: undefined }]);
+  });
+
+  it.each([
+    ['a reason', 'Hesap askıya alındı.', 'Hesap askıya alındı.'],
+    ['no reason', '', 'Oturumunuz yönetici tarafından sonlandırıldı.'],
+  ])('session.terminated with %s ends the session and says why', (_name, reason, text) => {
+    const t = setup();
+    t.send({ type: 'session.terminated', reason });
+    expect(t.record.sessionsEnded).toBe(1);
+    expect(t.state().user).toBeNull();
+    expect(t.state().toast).toEqual({ kind: 'error', text });
+  });
+});
+
+describe('call.signal', () => {
+  const incoming: IncomingCall = { conversationId: 'c1', callerId: 'u2', callerName: 'Zeynep', callerAvatar: null, video: false };
+  const outgoing: OutgoingCall = { conversationId: 'c1', targetLabel: 'Zeynep', video: false };
+  type Case = {
+    name: string;
+    signal: Record<string, unknown>;
+    before: { incoming?: IncomingCall; outgoing?: OutgoingCall };
+    incoming: 'kept' | 'cleared' | 'set' | 'none';
+    outgoing: 'kept' | 'cleared' | 'none';
+    tones: string[];
+    toast: string | null;
+  };
+  const cases: Case[] = [
+    { name: 'a ring rings and shows the caller', signal: { action: 'ring', caller_id: 'u2', caller_name: 'Zeynep', video: true }, before: {}, incoming: 'set', outgoing: 'none', tones: ['ringtone'], toast: null },
+    { name: 'a ring of the own call from another device is ignored', signal: { action: 'ring', caller_id: 'me', caller_name: 'Ada' }, before: {}, incoming: 'none', outgoing: 'none', tones: [], toast: null },
+    { name: 'an accept of the call being rung connects', signal: { action: 'accept', caller_id: 'u2', caller_name: 'Zeynep' }, before: { outgoing }, incoming: 'none', outgoing: 'cleared', tones: ['chime'], toast: '🔔 Zeynep aramayı yanıtladı!' },
+    { name: 'an accept for another conversation changes nothing', signal: { action: 'accept', conversation_id: 'c2', caller_id: 'u3', caller_name: 'X' }, before: { outgoing }, incoming: 'none', outgoing: 'kept', tones: [], toast: null },
+    { name: 'an accept from the own other device stops this one ringing', signal: { action: 'accept', caller_id: 'me', caller_name: 'Ada' }, before: { incoming }, incoming: 'cleared', outgoing: 'none', tones: ['stop'], toast: null },
+    { name: 'a decline of the call being rung', signal: { action: 'decline', caller_id: 'u2' }, before: { outgoing }, incoming: 'none', outgoing: 'cleared', tones: ['declined'], toast: 'Çağrı reddedildi veya karşı taraf meşgul.' },
+    { name: 'a cancel of the ringing call', signal: { action: 'cancel', caller_id: 'u2' }, before: { incoming }, incoming: 'cleared', outgoing: 'none', tones: ['declined'], toast: null },
+    { name: 'a cancel for another conversation leaves the call shown', signal: { action: 'cancel', conversation_id: 'c2', caller_id: 'u3' }, before: { incoming, outgoing }, incoming: 'kept', outgoing: 'kept', tones: [], toast: null },
+    { name: 'an unknown action does nothing', signal: { action: 'hold', caller_id: 'u2' }, before: { incoming }, incoming: 'kept', outgoing: 'none', tones: [], toast: null },
+  ];
+
+  it.each(cases)('$name', (c) => {
+    const t = setup();
+    if (c.before.incoming) t.state().setIncomingCall(c.before.incoming);
+    if (c.before.outgoing) t.state().setOutgoingCall(c.before.outgoing);
+    t.send({ type: 'call.signal', conversation_id: 'c1', caller_avatar: null, video: false, ...c.signal });
+    const expectCall = (value: unknown, expected: string, before: unknown) => {
+      if (expected === 'kept') expect(value).toBe(before);
+      else if (expected === 'set') expect(value).not.toBeNull();
+      else expect(value).toBeNull();
+    };
+    expectCall(t.state().incomingCall, c.incoming, c.before.incoming);
+    expectCall(t.state().outgoingCall, c.outgoing, c.before.outgoing);
+    expect(t.record.tones).toEqual(c.tones);
+    expect(t.state().toast?.text ?? null).toBe(c.toast);
+  });
+
+  it('a video ring says so in the notification', () => {
+    const t = setup();
+    t.send({ type: 'call.signal', action: 'ring', conversation_id: 'c1', caller_id: 'u2', caller_name: 'Zeynep', caller_avatar: 'a.png', video: true });
+    expect(t.state().incomingCall).toEqual({ conversationId: 'c1', callerId: 'u2', callerName: 'Zeynep', callerAvatar: 'a.png', video: true });
+    expect(t.record.notifications[0]).toMatchObject({ title: '📞 Zeynep seni arıyor!', body: 'Gelen Görüntülü Çağrı — Yanıtlamak için tıkla' });
+  });
+});

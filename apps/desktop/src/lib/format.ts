@@ -1,0 +1,24 @@
+// Number and text formats shared by every screen, so one value reads the same wherever it shows.
+
+const trGrouping = new Intl.NumberFormat('tr-TR', { maximumFractionDigits: 0 });
+
+/** A whole number with Turkish digit grouping: 12500 → "12.500". */
+export function groupedNumber(value: number): string {
+  return trGrouping.format(value);
+}
+
+/** An amount of the earned currency, shown unscaled: 12500 → "💎 12.500". */
+export function crystals(kurus: number): string {
+  return `💎 ${groupedNumber(kurus)}`;
+}
+
+/** The first character in upper case without locale rules ("i" gives "I", never "İ"). */
+export function initialOf(name: string, fallback: string): string {
+  const first = Array.from(name.trim())[0];
+  return first ? first.toUpperCase() : fallback;
+}
+
+/** A label of at most two characters for a rail button: "ab" gives "AB". */
+export function shortLabel(name: string): string {
+  return Array.from(name).slice(0, 2).join('').toUpperCase();
+}

@@ -1,0 +1,120 @@
+import { describe, expect, it, vi } from 'vitest';
+import { copyText } from './copyText';
+import { safeFileName } from './downloadJson';
+import { crystals, groupedNumber, initialOf, shortLabel } from './format';
+import { latestOnly, runLatest } from './latestOnly';
+import { coalesced } from './singleFlight';
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
+  return { promise, resolve, reject };
+}
+
+describe('latestOnly', () => {
+  it('a newer start of the same key supersedes the older; other keys are untouched', () => {
+    const latest = latestOnly<string>();
+    const a = latest.start('server');
+    const other = latest.start('lists');
+    const b = latest.start('server');
+    expect([a.isCurrent(), b.isCurrent(), other.isCurrent()]).toEqual([false, true, true]);
+    latest.cancel('server');
+    expect(b.isCurrent()).toBe(false);
+  });
+
+  it('runLatest applies only the newest answer, even when the older one arrives last', async () => {
+    const latest = latestOnly<string>();
+    const applied: string[] = [];
+    const slowA = deferred<string>();
+    const fastB = deferred<string>();
+    const a = runLatest(latest, 'k', () => slowA.promise, (v) => applied.push(v));
+    const b = runLatest(latest, 'k', () => fastB.promise, (v) => applied.push(v));
+    fastB.resolve('B');
+    slowA.resolve('A');
+    expect(await Promise.all([a, b])).toEqual([false, true]);
+    expect(applied).toEqual(['B']);
+  });
+
+  it('a failure of a superseded run is dropped; of the current run it is thrown', async () => {
+    const latest = latestOnly<string>();
+    const old = deferred<string>();
+    const first = runLatest(latest, 'k', () => old.promise, () => undefined);
+    const second = runLatest(latest, 'k', () => Promise.reject(new Error('now')), () => undefined);
+    old.reject(new Error('old'));
+    await expect(first).resolves.toBe(false);
+    await expect(second).rejects.toThrow('now');
+  });
+});
+
+describe('copyText', () => {
+  it.each([
+    ['the clipboard takes the text', { writeText: () => Promise.resolve() }, true],
+    ['the clipboard refuses', { writeText: () => Promise.reject(new Error('denied')) }, false],
+    ['the clipboard throws at once', { writeText: () => { throw new Error('no'); } }, false],
+    ['there is no clipboard', null, false],
+  ])('%s → %s', async (_name, clipboard, expected) => {
+    expect(await copyText('tomiza://invite/abc', clipboard as Clipboard | null)).toBe(expected);
+  });
+});
+
+describe('coalesced', () => {
+  it('calls during a run cost one further run, and every caller waits for a run that started after it', async () => {
+    let runs = 0;
+    const gates: ReturnType<typeof deferred<void>>[] = [];
+    const refresh = coalesced(() => {
+      runs += 1;
+      const gate = deferred<void>();
+      gates.push(gate);
+      return gate.promise;
+    });
+    const first = refresh();
+    const during = [refresh(), refresh(), refresh()];
+    expect(runs).toBe(1);
+    gates[0].resolve();
+    await vi.waitFor(() => expect(runs).toBe(2));
+    gates[1].reject(new Error('a failed run ends the same way'));
+    await Promise.all([first, ...during]);
+    expect(runs).toBe(2);
+    void refresh();
+    expect(runs).toBe(3);
+  });
+});
+
+describe('formats', () => {
+  it.each([
+    [12500, '12.500'],
+    [0, '0'],
+    [1234567, '1.234.567'],
+  ])('groupedNumber(%s) = %s', (n, text) => {
+    expect(groupedNumber(n)).toBe(text);
+    expect(crystals(n)).toBe(`💎 ${text}`);
+  });
+
+  it.each([
+    ['ilker', 'I'],
+    ['  ömer', 'Ö'],
+    ['', 'T'],
+    ['😀 oyuncu', '😀'],
+  ])('initialOf(%j) = %s', (name, initial) => {
+    expect(initialOf(name, 'T')).toBe(initial);
+  });
+
+  it.each([
+    ['a', 'A'],
+    ['ab', 'AB'],
+    ['Oyuncular', 'OY'],
+  ])('shortLabel(%j) = %s', (name, label) => {
+    expect(shortLabel(name)).toBe(label);
+  });
+
+  it.each([
+    ['../../etc/passwd', '.._.._etc_passwd'],
+    ['C:\\Users\\x\\rapor.pdf', 'C__Users_x_rapor.pdf'],
+    ['foto.png', 'foto.png'],
+    ['..', 'dosya'],
+    ['a\u0000b', 'a_b'],
+  ])('safeFileName(%j) = %j', (name, safe) => {
+    expect(safeFileName(name)).toBe(safe);
+  });
+});

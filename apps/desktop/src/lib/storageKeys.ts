@@ -1,0 +1,29 @@
+// Every key the interface keeps in browser storage, in one place, so no two modules can drift
+// apart on a spelling and a search for a key finds its one definition.
+
+/** localStorage keys. */
+export const STORAGE_KEYS = {
+  accessToken: 'tomiza_access_token',
+  refreshToken: 'tomiza_refresh_token',
+  apiBase: 'tomiza_api_base_url',
+  deviceFingerprint: 'tomiza_device_fp',
+  savedAccounts: 'tomiza_saved_accounts',
+  pagesManifestUrl: 'tomiza_pages_manifest_url',
+  theme: 'tomiza_theme',
+  chatStyle: 'tomiza_chat_style',
+  zoom: 'tomiza_zoom',
+  compact: 'tomiza_compact',
+  lang: 'tomiza_lang',
+  colorblind: 'tomiza_cb',
+  appPin: 'tomiza_app_pin',
+  pendingDeepLink: 'tomiza_pending_deep_link',
+} as const;
+
+/** sessionStorage keys: they survive a reload of the page but not a restart of the application. */
+export const SESSION_KEYS = {
+  booted: 'tomiza_session_booted',
+  /** The launch link already handled by this process, so a later sign-in does not handle it again. */
+  launchLinkHandled: 'tomiza_launch_link_handled',
+} as const;
+
+export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];

@@ -1,0 +1,147 @@
+// The home view of the sidebar: stories, filters, search and the conversation list.
+
+import Bookmark from 'lucide-react/icons/bookmark';
+import MessageSquarePlus from 'lucide-react/icons/message-square-plus';
+import Search from 'lucide-react/icons/search';
+import Users from 'lucide-react/icons/users';
+import { Avatar } from '../features/attachments';
+import { conversationName, otherMember } from '../lib/display';
+import { clientStore, useClientStore } from '../store';
+import { EmptyState, IconButton } from '../ui';
+import { visibleConversations } from './conversationList';
+import { openSavedMessages } from './sidebarActions';
+import type { ShellNavigationControl } from './shellNavigation';
+import { patchShell, useShellState, type SidebarFilter } from './shellStore';
+import { StoriesBar } from './StoriesBar';
+
+const FILTER_BUTTONS: [SidebarFilter, string][] = [
+  ['all', 'Tümü'],
+  ['unread', 'Okunmamış'],
+  ['groups', 'Oyun / Grup'],
+];
+
+export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
+  const conversations = useClientStore((s) => s.conversations);
+  const selfId = useClientStore((s) => s.user?.id ?? null);
+  const activeId = useClientStore((s) => s.activeConversationId);
+  const pendingIncoming = useClientStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
+  const filter = useShellState((s) => s.sidebarFilter);
+  const search = useShellState((s) => s.sidebarSearch);
+  const shown = visibleConversations(conversations, filter, search, selfId);
+
+  return (
+    <div class="flex min-h-0 flex-1 flex-col" data-part="home-sidebar">
+      <header class="flex h-14 shrink-0 items-center justify-between gap-2 border-b border-line px-4">
+        <h2 class="font-display text-base font-bold text-ink">Sohbetler</h2>
+        <div class="flex items-center gap-1">
+          <IconButton label="Yeni Grup Sohbeti" onClick={() => clientStore.getState().setModal('create-group')}>
+            <MessageSquarePlus size={17} />
+          </IconButton>
+          <button
+            type="button"
+            data-part="friends-button"
+            class="t-smooth relative inline-flex items-center gap-1.5 rounded-xl bg-accent-soft px-2.5 py-1.5 text-xs font-semibold text-accent-text hover:brightness-105"
+            onClick={() => clientStore.getState().setModal('friends')}
+          >
+            <Users size={15} />
+            Arkadaşlar
+            {pendingIncoming > 0 ? (
+              <span data-part="friend-requests-badge" class="rounded-full bg-rose-500 px-1.5 text-[10px] font-bold leading-4 text-white">
+                {pendingIncoming}
+              </span>
+            ) : null}
+          </button>
+        </div>
+      </header>
+      <StoriesBar nav={nav} />
+      <div class="flex items-center gap-1 px-3 pt-2">
+        {FILTER_BUTTONS.map(([id, label]) => (
+          <button
+            key={id}
+            type="button"
+            aria-pressed={filter === id}
+            data-filter={id}
+            onClick={() => patchShell({ sidebarFilter: id })}
+            class={`t-smooth whitespace-nowrap rounded-lg px-2 py-1 text-[11px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
+          >
+            {label}
+          </button>
+        ))}
+        <button
+          type="button"
+          title="Kayıtlı Mesajlarım (Kendime Notlar)"
+          class="t-smooth ml-auto inline-flex items-center gap-1 rounded-lg px-2 py-1 text-[11px] font-semibold text-ink-soft hover:bg-hover"
+          onClick={() => void openSavedMessages(nav)}
+        >
+          <Bookmark size={13} />
+          Notlarım
+        </button>
+      </div>
+      <div class="px-3 py-2">
+        <label class="t-input flex items-center gap-2 rounded-xl px-2.5 py-1.5">
+          <Search size={14} class="shrink-0 text-ink-soft" />
+          <input
+            type="search"
+            data-part="sidebar-search"
+            class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
+            placeholder="Sohbet ara..."
+            value={search}
+            onInput={(e) => patchShell({ sidebarSearch: e.currentTarget.value })}
+          />
+          <button
+            type="button"
+            class="rounded-md border border-line px-1.5 py-0.5 text-[10px] font-semibold text-ink-soft hover:text-ink"
+            onClick={() => clientStore.getState().setModal('command-palette')}
+          >
+            Ctrl+K
+          </button>
+        </label>
+      </div>
+      <ul data-part="conversation-list" class="min-h-0 flex-1 space-y-0.5 overflow-y-auto px-2 pb-2">
+        {shown.length === 0 ? (
+          <li>
+            <EmptyState>
+              Henüz sohbet yok. Yukarıdaki <strong>Arkadaşlar</strong> butonundan arkadaşını ekleyip hemen mesajlaşmaya başla!
+            </EmptyState>
+          </li>
+        ) : (
+          shown.map((c) => {
+            const name = conversationName(c, selfId);
+            const peer = otherMember(c, selfId);
+            const active = c.id === activeId;
+            return (
+              <li key={c.id}>
+                <button
+                  type="button"
+                  data-conversation-id={c.id}
+                  aria-current={active ? 'true' : undefined}
+                  onClick={() => void nav.openConversation(c.id, name)}
+                  class={`t-smooth flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left ${active ? 'bg-accent-soft' : 'hover:bg-hover'}`}
+                >
+                  {c.kind === 'group_dm' ? (
+                    <span class="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-accent to-accent-2 text-white">
+                      <Users size={16} />
+                    </span>
+                  ) : (
+                    <Avatar name={peer?.display_name || peer?.username || ''} avatarUrl={peer?.avatar_url} presence={peer?.presence} userId={peer?.user_id} size="md" />
+                  )}
+                  <span class="min-w-0 flex-1">
+                    <span class="flex items-center justify-between gap-2">
+                      <span class={`truncate text-sm font-semibold ${active ? 'text-accent-text' : 'text-ink'}`}>{name}</span>
+                      {c.unread_count > 0 ? (
+                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-500 px-1.5 text-[10px] font-bold leading-4 text-white">
+                          {c.unread_count}
+                        </span>
+                      ) : null}
+                    </span>
+                    <span class="block truncate text-xs text-ink-soft">{c.last_message_preview || 'Yeni sohbet'}</span>
+                  </span>
+                </button>
+              </li>
+            );
+          })
+        )}
+      </ul>
+    </div>
+  );
+}

@@ -1,0 +1,96 @@
+// The server rail: home, the community entries, the activity chest, the servers, and at its foot
+// game mode, inbox, quick search, settings and (for staff) moderation.
+
+import Compass from 'lucide-react/icons/compass';
+import Gamepad2 from 'lucide-react/icons/gamepad-2';
+import Gift from 'lucide-react/icons/gift';
+import Inbox from 'lucide-react/icons/inbox';
+import Plus from 'lucide-react/icons/plus';
+import Search from 'lucide-react/icons/search';
+import Settings from 'lucide-react/icons/settings';
+import Shield from 'lucide-react/icons/shield';
+import ShoppingBag from 'lucide-react/icons/shopping-bag';
+import Trophy from 'lucide-react/icons/trophy';
+import Users from 'lucide-react/icons/users';
+import { shortLabel } from '../lib/format';
+import { clientStore, useClientStore, type ModalId } from '../store';
+import { BrandMark } from '../ui';
+import { chestReady, chestTitle } from './activityChest';
+import { claimChest } from './chestActions';
+import type { ShellNavigationControl } from './shellNavigation';
+import { RailButton } from './RailButton';
+import { useShellState } from './shellStore';
+
+const open = (modal: ModalId) => () => clientStore.getState().setModal(modal);
+
+export function Rail({ nav }: { nav: ShellNavigationControl }) {
+  const servers = useClientStore((s) => s.servers);
+  const activeServerId = useClientStore((s) => s.activeServerId);
+  const gameMode = useClientStore((s) => s.gameMode);
+  const staff = useClientStore((s) => s.user?.system_role === 'moderator' || s.user?.system_role === 'admin');
+  const chest = useShellState((s) => s.chestProgress);
+
+  return (
+    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center gap-2.5 overflow-y-auto border-r border-line bg-rail py-3">
+      <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
+        <BrandMark size={38} />
+      </RailButton>
+      <RailButton title="Oyuncu Lobisi — Takım & Ekip Bul (LFG)" onClick={open('gamer-hub')}>
+        <Users size={20} />
+      </RailButton>
+      <RailButton title="Tomiza Market — Kozmetik & Cüzdan" onClick={open('market')}>
+        <ShoppingBag size={20} />
+      </RailButton>
+      <RailButton title="Sunucu Keşfet & Hazır Şablonlar" onClick={open('discovery')}>
+        <Compass size={20} />
+      </RailButton>
+      <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
+        <Trophy size={20} />
+      </RailButton>
+      <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void claimChest()}>
+        <Gift size={20} />
+      </RailButton>
+      <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />
+      {servers.map((server) => (
+        <RailButton
+          key={server.id}
+          title={server.name}
+          active={server.id === activeServerId}
+          tone={server.id === activeServerId ? 'primary' : 'plain'}
+          part="rail-server"
+          onClick={() => void nav.openServer(server.id)}
+        >
+          <span data-server-id={server.id}>{shortLabel(server.name)}</span>
+        </RailButton>
+      ))}
+      <RailButton title="Sunucu Oluştur veya Katıl" onClick={open('create-server')}>
+        <Plus size={20} />
+      </RailButton>
+      <div class="mt-auto flex w-full flex-col items-center gap-2.5 pt-2">
+        <RailButton
+          title={gameMode ? 'Oyun Modu Açık (Kapatmak için tıkla)' : 'Oyun Modunu Aç (Ctrl+Shift+G)'}
+          size={2.5}
+          tone={gameMode ? 'emerald' : 'plain'}
+          part="rail-game-mode"
+          onClick={() => void nav.toggleGameMode()}
+        >
+          <Gamepad2 size={18} />
+        </RailButton>
+        <RailButton title="Gelen Kutusu (@Etiketler & Hatırlatıcılar)" size={2.5} onClick={open('inbox')}>
+          <Inbox size={18} />
+        </RailButton>
+        <RailButton title="Hızlı Arama (Ctrl+K)" size={2.5} part="rail-palette" onClick={open('command-palette')}>
+          <Search size={18} />
+        </RailButton>
+        <RailButton title="Ayarlar, Temalar, 2FA ve Destek" size={2.5} onClick={open('settings')}>
+          <Settings size={18} />
+        </RailButton>
+        {staff ? (
+          <RailButton title="Uygulama İçi Yönetim & Moderasyon Merkezi" size={2.5} onClick={open('moderation')}>
+            <Shield size={18} />
+          </RailButton>
+        ) : null}
+      </div>
+    </nav>
+  );
+}

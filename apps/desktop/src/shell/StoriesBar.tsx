@@ -1,0 +1,47 @@
+// The stories bar: share a 24-hour note, and read the others' notes one line at a time.
+
+import { clientStore } from '../store';
+import type { ShellNavigationControl } from './shellNavigation';
+import { patchShell, useShellState } from './shellStore';
+import { shareStory } from './sidebarActions';
+
+export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
+  const stories = useShellState((s) => s.stories);
+  const preview = useShellState((s) => s.storyPreview);
+  const show = clientStore.getState().showStoriesBar;
+  if (!show) return null;
+  return (
+    <div data-part="stories" class="border-b border-line px-3 py-2">
+      <div class="flex gap-1.5 overflow-x-auto pb-0.5">
+        <button
+          type="button"
+          class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[11px] font-semibold text-accent-text hover:bg-accent-soft"
+          onClick={() => void shareStory(nav)}
+        >
+          + Hikaye
+        </button>
+        {stories.map((story) => (
+          <button
+            key={story.id}
+            type="button"
+            data-story-id={story.id}
+            class="t-smooth max-w-[110px] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[11px] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
+            onClick={() => patchShell({ storyPreview: `@${story.username}: ${story.text_content}` })}
+          >
+            ⭕ {story.display_name}
+          </button>
+        ))}
+      </div>
+      {preview ? (
+        <button
+          type="button"
+          data-part="story-preview"
+          class="mt-1.5 block w-full truncate rounded-lg bg-surface-2 px-2 py-1 text-left text-xs text-ink-muted"
+          onClick={() => patchShell({ storyPreview: null })}
+        >
+          📸 {preview}
+        </button>
+      ) : null}
+    </div>
+  );
+}

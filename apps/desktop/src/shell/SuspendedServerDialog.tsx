@@ -1,0 +1,54 @@
+// The owner's appeal for a server the moderators closed.
+
+import { useState } from 'preact/hooks';
+import { isApiError } from '../api/apiError';
+import { serviceEndpoints } from '../api/endpoints';
+import { clientStore } from '../store';
+import { Button, Dialog, LAYERS } from '../ui';
+import { patchShell, useShellState } from './shellStore';
+
+export function SuspendedServerDialog() {
+  const appeal = useShellState((s) => s.suspendedServer);
+  const [text, setText] = useState('');
+  if (!appeal) return null;
+  const close = () => patchShell({ suspendedServer: null });
+  const submit = async () => {
+    const { serverId } = appeal;
+    try {
+      const answer = await serviceEndpoints.submitServerBanAppeal(serverId, text.trim());
+      close();
+      setText('');
+      clientStore.getState().showToast('success', answer.message);
+    } catch (error) {
+      clientStore.getState().showToast('error', isApiError(error) ? error.message : 'Talep gönderilemedi.');
+    }
+  };
+  return (
+    <Dialog
+      name="suspended-server"
+      layer={LAYERS.suspendedAppeal}
+      onClose={close}
+      title={<span class="text-rose-600">🛡️ Kapatılan Sunucu Ban Açma Talebi</span>}
+    >
+      <div class="flex flex-col gap-3">
+        <p class="text-sm text-ink" data-part="suspended-notice">
+          {appeal.notice}
+        </p>
+        <p class="rounded-xl border border-amber-300 bg-amber-50 px-3 py-2 text-xs leading-relaxed text-amber-800">
+          ⚠️ Yönetici talebinizi <strong>onaylarsa</strong> sunucunuz yeniden açılır fakat eski sohbet geçmişi sıfırlanır. Talep{' '}
+          <strong>reddedilirse</strong> sunucu kalıcı olarak yok edilir ve e-postanız kara listeye alınır.
+        </p>
+        <textarea
+          rows={3}
+          class="t-input w-full resize-none rounded-xl px-3 py-2 text-sm"
+          placeholder="Sunucu kurucusu olarak savunmanızı ve alacağınız önlemleri yazın (en az 10 karakter)..."
+          value={text}
+          onInput={(e) => setText(e.currentTarget.value)}
+        />
+        <Button variant="danger" block onClick={submit}>
+          Sunucu Ban Açma Talebini Gönder
+        </Button>
+      </div>
+    </Dialog>
+  );
+}

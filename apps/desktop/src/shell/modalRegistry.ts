@@ -1,0 +1,56 @@
+// Every dialog the modal router can show, joined from the features' own tables.
+
+import { callsModals } from '../features/calls/modals';
+import { composerModals } from '../features/composer/modals';
+import { conversationModals } from '../features/conversation/modals';
+import { lfgModals } from '../features/lfg/modals';
+import { marketModals } from '../features/market/modals';
+import { moderationModals } from '../features/moderation/modals';
+import { peopleModals } from '../features/people/modals';
+import { questsModals } from '../features/quests/modals';
+import { serversModals } from '../features/servers/modals';
+import { settingsModals } from '../features/settings/modals';
+import { voiceModals } from '../features/voice/modals';
+import type { ModalValue } from '../store';
+import type { ModalComponent, ModalTable } from './modalTypes';
+import { shellModals } from './shellModals';
+
+/** Joins the tables; an id claimed twice is a mistake caught at start, not a silent overwrite. */
+export function assembleModals(tables: readonly ModalTable[]): ModalTable {
+  const joined: Record<string, ModalComponent> = {};
+  for (const table of tables) {
+    for (const [id, component] of Object.entries(table)) {
+      if (id in joined) throw new Error(`two dialogs for modal "${id}"`);
+      joined[id] = component;
+    }
+  }
+  return joined;
+}
+
+export const MODALS: ModalTable = assembleModals([
+  shellModals,
+  callsModals,
+  composerModals,
+  conversationModals,
+  lfgModals,
+  marketModals,
+  moderationModals,
+  peopleModals,
+  questsModals,
+  serversModals,
+  settingsModals,
+  voiceModals,
+]);
+
+/** The key a modal value is shown under: the id itself, or the `type` of a modal object. */
+export function modalKey(modal: ModalValue): string | null {
+  if (modal === null) return null;
+  if (typeof modal === 'string') return modal;
+  return typeof modal === 'object' && typeof modal.type === 'string' ? modal.type : null;
+}
+
+/** The dialog for a modal value; an id nobody registered shows nothing. */
+export function dialogFor(modal: ModalValue, table: ModalTable = MODALS): ModalComponent | null {
+  const key = modalKey(modal);
+  return key !== null && Object.hasOwn(table, key) ? table[key] : null;
+}

@@ -1,0 +1,20 @@
+// The shell's navigation wired to the page's single instances.
+
+import { serviceEndpoints } from '../api/endpoints';
+import { joinVoiceChannel, startDmCall } from '../features/calls';
+import { gatewayClient } from '../gateway';
+import { setGameMode } from '../native/NativeBridge';
+import { clientStore } from '../store';
+import { createShellNavigation } from './shellNavigation';
+import { patchShell } from './shellStore';
+
+export const shellNavigation = createShellNavigation({
+  state: () => clientStore.getState(),
+  api: serviceEndpoints,
+  setStories: (stories) => patchShell({ stories }),
+  showSuspendedServer: (suspendedServer) => patchShell({ suspendedServer }),
+  setNativeGameMode: setGameMode,
+  sendPresence: (status, activity) => gatewayClient.sendPresence(status, activity),
+  joinVoiceChannel,
+  startDmCall,
+});

@@ -1,0 +1,5 @@
+// The shell's own dialogs.
+
+import type { ModalTable } from './modalTypes';
+
+export const shellModals: ModalTable = {};

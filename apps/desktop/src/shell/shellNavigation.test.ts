@@ -1,0 +1,220 @@
+import { describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../api/apiError';
+import type { ServerDetail } from '../api/records';
+import { makeStore, me, message } from '../testing';
+import { createShellNavigation, firstTextChannel, parseSuspendedServer, type NavigationDeps } from './shellNavigation';
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
+  return { promise, resolve, reject };
+}
+
+const server = (id: string, channels: ServerDetail['channels'] = []): ServerDetail => ({ id, name: `Sunucu ${id}`, channels, members: [], roles: [] });
+
+function setup(api: Partial<NavigationDeps['api']> = {}) {
+  const { state } = makeStore();
+  state().setUser(me);
+  const calls = { suspended: [] as unknown[], presence: [] as unknown[][], stories: [] as unknown[] };
+  const deps: NavigationDeps = {
+    state,
+    api: {
+      listConversations: vi.fn(async () => []),
+      listServers: vi.fn(async () => []),
+      listFriends: vi.fn(async () => []),
+      listCosmeticsDirectory: vi.fn(async () => []),
+      listStories: vi.fn(async () => []) as never,
+      listMessages: vi.fn(async () => [message('m1')]),
+      markRead: vi.fn(async () => undefined) as never,
+      getServerDetail: vi.fn(async (id: string) => server(id)),
+      openDm: vi.fn(async () => ({ id: 'dm1' }) as never),
+      ...api,
+    },
+    setStories: (s) => calls.stories.push(s),
+    showSuspendedServer: (a) => calls.suspended.push(a),
+    setNativeGameMode: vi.fn(async (on: boolean) => on),
+    sendPresence: (...args) => void calls.presence.push(args),
+    joinVoiceChannel: vi.fn(async () => undefined),
+    startDmCall: vi.fn(async () => undefined),
+  };
+  return { nav: createShellNavigation(deps), deps, state, calls };
+}
+
+describe('openServer', () => {
+  it('opens the first text channel with a conversation, in server order', async () => {
+    const detail = server('s1', [
+      { id: 'v', name: 'Lobi', kind: 'voice', conversation_id: 'cv' },
+      { id: 't0', name: 'duyuru', kind: 'text' },
+      { id: 't1', name: 'genel', kind: 'text', conversation_id: 'c1' },
+    ]);
+    const { nav, state } = setup({ getServerDetail: async () => detail });
+    await nav.openServer('s1');
+    expect([state().activeServerId, state().activeConversationId, state().activeChannelName]).toEqual(['s1', 'c1', 'genel']);
+    expect(state().messagesByConv.c1).toHaveLength(1);
+  });
+
+  it('a server without a text channel opens without changing the conversation', async () => {
+    const { nav, state } = setup();
+    state().setActiveConversation('old', 'eski');
+    await nav.openServer('s1');
+    expect([state().activeServerId, state().activeConversationId]).toEqual(['s1', 'old']);
+  });
+
+  it("clicking A then B ends on B even when A's answer arrives last", async () => {
+    const answers = { a: deferred<ServerDetail>(), b: deferred<ServerDetail>() };
+    const { nav, state } = setup({ getServerDetail: (id: string) => answers[id as 'a' | 'b'].promise });
+    const openA = nav.openServer('a');
+    const openB = nav.openServer('b');
+    answers.b.resolve(server('b', [{ id: 't', name: 'b-genel', kind: 'text', conversation_id: 'cb' }]));
+    await openB;
+    answers.a.resolve(server('a', [{ id: 't', name: 'a-genel', kind: 'text', conversation_id: 'ca' }]));
+    await openA;
+    expect([state().activeServerId, state().activeServerDetail?.id, state().activeConversationId]).toEqual(['b', 'b', 'cb']);
+  });
+
+  it('going home while a server opens leaves the user home', async () => {
+    const answer = deferred<ServerDetail>();
+    const { nav, state } = setup({ getServerDetail: () => answer.promise });
+    const opening = nav.openServer('s1');
+    nav.goHome();
+    answer.resolve(server('s1'));
+    await opening;
+    expect(state().activeServerId).toBeNull();
+  });
+
+  it.each([
+    ['an ApiError', new ApiError(403, 'forbidden', 'Bu sunucuya erişimin yok.'), 'Bu sunucuya erişimin yok.'],
+    ['another error', new Error('network'), 'Sunucu açılamadı.'],
+  ])('a failure with %s shows a toast', async (_name, error, text) => {
+    const { nav, state, calls } = setup({ getServerDetail: async () => Promise.reject(error) });
+    await nav.openServer('s1');
+    expect(state().toast).toEqual({ kind: 'error', text });
+    expect(calls.suspended).toEqual([]);
+  });
+
+  it('a suspended server opens the appeal, without a toast', async () => {
+    const { nav, state, calls } = setup({
+      getServerDetail: async () => Promise.reject(new ApiError(403, 'suspended', 'SERVER_SUSPENDED_OWNER:s9:Kurallar ihlal edildi: spam')),
+    });
+    await nav.openServer('s1');
+    expect(calls.suspended).toEqual([{ serverId: 's9', notice: 'Kurallar ihlal edildi: spam' }]);
+    expect(state().toast).toBeNull();
+  });
+});
+
+describe('parseSuspendedServer', () => {
+  it.each([
+    ['SERVER_SUSPENDED_OWNER:s9:spam', { serverId: 's9', notice: 'spam' }],
+    ['SERVER_SUSPENDED_OWNER::spam', { serverId: 'req', notice: ':spam' }],
+    ['SERVER_SUSPENDED_OWNER:yalnızca not', { serverId: 'req', notice: 'yalnızca not' }],
+    ['Başka hata', null],
+  ])('%j', (message, expected) => {
+    expect(parseSuspendedServer(message, 'req')).toEqual(expected);
+  });
+});
+
+describe('firstTextChannel', () => {
+  it('skips voice channels and text channels without a conversation', () => {
+    expect(
+      firstTextChannel([
+        { id: 'a', name: 'a', kind: 'voice', conversation_id: 'x' },
+        { id: 'b', name: 'b', kind: 'text', conversation_id: null },
+        { id: 'c', name: 'c', kind: 'announcement', conversation_id: 'cc' },
+      ])?.id,
+    ).toBe('c');
+  });
+});
+
+describe('openConversation', () => {
+  it('shows the conversation at once, then its messages, then marks it read', async () => {
+    const { nav, state, deps } = setup();
+    const opening = nav.openConversation('c1', 'Zeynep');
+    expect([state().activeConversationId, state().activeChannelName]).toEqual(['c1', 'Zeynep']);
+    await opening;
+    expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+    expect(deps.api.markRead).toHaveBeenCalledWith('c1');
+  });
+
+  it('a failed history load says so while the conversation is still shown, and stays silent after the user moved on', async () => {
+    const failures = { c1: deferred<never>(), c2: deferred<never>() };
+    const { nav, state } = setup({ listMessages: (id: string) => failures[id as 'c1' | 'c2'].promise });
+    const first = nav.openConversation('c1', 'A');
+    const second = nav.openConversation('c2', 'B');
+    failures.c1.reject(new Error('x'));
+    await first;
+    expect(state().toast).toBeNull();
+    failures.c2.reject(new Error('x'));
+    await second;
+    expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj geçmişi yüklenemedi.' });
+    expect(state().activeConversationId).toBe('c2');
+  });
+});
+
+describe('openDm', () => {
+  it('leaves the server, refreshes and opens the direct conversation', async () => {
+    const { nav, state, deps } = setup();
+    state().setActiveServer('s1', server('s1'));
+    expect(await nav.openDm('u2', 'Zeynep')).toBe('dm1');
+    expect([state().activeServerId, state().activeConversationId, state().activeChannelName]).toEqual([null, 'dm1', 'Zeynep']);
+    expect(deps.api.listConversations).toHaveBeenCalled();
+  });
+
+  it.each([
+    ['the service message', new ApiError(403, 'dm_closed', 'Bu kullanıcı yalnızca arkadaşlarından mesaj alıyor.'), 'Bu kullanıcı yalnızca arkadaşlarından mesaj alıyor.'],
+    ['a fixed text', new TypeError('Failed to fetch'), 'Sohbet açılamadı.'],
+  ])('a failure shows %s as an error toast', async (_name, error, text) => {
+    const { nav, state } = setup({ openDm: async () => Promise.reject(error) });
+    expect(await nav.openDm('u2', 'Zeynep')).toBeNull();
+    expect(state().toast).toEqual({ kind: 'error', text });
+  });
+});
+
+describe('refreshLists', () => {
+  it('sets every list once all have answered; the extra lists count as empty when they fail', async () => {
+    const { nav, state, calls } = setup({
+      listServers: async () => [{ id: 's1', name: 'Oyuncular', member_count: 3 }],
+      listCosmeticsDirectory: async () => Promise.reject(new Error('x')),
+    });
+    await nav.refreshLists();
+    expect(state().servers).toHaveLength(1);
+    expect(calls.stories).toEqual([[]]);
+  });
+
+  it('a failure of a main list sets nothing', async () => {
+    const { nav, state } = setup({ listFriends: async () => Promise.reject(new Error('x')), listServers: async () => [{ id: 's1', name: 'x', member_count: 1 }] });
+    await nav.refreshLists();
+    expect(state().servers).toEqual([]);
+  });
+
+  it("an answer for an account that signed out meanwhile is dropped", async () => {
+    const servers = deferred<never[]>();
+    const { nav, state } = setup({ listServers: () => servers.promise });
+    const refreshing = nav.refreshLists();
+    state().resetAll();
+    servers.resolve([{ id: 's1' } as never]);
+    await refreshing;
+    expect(state().servers).toEqual([]);
+  });
+});
+
+describe('toggleGameMode', () => {
+  it.each([
+    [false, true, ['in_game', 'Oyun Modu'], 'Oyun Modu açıldı: Animasyonlar durduruldu ve bellek optimize edildi.'],
+    [true, false, ['online'], 'Oyun Modu kapatıldı.'],
+  ])('from %s to %s: host, store, presence and toast', async (from, to, presence, toast) => {
+    const { nav, state, calls } = setup();
+    state().setGameMode(from);
+    await nav.toggleGameMode();
+    expect(state().gameMode).toBe(to);
+    expect(calls.presence).toEqual([presence]);
+    expect(state().toast?.text).toBe(toast);
+  });
+
+  it('a failing host command changes and reports nothing', async () => {
+    const { state, calls, deps } = setup();
+    const nav = createShellNavigation({ ...deps, setNativeGameMode: async () => Promise.reject(new Error('no host')) });
+    await nav.toggleGameMode();
+    expect([state().gameMode, calls.presence, state().toast]).toEqual([false, [], null]);
+  });
+});

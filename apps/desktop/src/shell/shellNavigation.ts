@@ -1,0 +1,183 @@
+// The shell's navigation operations. They follow the context rule: each keeps the server, user or
+// conversation it was started with, and an answer for a place the user has since left (another
+// server clicked, home pressed, another account signed in) is dropped instead of moving the user back.
+
+import { isApiError } from '../api/apiError';
+import type { ServiceEndpoints } from '../api/endpoints';
+import type { ChannelRecord, RecordId } from '../api/records';
+import { latestOnly } from '../lib/latestOnly';
+import type { ClientState } from '../store';
+import type { ShellNavigation } from './navigation';
+import type { StoryRecord, SuspendedServerAppeal } from './shellStore';
+
+export const SUSPENDED_PREFIX = 'SERVER_SUSPENDED_OWNER:';
+
+export interface NavigationDeps {
+  state(): ClientState;
+  api: Pick<
+    ServiceEndpoints,
+    | 'listConversations'
+    | 'listServers'
+    | 'listFriends'
+    | 'listCosmeticsDirectory'
+    | 'listStories'
+    | 'listMessages'
+    | 'markRead'
+    | 'getServerDetail'
+    | 'openDm'
+  >;
+  setStories(stories: StoryRecord[]): void;
+  showSuspendedServer(appeal: SuspendedServerAppeal): void;
+  setNativeGameMode(enabled: boolean): Promise<boolean>;
+  sendPresence(status: 'in_game' | 'online', activity?: string): void;
+  joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void>;
+  startDmCall(conversationId: RecordId, label: string, video?: boolean): Promise<void>;
+}
+
+/** Reads the owner's appeal out of a "SERVER_SUSPENDED_OWNER:<serverId>:<notice>" message. */
+export function parseSuspendedServer(message: string, requestedServerId: RecordId): SuspendedServerAppeal | null {
+  if (!message.startsWith(SUSPENDED_PREFIX)) return null;
+  const rest = message.slice(SUSPENDED_PREFIX.length);
+  const colon = rest.indexOf(':');
+  if (colon > 0) return { serverId: rest.slice(0, colon), notice: rest.slice(colon + 1) };
+  return { serverId: requestedServerId, notice: rest };
+}
+
+/** The first channel, in the server's order, that is not a voice channel and has a conversation. */
+export function firstTextChannel(channels: readonly ChannelRecord[]): ChannelRecord | undefined {
+  return channels.find((c) => c.kind !== 'voice' && Boolean(c.conversation_id));
+}
+
+export interface ShellNavigationControl extends ShellNavigation {
+  /** The home view; a server still opening is left behind. */
+  goHome(): void;
+}
+
+export function createShellNavigation(deps: NavigationDeps): ShellNavigationControl {
+  // "target": where the user asked to go (a server, a DM); "lists": the newest list refresh;
+  // "history": the conversation whose message history failure may still be reported.
+  const latest = latestOnly<'target' | 'lists' | 'history'>();
+  const accountOf = () => deps.state().user?.id ?? null;
+
+  async function refreshLists(): Promise<void> {
+    const ticket = latest.start('lists');
+    const account = accountOf();
+    const orEmpty = <T,>(p: Promise<T[]>) => p.catch(() => [] as T[]);
+    let answers;
+    try {
+      answers = await Promise.all([
+        deps.api.listConversations(),
+        deps.api.listServers(),
+        deps.api.listFriends(),
+        orEmpty(deps.api.listCosmeticsDirectory()),
+        orEmpty(deps.api.listStories<StoryRecord>()),
+      ]);
+    } catch {
+      return;
+    }
+    if (!ticket.isCurrent() || accountOf() !== account) return;
+    const [conversations, servers, friends, cosmetics, stories] = answers;
+    const state = deps.state();
+    state.setConversations(conversations);
+    state.setServers(servers);
+    state.setFriends(friends);
+    state.setCosmeticsDirectory(cosmetics);
+    deps.setStories(stories);
+  }
+
+  async function showConversation(conversationId: RecordId, label: string | null): Promise<void> {
+    const account = accountOf();
+    deps.state().setActiveConversation(conversationId, label);
+    const ticket = latest.start('history');
+    try {
+      const messages = await deps.api.listMessages(conversationId);
+      if (accountOf() !== account) return;
+      // Kept under its own conversation even when the user has moved on, like any late arrival.
+      deps.state().setMessages(conversationId, messages);
+    } catch {
+      if (ticket.isCurrent() && accountOf() === account && deps.state().activeConversationId === conversationId) {
+        deps.state().showToast('error', 'Mesaj geçmişi yüklenemedi.');
+      }
+      return;
+    }
+    void deps.api.markRead(conversationId).catch(() => undefined);
+  }
+
+  const nav: ShellNavigationControl = {
+    refreshLists,
+
+    openConversation(conversationId, label) {
+      // A conversation the user picks wins over a server or DM still opening.
+      latest.cancel('target');
+      return showConversation(conversationId, label);
+    },
+
+    async openServer(serverId) {
+      const ticket = latest.start('target');
+      const account = accountOf();
+      const here = () => ticket.isCurrent() && accountOf() === account;
+      let detail;
+      try {
+        detail = await deps.api.getServerDetail(serverId);
+      } catch (error) {
+        if (!here()) return;
+        const message = isApiError(error) ? error.message : '';
+        const appeal = parseSuspendedServer(message, serverId);
+        if (appeal) deps.showSuspendedServer(appeal);
+        else deps.state().showToast('error', message || 'Sunucu açılamadı.');
+        return;
+      }
+      if (!here()) return;
+      deps.state().setActiveServer(serverId, detail);
+      await refreshLists();
+      if (!here()) return;
+      const channel = firstTextChannel(detail.channels);
+      if (channel?.conversation_id) await showConversation(channel.conversation_id, channel.name);
+    },
+
+    async openDm(userId, label) {
+      const ticket = latest.start('target');
+      const account = accountOf();
+      const here = () => ticket.isCurrent() && accountOf() === account;
+      let conversation;
+      try {
+        conversation = await deps.api.openDm(userId);
+      } catch (error) {
+        if (here()) deps.state().showToast('error', isApiError(error) ? error.message : 'Sohbet açılamadı.');
+        return null;
+      }
+      if (!here()) return null;
+      deps.state().setActiveServer(null, null);
+      await refreshLists();
+      if (!here()) return null;
+      await showConversation(conversation.id, label);
+      return conversation.id;
+    },
+
+    async toggleGameMode() {
+      const wanted = !deps.state().gameMode;
+      let result: boolean;
+      try {
+        result = await deps.setNativeGameMode(wanted);
+      } catch {
+        return;
+      }
+      deps.state().setGameMode(result);
+      if (result) deps.sendPresence('in_game', 'Oyun Modu');
+      else deps.sendPresence('online');
+      deps.state().showToast(
+        'info',
+        result ? 'Oyun Modu açıldı: Animasyonlar durduruldu ve bellek optimize edildi.' : 'Oyun Modu kapatıldı.',
+      );
+    },
+
+    joinVoiceChannel: (channelId, channelName) => deps.joinVoiceChannel(channelId, channelName),
+    startDmCall: (conversationId, label, video) => deps.startDmCall(conversationId, label, video),
+
+    goHome() {
+      latest.cancel('target');
+      deps.state().setActiveServer(null, null);
+    },
+  };
+  return nav;
+}

@@ -1,0 +1,217 @@
+import { describe, expect, it } from 'vitest';
+import type { MessageRecord, ReactionEntry } from '../api/records';
+import { normalizeMessage } from './messageLists';
+import type { IncomingMessage } from './conversationsSlice';
+import { makeStore, me, message, messages, reaction } from '../testing/store';
+
+const ids = (list: MessageRecord[] | undefined) => (list ?? []).map((m) => m.id);
+
+describe('normalizeMessage', () => {
+  // The message as the service might send it: the defaulted fields left out unless a case gives them.
+  const bare = (given: Record<string, unknown>): IncomingMessage => {
+    const { attachments: _a, reactions: _r, delivered_count: _d, read_count: _n, is_edited: _e, ...rest } = message('m1');
+    return { ...rest, ...given } as IncomingMessage;
+  };
+  it.each([
+    ['absent lists and counters', {}, { attachments: [], reactions: [], delivered_count: 0, read_count: 0, is_edited: false }],
+    [
+      'lists and counters of the wrong kind',
+      { attachments: null, reactions: 'x', delivered_count: '3', read_count: null, is_edited: 'yes' },
+      { attachments: [], reactions: [], delivered_count: 0, read_count: 0, is_edited: true },
+    ],
+    [
+      'good values kept',
+      { reactions: [reaction('🔥', 2, true)], delivered_count: 4, read_count: 2, is_edited: 1 },
+      { attachments: [], reactions: [reaction('🔥', 2, true)], delivered_count: 4, read_count: 2, is_edited: true },
+    ],
+  ])('%s', (_name, given, expected) => {
+    const input = bare(given);
+    const out = normalizeMessage(input);
+    expect(out).toEqual({ ...bare({}), ...expected });
+    expect(out).not.toBe(input);
+  });
+});
+
+describe('message lists', () => {
+  describe('caps', () => {
+    it.each([
+      ['normal: the 201st drops the oldest', false, 200, 201, 'm2'],
+      ['normal: 150 are all kept', false, 150, 150, 'm1'],
+      ['game mode: the 31st drops the oldest', true, 30, 31, 'm2'],
+    ])('%s', (_name, gameMode, kept, appended, first) => {
+      const { state } = makeStore();
+      state().setGameMode(gameMode);
+      for (const m of messages(appended)) state().appendMessage('c1', m);
+      const list = state().messagesByConv.c1;
+      expect(list).toHaveLength(kept);
+      expect(list[0].id).toBe(first);
+      expect(list[list.length - 1].id).toBe(`m${appended}`);
+    });
+
+    it.each([
+      ['outside game mode keeps all 60 (no cap on a loaded page)', false, 60, 'm1'],
+      ['in game mode keeps the last 30', true, 30, 'm31'],
+    ])('setMessages %s', (_name, gameMode, kept, first) => {
+      const { state } = makeStore();
+      state().setGameMode(gameMode);
+      state().setMessages('c1', messages(60));
+      expect(state().messagesByConv.c1).toHaveLength(kept);
+      expect(state().messagesByConv.c1[0].id).toBe(first);
+    });
+
+    it('setMessages keeps even 250 outside game mode, and normalises each', () => {
+      const { state } = makeStore();
+      state().setMessages('c1', messages(250).map((m) => ({ ...m, reactions: undefined })));
+      expect(state().messagesByConv.c1).toHaveLength(250);
+      expect(state().messagesByConv.c1.every((m) => Array.isArray(m.reactions))).toBe(true);
+    });
+
+    it('turning game mode on cuts every list to 30 at once and empties the media cache', () => {
+      const { state, calls } = makeStore();
+      state().setMessages('c1', messages(60));
+      state().setMessages('c2', messages(10, 'x'));
+      state().setGameMode(true);
+      expect(state().messagesByConv.c1).toHaveLength(30);
+      expect(state().messagesByConv.c1[0].id).toBe('m31');
+      expect(ids(state().messagesByConv.c2)).toEqual(ids(messages(10, 'x')));
+      expect(calls.clearMediaCache).toBe(1);
+      expect(state().gameMode).toBe(true);
+    });
+
+    it('turning game mode off changes only the flag', () => {
+      const { state, calls } = makeStore();
+      state().setGameMode(true);
+      const lists = state().messagesByConv;
+      state().setGameMode(false);
+      expect(state().gameMode).toBe(false);
+      expect(state().messagesByConv).toBe(lists);
+      expect(calls.clearMediaCache).toBe(1);
+    });
+  });
+
+  it('a duplicate append (the gateway echo of a sent message) returns the very same state object', () => {
+    const { store, state } = makeStore();
+    state().appendMessage('c1', message('m1'));
+    state().appendMessage('c1', message('m2'));
+    const before = store.getState();
+    let notified = 0;
+    const unsubscribe = store.subscribe(() => (notified += 1));
+    state().appendMessage('c1', message('m1', { content: 'echo' }));
+    unsubscribe();
+    expect(store.getState()).toBe(before);
+    expect(notified).toBe(0);
+  });
+
+  it('an append lands in its own conversation, whichever is open', () => {
+    const { state } = makeStore();
+    state().setActiveConversation('c2');
+    state().appendMessage('c1', message('m1'));
+    expect(ids(state().messagesByConv.c1)).toEqual(['m1']);
+    expect(state().messagesByConv.c2).toBeUndefined();
+  });
+
+  it.each([
+    ['updateMessageContent', (s: ReturnType<typeof makeStore>['state']) => s().updateMessageContent('cX', 'm1', 'y')],
+    ['removeMessage', (s: ReturnType<typeof makeStore>['state']) => s().removeMessage('cX', 'm1')],
+  ])('%s on a conversation without a list leaves an empty one', (_name, act) => {
+    const { state } = makeStore();
+    act(state);
+    expect(state().messagesByConv.cX).toEqual([]);
+  });
+
+  it('edits and removals touch only their message', () => {
+    const { state } = makeStore();
+    state().setMessages('c1', messages(3));
+    state().updateMessageContent('c1', 'm2', 'düzeltildi');
+    state().removeMessage('c1', 'm3');
+    expect(state().messagesByConv.c1.map((m) => [m.id, m.content, m.is_edited])).toEqual([
+      ['m1', 'message m1', false],
+      ['m2', 'düzeltildi', true],
+    ]);
+  });
+});
+
+describe('applyReactionEvent', () => {
+  type Case = [name: string, before: ReactionEntry[], userId: string, emoji: string, action: string, after: ReactionEntry[]];
+  const cases: Case[] = [
+    ['add by another user, new emoji', [], 'u2', '🔥', 'add', [reaction('🔥', 1, false)]],
+    ['add by me, new emoji', [], 'me', '🔥', 'add', [reaction('🔥', 1, true)]],
+    ['add by another user on my emoji keeps mine', [reaction('🔥', 1, true)], 'u2', '🔥', 'add', [reaction('🔥', 2, true)]],
+    ['add by me on an emoji others chose', [reaction('🔥', 2, false)], 'me', '🔥', 'add', [reaction('🔥', 3, true)]],
+    ['my add echoed after the optimistic one counts once', [reaction('🔥', 3, true)], 'me', '🔥', 'add', [reaction('🔥', 3, true)]],
+    ['remove by another user on my emoji keeps mine', [reaction('🔥', 2, true)], 'u2', '🔥', 'remove', [reaction('🔥', 1, true)]],
+    ['remove by me', [reaction('🔥', 2, true)], 'me', '🔥', 'remove', [reaction('🔥', 1, false)]],
+    ['my remove echoed after the optimistic one counts once', [reaction('🔥', 1, false)], 'me', '🔥', 'remove', [reaction('🔥', 1, false)]],
+    ['the last remove deletes the entry', [reaction('👍', 1, false), reaction('🔥', 1, true)], 'me', '🔥', 'remove', [reaction('👍', 1, false)]],
+    ['remove on an emoji without entry changes nothing', [reaction('👍', 1, false)], 'u2', '🔥', 'remove', [reaction('👍', 1, false)]],
+    ['any other action counts as a remove', [reaction('🔥', 2, false)], 'u2', '🔥', 'withdraw', [reaction('🔥', 1, false)]],
+    ['remove never goes below zero and drops zeroed entries', [reaction('🔥', 0, false), reaction('👍', 1, false)], 'u2', '🔥', 'remove', [reaction('👍', 1, false)]],
+  ];
+
+  it.each(cases)('%s', (_name, before, userId, emoji, action, after) => {
+    const { state } = makeStore();
+    state().setUser(me);
+    state().setMessages('c1', [message('m0'), message('m1', { reactions: before })]);
+    state().applyReactionEvent('c1', 'm1', userId, emoji, action);
+    expect(state().messagesByConv.c1[1].reactions).toEqual(after);
+    expect(state().messagesByConv.c1[0].reactions).toEqual([]);
+  });
+
+  it('without a signed-in user nobody is "me"', () => {
+    const { state } = makeStore();
+    state().setMessages('c1', [message('m1')]);
+    state().applyReactionEvent('c1', 'm1', 'me', '🔥', 'add');
+    expect(state().messagesByConv.c1[0].reactions).toEqual([reaction('🔥', 1, false)]);
+  });
+
+  it.each([
+    ['a conversation without a list', 'cX', 'm1', 'add'],
+    ['an unknown message', 'c1', 'm9', 'add'],
+    ['an own echo', 'c1', 'm1', 'add'],
+  ])('leaves the state object unchanged for %s', (_name, conv, msg, action) => {
+    const { store, state } = makeStore();
+    state().setUser(me);
+    state().setMessages('c1', [message('m1', { reactions: [reaction('🔥', 1, true)] })]);
+    const before = store.getState();
+    state().applyReactionEvent(conv, msg, 'me', '🔥', action);
+    expect(store.getState()).toBe(before);
+  });
+});
+
+describe('applyReceiptEvent', () => {
+  const list = () => [
+    message('m1', { delivered_count: 0, read_count: 0 }),
+    message('m2', { delivered_count: 3, read_count: 0 }),
+    message('m3', { delivered_count: 0, read_count: 0 }),
+  ];
+  it.each([
+    ['"read" marks every message read, whatever id it names', 'm-unknown', 'read', [[1, 1], [3, 1], [1, 1]]],
+    ['"delivered" marks only its message', 'm3', 'delivered', [[0, 0], [3, 0], [1, 0]]],
+    ['another state counts as delivery', 'm1', 'seen', [[1, 0], [3, 0], [0, 0]]],
+    ['delivery never lowers a count', 'm2', 'delivered', [[0, 0], [3, 0], [0, 0]]],
+  ])('%s', (_name, messageId, receipt, counts) => {
+    const { state } = makeStore();
+    state().setMessages('c1', list());
+    state().applyReceiptEvent('c1', messageId, receipt);
+    expect(state().messagesByConv.c1.map((m) => [m.delivered_count, m.read_count])).toEqual(counts);
+  });
+
+  it('a receipt for a conversation without a list changes nothing', () => {
+    const { store, state } = makeStore();
+    const before = store.getState();
+    state().applyReceiptEvent('cX', 'm1', 'read');
+    expect(store.getState()).toBe(before);
+  });
+});
+
+describe('typing', () => {
+  it('adds a user once and removes them', () => {
+    const { state } = makeStore();
+    state().addTypingUser('c1', 'u2');
+    state().addTypingUser('c1', 'u2');
+    state().addTypingUser('c1', 'u3');
+    state().addTypingUser('c2', 'u2');
+    state().clearTypingUser('c1', 'u2');
+    expect(state().typingByConv).toEqual({ c1: ['u3'], c2: ['u2'] });
+  });
+});

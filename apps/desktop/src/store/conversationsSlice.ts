@@ -1,0 +1,140 @@
+import type { StateCreator } from 'zustand/vanilla';
+import type { ConversationSummary, MessageRecord, RecordId } from '../api/records';
+import {
+  appendedList,
+  atLeastDelivered,
+  atLeastRead,
+  keepLast,
+  messageCap,
+  normalizeMessage,
+  reactedList,
+  withMessage,
+} from './messageLists';
+import type { ClientState } from './storeTypes';
+
+/** A message as the service may send it, before the normaliser fills the defaults. */
+export type IncomingMessage = Omit<
+  MessageRecord,
+  'attachments' | 'reactions' | 'is_edited' | 'delivered_count' | 'read_count'
+> & {
+  attachments?: unknown;
+  reactions?: unknown;
+  is_edited?: unknown;
+  delivered_count?: unknown;
+  read_count?: unknown;
+};
+
+interface ConversationsData {
+  conversations: ConversationSummary[];
+  activeConversationId: RecordId | null;
+  /** The label of the open conversation: a text channel's name, the peer's name or the title. */
+  activeChannelName: string | null;
+  messagesByConv: Record<RecordId, MessageRecord[]>;
+  typingByConv: Record<RecordId, RecordId[]>;
+}
+
+export interface ConversationsSlice extends ConversationsData {
+  setConversations(list: ConversationSummary[]): void;
+  setActiveConversation(id: RecordId | null, channelName?: string | null): void;
+  setMessages(conversationId: RecordId, list: IncomingMessage[]): void;
+  appendMessage(conversationId: RecordId, message: IncomingMessage): void;
+  updateMessageContent(conversationId: RecordId, messageId: RecordId, content: string): void;
+  removeMessage(conversationId: RecordId, messageId: RecordId): void;
+  applyReactionEvent(
+    conversationId: RecordId,
+    messageId: RecordId,
+    userId: RecordId,
+    emojiKey: string,
+    action: 'add' | 'remove' | (string & {}),
+  ): void;
+  applyReceiptEvent(conversationId: RecordId, messageId: RecordId, state: string): void;
+  addTypingUser(conversationId: RecordId, userId: RecordId): void;
+  clearTypingUser(conversationId: RecordId, userId: RecordId): void;
+}
+
+export function freshConversationsState(): ConversationsData {
+  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: {}, typingByConv: {} };
+}
+
+function withList(state: ClientState, conversationId: RecordId, list: MessageRecord[]): Partial<ClientState> {
+  return { messagesByConv: { ...state.messagesByConv, [conversationId]: list } };
+}
+
+// Every action returns the state itself when nothing changes, so no subscriber re-renders.
+export const createConversationsSlice: StateCreator<ClientState, [], [], ConversationsSlice> = (set) => ({
+  ...freshConversationsState(),
+
+  setConversations: (conversations) => set({ conversations }),
+
+  setActiveConversation: (id, channelName = null) => set({ activeConversationId: id, activeChannelName: channelName }),
+
+  setMessages: (conversationId, list) =>
+    set((state) => {
+      const normalized = list.map(normalizeMessage);
+      return withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized);
+    }),
+
+  appendMessage: (conversationId, message) =>
+    set((state) => {
+      const list = state.messagesByConv[conversationId] ?? [];
+      const next = appendedList(list, normalizeMessage(message), messageCap(state.gameMode));
+      return next ? withList(state, conversationId, next) : state;
+    }),
+
+  updateMessageContent: (conversationId, messageId, content) =>
+    set((state) => {
+      const list = state.messagesByConv[conversationId];
+      if (!list) return withList(state, conversationId, []);
+      const next = withMessage(list, messageId, (m) => ({ ...m, content, is_edited: true }));
+      return next ? withList(state, conversationId, next) : state;
+    }),
+
+  removeMessage: (conversationId, messageId) =>
+    set((state) => {
+      const list = state.messagesByConv[conversationId];
+      if (!list) return withList(state, conversationId, []);
+      const next = list.filter((m) => m.id !== messageId);
+      return next.length === list.length ? state : withList(state, conversationId, next);
+    }),
+
+  applyReactionEvent: (conversationId, messageId, userId, emojiKey, action) =>
+    set((state) => {
+      const list = state.messagesByConv[conversationId];
+      if (!list) return state;
+      const mine = state.user !== null && state.user.id === userId;
+      const next = withMessage(list, messageId, (m) => {
+        const reactions = reactedList(m.reactions, emojiKey, action, mine);
+        return reactions ? { ...m, reactions } : null;
+      });
+      return next ? withList(state, conversationId, next) : state;
+    }),
+
+  applyReceiptEvent: (conversationId, messageId, receiptState) =>
+    set((state) => {
+      const list = state.messagesByConv[conversationId];
+      if (!list) return state;
+      const next =
+        receiptState === 'read'
+          ? list.map(atLeastRead)
+          : withMessage(list, messageId, (m) => {
+              const marked = atLeastDelivered(m);
+              return marked === m ? null : marked;
+            });
+      if (!next || next.every((m, i) => m === list[i])) return state;
+      return withList(state, conversationId, next);
+    }),
+
+  addTypingUser: (conversationId, userId) =>
+    set((state) => {
+      const typing = state.typingByConv[conversationId] ?? [];
+      if (typing.includes(userId)) return state;
+      return { typingByConv: { ...state.typingByConv, [conversationId]: [...typing, userId] } };
+    }),
+
+  clearTypingUser: (conversationId, userId) =>
+    set((state) => {
+      const typing = state.typingByConv[conversationId];
+      if (!typing || !typing.includes(userId)) return state;
+      return { typingByConv: { ...state.typingByConv, [conversationId]: typing.filter((id) => id !== userId) } };
+    }),
+});

@@ -1,0 +1,143 @@
+import type { ComponentChildren } from 'preact';
+import { useEffect, useId, useRef } from 'preact/hooks';
+import { createFocusTrap, type FocusTrap } from 'focus-trap';
+import X from 'lucide-react/icons/x';
+
+/** Stacking layers of the interface, lowest first; a dialog names the one it lives in. */
+export const LAYERS = {
+  modal: 50,
+  palette: 70,
+  lightbox: 80,
+  toast: 85,
+  notice: 90,
+  viewOnce: 90,
+  linkShield: 95,
+  outgoingCall: 95,
+  suspendedAppeal: 95,
+  updateBanner: 98,
+  incomingCall: 100,
+} as const;
+
+const WIDTHS = { sm: 'max-w-sm', md: 'max-w-lg', lg: 'max-w-2xl', xl: 'max-w-4xl' } as const;
+
+export interface DialogProps {
+  /** Shown in the head and read as the dialog's name. */
+  title: ComponentChildren;
+  onClose: () => void;
+  /** z-index, one of `LAYERS`; dialogs of the modal router use 50. */
+  layer?: number;
+  width?: keyof typeof WIDTHS;
+  /** A click on the dimmed backdrop closes the dialog unless this is false. */
+  closeOnBackdrop?: boolean;
+  /** Escape closes the dialog unless this is false. */
+  closeOnEscape?: boolean;
+  /** Element to focus first; by default the first focusable element inside. */
+  initialFocus?: () => HTMLElement | null;
+  /** Where the card sits: centred, or near the top (the palette). */
+  placement?: 'center' | 'top';
+  /** Extra classes for the card. */
+  cardClass?: string;
+  /** Hide the standard head (title and close button) for dialogs that draw their own. */
+  bare?: boolean;
+  /** `data-modal` value, so tests and styles can find the dialog. */
+  name?: string;
+  children: ComponentChildren;
+}
+
+/**
+ * A modal dialog: the focus stays inside while it is open and returns to where it was when it
+ * closes; Escape and the backdrop close it; screen readers hear its name.
+ */
+export function Dialog({
+  title,
+  onClose,
+  layer = LAYERS.modal,
+  width = 'md',
+  closeOnBackdrop = true,
+  closeOnEscape = true,
+  initialFocus,
+  placement = 'center',
+  cardClass = '',
+  bare = false,
+  name,
+  children,
+}: DialogProps) {
+  const card = useRef<HTMLDivElement>(null);
+  const titleId = useId();
+  // The latest handlers, read when an event comes, so the trap is made once per opening.
+  const latest = useRef({ onClose, closeOnEscape, initialFocus });
+  latest.current = { onClose, closeOnEscape, initialFocus };
+
+  useEffect(() => {
+    const element = card.current;
+    if (!element) return undefined;
+    let trap: FocusTrap | null = null;
+    try {
+      trap = createFocusTrap(element, {
+        initialFocus: () => latest.current.initialFocus?.() ?? undefined,
+        fallbackFocus: element,
+        escapeDeactivates: false,
+        allowOutsideClick: true,
+        returnFocusOnDeactivate: true,
+        // Layout-free environments (and hidden-until-hover buttons) must not count as "no tabbable node".
+        tabbableOptions: { displayCheck: 'none' },
+      });
+      trap.activate();
+    } catch {
+      // A trap that cannot start leaves an ordinary, still closable dialog.
+    }
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && latest.current.closeOnEscape) {
+        event.stopPropagation();
+        latest.current.onClose();
+      }
+    };
+    element.addEventListener('keydown', onKey);
+    return () => {
+      element.removeEventListener('keydown', onKey);
+      trap?.deactivate();
+    };
+  }, []);
+
+  return (
+    <div
+      class={`fixed inset-0 flex justify-center bg-slate-950/55 p-4 backdrop-blur-sm ${placement === 'top' ? 'items-start pt-[13vh]' : 'items-center'}`}
+      style={{ zIndex: layer }}
+      data-part="dialog-backdrop"
+      onClick={(event) => {
+        if (closeOnBackdrop && event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div
+        ref={card}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+        data-modal={name}
+        class={`t-float t-animate-enter flex max-h-[88vh] w-full flex-col overflow-hidden rounded-2xl outline-none ${WIDTHS[width]} ${cardClass}`}
+      >
+        {bare ? (
+          <span id={titleId} class="sr-only">
+            {title}
+          </span>
+        ) : (
+          <header class="flex items-center justify-between gap-3 border-b border-line px-5 py-3.5">
+            <h2 id={titleId} class="font-display text-base font-bold text-ink">
+              {title}
+            </h2>
+            <button
+              type="button"
+              aria-label="Kapat"
+              class="t-smooth rounded-lg p-1.5 text-ink-soft hover:bg-hover hover:text-ink"
+              onClick={onClose}
+            >
+              <X size={18} />
+            </button>
+          </header>
+        )}
+        <div class={bare ? 'flex min-h-0 flex-1 flex-col' : 'min-h-0 flex-1 overflow-y-auto px-5 py-4'}>{children}</div>
+      </div>
+    </div>
+  );
+}

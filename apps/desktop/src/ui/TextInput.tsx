@@ -1,0 +1,21 @@
+import type { InputHTMLAttributes } from 'preact';
+import { forwardRef } from 'preact/compat';
+
+export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
+
+export type TextInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInput' | 'value'> & {
+  value: string;
+  onValue: (value: string) => void;
+};
+
+export const TextInput = forwardRef<HTMLInputElement, TextInputProps>(function TextInput({ value, onValue, class: extra, ...rest }, ref) {
+  return (
+    <input
+      {...rest}
+      ref={ref}
+      class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}
+      value={value}
+      onInput={(event) => onValue(event.currentTarget.value)}
+    />
+  );
+});

@@ -1,0 +1,28 @@
+/** An on/off switch; its label is read with it. */
+export function Toggle({
+  checked,
+  onChange,
+  label,
+  disabled = false,
+}: {
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+  label: string;
+  disabled?: boolean;
+}) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={checked}
+      aria-label={label}
+      disabled={disabled}
+      onClick={() => onChange(!checked)}
+      class={`t-smooth relative inline-flex h-6 w-11 shrink-0 items-center rounded-full disabled:opacity-50 ${
+        checked ? 'bg-accent' : 'bg-line-strong'
+      }`}
+    >
+      <span class={`t-smooth inline-block h-5 w-5 rounded-full bg-white shadow ${checked ? 'translate-x-5' : 'translate-x-0.5'}`} />
+    </button>
+  );
+}

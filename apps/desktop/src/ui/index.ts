@@ -1,0 +1,14 @@
+// The domain-free kit every screen builds on. Nothing here knows about the store, the service or
+// any feature; lint keeps it that way.
+export { Button, useGuardedPress, type ButtonProps, type ButtonVariant, type ButtonSize } from './Button';
+export { IconButton, type IconButtonProps } from './IconButton';
+export { Field } from './Field';
+export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
+export { Toggle } from './Toggle';
+export { Tabs, type TabItem } from './Tabs';
+export { Dialog, LAYERS, type DialogProps } from './Dialog';
+export { Menu, type MenuItem } from './Menu';
+export { Tooltip, type TooltipSide } from './Tooltip';
+export { Spinner } from './Spinner';
+export { EmptyState } from './EmptyState';
+export { BrandMark } from './BrandMark';

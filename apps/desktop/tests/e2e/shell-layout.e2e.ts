@@ -1,0 +1,16 @@
+import { describe, expect, it } from 'vitest';
+import { journeyPerFile } from './harness';
+import { eventually, openSignedIn, textsOf } from './shellSupport';
+
+describe('signed-in shell: layout and navigation', () => {
+  const journey = journeyPerFile();
+
+  it('the rail and the sidebar show the seeded account', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(1);
+    await eventually(() => textsOf(page, '[data-part="friend-requests-badge"]')).toEqual(['1']);
+    await page.screenshot({ path: process.env.TOMIZA_SHOT_DIR ? `${process.env.TOMIZA_SHOT_DIR}/home.png` : '/dev/null' });
+    expect(app.pageErrors).toEqual([]);
+  });
+});
