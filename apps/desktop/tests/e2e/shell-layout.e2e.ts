@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
-import { eventually, openSignedIn, textsOf } from './shellSupport';
+import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 
 describe('signed-in shell: layout and navigation', () => {
   const journey = journeyPerFile();
@@ -10,7 +10,7 @@ describe('signed-in shell: layout and navigation', () => {
     const { page } = app;
     await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(1);
     await eventually(() => textsOf(page, '[data-part="friend-requests-badge"]')).toEqual(['1']);
-    await page.screenshot({ path: process.env.TOMIZA_SHOT_DIR ? `${process.env.TOMIZA_SHOT_DIR}/home.png` : '/dev/null' });
+    await shoot(page, 'home');
     expect(app.pageErrors).toEqual([]);
   });
 });

@@ -35,3 +35,9 @@ export async function openSignedIn(journey: Journey, options: SignedInOptions = 
 export const textsOf = (page: Page, selector: string) => page.locator(selector).allTextContents().then((t) => t.map((s) => s.trim()));
 
 export const eventually = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: UI_TIMEOUT_MS });
+
+/** Saves a screenshot to look at when TOMIZA_SHOT_DIR names a folder; otherwise nothing. */
+export async function shoot(page: Page, name: string): Promise<void> {
+  const dir = process.env.TOMIZA_SHOT_DIR;
+  if (dir) await page.screenshot({ path: `${dir}/${name}.png` });
+}
