@@ -128,10 +128,11 @@ int run_application(int argc, char** argv) {
         [game_mode](QWidget* window) { return handle_close_request(game_mode, window); }, events);
     shell.open_main_window();
 
-    // The setup hook runs once the event loop has started, after the main window exists.
-    QTimer::singleShot(0, &shell, [&shell, &game_mode, &ptt, &events] {
-        const auto error = setup_application(SetupContext{game_mode, ptt, shell.main_window(), events->sender()});
-        if (error) fatal_stop("Failed to setup app: " + *error);
+    // The setup hook runs once the event loop has started, after the main window exists. The tray
+    // it builds is declared after the shell, so it ends first, and both end before the application.
+    std::unique_ptr<TrayIcon> tray;
+    QTimer::singleShot(0, &shell, [&shell, &game_mode, &ptt, &events, &tray] {
+        tray = setup_application(SetupContext{game_mode, ptt, shell.main_window(), events->sender()});
     });
     return QApplication::exec();
 }

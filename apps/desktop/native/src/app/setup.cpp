@@ -8,8 +8,6 @@
 #include "platform/paths.h"
 #include "ptt/ptt_watcher.h"
 
-#include <QCoreApplication>
-
 #include <string>
 #include <system_error>
 #include <thread>
@@ -29,17 +27,17 @@ void start_detached_thread(Body body) {
 
 }  // namespace
 
-std::optional<std::string> setup_application(const SetupContext& context) {
+std::unique_ptr<TrayIcon> setup_application(const SetupContext& context) {
     prepare_data_folder(platform::local_app_data_dir(), [] { set_autostart(true); });
     register_invite_protocol();
 
-    build_tray(QCoreApplication::instance(), TrayContext{context.game_mode, context.main_window, context.send_event});
+    auto tray = build_tray(TrayContext{context.game_mode, context.main_window, context.send_event});
 
     start_detached_thread([game_mode = context.game_mode.game_mode] { game_mode::game_mode_trim_loop(game_mode); });
     start_detached_thread([ptt = context.ptt, send_event = context.send_event] {
-        ptt::ptt_poll_loop(ptt, [send_event](bool pressed) { send_event("tomiza://ptt-state", pressed); });
+        ptt::ptt_poll_loop(ptt, [send_event](bool pressed) { send_event(std::string(ptt_state_event), pressed); });
     });
-    return std::nullopt;
+    return tray;
 }
 
 }  // namespace tomiza::host

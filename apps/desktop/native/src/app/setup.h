@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-#include <string>
+#include <memory>
 
 namespace tomiza::host {
 
@@ -22,8 +21,8 @@ struct SetupContext {
 };
 
 // Runs once when the event loop starts: data folder and first-run autostart, invite-link
-// registration, the tray, then the trim and push-to-talk threads. Answers the tray step's error,
-// the only failure that stops start-up; a thread that cannot be started stops the process here.
-std::optional<std::string> setup_application(const SetupContext& context);
+// registration, the tray, then the trim and push-to-talk threads. Answers the tray icon, which the
+// caller keeps until the event loop has ended; a thread that cannot be started stops the process.
+std::unique_ptr<TrayIcon> setup_application(const SetupContext& context);
 
 }  // namespace tomiza::host

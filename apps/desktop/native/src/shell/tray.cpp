@@ -29,42 +29,46 @@ void handle_tray_menu_event(const TrayContext& context, std::string_view item_id
     } else if (item_id == "show_hide") {
         toggle_main_window(context.main_window, context.trim);
     } else if (item_id == "toggle_mute" || item_id == "toggle_deafen") {
-        context.send_event("tomiza://tray-action", std::string(item_id));
+        context.send_event(std::string(tray_action_event), std::string(item_id));
     } else if (item_id == "toggle_game_mode") {
         const bool now_on = !context.game_mode.game_mode->load();
         context.game_mode.game_mode->store(now_on);
         if (now_on) context.trim();
-        context.send_event("tomiza://game-mode-changed", now_on);
+        context.send_event(std::string(game_mode_changed_event), now_on);
     }
 }
 
-bool handle_close_request(const game_mode::GameModeState& state, QWidget* window, game_mode::TrimFunction trim) {
+bool desktop_tray_available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool handle_close_request(const game_mode::GameModeState& state, QWidget* window, const TrayAvailable& tray_available,
+                          game_mode::TrimFunction trim) {
     if (!state.minimize_to_tray->load()) return false;
-    if (window != nullptr) window->hide();
+    if (!tray_available()) {
+        if (window != nullptr) window->showMinimized();
+    } else if (window != nullptr) {
+        window->hide();
+    }
     trim();
     return true;
 }
 
-QSystemTrayIcon* build_tray(QObject* owner, const TrayContext& context) {
-    auto* tray = new QSystemTrayIcon(owner);
-    tray->setObjectName(tray_icon_id);
-    tray->setToolTip(QString::fromUtf8(tray_tooltip));
-
-    // The menu has no parent widget; the tray icon owns it through its destroyed signal.
-    auto* menu = new QMenu();
-    QObject::connect(tray, &QObject::destroyed, menu, &QObject::deleteLater);
+TrayIcon::TrayIcon(const TrayContext& context)
+    : m_menu(std::make_unique<QMenu>()), m_icon(std::make_unique<QSystemTrayIcon>()) {
+    m_icon->setObjectName(tray_icon_id);
+    m_icon->setToolTip(QString::fromUtf8(tray_tooltip));
     for (const auto& item : tray_menu_items) {
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        QAction* action = m_menu->addAction(QString::fromUtf8(item.text));
         action->setObjectName(item.id);
         const std::string id = item.id;
-        QObject::connect(action, &QAction::triggered, tray, [context, id] { handle_tray_menu_event(context, id); });
+        QObject::connect(action, &QAction::triggered, m_icon.get(), [context, id] { handle_tray_menu_event(context, id); });
     }
-    tray->setContextMenu(menu);
-    QObject::connect(tray, &QSystemTrayIcon::activated, tray,
+    m_icon->setContextMenu(m_menu.get());
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                      [context](QSystemTrayIcon::ActivationReason reason) { handle_tray_icon_event(context, reason); });
-    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) tray->setIcon(icon);
-    tray->show();
-    return tray;
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) m_icon->setIcon(icon);
+    m_icon->show();
 }
+
+std::unique_ptr<TrayIcon> build_tray(const TrayContext& context) { return std::make_unique<TrayIcon>(context); }
 
 }  // namespace tomiza::host

@@ -8,7 +8,10 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <QMenu>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,13 +50,34 @@ void handle_tray_icon_event(const TrayContext& context, QSystemTrayIcon::Activat
 // Acts on one menu item by its exact id; unknown ids do nothing.
 void handle_tray_menu_event(const TrayContext& context, std::string_view item_id);
 
+// Whether the desktop shows tray icons right now (a status-notifier host or an XEmbed tray).
+using TrayAvailable = std::function<bool()>;
+bool desktop_tray_available();
+
 // Answers a close request of the main window: while minimize-to-tray is on, the window is hidden
-// (and memory trimmed) instead of closed. True when the close must be prevented.
+// (and memory trimmed) instead of closed. Without a tray on the desktop a hidden window could not
+// be brought back, so it is minimised instead. True when the close must be prevented.
 bool handle_close_request(const game_mode::GameModeState& state, QWidget* window,
+                          const TrayAvailable& tray_available = desktop_tray_available,
                           game_mode::TrimFunction trim = game_mode::trim_working_set);
 
-// Builds the tray icon with its menu and shows it. The icon belongs to `owner` (the application),
-// so it lives as long as the application does. Having no tray on the desktop is not a failure.
-QSystemTrayIcon* build_tray(QObject* owner, const TrayContext& context);
+// The tray icon with its menu. Its owner ends it while the application object still exists: on
+// the XEmbed tray the icon is a widget, which must not outlive the widget machinery.
+class TrayIcon {
+public:
+    explicit TrayIcon(const TrayContext& context);
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
+    QSystemTrayIcon& icon() { return *m_icon; }
+
+private:
+    // The icon goes first, so it never refers to a menu that is already gone.
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+};
+
+// Builds the tray icon with its menu and shows it. Having no tray on the desktop is not a failure.
+std::unique_ptr<TrayIcon> build_tray(const TrayContext& context);
 
 }  // namespace tomiza::host

@@ -78,6 +78,51 @@ TEST(TrayFunctional, IconAndMenuDriveTheWindowAndThePage) {
     EXPECT_EQ(host.wait_for_exit(10000), std::optional<int>(0));
 }
 
+// Quitting from the tray ends the process with code 0, on either kind of tray, and while the
+// window is hidden too. The tray icon must end before the application object does.
+struct QuitCase {
+    const char* label;
+    HostInstance::TrayHost tray_host;
+    bool hide_first;
+};
+
+class TrayQuit : public testing::TestWithParam<QuitCase> {};
+
+TEST_P(TrayQuit, QuittingFromTheTrayEndsWithCodeZero) {
+    HostInstance host({.tray_host = GetParam().tray_host});
+    START_OR_FAIL(host);
+    ASSERT_TRUE(host.wait_for_window_shown(true));
+    if (GetParam().hide_first) {
+        EXPECT_EQ(json(host.invoke("set_minimize_to_tray", "{enabled: true}")), R"({"ok":true,"value":true})");
+        host.request_window_close();
+        ASSERT_TRUE(host.wait_for_window_shown(false));
+    }
+
+    if (GetParam().tray_host == HostInstance::TrayHost::xembed) {
+        const auto icon = XEmbedTrayIcon::find();
+        ASSERT_TRUE(icon.has_value()) << "no icon docked in the XEmbed tray";
+        ASSERT_TRUE(icon->open_menu());
+        // The menu has the keyboard: the last item is "Tomiza'dan Çık".
+        FakeInput input;
+        for (const char* key : {"Up", "Return"}) {
+            input.key(key, true);
+            input.key(key, false);
+        }
+    } else {
+        const auto tray = TrayItem::find();
+        ASSERT_TRUE(tray.has_value());
+        ASSERT_TRUE(tray->click_menu_item(QString::fromUtf8("Tomiza'dan Çık")));
+    }
+    EXPECT_EQ(host.wait_for_exit(10000), std::optional<int>(0)) << host.log_tail().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TrayQuit,
+                         testing::Values(QuitCase{"status_notifier", HostInstance::TrayHost::status_notifier, false},
+                                         QuitCase{"status_notifier_hidden", HostInstance::TrayHost::status_notifier, true},
+                                         QuitCase{"xembed", HostInstance::TrayHost::xembed, false},
+                                         QuitCase{"xembed_hidden", HostInstance::TrayHost::xembed, true}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 TEST(TrayFunctional, GameModeFromTheTrayIsWhatTelemetryReports) {
     HostInstance host({});
     START_OR_FAIL(host);
@@ -189,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(MinimizeToTray, CloseFunctional,
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST(SetupFunctional, WithoutATrayHostStartUpGoesOnAndRegistersTheDesktopEntries) {
-    HostInstance host({.with_tray_host = false});
+    HostInstance host({.tray_host = HostInstance::TrayHost::none});
     START_OR_FAIL(host);
     EXPECT_TRUE(host.wait_for_window_shown(true));
     EXPECT_FALSE(TrayItem::find(500).has_value());
@@ -208,6 +253,22 @@ TEST(SetupFunctional, WithoutATrayHostStartUpGoesOnAndRegistersTheDesktopEntries
     const QJsonValue telemetry = host.invoke("get_runtime_telemetry")["value"];
     EXPECT_GT(telemetry["process_memory_mb"].toDouble(), 1.0);
     EXPECT_EQ(json(telemetry["game_mode_enabled"]), "false");
+}
+
+// Without any tray a hidden window could not be brought back: closing minimises it instead, and
+// with minimize-to-tray off it ends the application as usual.
+TEST(SetupFunctional, WithoutATrayClosingKeepsTheWindowReachable) {
+    HostInstance host({.tray_host = HostInstance::TrayHost::none});
+    START_OR_FAIL(host);
+    ASSERT_TRUE(host.wait_for_window_shown(true));
+
+    host.request_window_close();
+    EXPECT_FALSE(host.wait_for_exit(500).has_value()) << "the application keeps running";
+    EXPECT_EQ(host.window_shown(), std::optional<bool>(true)) << "the window is not hidden away";
+
+    EXPECT_EQ(json(host.invoke("set_minimize_to_tray", "{enabled: false}")), R"({"ok":true,"value":false})");
+    host.request_window_close();
+    EXPECT_EQ(host.wait_for_exit(10000), std::optional<int>(0));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <QDBusArgument>
@@ -18,7 +19,10 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <strings.h>
+
 #include <cstring>
+#include <vector>
 
 #ifndef TOMIZA_EXECUTABLE
 #error "TOMIZA_EXECUTABLE names the desktop executable under test"
@@ -30,6 +34,7 @@
 namespace {
 
 constexpr auto watcher_service = "org.kde.StatusNotifierWatcher";
+constexpr auto xembed_tray_selection = "_NET_SYSTEM_TRAY_S0";
 constexpr auto main_window_title = "Tomiza (Beta)";
 
 int free_local_port() {
@@ -113,9 +118,75 @@ public:
         XFlush(m_display);
     }
 
+    bool has_tray_manager() {
+        return m_display && XGetSelectionOwner(m_display, XInternAtom(m_display, xembed_tray_selection, False)) != None;
+    }
+
+    // Viewable windows of the instance (its X class names it), anywhere in the tree, with their
+    // place on the screen.
+    struct Placed {
+        Window window;
+        int x;
+        int y;
+        int width;
+        int height;
+        bool override_redirect;
+        // A window of its own on the desktop, not one embedded in another program's window.
+        bool top_level;
+    };
+    std::vector<Placed> instance_windows() {
+        std::vector<Placed> found;
+        if (m_display) collect(DefaultRootWindow(m_display), found);
+        return found;
+    }
+
 private:
+    bool is_instance(Window window) {
+        XClassHint hint{};
+        if (!XGetClassHint(m_display, window, &hint)) return false;
+        const bool ours = (hint.res_name && strcasecmp(hint.res_name, "tomiza") == 0) ||
+                          (hint.res_class && strcasecmp(hint.res_class, "tomiza") == 0);
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return ours;
+    }
+
+    void collect(Window parent, std::vector<Placed>& found) {
+        const bool top_level = parent == DefaultRootWindow(m_display);
+        Window root = 0;
+        Window up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, parent, &root, &up, &children, &count)) return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+            if (is_instance(children[i])) {
+                int x = 0;
+                int y = 0;
+                Window ignored = 0;
+                XTranslateCoordinates(m_display, children[i], root, 0, 0, &x, &y, &ignored);
+                found.push_back({children[i], x, y, attributes.width, attributes.height, attributes.override_redirect != 0, top_level});
+            }
+            collect(children[i], found);
+        }
+        if (children) XFree(children);
+    }
+
     Display* m_display;
 };
+
+// Polls until the condition holds or the time is up.
+template <typename Condition>
+bool wait_until(Condition condition, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeout_ms) {
+        if (condition()) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -124,10 +195,17 @@ HostInstance::HostInstance(Options options) {
     QDir().mkpath(bin);
     write_helper_stubs(bin, m_home.path() + "/helper-calls.log");
 
-    if (options.with_tray_host) {
+    if (options.tray_host == TrayHost::status_notifier) {
         m_watcher.start(STATUS_NOTIFIER_WATCHER, {});
         if (!wait_for_bus_name(watcher_service, 5000)) {
             m_start_failure = "the test tray host did not come up";
+            return;
+        }
+    } else if (options.tray_host == TrayHost::xembed) {
+        m_watcher.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                                   "--heighttype", "pixel", "--height", "32"});
+        if (!wait_until([] { return X11Windows().has_tray_manager(); }, 5000)) {
+            m_start_failure = "the XEmbed tray (trayer) did not come up";
             return;
         }
     }
@@ -200,13 +278,7 @@ bool HostInstance::wait_for_event_count(int count, int timeout_ms) {
 std::optional<bool> HostInstance::window_shown() { return X11Windows().viewable(main_window_title); }
 
 bool HostInstance::wait_for_window_shown(bool shown, int timeout_ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeout_ms) {
-        if (window_shown() == shown) return true;
-        QThread::msleep(20);
-    }
-    return false;
+    return wait_until([this, shown] { return window_shown() == shown; }, timeout_ms);
 }
 
 void HostInstance::request_window_close() { X11Windows().send_delete_request(main_window_title); }
@@ -333,6 +405,37 @@ bool TrayItem::click_menu_item(const QString& label) const {
     return false;
 }
 
+std::optional<XEmbedTrayIcon> XEmbedTrayIcon::find(int timeout_ms) {
+    std::optional<XEmbedTrayIcon> icon;
+    wait_until(
+        [&icon] {
+            // The docked icon is the instance's window inside the tray's window.
+            for (const auto& placed : X11Windows().instance_windows()) {
+                if (!placed.top_level) {
+                    icon = XEmbedTrayIcon(placed.x + placed.width / 2, placed.y + placed.height / 2);
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout_ms);
+    return icon;
+}
+
+bool XEmbedTrayIcon::open_menu() const {
+    const auto popup_open = [] {
+        for (const auto& placed : X11Windows().instance_windows()) {
+            if (placed.top_level && placed.override_redirect) return true;
+        }
+        return false;
+    };
+    FakeInput input;
+    input.move_pointer(m_x, m_y);
+    input.button(3, true);
+    input.button(3, false);
+    return wait_until(popup_open, 3000);
+}
+
 FakeInput::FakeInput() : m_display(XOpenDisplay(nullptr)) {}
 
 FakeInput::~FakeInput() {
@@ -343,6 +446,12 @@ void FakeInput::key(const char* key, bool down) {
     if (!m_display) return;
     const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key));
     XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void FakeInput::move_pointer(int x, int y) {
+    if (!m_display) return;
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
     XSync(m_display, False);
 }
 

@@ -15,9 +15,11 @@
 // home and data folder, driven like a user would: through its page, its window and its tray.
 class HostInstance {
 public:
+    // Which tray the desktop offers: a status-notifier host on the session bus (the test's own),
+    // an XEmbed tray (Debian's trayer), or none at all.
+    enum class TrayHost { status_notifier, xembed, none };
     struct Options {
-        // Start a tray host first, so the instance puts its icon on the session bus.
-        bool with_tray_host = true;
+        TrayHost tray_host = TrayHost::status_notifier;
     };
 
     explicit HostInstance(Options options);
@@ -86,6 +88,20 @@ private:
     QString m_service;
 };
 
+// The instance's icon as an XEmbed tray shows it: a small window of the instance docked in the tray.
+class XEmbedTrayIcon {
+public:
+    // The docked icon; nullopt when none is shown within the time.
+    static std::optional<XEmbedTrayIcon> find(int timeout_ms = 5000);
+    // Right-clicks the icon and waits until its menu is open.
+    bool open_menu() const;
+
+private:
+    XEmbedTrayIcon(int x, int y) : m_x(x), m_y(y) {}
+    int m_x;
+    int m_y;
+};
+
 // Presses and releases keys and mouse buttons on the test's X server through its test extension,
 // as a real device would. The server lets go of whatever a connection held when it closes, so
 // the connection stays open for as long as the test holds anything.
@@ -99,6 +115,7 @@ public:
     // `key` is an X key name such as "v".
     void key(const char* key, bool down);
     void button(unsigned button, bool down);
+    void move_pointer(int x, int y);
 
 private:
     struct _XDisplay* m_display;

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QWheelEvent>
+#include <QWidget>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,38 @@ TEST_F(ShellTest, MainWindowIsCentredAtItsSizeAndKeepsItsMinimum) {
     EXPECT_EQ(window->size(), QSize(1500, 950));
 }
 
+// Counts the wheel turns with Ctrl held that reach the window's widgets: each turn once, however
+// far the application hands it on.
+class CtrlWheelCounter : public QObject {
+public:
+    explicit CtrlWheelCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~CtrlWheelCounter() override { qApp->removeEventFilter(this); }
+    int turns() const { return m_turns; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!wheel->modifiers().testFlag(Qt::ControlModifier) || !m_window->isAncestorOf(static_cast<QWidget*>(watched))) {
+            return false;
+        }
+        if (wheel->timestamp() != m_last_timestamp) ++m_turns;
+        m_last_timestamp = wheel->timestamp();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_turns = 0;
+    quint64 m_last_timestamp = 0;
+};
+
+bool run_xdotool(const QStringList& arguments) {
+    QProcess input;
+    input.start(QStringLiteral("xdotool"), arguments);
+    return testing::wait_until([&input] { return input.state() == QProcess::NotRunning; }) && input.exitCode() == 0;
+}
+
 // The window has no zoom hotkeys: Ctrl with the wheel leaves the page at its zoom (the interface
 // has a zoom setting of its own), while a plain wheel turn still reaches the page.
 TEST_F(ShellTest, CtrlWheelNeverZoomsThePage) {
@@ -46,22 +80,38 @@ TEST_F(ShellTest, CtrlWheelNeverZoomsThePage) {
     ASSERT_TRUE(load_and_wait(page(), app_page_url("index.html")));
     MainWindow* window = m_shell->main_window();
     ASSERT_TRUE(testing::wait_until([window] { return window->isVisible(); }));
-    run_js(page(), "window.__wheels = []; window.addEventListener('wheel', (e) => window.__wheels.push(e.ctrlKey), { passive: true });");
-    // Real pointer input through the display server, as a user's wheel arrives; the pauses let each
-    // turn be a gesture of its own.
-    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->winId()),
-                      QStringLiteral("640"), QStringLiteral("400"), QStringLiteral("sleep"), QStringLiteral("0.3")};
-    for (const char* step : {"click 5", "keydown ctrl", "click 4", "click 4", "click 4", "keyup ctrl", "click 5"}) {
-        steps << QString::fromLatin1(step).split(QLatin1Char(' ')) << QStringLiteral("sleep") << QStringLiteral("0.3");
+    run_js(page(), "window.__wheels = []; window.addEventListener('wheel', (e) => window.__wheels.push(e.ctrlKey), { passive: true });"
+                   "window.__pointerIn = false; window.addEventListener('mousemove', () => { window.__pointerIn = true; });");
+    const CtrlWheelCounter ctrl_turns(window);
+
+    // Real pointer input through the display server, as a user's wheel arrives. Each turn is
+    // waited for where it lands before the next one, so no two turns merge into one.
+    // The page must have seen the pointer arrive, or it has no place to send the first turn to.
+    ASSERT_TRUE(run_xdotool({"mousemove", "--window", QString::number(window->winId()), "640", "400"}));
+    ASSERT_TRUE(wait_for_js(page(), "window.__pointerIn"));
+    // A plain turn proves that wheel input reaches the page at all. On a loaded machine the engine
+    // now and then drops a turn while it is still busy (the first after a load, mostly), so a
+    // plain turn is given again until one arrives.
+    const auto plain_turn = [this](int count) {
+        const QString arrived = QString("window.__wheels.filter((ctrl) => !ctrl).length >= %1").arg(count);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!run_xdotool({"click", "5"})) return false;
+            if (wait_for_js(page(), arrived, std::chrono::seconds(3))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(plain_turn(1)) << js_text(page(), "JSON.stringify(window.__wheels)");
+    ASSERT_TRUE(run_xdotool({"keydown", "ctrl"}));
+    for (int turn = 1; turn <= 3; ++turn) {
+        ASSERT_TRUE(run_xdotool({"click", "4"}));
+        ASSERT_TRUE(testing::wait_until([&ctrl_turns, turn] { return ctrl_turns.turns() >= turn; })) << "turn " << turn;
     }
-    QProcess input;
-    input.start(QStringLiteral("xdotool"), steps);
-    ASSERT_TRUE(testing::wait_until([&input] { return input.state() == QProcess::NotRunning; }));
-    ASSERT_EQ(input.exitCode(), 0);
-    ASSERT_TRUE(wait_for_js(page(), "window.__wheels.filter((ctrl) => !ctrl).length === 2"))
+    ASSERT_TRUE(run_xdotool({"keyup", "ctrl"}));
+    ASSERT_TRUE(plain_turn(2)) << js_text(page(), "JSON.stringify(window.__wheels)");
+
+    // The Ctrl turns reached the window and went no further: the page saw none and kept its zoom.
+    EXPECT_TRUE(run_js(page(), "window.__wheels.every((ctrl) => !ctrl)").toBool())
         << js_text(page(), "JSON.stringify(window.__wheels)");
-    // Give a zoom that would follow the turns the time to arrive before checking it did not.
-    testing::wait_until([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_DOUBLE_EQ(page()->zoomFactor(), 1.0);
 }
 

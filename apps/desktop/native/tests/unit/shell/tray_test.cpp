@@ -141,26 +141,34 @@ TEST_F(Tray, QuitEndsTheEventLoopWithExitCodeZero) {
 struct CloseCase {
     const char* label;
     bool minimize_to_tray;
+    bool tray_available;
     bool prevented;
+    bool shown_after;
 };
 
 class CloseRequest : public Tray, public testing::WithParamInterface<CloseCase> {};
 
-TEST_P(CloseRequest, HidesToTheTrayOnlyWhileMinimizeToTrayIsOn) {
+TEST_P(CloseRequest, HidesToTheTrayOrMinimisesWhileMinimizeToTrayIsOn) {
     state.minimize_to_tray->store(GetParam().minimize_to_tray);
-    EXPECT_EQ(tomiza::host::handle_close_request(state, &window, count_trim), GetParam().prevented);
-    EXPECT_EQ(window.isVisible(), !GetParam().prevented);
+    const bool tray_available = GetParam().tray_available;
+    EXPECT_EQ(tomiza::host::handle_close_request(state, &window, [tray_available] { return tray_available; }, count_trim),
+              GetParam().prevented);
+    EXPECT_EQ(window.isVisible(), GetParam().shown_after);
+    // Without a tray the window stays reachable from the task bar.
+    EXPECT_EQ(window.isMinimized(), GetParam().minimize_to_tray && !tray_available);
     EXPECT_EQ(trims, GetParam().prevented ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, CloseRequest,
-                         testing::Values(CloseCase{"minimize_to_tray_on", true, true},
-                                         CloseCase{"minimize_to_tray_off", false, false}),
+                         testing::Values(CloseCase{"on_with_tray_hides", true, true, true, false},
+                                         CloseCase{"on_without_tray_minimises", true, false, true, true},
+                                         CloseCase{"off_closes", false, true, false, true},
+                                         CloseCase{"off_without_tray_closes", false, false, false, true}),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(Tray, BuildsTheIconWithTooltipAndFiveItemsInOrder) {
-    QObject owner;
-    QSystemTrayIcon* tray = tomiza::host::build_tray(&owner, context());
+    const auto tray_icon = tomiza::host::build_tray(context());
+    QSystemTrayIcon* tray = &tray_icon->icon();
     EXPECT_EQ(tray->objectName(), "tomiza-tray");
     EXPECT_EQ(tray->toolTip(), QString::fromUtf8("Tomiza \u2014 Ultra Düşük Kaynaklı İletişim"));
 
