@@ -76,3 +76,4 @@ export interface MediaSection {
 }
 export function mediaSections(sdp: string): MediaSection[];
 export function isSending(section: MediaSection): boolean;
+export function bundleAsOffered(answer: string, offer: string): string;

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { SpeakingMeter, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
+import { SpeakingMeter, bundleAsOffered, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
   const grant = { room: 'channel:ch_1', identity: 'usr_1', name: 'Ayşe' };
@@ -71,5 +71,11 @@ describe('publisher offers', () => {
       ['2', 'video', 'track-cam', false],
       ['3', 'application', null, false],
     ]);
+  });
+
+  it('an answer bundles only the sections the offer bundled', () => {
+    const answer = 'v=0\r\na=group:BUNDLE 0 1 3\r\nm=audio 9 X 111\r\n';
+    expect(bundleAsOffered(answer, 'v=0\r\na=group:BUNDLE 0 1\r\n')).toBe('v=0\r\na=group:BUNDLE 0 1\r\nm=audio 9 X 111\r\n');
+    expect(bundleAsOffered(answer, 'v=0\r\n')).toBe(answer);
   });
 });

@@ -58,3 +58,15 @@ export function mediaSections(sdp) {
 /** Whether a section of a publisher's offer is still sending a track. @param {{ direction: string, port: number, trackId: string | null }} section */
 export const isSending = (section) =>
   section.trackId !== null && section.port !== 0 && (section.direction === 'sendonly' || section.direction === 'sendrecv');
+
+/**
+ * The answer may bundle only what the offer bundled: a section the client stopped leaves the offer's
+ * bundle group, and Chromium refuses an answer that keeps it.
+ * @param {string} answer
+ * @param {string} offer
+ */
+export function bundleAsOffered(answer, offer) {
+  const offered = /a=group:BUNDLE ([^\r\n]*)/.exec(offer)?.[1]?.split(' ');
+  if (!offered) return answer;
+  return answer.replace(/a=group:BUNDLE ([^\r\n]*)/, (_, mids) => `a=group:BUNDLE ${mids.split(' ').filter((/** @type {string} */ mid) => offered.includes(mid)).join(' ')}`);
+}

@@ -26,7 +26,7 @@ import {
   protoInt64,
 } from '@livekit/protocol';
 import { MediaStream } from 'werift';
-import { AUDIO_LEVEL_URI, createPeer, isSending, mediaSections } from './peer.mjs';
+import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, isSending, mediaSections } from './peer.mjs';
 import { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
 
 /** Protocol version the server speaks; the client enables its features from it. */
@@ -386,7 +386,8 @@ export function createRooms(options = {}) {
     await pc.setRemoteDescription({ type: 'offer', sdp: offer.sdp });
     const answer = await pc.createAnswer();
     await pc.setLocalDescription(answer);
-    send(p, { case: 'answer', value: new SessionDescription({ type: 'answer', sdp: pc.localDescription?.sdp ?? answer.sdp, id: offer.id }) });
+    const sdp = bundleAsOffered(pc.localDescription?.sdp ?? answer.sdp, offer.sdp);
+    send(p, { case: 'answer', value: new SessionDescription({ type: 'answer', sdp, id: offer.id }) });
     // A section that stopped sending (or was stopped) is a track the client took back.
     const sending = new Set(mediaSections(offer.sdp).filter(isSending).map((s) => s.trackId));
     for (const track of [...p.tracks.values()]) {

@@ -1,0 +1,150 @@
+import { describe, expect, it, vi } from 'vitest';
+import { ConnectionState, RoomEvent, Track, type Room } from 'livekit-client';
+import type { TokenMeta } from '../api/records';
+import { JoinSuperseded, MediaRoomEngine, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
+import { RemoteAudioGraph } from './RemoteAudioGraph';
+
+const token: TokenMeta = {
+  livekit_url: 'ws://media.test',
+  token: 'lk_x.y',
+  ice_servers: [],
+  audio_profile: { echo_cancellation: true, noise_suppression: true, auto_gain_control: true, sample_rate_hz: 48000, dtx: true, red_fec: true, bitrate_bps: 64000 },
+  video_limits: { max_height: 1080, max_fps: 60, max_bitrate_kbps: 6000, preferred_codecs: ['vp9'] },
+};
+
+/** A room of the media library as far as the engine uses it. */
+class FakeRoom {
+  state = ConnectionState.Disconnected;
+  remoteParticipants = new Map();
+  handlers = new Map<string, ((...args: unknown[]) => void)[]>();
+  published = new Map<string, { source: string; track: { kind: string } }>();
+  mic: boolean[] = [];
+  switched: string[] = [];
+  connect = vi.fn(async () => {
+    await this.gate;
+    this.state = ConnectionState.Connected;
+  });
+  disconnect = vi.fn(async () => {
+    this.state = ConnectionState.Disconnected;
+  });
+  localParticipant = {
+    identity: 'me',
+    name: 'Ben',
+    getTrackPublication: (source: string) => this.published.get(source),
+    setMicrophoneEnabled: vi.fn(async (on: boolean) => {
+      this.mic.push(on);
+      this.published.set(Track.Source.Microphone, { source: Track.Source.Microphone, track: { kind: 'audio' } });
+    }),
+    setScreenShareEnabled: vi.fn(async (on: boolean) => {
+      if (!on) return undefined;
+      const publication = { source: Track.Source.ScreenShare, track: { kind: 'video' } };
+      this.published.set(Track.Source.ScreenShare, publication);
+      return publication;
+    }),
+  };
+  constructor(private gate: Promise<void> = Promise.resolve()) {}
+  on(event: string, handler: (...args: unknown[]) => void) {
+    this.handlers.set(event, [...(this.handlers.get(event) ?? []), handler]);
+    return this;
+  }
+  removeAllListeners() {
+    this.handlers.clear();
+    return this;
+  }
+  emit(event: string, ...args: unknown[]) {
+    for (const handler of this.handlers.get(event) ?? []) handler(...args);
+  }
+  getActiveDevice() {
+    return this.switched.at(-1) ?? 'default';
+  }
+  async switchActiveDevice(_kind: string, id: string) {
+    this.switched.push(id);
+    return true;
+  }
+}
+
+function setup(rooms: FakeRoom[]) {
+  const deviceListeners: (() => void)[] = [];
+  let devices: MediaDeviceInfo[] = [];
+  const env: MediaEnvironment = {
+    createRoom: () => rooms.shift() as unknown as Room,
+    graph: () => ({ close() {}, setSink: async () => undefined, identities: () => [], setGain() {}, attach() {}, detach() {}, removeIdentity() {} }) as unknown as RemoteAudioGraph,
+    mediaDevices: () =>
+      ({
+        enumerateDevices: async () => devices,
+        addEventListener: (_: string, listener: () => void) => deviceListeners.push(listener),
+      }) as unknown as MediaDevices,
+  };
+  const callbacks: RoomCallbacks = { onParticipantsChanged: vi.fn(), onScreenSharesChanged: vi.fn(), onDisconnected: vi.fn(), onScreenShareEnded: vi.fn() };
+  return {
+    engine: new MediaRoomEngine(env),
+    callbacks,
+    plug(list: [string, MediaDeviceKind][]) {
+      devices = list.map(([deviceId, kind]) => ({ deviceId, kind, label: deviceId, groupId: '', toJSON: () => ({}) }));
+      for (const listener of deviceListeners) listener();
+    },
+  };
+}
+
+describe('media room engine', () => {
+  it('a muted join never opens the microphone, and the push-to-talk key cannot open it either', async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: true, muted: true });
+    engine.setPttActive(true);
+    await engine.setMuted(true);
+    expect(room.mic).toEqual([]);
+    await engine.setMuted(false);
+    engine.setPttActive(false);
+    await vi.waitFor(() => expect(room.mic).toEqual([true, false]));
+  });
+
+  it('an unmuted join outside push-to-talk opens the microphone', async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: false });
+    expect(room.mic).toEqual([true]);
+  });
+
+  it('a join replaced by a later join is dropped and its room closed', async () => {
+    let open!: () => void;
+    const slow = new FakeRoom(new Promise((resolve) => (open = resolve)));
+    const fast = new FakeRoom();
+    const { engine, callbacks } = setup([slow, fast]);
+    const first = engine.join(token, callbacks, { pttMode: false });
+    await vi.waitFor(() => expect(slow.connect).toHaveBeenCalled());
+    await engine.join(token, callbacks, { pttMode: false });
+    open();
+    await expect(first).rejects.toBeInstanceOf(JoinSuperseded);
+    expect(slow.disconnect).toHaveBeenCalled();
+    expect(slow.mic).toEqual([]);
+    expect(fast.mic).toEqual([true]);
+    // Events of the replaced room reach nobody.
+    slow.emit(RoomEvent.Disconnected);
+    expect(callbacks.onDisconnected).not.toHaveBeenCalled();
+  });
+
+  it('screen sharing needs a room, caps the request and ends in the state when the browser stops it', async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    expect(await engine.toggleScreenShare(true, { height: 1440 })).toEqual({ active: false, resolutionLabel: null });
+    await engine.join(token, callbacks, { pttMode: false });
+    expect(await engine.toggleScreenShare(true, { height: 2160, fps: 60 })).toEqual({ active: true, resolutionLabel: '1080p60' });
+    expect(callbacks.onScreenSharesChanged).toHaveBeenLastCalledWith([expect.objectContaining({ participantIdentity: 'me', participantName: 'Ben', isLocal: true })]);
+
+    room.emit(RoomEvent.LocalTrackUnpublished, { source: Track.Source.ScreenShare });
+    expect(callbacks.onScreenSharesChanged).toHaveBeenLastCalledWith([]);
+    expect(callbacks.onScreenShareEnded).toHaveBeenCalledTimes(1);
+  });
+
+  it('an unplugged preferred microphone falls back to the default one, and returns when plugged in again', async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks, plug } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: false });
+    await engine.setAudioDevices('usb', '');
+    plug([['default', 'audioinput']]);
+    await vi.waitFor(() => expect(room.switched).toEqual(['usb', 'default']));
+    plug([['default', 'audioinput'], ['usb', 'audioinput']]);
+    await vi.waitFor(() => expect(room.switched).toEqual(['usb', 'default', 'usb']));
+  });
+});

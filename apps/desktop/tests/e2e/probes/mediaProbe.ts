@@ -1,0 +1,66 @@
+// Loaded only by the media-room journey, into the served page's own origin: the page-wide media-room
+// engine with the callbacks the app shell gives it, and a meter on what the page plays. Never part of
+// the built interface.
+import type { TokenMeta } from '../../../src/api/records';
+import { mediaRoomEngine, type ParticipantEntry } from '../../../src/media/MediaRoomEngine';
+
+interface Snapshot {
+  participants: ParticipantEntry[];
+  screenShares: { identity: string; isLocal: boolean }[];
+  cameras: { identity: string; isLocal: boolean }[];
+  disconnected: number;
+  shareEnded: number;
+}
+
+const snapshot: Snapshot = { participants: [], screenShares: [], cameras: [], disconnected: 0, shareEnded: 0 };
+let meter: { ctx: AudioContext; analyser: AnalyserNode } | null = null;
+
+/** The loudest RMS of what the page plays, over a window of readings. */
+async function heardLevel(windowMs: number): Promise<number> {
+  const output = document.querySelector<HTMLAudioElement>('audio[data-media-output]');
+  if (!output?.srcObject) return 0;
+  if (!meter) {
+    const ctx = new AudioContext();
+    const analyser = ctx.createAnalyser();
+    analyser.fftSize = 1024;
+    ctx.createMediaStreamSource(output.srcObject as MediaStream).connect(analyser);
+    meter = { ctx, analyser };
+  }
+  const samples = new Float32Array(meter.analyser.fftSize);
+  let loudest = 0;
+  const end = performance.now() + windowMs;
+  while (performance.now() < end) {
+    meter.analyser.getFloatTimeDomainData(samples);
+    let sum = 0;
+    for (const v of samples) sum += v * v;
+    loudest = Math.max(loudest, Math.sqrt(sum / samples.length));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  return loudest;
+}
+
+export const probe = {
+  engine: mediaRoomEngine,
+  snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
+  heardLevel,
+  async join(token: TokenMeta, options: { pttMode: boolean; muted?: boolean }) {
+    await mediaRoomEngine.join(
+      token,
+      {
+        onParticipantsChanged: (list) => (snapshot.participants = list),
+        onScreenSharesChanged: (list) => (snapshot.screenShares = list.map((s) => ({ identity: s.participantIdentity, isLocal: s.isLocal }))),
+        onCamerasChanged: (list) => (snapshot.cameras = list.map((s) => ({ identity: s.participantIdentity, isLocal: s.isLocal }))),
+        onDisconnected: () => (snapshot.disconnected += 1),
+        onScreenShareEnded: () => (snapshot.shareEnded += 1),
+      },
+      options,
+    );
+  },
+  async leave() {
+    meter?.ctx.close().catch(() => undefined);
+    meter = null;
+    await mediaRoomEngine.leave();
+  },
+};
+
+export type MediaProbe = typeof probe;

@@ -1,0 +1,109 @@
+// What the voice journeys share: a media server beside the fake service, Chromium with fake media
+// devices whose microphone "speaks" a tone pattern, and waits on conditions.
+
+import { writeFileSync } from 'node:fs';
+import { mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, type Browser } from 'playwright-core';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
+import { CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
+
+/**
+ * Bursts of tone with pauses, like speech: the capture's noise suppression keeps them, where it would
+ * fade a steady tone away.
+ */
+export function writeSpeechLikeWav(path: string, seconds = 4): void {
+  const rate = 48_000;
+  const samples = rate * seconds;
+  const data = Buffer.alloc(samples * 2);
+  for (let i = 0; i < samples; i += 1) {
+    const t = i / rate;
+    const phase = t % 0.4;
+    const on = phase < 0.28;
+    const freq = Math.floor(t / 0.4) % 2 === 0 ? 440 : 660;
+    const envelope = on ? Math.min(1, phase / 0.02, (0.28 - phase) / 0.02) : 0;
+    data.writeInt16LE(Math.round(Math.sin(2 * Math.PI * freq * t) * envelope * 0.35 * 32767), i * 2);
+  }
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + data.length, 4);
+  header.write('WAVE', 8);
+  header.write('fmt ', 12);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate * 2, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(data.length, 40);
+  writeFileSync(path, Buffer.concat([header, data]));
+}
+
+/** Chromium flags for fake microphones and cameras, granted without prompts, and sound without a gesture. */
+export async function fakeMediaArgs(): Promise<string[]> {
+  const dir = await mkdtemp(join(tmpdir(), 'tomiza-voice-'));
+  const wav = join(dir, 'speech.wav');
+  writeSpeechLikeWav(wav);
+  return [
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-audio-capture=${wav}`,
+    '--autoplay-policy=no-user-gesture-required',
+    // Screen capture picks the whole (fake) screen without asking.
+    '--auto-select-desktop-capture-source=Entire screen',
+    '--enable-usermedia-screen-capturing',
+  ];
+}
+
+export interface VoiceJourney {
+  browser: Browser;
+  service: FakeService;
+  media: MediaServer;
+  app: StaticServer;
+  open(options?: Omit<OpenAppOptions, 'appUrl' | 'serviceUrl'>): Promise<AppPage>;
+  close(): Promise<void>;
+}
+
+/** One media server, fake service, static interface and browser for one journey file. */
+export async function startVoiceJourney(options: { mounts?: Record<string, string> } = {}): Promise<VoiceJourney> {
+  const dist = ensureDist();
+  const media = await startMediaServer();
+  const service = await startFakeService({ media: { url: media.url, secret: media.secret } });
+  const app = await serveStatic(dist, options.mounts);
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...(await fakeMediaArgs())] });
+  return {
+    browser,
+    service,
+    media,
+    app,
+    open: (openOptions = {}) => openApp(browser, { serviceUrl: service.url, ...openOptions, appUrl: app.url }),
+    async close() {
+      await browser.close();
+      await app.close();
+      await service.close();
+      await media.close();
+    },
+  };
+}
+
+/**
+ * The media client first tries the single-connection path, which the test server refuses; the
+ * browser logs the refused socket and the 404 of the probe that follows. Nothing else may be logged.
+ */
+export function unexpectedConsoleErrors(app: AppPage): string[] {
+  return app.consoleErrors.filter((line) => !/\/rtc\/v1\b/.test(line) && !/status of 404/.test(line));
+}
+
+export async function until<T>(what: string, read: () => T | Promise<T>, done: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await read();
+    if (done(value)) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last value: ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
