@@ -7,6 +7,7 @@
 #include "bridge/command_table.h"
 #include "shell/desktop_shell.h"
 #include "app/fatal_stop.h"
+#include "app/rendering_path.h"
 #include "bridge/native_events.h"
 #include "app/setup.h"
 #include "shell/tray.h"
@@ -102,6 +103,8 @@ public:
 };
 
 int run_application(int argc, char** argv) {
+    // Decided first, while no other thread exists: the choice may start a probing process.
+    prepare_rendering_path();
     end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
     // enabled, key code and pressed.

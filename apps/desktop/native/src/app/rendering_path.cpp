@@ -1,0 +1,83 @@
+#include "app/rendering_path.h"
+
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+namespace tomiza::host {
+namespace {
+
+// Past this size a heap block gets a mapping of its own, so the large buffers that media and the
+// GPU path's drawing leave behind go back to the system when freed instead of swelling the heap.
+constexpr std::size_t gpu_path_heap_mapping_threshold = 128 * 1024;
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+void set_unless_given(const char* name, const char* value) { setenv(name, value, 0); }
+
+// Chromium reads its switches from this variable; the user's own (and a test's) stay in front.
+void add_chromium_switch(std::string_view flag) {
+    constexpr const char* variable = "QTWEBENGINE_CHROMIUM_FLAGS";
+    std::string flags = environment(variable).value_or("");
+    if ((' ' + flags + ' ').find(' ' + std::string(flag) + ' ') != std::string::npos) return;
+    if (!flags.empty()) flags += ' ';
+    flags += flag;
+    setenv(variable, flags.c_str(), 1);
+}
+
+}  // namespace
+
+bool is_software_renderer(std::string_view renderer) {
+    static constexpr std::array<std::string_view, 4> software_names{"llvmpipe", "softpipe", "swrast", "software"};
+    const std::string lower = lower_case(renderer);
+    return std::any_of(software_names.begin(), software_names.end(),
+                       [&lower](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
+RenderingPath choose_rendering_path(std::optional<std::string_view> forced, const GraphicsProbe& probe) {
+    if (forced) {
+        const std::string choice = lower_case(*forced);
+        if (choice == "gpu") return RenderingPath::gpu;
+        if (choice == "software") return RenderingPath::software;
+    }
+    if (!probe.has_gpu_render_node()) return RenderingPath::software;
+    const auto renderer = probe.gl_renderer();
+    return renderer && is_software_renderer(*renderer) ? RenderingPath::software : RenderingPath::gpu;
+}
+
+void apply_rendering_path(RenderingPath path) {
+    if (path == RenderingPath::gpu) {
+        platform::set_heap_mapping_threshold(gpu_path_heap_mapping_threshold);
+        return;
+    }
+    // Qt Quick (which hosts the web view's output) draws with its software backend, the X11
+    // platform loads no GL at all, and Chromium composites on the CPU.
+    set_unless_given("QT_QUICK_BACKEND", "software");
+    set_unless_given("QT_XCB_GL_INTEGRATION", "none");
+    add_chromium_switch("--disable-gpu");
+}
+
+RenderingPath prepare_rendering_path() {
+    const auto forced = environment(rendering_path_variable);
+    const RenderingPath path = choose_rendering_path(
+        forced ? std::optional<std::string_view>(*forced) : std::nullopt,
+        GraphicsProbe{platform::has_gpu_render_node, platform::probe_gl_renderer});
+    apply_rendering_path(path);
+    return path;
+}
+
+}  // namespace tomiza::host

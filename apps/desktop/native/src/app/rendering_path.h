@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tomiza::host {
+
+// How the window and the web view draw: through the GPU's OpenGL, or on the CPU without any GL.
+// A software OpenGL (Mesa's llvmpipe and its kin) costs far more memory and CPU than drawing
+// without GL at all, so it is never chosen.
+enum class RenderingPath { gpu, software };
+
+// The environment setting that forces a path: "gpu" or "software"; anything else lets the
+// machine's graphics decide.
+inline constexpr const char* rendering_path_variable = "TOMIZA_RENDERING";
+
+// What the choice needs to know of the machine. Asking for the renderer is costly (it starts a
+// driver), so it is asked only when a GPU is there at all.
+struct GraphicsProbe {
+    std::function<bool()> has_gpu_render_node;
+    std::function<std::optional<std::string>()> gl_renderer;
+};
+
+// True for the names of OpenGL renderers that draw on the CPU.
+bool is_software_renderer(std::string_view renderer);
+
+// The forced path when the setting names one; otherwise the GPU path only with a render node
+// and a renderer that is not a software one. A GPU whose renderer cannot be asked keeps GL.
+RenderingPath choose_rendering_path(std::optional<std::string_view> forced, const GraphicsProbe& probe);
+
+// Tells Qt and Chromium how to draw; settings the user already gave are left as they are.
+// Must run before the application object exists.
+void apply_rendering_path(RenderingPath path);
+
+// Chooses the path for this machine and this environment and applies it: the run sequence's one
+// call, made while the process still has a single thread.
+RenderingPath prepare_rendering_path();
+
+}  // namespace tomiza::host

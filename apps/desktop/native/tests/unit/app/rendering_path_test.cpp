@@ -1,0 +1,114 @@
+#include "app/rendering_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+using tomiza::host::apply_rendering_path;
+using tomiza::host::choose_rendering_path;
+using tomiza::host::GraphicsProbe;
+using tomiza::host::RenderingPath;
+
+struct ChoiceCase {
+    const char* label;
+    std::optional<std::string_view> forced;
+    bool render_node;
+    std::optional<std::string> renderer;
+    RenderingPath expected;
+    bool renderer_asked;
+};
+
+class ChooseRenderingPath : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChooseRenderingPath, KeepsGlOnlyForAHardwareRenderer) {
+    const auto& c = GetParam();
+    bool asked = false;
+    const GraphicsProbe probe{[&] { return c.render_node; },
+                              [&] {
+                                  asked = true;
+                                  return c.renderer;
+                              }};
+    EXPECT_EQ(choose_rendering_path(c.forced, probe), c.expected);
+    // Asking for the renderer starts a driver in another process: never for nothing.
+    EXPECT_EQ(asked, c.renderer_asked);
+}
+
+constexpr auto gpu = RenderingPath::gpu;
+constexpr auto software = RenderingPath::software;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseRenderingPath,
+    testing::Values(
+        ChoiceCase{"no_render_node", std::nullopt, false, "Mesa Intel(R) UHD Graphics 620", software, false},
+        ChoiceCase{"hardware_renderer", std::nullopt, true, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", gpu, true},
+        ChoiceCase{"llvmpipe_behind_a_render_node", std::nullopt, true, "llvmpipe (LLVM 15.0.6, 256 bits)", software, true},
+        ChoiceCase{"softpipe", std::nullopt, true, "softpipe", software, true},
+        ChoiceCase{"classic_software_rasterizer", std::nullopt, true, "Software Rasterizer", software, true},
+        ChoiceCase{"renderer_cannot_be_asked_keeps_gl", std::nullopt, true, std::nullopt, gpu, true},
+        ChoiceCase{"forced_software_on_a_gpu", "software", true, "NVIDIA GeForce RTX 3060/PCIe/SSE2", software, false},
+        ChoiceCase{"forced_gpu_without_render_node", "gpu", false, std::nullopt, gpu, false},
+        ChoiceCase{"forced_in_capitals", "GPU", false, std::nullopt, gpu, false},
+        ChoiceCase{"unknown_setting_detects", "auto", false, std::nullopt, software, false},
+        ChoiceCase{"empty_setting_detects", "", true, "llvmpipe (LLVM 15.0.6, 128 bits)", software, true}),
+    [](const testing::TestParamInfo<ChoiceCase>& p) { return std::string(p.param.label); });
+
+// The variables the software path sets, saved and put back around each case.
+class ApplyRenderingPath : public testing::Test {
+protected:
+    static constexpr const char* names[] = {"QT_QUICK_BACKEND", "QT_XCB_GL_INTEGRATION", "QTWEBENGINE_CHROMIUM_FLAGS"};
+
+    void SetUp() override {
+        for (const char* name : names) {
+            if (const char* value = std::getenv(name)) m_saved[name] = value;
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const char* name : names) {
+            const auto saved = m_saved.find(name);
+            if (saved != m_saved.end()) {
+                setenv(name, saved->second.c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+    static std::string value(const char* name) {
+        const char* text = std::getenv(name);
+        return text ? text : "<unset>";
+    }
+
+    std::map<std::string, std::string> m_saved;
+};
+
+TEST_F(ApplyRenderingPath, SoftwarePathTurnsGlOffInQtAndChromium) {
+    apply_rendering_path(RenderingPath::software);
+    EXPECT_EQ(value("QT_QUICK_BACKEND"), "software");
+    EXPECT_EQ(value("QT_XCB_GL_INTEGRATION"), "none");
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), "--disable-gpu");
+}
+
+TEST_F(ApplyRenderingPath, SoftwarePathKeepsWhatTheUserGaveAndAddsTheSwitchOnce) {
+    setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 1);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream --disable-gpu-compositing", 1);
+    apply_rendering_path(RenderingPath::software);
+    apply_rendering_path(RenderingPath::software);
+    EXPECT_EQ(value("QT_XCB_GL_INTEGRATION"), "xcb_egl");
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"),
+              "--use-fake-device-for-media-stream --disable-gpu-compositing --disable-gpu");
+}
+
+TEST_F(ApplyRenderingPath, GpuPathLeavesQtAndChromiumAsTheyAre) {
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-ui-for-media-stream", 1);
+    apply_rendering_path(RenderingPath::gpu);
+    EXPECT_EQ(value("QT_QUICK_BACKEND"), "<unset>");
+    EXPECT_EQ(value("QT_XCB_GL_INTEGRATION"), "<unset>");
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), "--use-fake-ui-for-media-stream");
+}
+
+}  // namespace
