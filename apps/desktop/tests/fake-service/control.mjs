@@ -1,6 +1,7 @@
 import { ServiceError } from './errors.mjs';
 import { createRouter } from './router.mjs';
 import { addConversation, addFriendship, addMessage, addServer, addUser, resolveUser, seedDemo } from './seed.mjs';
+import { seedLarge } from './seedShell.mjs';
 import { createState, userRecord } from './state.mjs';
 import { totpCode } from './totp.mjs';
 import { patchMythicVault } from './marketVault.mjs';
@@ -30,13 +31,17 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
   return {
     /**
      * Back to a fresh world: demo data (or nothing), no sockets, no faults, an empty log, the first token
-     * lifetime.
-     * @param {{ empty?: boolean }} [options]
+     * lifetime. The seed stays what the service started with unless another is named.
+     * @param {{ empty?: boolean, seed?: 'demo' | 'large' }} [options]
      */
     reset(options = {}) {
       gateway.reset();
       Object.assign(state, createState());
-      if (!options.empty) seedDemo(state);
+      if (options.seed) config.seed = options.seed;
+      if (!options.empty) {
+        seedDemo(state);
+        if (config.seed === 'large') seedLarge(state);
+      }
       faults.clear();
       requestLog.length = 0;
       config.accessTtlMs = initialAccessTtlMs;
@@ -179,7 +184,7 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
 export function createControlRouter(control) {
   const r = createRouter();
   const body = (/** @type {any} */ ctx) => ctx.body ?? {};
-  r.post('/__control/reset', (ctx) => control.reset({ empty: body(ctx).empty === true }));
+  r.post('/__control/reset', (ctx) => control.reset({ empty: body(ctx).empty === true, seed: body(ctx).seed === 'large' || body(ctx).seed === 'demo' ? body(ctx).seed : undefined }));
   r.post('/__control/seed', (ctx) => control.seed(body(ctx)));
   r.get('/__control/users', () => control.users());
   r.post('/__control/tokens/issue', (ctx) => control.issueTokens(body(ctx).user));

@@ -91,7 +91,7 @@ export interface MythicVaultState {
 }
 
 export interface FakeServiceControl {
-  reset(options?: { empty?: boolean }): void;
+  reset(options?: { empty?: boolean; seed?: 'demo' | 'large' }): void;
   seed(data: SeedData): { users: string[]; friendships: string[]; conversations: string[]; messages: string[]; servers: string[] };
   users(): (FakeUserRecord & { presence: string; twofa_method: string })[];
   /** a user id or user name */
@@ -137,6 +137,8 @@ export interface FakeServiceOptions {
   accessTtlMs?: number;
   /** start without demo data */
   empty?: boolean;
+  /** "large": the demo account with 50 friends, 20 conversations of 200 messages and 5 servers */
+  seed?: 'demo' | 'large';
   /** origins allowed besides the app scheme and loopback pages */
   allowedOrigins?: string[];
   trace?: (line: string) => void;

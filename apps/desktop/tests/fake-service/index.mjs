@@ -19,6 +19,7 @@ import { registerMetaRoutes } from './routes/meta.mjs';
 import { registerServerRoutes } from './routes/servers.mjs';
 import { registerUserRoutes } from './routes/users.mjs';
 import { seedDemo } from './seed.mjs';
+import { seedLarge } from './seedShell.mjs';
 import { createState } from './state.mjs';
 import { DEFAULT_ACCESS_TTL_MS, createTokenStore } from './tokens.mjs';
 
@@ -34,16 +35,20 @@ const SCHEDULE_TICK_MS = 1000;
  * @param {string} [options.host] default 127.0.0.1
  * @param {number} [options.accessTtlMs] lifetime of access tokens
  * @param {boolean} [options.empty] start without demo data
+ * @param {'demo' | 'large'} [options.seed] 'large' makes the demo account heavy (for measuring)
  * @param {string[]} [options.allowedOrigins] origins allowed besides the app scheme and loopback pages
  * @param {(line: string) => void} [options.trace] receives one line per request
  * @param {{ url?: string, secret?: string }} [options.media] the media server the room tokens name, and its secret
  */
 export async function startFakeService(options = {}) {
   const host = options.host ?? '127.0.0.1';
-  const config = { accessTtlMs: options.accessTtlMs ?? DEFAULT_ACCESS_TTL_MS };
+  const config = { accessTtlMs: options.accessTtlMs ?? DEFAULT_ACCESS_TTL_MS, seed: options.seed ?? 'demo' };
   const extraOrigins = new Set(options.allowedOrigins ?? []);
   const state = createState();
-  if (!options.empty) seedDemo(state);
+  if (!options.empty) {
+    seedDemo(state);
+    if (config.seed === 'large') seedLarge(state);
+  }
   const tokens = createTokenStore(state, config);
   const gateway = createGateway({ state, tokens, originAllowed: (origin) => isAllowedOrigin(origin, extraOrigins) });
   const faults = createFaults();

@@ -1,5 +1,6 @@
 import { hashPassword } from './passwords.mjs';
 import { seedPeople } from './seedPeople.mjs';
+import { seedShell } from './seedShell.mjs';
 import { newTotpSecret } from './totp.mjs';
 import { findUserByUsername, nextId, nowIso } from './state.mjs';
 import { seedMarketOffers } from './marketVault.mjs';
@@ -338,4 +339,5 @@ export function seedDemo(state) {
   seedMarket(state);
   seedPeople(state);
   seedMarketOffers(state);
+  seedShell(state);
 }

@@ -9,6 +9,8 @@ const { values } = parseArgs({
     port: { type: 'string', default: process.env.TOMIZA_FAKE_PORT ?? '8080' },
     host: { type: 'string', default: process.env.TOMIZA_FAKE_HOST ?? '127.0.0.1' },
     empty: { type: 'boolean', default: false },
+    // "large": the demo account with 50 friends, 20 conversations of 200 messages and 5 servers.
+    seed: { type: 'string', default: process.env.TOMIZA_FAKE_SEED ?? 'demo' },
     quiet: { type: 'boolean', default: false },
   },
 });
@@ -17,6 +19,7 @@ const service = await startFakeService({
   port: Number(values.port),
   host: values.host,
   empty: values.empty,
+  seed: values.seed === 'large' ? 'large' : 'demo',
   trace: values.quiet ? undefined : (line) => console.log(line),
 });
 
