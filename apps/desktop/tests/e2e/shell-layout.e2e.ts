@@ -8,7 +8,7 @@ describe('signed-in shell: layout and navigation', () => {
   it('the rail and the sidebar show the seeded account', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
-    await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(1);
+    await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(2);
     await eventually(() => textsOf(page, '[data-part="friend-requests-badge"]')).toEqual(['1']);
     await shoot(page, 'home');
     expect(app.pageErrors).toEqual([]);
