@@ -1,8 +1,11 @@
 import './styles/index.css';
 import { StrictMode } from 'preact/compat';
 import { createRoot } from 'preact/compat/client';
+import { followWindowActivity } from './lib/windowActivity';
 import { rootContainer } from './rootContainer';
 import { AppShell } from './shell/AppShell';
+
+followWindowActivity(document.documentElement);
 
 createRoot(rootContainer(document)).render(
   <StrictMode>
