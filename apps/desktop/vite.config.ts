@@ -30,6 +30,10 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     target: 'es2022',
+    // The desktop host's engine is Chromium 102: the stylesheet is lowered for it where the CSS
+    // tools can (colour spaces, nesting, newer selectors); the theme gives explicit colours where
+    // they cannot.
+    cssTarget: 'chrome102',
     modulePreload: { polyfill: false },
     // Assets are files of their own, except the smallest font faces, which the stylesheet
     // carries as data URLs: every cyrillic-ext face of the display and monospace families, and
