@@ -1,6 +1,81 @@
-import type { ShellNavigation } from '../../shell/navigation';
+// The ringing overlay of a call this user makes, and the dialog of a call ringing for this user. Both
+// live above everything else; the shell draws them with the signed-in layout.
 
-/** The ringing overlay and the incoming-call dialog, drawn by the shell above everything else. */
-export function CallOverlays(_props: { nav: ShellNavigation }) {
-  return null;
+import PhoneOff from 'lucide-react/icons/phone-off';
+import Phone from 'lucide-react/icons/phone';
+import { useEffect } from 'preact/hooks';
+import type { ShellNavigation } from '../../shell/navigation';
+import { joinSession } from '../../shell/sessionParticipants';
+import { useClientStore } from '../../store';
+import { Avatar } from '../attachments';
+import { Button, LAYERS } from '../../ui';
+import { callActions } from './pageCalls';
+
+export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversation'> }) {
+  const outgoing = useClientStore((s) => s.outgoingCall);
+  const incoming = useClientStore((s) => s.incomingCall);
+
+  // The room and any ringing belong to the signed-in account: sign-out and an account switch let go of them.
+  useEffect(
+    () =>
+      joinSession({
+        leaveMediaRoom: () => callActions.leaveRoomForSessionEnd(),
+        clearCallOverlays: () => callActions.dropCalls(),
+      }),
+    [],
+  );
+
+  return (
+    <>
+      {outgoing ? (
+        <div
+          data-part="outgoing-call"
+          role="status"
+          class="t-float fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 px-5 py-3.5 shadow-2xl shadow-emerald-900/30"
+          style={{ zIndex: LAYERS.outgoingCall }}
+        >
+          <span class="relative flex h-3 w-3 shrink-0">
+            <span class="absolute inline-flex h-full w-full animate-ping rounded-full bg-emerald-400 opacity-75" />
+            <span class="relative inline-flex h-3 w-3 rounded-full bg-emerald-500" />
+          </span>
+          <div class="min-w-0">
+            <p class="font-display truncate text-sm font-bold text-ink">📞 {outgoing.targetLabel} çaldırılıyor...</p>
+            <p class="text-xs text-ink-muted">{outgoing.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
+          </div>
+          <Button variant="danger" size="sm" data-action="cancel-call" onClick={() => callActions.cancelOutgoingCall()}>
+            <PhoneOff size={15} />
+            İptal
+          </Button>
+        </div>
+      ) : null}
+      {incoming ? (
+        <div
+          data-part="incoming-call"
+          class="fixed inset-0 flex items-center justify-center bg-slate-950/70 p-4 backdrop-blur-md"
+          style={{ zIndex: LAYERS.incomingCall }}
+        >
+          <div role="alertdialog" aria-label="Gelen çağrı" class="t-float t-animate-enter flex w-full max-w-sm flex-col items-center gap-4 rounded-3xl border border-emerald-500/60 px-8 py-7 text-center shadow-2xl shadow-emerald-900/40">
+            <span class="rounded-full p-1.5 ring-4 ring-emerald-500/60 animate-pulse">
+              <Avatar name={incoming.callerName} avatarUrl={incoming.callerAvatar} userId={incoming.callerId} size="lg" />
+            </span>
+            <p class="text-xs font-semibold uppercase tracking-wider text-live">{incoming.video ? '📹 Gelen Görüntülü Çağrı' : '📞 Gelen Sesli Çağrı'}</p>
+            <p class="font-display text-xl font-bold text-ink" data-part="caller-name">
+              {incoming.callerName}
+            </p>
+            <p class="-mt-3 text-sm text-ink-muted">Seni şu an arıyor...</p>
+            <div class="mt-2 flex w-full gap-3">
+              <Button variant="danger" block data-action="decline-call" onClick={() => callActions.declineIncomingCall(incoming)}>
+                <PhoneOff size={16} />
+                Reddet
+              </Button>
+              <Button variant="success" block data-action="answer-call" onClick={() => callActions.answerIncomingCall(incoming, nav.openConversation)}>
+                <Phone size={16} />
+                Yanıtla
+              </Button>
+            </div>
+          </div>
+        </div>
+      ) : null}
+    </>
+  );
 }

@@ -1,16 +1,370 @@
-// Stand-ins for the voice-room and call operations, with the signatures the shell, the sidebar, the
-// palette, the tray and sign-out call. They change nothing yet.
+// Moving the user into and out of the one media room: voice channels, direct calls with their ringing,
+// and the room's switches (microphone, deafen, camera, screen share, push-to-talk). The store's voice
+// record describes the room; the media-room engine holds it; the gateway tells the others.
 
-import type { RecordId } from '../../api/records';
+import { isApiError } from '../../api/apiError';
+import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
+import type { CallSignalFields, VoiceStateFields } from '../../gateway/gatewayMessages';
+import { JoinSuperseded, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import type { ClientState, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
-export async function joinVoiceChannel(_channelId: RecordId, _channelName: string): Promise<void> {}
+/** An outgoing call nobody answers is given up after this long; a ringing callee stops as long after. */
+export const RING_TIMEOUT_MS = 30_000;
 
-export async function leaveVoice(): Promise<void> {}
+export const TEXTS = {
+  joinFailed: 'Ses odasına bağlanılamadı.',
+  callFailed: 'Arama başlatılamadı.',
+  cameraFailed: 'Kamera açılamadı veya izin verilmedi.',
+  shareFailed: 'Ekran paylaşımı başlatılamadı veya iptal edildi.',
+  muteFailed: 'Mikrofon durumu değiştirilemedi.',
+  joined: (name: string) => `${name} ses odasına bağlanıldı.`,
+} as const;
 
-export async function startDmCall(_conversationId: RecordId, _label: string, _video = false): Promise<void> {}
+export interface CallEngine {
+  join(token: TokenMeta, callbacks: RoomCallbacks, options: { pttMode: boolean; muted?: boolean; aiKeyboardFilter?: boolean }): Promise<void>;
+  leave(): Promise<void>;
+  setMuted(muted: boolean): Promise<void>;
+  setDeafened(on: boolean): void;
+  setPttActive(pressed: boolean): void;
+  toggleCamera(on: boolean): Promise<boolean>;
+  toggleScreenShare(on: boolean, request?: ScreenShareRequest): Promise<{ active: boolean; resolutionLabel: string | null }>;
+}
 
-export async function toggleMute(): Promise<void> {}
+export interface CallTones {
+  playVoiceJoin(entranceSound?: string): void;
+  playVoiceLeave(): void;
+  playMute(muted: boolean): void;
+  playPttOn(): void;
+  playPttOff(): void;
+  startOutgoingRingback(): void;
+  stopRingtone(): void;
+  playCallConnectedChime(): void;
+  playCallDeclined(): void;
+}
 
-export async function toggleDeafen(): Promise<void> {}
+export interface CallDeps {
+  state(): ClientState;
+  api: {
+    getVoiceChannelToken(channelId: RecordId): Promise<TokenMeta>;
+    getDmCallToken(conversationId: RecordId): Promise<TokenMeta>;
+  };
+  engine: CallEngine;
+  tones: CallTones;
+  gateway: {
+    sendVoiceState(fields: VoiceStateFields): void;
+    sendCallSignal(fields: CallSignalFields): void;
+  };
+  setTimer(run: () => void, ms: number): unknown;
+  clearTimer(handle: unknown): void;
+}
 
-export async function toggleCamera(): Promise<void> {}
+const EMPTY_ROOM: Partial<VoiceState> = {
+  connected: false,
+  roomLabel: '',
+  channelId: null,
+  conversationId: null,
+  cameraEnabled: false,
+  streaming: false,
+  streamResolution: null,
+  remoteMembers: [],
+  screenShares: [],
+  cameras: [],
+};
+
+/** A room just joined: what the room reported while joining (members, shares) stays. */
+const NEW_ROOM: Partial<VoiceState> = {
+  connected: true,
+  channelId: null,
+  conversationId: null,
+  cameraEnabled: false,
+  streaming: false,
+  streamResolution: null,
+};
+
+const failureText = (error: unknown, fallback: string) => (isApiError(error) ? error.message : fallback);
+
+/** The name a call carries: display name, else user name, else "Oyuncu". */
+export const callerName = (user: UserRecord | null) => user?.display_name || user?.username || 'Oyuncu';
+
+export function createCallActions(deps: CallDeps) {
+  const store = () => deps.state();
+  const voice = () => store().voice;
+  /** Each join and leave takes a new number; a join whose number is no longer current is dropped. */
+  let attempt = 0;
+  let ringTimer: unknown = null;
+
+  function sendVoiceState(channelId: RecordId, fields: Partial<VoiceStateFields> = {}) {
+    const v = voice();
+    deps.gateway.sendVoiceState({ channel_id: channelId, muted: v.muted, deafened: v.deafened, streaming: v.streaming, stream_resolution: v.streamResolution, ...fields });
+  }
+
+  const sendLeave = (channelId: RecordId) => deps.gateway.sendVoiceState({ channel_id: channelId, muted: false, deafened: false, streaming: false, leave: true });
+
+  function clearRingTimer() {
+    if (ringTimer !== null) deps.clearTimer(ringTimer);
+    ringTimer = null;
+  }
+
+  /** An outgoing call that ends before anybody answered is cancelled for the callee too. */
+  function abandonOutgoingCall() {
+    const call = store().outgoingCall;
+    clearRingTimer();
+    if (!call) return;
+    deps.tones.stopRingtone();
+    deps.gateway.sendCallSignal({ action: 'cancel', conversation_id: call.conversationId });
+    store().setOutgoingCall(null);
+  }
+
+  function roomCallbacks(onParticipants?: (count: number) => void): RoomCallbacks {
+    return {
+      onParticipantsChanged: (remoteMembers) => {
+        store().patchVoice({ remoteMembers });
+        onParticipants?.(remoteMembers.length);
+      },
+      onScreenSharesChanged: (screenShares) => store().patchVoice({ screenShares }),
+      onCamerasChanged: (cameras) => store().patchVoice({ cameras }),
+      onDisconnected: () => {
+        abandonOutgoingCall();
+        deps.tones.stopRingtone();
+        store().patchVoice({ connected: false, cameraEnabled: false, streaming: false, streamResolution: null, screenShares: [], cameras: [] });
+      },
+      onScreenShareEnded: () => {
+        store().patchVoice({ streaming: false, streamResolution: null });
+        const channelId = voice().channelId;
+        if (channelId) sendVoiceState(channelId);
+      },
+    };
+  }
+
+  /** Joins a room with the stored switches; false when a later join or leave replaced this one. */
+  async function enterRoom(token: TokenMeta, callbacks: RoomCallbacks, current: () => boolean): Promise<boolean> {
+    const v = voice();
+    try {
+      await deps.engine.join(token, callbacks, { pttMode: v.pttEnabled, muted: v.muted, aiKeyboardFilter: v.aiKeyboardFilter });
+    } catch (error) {
+      if (error instanceof JoinSuperseded) return false;
+      throw error;
+    }
+    if (!current()) return false;
+    if (voice().deafened) deps.engine.setDeafened(true);
+    return true;
+  }
+
+  /** The room the user was in is gone (the engine leaves it before joining): the store follows. */
+  function forgetPreviousRoom(previousChannel: RecordId | null) {
+    if (!voice().connected) return;
+    store().patchVoice(EMPTY_ROOM);
+    if (previousChannel) sendLeave(previousChannel);
+  }
+
+  async function joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void> {
+    const mine = ++attempt;
+    const current = () => mine === attempt;
+    abandonOutgoingCall();
+    const previousChannel = voice().channelId;
+    let token: TokenMeta;
+    try {
+      token = await deps.api.getVoiceChannelToken(channelId);
+    } catch (error) {
+      if (current()) store().showToast('error', failureText(error, TEXTS.joinFailed));
+      return;
+    }
+    if (!current()) return;
+    try {
+      if (!(await enterRoom(token, roomCallbacks(), current))) return;
+    } catch (error) {
+      forgetPreviousRoom(previousChannel);
+      store().showToast('error', failureText(error, TEXTS.joinFailed));
+      return;
+    }
+    deps.tones.playVoiceJoin(voice().entranceSound);
+    store().patchVoice({ ...NEW_ROOM, roomLabel: channelName, channelId, tokenMeta: token });
+    sendVoiceState(channelId, { streaming: false, stream_resolution: undefined });
+    store().showToast('success', TEXTS.joined(channelName));
+  }
+
+  async function leaveVoice(): Promise<void> {
+    attempt += 1;
+    abandonOutgoingCall();
+    const channelId = voice().channelId;
+    deps.tones.playVoiceLeave();
+    await deps.engine.leave();
+    store().patchVoice(EMPTY_ROOM);
+    if (channelId) sendLeave(channelId);
+  }
+
+  /** Joins a call's room; false when replaced by a later join or leave. Failures reach the caller. */
+  async function joinDmRoom(conversationId: RecordId, label: string, video = false): Promise<boolean> {
+    const mine = ++attempt;
+    const current = () => mine === attempt;
+    const outgoing = store().outgoingCall;
+    if (outgoing && outgoing.conversationId !== conversationId) abandonOutgoingCall();
+    const previousChannel = voice().connected ? voice().channelId : null;
+    const token = await deps.api.getDmCallToken(conversationId);
+    if (!current()) return false;
+    const callbacks = roomCallbacks((count) => {
+      const call = store().outgoingCall;
+      if (count > 0 && call?.conversationId === conversationId) {
+        clearRingTimer();
+        deps.tones.playCallConnectedChime();
+        store().setOutgoingCall(null);
+      }
+    });
+    let joined: boolean;
+    try {
+      joined = await enterRoom(token, callbacks, current);
+    } catch (error) {
+      forgetPreviousRoom(previousChannel);
+      throw error;
+    }
+    if (!joined) return false;
+    // The channel the user left for this call must not keep showing them.
+    if (previousChannel) sendLeave(previousChannel);
+    let cameraEnabled = false;
+    if (video) cameraEnabled = await deps.engine.toggleCamera(true).catch(() => false);
+    if (!current()) return false;
+    store().patchVoice({ ...NEW_ROOM, roomLabel: label, conversationId, tokenMeta: token, cameraEnabled });
+    return true;
+  }
+
+  async function startDmCall(conversationId: RecordId, label: string, video = false): Promise<void> {
+    try {
+      if (!(await joinDmRoom(conversationId, label, video))) return;
+    } catch (error) {
+      deps.tones.stopRingtone();
+      store().showToast('error', failureText(error, TEXTS.callFailed));
+      return;
+    }
+    // Somebody may already be waiting in the room: then the call is simply on.
+    if (voice().remoteMembers.length > 0) return;
+    const call: OutgoingCall = { conversationId, targetLabel: label, video };
+    store().setOutgoingCall(call);
+    deps.tones.startOutgoingRingback();
+    const user = store().user;
+    deps.gateway.sendCallSignal({ action: 'ring', conversation_id: conversationId, caller_name: callerName(user), caller_avatar: user?.avatar_url ?? null, video });
+    clearRingTimer();
+    ringTimer = deps.setTimer(() => {
+      ringTimer = null;
+      // Only this call: a later call to the same person has its own timer.
+      if (store().outgoingCall !== call) return;
+      deps.tones.stopRingtone();
+      deps.gateway.sendCallSignal({ action: 'cancel', conversation_id: conversationId });
+      store().setOutgoingCall(null);
+    }, RING_TIMEOUT_MS);
+  }
+
+  /** The ringing overlay's İptal: the callee stops ringing and the room is left. */
+  async function cancelOutgoingCall(): Promise<void> {
+    abandonOutgoingCall();
+    await leaveVoice();
+  }
+
+  function declineIncomingCall(call: IncomingCall): void {
+    deps.tones.playCallDeclined();
+    deps.gateway.sendCallSignal({ action: 'decline', conversation_id: call.conversationId });
+    if (store().incomingCall === call) store().setIncomingCall(null);
+  }
+
+  /** Answers only once the room is joined: a call that cannot be joined is declined, not left hanging. */
+  async function answerIncomingCall(call: IncomingCall, openConversation: (conversationId: RecordId, label: string) => Promise<void>): Promise<void> {
+    deps.tones.playCallConnectedChime();
+    if (store().incomingCall === call) store().setIncomingCall(null);
+    store().setActiveServer(null, null);
+    await openConversation(call.conversationId, call.callerName);
+    try {
+      if (!(await joinDmRoom(call.conversationId, call.callerName, call.video))) return;
+    } catch (error) {
+      store().showToast('error', failureText(error, TEXTS.joinFailed));
+      deps.gateway.sendCallSignal({ action: 'decline', conversation_id: call.conversationId });
+      return;
+    }
+    deps.gateway.sendCallSignal({ action: 'accept', conversation_id: call.conversationId, caller_name: callerName(store().user) });
+  }
+
+  async function toggleMute(): Promise<void> {
+    const muted = !voice().muted;
+    store().patchVoice({ muted });
+    deps.tones.playMute(muted);
+    try {
+      await deps.engine.setMuted(muted);
+    } catch {
+      store().patchVoice({ muted: !muted });
+      store().showToast('error', TEXTS.muteFailed);
+      return;
+    }
+    const v = voice();
+    if (v.connected && v.channelId) sendVoiceState(v.channelId);
+  }
+
+  function toggleDeafen(): void {
+    const deafened = !voice().deafened;
+    store().patchVoice({ deafened });
+    deps.tones.playMute(deafened);
+    deps.engine.setDeafened(deafened);
+  }
+
+  async function toggleCamera(): Promise<void> {
+    try {
+      const cameraEnabled = await deps.engine.toggleCamera(!voice().cameraEnabled);
+      store().patchVoice({ cameraEnabled });
+    } catch {
+      store().showToast('error', TEXTS.cameraFailed);
+    }
+  }
+
+  async function toggleScreenShare(request?: ScreenShareRequest): Promise<void> {
+    try {
+      const result = await deps.engine.toggleScreenShare(!voice().streaming, request);
+      store().patchVoice({ streaming: result.active, streamResolution: result.resolutionLabel });
+    } catch {
+      store().showToast('error', TEXTS.shareFailed);
+      return;
+    }
+    const channelId = voice().channelId;
+    if (channelId) sendVoiceState(channelId);
+  }
+
+  /** Sign-out or an account switch: nothing of this account's calls may go on ringing. */
+  function dropCalls(): void {
+    abandonOutgoingCall();
+    deps.tones.stopRingtone();
+    store().setIncomingCall(null);
+  }
+
+  /** The room goes with the session; without a room only a join in flight is stopped. */
+  async function leaveRoomForSessionEnd(): Promise<void> {
+    if (voice().connected) {
+      await leaveVoice();
+      return;
+    }
+    attempt += 1;
+    await deps.engine.leave();
+  }
+
+  /** The host's push-to-talk key: recorded, heard, and handed to the room. */
+  function pushToTalk(pressed: boolean): void {
+    store().patchVoice({ pttPressed: pressed });
+    if (pressed) deps.tones.playPttOn();
+    else deps.tones.playPttOff();
+    deps.engine.setPttActive(pressed);
+  }
+
+  return {
+    joinVoiceChannel,
+    leaveVoice,
+    joinDmRoom,
+    startDmCall,
+    cancelOutgoingCall,
+    declineIncomingCall,
+    answerIncomingCall,
+    toggleMute,
+    toggleDeafen,
+    toggleCamera,
+    toggleScreenShare,
+    pushToTalk,
+    dropCalls,
+    leaveRoomForSessionEnd,
+  };
+}
+
+export type CallActions = ReturnType<typeof createCallActions>;

@@ -3,6 +3,10 @@
 // never ring this one.
 
 import type { GatewayHandlerTable } from '../../gateway/dispatch';
+import { RING_TIMEOUT_MS } from './callActions';
+
+/** The timer that stops an unanswered incoming call ringing, as the caller gives up after as long. */
+const INCOMING_TIMEOUT = 'incoming-call';
 
 export const callsGatewayHandlers: GatewayHandlerTable = {
   'call.signal': (e, ctx) => {
@@ -19,12 +23,18 @@ export const callsGatewayHandlers: GatewayHandlerTable = {
         // The user's own call, seen from another of their devices.
         if (fromSelf) return;
         ctx.tones.startIncomingRingtone();
-        state.setIncomingCall({
+        const call = {
           conversationId: e.conversation_id,
           callerId: e.caller_id,
           callerName: e.caller_name ?? '',
           callerAvatar: e.caller_avatar ?? null,
           video: Boolean(e.video),
+        };
+        state.setIncomingCall(call);
+        ctx.restartTimer(INCOMING_TIMEOUT, RING_TIMEOUT_MS, () => {
+          if (ctx.state().incomingCall !== call) return;
+          ctx.tones.stopRingtone();
+          ctx.state().setIncomingCall(null);
         });
         ctx.notify(
           `📞 ${e.caller_name ?? ''} seni arıyor!`,
@@ -37,6 +47,7 @@ export const callsGatewayHandlers: GatewayHandlerTable = {
           // Answered on another device: this one stops ringing.
           if (incomingHere) {
             ctx.tones.stopRingtone();
+            ctx.cancelTimer(INCOMING_TIMEOUT);
             state.setIncomingCall(null);
           }
           return;
@@ -51,7 +62,10 @@ export const callsGatewayHandlers: GatewayHandlerTable = {
       case 'cancel': {
         if (!incomingHere && !outgoingHere) return;
         ctx.tones.playCallDeclined();
-        if (incomingHere) state.setIncomingCall(null);
+        if (incomingHere) {
+          ctx.cancelTimer(INCOMING_TIMEOUT);
+          state.setIncomingCall(null);
+        }
         if (outgoingHere) {
           state.setOutgoingCall(null);
           if (e.action === 'decline') state.showToast('info', 'Çağrı reddedildi veya karşı taraf meşgul.');

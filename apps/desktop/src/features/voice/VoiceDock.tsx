@@ -1,6 +1,119 @@
-import type { ShellNavigation } from '../../shell/navigation';
+// The strip at the sidebar's foot: while in a room, the room with its switches and panels; always,
+// the user's own bar with mute, deafen, status and settings.
 
-/** The voice dock at the foot of the sidebar: the current room and its switches. */
+import Camera from 'lucide-react/icons/camera';
+import MonitorUp from 'lucide-react/icons/monitor-up';
+import PhoneOff from 'lucide-react/icons/phone-off';
+import Signal from 'lucide-react/icons/signal';
+import Sparkles from 'lucide-react/icons/sparkles';
+import Volume2 from 'lucide-react/icons/volume-2';
+import AudioLines from 'lucide-react/icons/audio-lines';
+import { useEffect, useState } from 'preact/hooks';
+import { mediaRoomEngine } from '../../media/MediaRoomEngine';
+import type { ShellNavigation } from '../../shell/navigation';
+import { useClientStore } from '../../store';
+import { IconButton } from '../../ui';
+import { leaveVoice, toggleCamera, toggleScreenShare } from '../calls';
+import { DockButton } from './DockButton';
+import { OwnBar } from './OwnBar';
+import { QualityPanel, SoundboardPanel, VolumePanel } from './DockPanels';
+import { useSoundboardListener } from './useSoundboardListener';
+
+type Panel = 'volume' | 'quality' | 'soundboard' | null;
+
 export function VoiceDock(_props: { nav: ShellNavigation }) {
-  return null;
+  const voice = useClientStore((s) => s.voice);
+  const ping = useClientStore((s) => s.wsPingMs);
+  const [panel, setPanel] = useState<Panel>(null);
+  const [warning, setWarning] = useState<string | null>(null);
+  const [shareSystemAudio, setShareSystemAudio] = useState(true);
+  const connected = voice.connected;
+
+  useSoundboardListener(connected);
+  useEffect(() => {
+    if (!connected) {
+      setWarning(null);
+      setPanel(null);
+      return undefined;
+    }
+    let live = true;
+    void mediaRoomEngine
+      .listAudioDevices()
+      .then((devices) => live && setWarning(mediaRoomEngine.detectBluetoothHandsFreeWarning(devices)))
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [connected]);
+
+  const toggle = (which: Exclude<Panel, null>) => setPanel((open) => (open === which ? null : which));
+  const roomLine = voice.pttEnabled
+    ? `${voice.roomLabel}${voice.pttPressed ? ' • Konuşuyor' : ` • Bas-Konuş (${voice.pttKey})`}`
+    : voice.roomLabel;
+
+  return (
+    <section data-part="voice-dock" class="shrink-0 border-t border-line bg-rail/70">
+      {connected ? (
+        <div data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5">
+          <div class="flex items-center gap-2">
+            <div class="min-w-0 flex-1">
+              <p class="flex items-center gap-1.5 text-xs font-bold text-live">
+                <AudioLines size={14} />
+                Ses Bağlı
+                {ping !== null ? (
+                  <span data-part="ping" class="ml-1 inline-flex items-center gap-0.5 rounded-md bg-live-soft px-1.5 py-0.5 text-[10px] font-semibold text-live">
+                    <Signal size={10} /> {ping}ms
+                  </span>
+                ) : null}
+              </p>
+              <p data-part="room-label" class="truncate text-[11px] text-ink-muted" title={roomLine}>
+                {roomLine}
+              </p>
+            </div>
+            <IconButton label="Ses Bağlantısını Kes" data-action="disconnect-voice" onClick={() => leaveVoice()} class="text-ink-soft hover:!bg-rose-500/15 hover:!text-rose-400">
+              <PhoneOff size={17} />
+            </IconButton>
+          </div>
+          <div class="grid grid-cols-4 gap-1.5">
+            <DockButton data-action="camera" active={voice.cameraEnabled} onClick={() => toggleCamera()} icon={<Camera size={15} />}>
+              {voice.cameraEnabled ? 'Kapat' : 'Kamera'}
+            </DockButton>
+            {voice.streaming ? (
+              <DockButton data-action="screen" active onClick={() => toggleScreenShare()} icon={<MonitorUp size={15} />}>
+                {voice.streamResolution ?? 'Durdur'}
+              </DockButton>
+            ) : (
+              <DockButton data-action="screen" open={panel === 'quality'} onClick={() => toggle('quality')} icon={<MonitorUp size={15} />}>
+                Ekran
+              </DockButton>
+            )}
+            <DockButton data-action="soundboard" title="Ses Paneli (Soundboard)" open={panel === 'soundboard'} onClick={() => toggle('soundboard')} icon={<Sparkles size={15} />}>
+              Efekt
+            </DockButton>
+            <DockButton data-action="volumes" open={panel === 'volume'} onClick={() => toggle('volume')} icon={<Volume2 size={15} />}>
+              {`Ses (${voice.remoteMembers.length})`}
+            </DockButton>
+          </div>
+          {warning ? (
+            <p data-part="bluetooth-warning" class="rounded-lg border border-amber-500/40 bg-amber-500/10 px-2.5 py-2 text-[11px] leading-snug text-amber-300">
+              ⚠️ {warning}
+            </p>
+          ) : null}
+          {panel === 'soundboard' ? <SoundboardPanel voice={voice} /> : null}
+          {panel === 'quality' && !voice.streaming ? (
+            <QualityPanel
+              systemAudio={shareSystemAudio}
+              onSystemAudio={setShareSystemAudio}
+              onPick={(height) => {
+                setPanel(null);
+                return toggleScreenShare({ height, fps: 60, includeSystemAudio: shareSystemAudio });
+              }}
+            />
+          ) : null}
+          {panel === 'volume' ? <VolumePanel members={voice.remoteMembers} /> : null}
+        </div>
+      ) : null}
+      <OwnBar voice={voice} />
+    </section>
+  );
 }

@@ -1,0 +1,187 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { TokenMeta } from '../../api/records';
+import { JoinSuperseded, type RoomCallbacks } from '../../media/MediaRoomEngine';
+import { makeStore } from '../../testing';
+import { RING_TIMEOUT_MS, createCallActions, type CallDeps } from './callActions';
+
+const token = (room: string) => ({ livekit_url: 'ws://media', token: room }) as TokenMeta;
+
+function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number } = {}) {
+  const { store, state } = makeStore();
+  state().setUser({ id: 'me', username: 'demo', display_name: '', avatar_url: null } as never);
+  const signals: unknown[] = [];
+  const voiceStates: unknown[] = [];
+  const timers: { run: () => void; ms: number; cleared: boolean }[] = [];
+  let callbacks: RoomCallbacks | null = null;
+  const engine = {
+    join: vi.fn(async (t: TokenMeta, cb: RoomCallbacks) => {
+      const failure = options.joinFails?.(t.token);
+      if (failure) throw failure;
+      callbacks = cb;
+      cb.onParticipantsChanged(Array.from({ length: options.remoteOnJoin ?? 0 }, (_, i) => ({ identity: `u${i}`, name: `U${i}`, isSpeaking: false, volumePercent: 100 })));
+    }),
+    leave: vi.fn(async () => undefined),
+    setMuted: vi.fn(async () => undefined),
+    setDeafened: vi.fn(),
+    setPttActive: vi.fn(),
+    toggleCamera: vi.fn(async (on: boolean) => on),
+    toggleScreenShare: vi.fn(async () => ({ active: true, resolutionLabel: '1080p60' })),
+  };
+  const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
+    get: (target, name: string) => (target[name] ??= vi.fn()),
+  });
+  const deps: CallDeps = {
+    state,
+    api: {
+      getVoiceChannelToken: async (id) => token(`channel:${id}`),
+      getDmCallToken: async (id) => token(`dm:${id}`),
+    },
+    engine,
+    tones: tones as unknown as CallDeps['tones'],
+    gateway: { sendVoiceState: (f) => voiceStates.push(f), sendCallSignal: (f) => signals.push(f) },
+    setTimer: (run, ms) => {
+      const timer = { run, ms, cleared: false };
+      timers.push(timer);
+      return timer;
+    },
+    clearTimer: (handle) => {
+      (handle as { cleared: boolean }).cleared = true;
+    },
+  };
+  const actions = createCallActions(deps);
+  const fire = () => {
+    for (const timer of timers.splice(0)) if (!timer.cleared) timer.run();
+  };
+  return { actions, state, store, engine, tones, signals, voiceStates, timers, fire, room: () => callbacks as unknown as RoomCallbacks };
+}
+
+describe('calls: ringing', () => {
+  it('a call nobody answers is cancelled after 30 s, but the room stays', async () => {
+    const t = setup();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    expect(t.signals).toEqual([{ action: 'ring', conversation_id: 'c1', caller_name: 'demo', caller_avatar: null, video: false }]);
+    expect(t.timers[0].ms).toBe(RING_TIMEOUT_MS);
+    t.fire();
+    expect(t.signals.at(-1)).toEqual({ action: 'cancel', conversation_id: 'c1' });
+    expect(t.state().outgoingCall).toBeNull();
+    expect(t.state().voice).toMatchObject({ connected: true, conversationId: 'c1' });
+  });
+
+  it("the old call's timer never cancels a new call to the same person", async () => {
+    const t = setup();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    const [oldTimer] = t.timers;
+    await t.actions.cancelOutgoingCall();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    oldTimer.run();
+    expect(t.state().outgoingCall).toMatchObject({ conversationId: 'c1' });
+    expect(t.signals.filter((s) => (s as { action: string }).action === 'cancel')).toHaveLength(1);
+  });
+
+  it.each([
+    ['İptal', async (t: ReturnType<typeof setup>) => t.actions.cancelOutgoingCall()],
+    ["the dock's disconnect", async (t: ReturnType<typeof setup>) => t.actions.leaveVoice()],
+    ['the room disconnecting', async (t: ReturnType<typeof setup>) => t.room().onDisconnected()],
+    ['joining a voice channel', async (t: ReturnType<typeof setup>) => t.actions.joinVoiceChannel('ch1', 'Lobi')],
+  ])('an unanswered call ended by %s is cancelled for the callee', async (_name, end) => {
+    const t = setup();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    await end(t);
+    expect(t.signals.filter((s) => (s as { action: string }).action === 'cancel')).toEqual([{ action: 'cancel', conversation_id: 'c1' }]);
+    expect(t.state().outgoingCall).toBeNull();
+  });
+
+  it('someone joining the room answers the call: chime, no overlay, no cancel later', async () => {
+    const t = setup();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    t.room().onParticipantsChanged([{ identity: 'ayse', name: 'Ayşe', isSpeaking: false, volumePercent: 100 }]);
+    expect(t.tones.playCallConnectedChime).toHaveBeenCalled();
+    expect(t.state().outgoingCall).toBeNull();
+    t.fire();
+    expect(t.signals.map((s) => (s as { action: string }).action)).toEqual(['ring']);
+  });
+
+  it('a call that cannot be joined stops ringing and says why, sending nothing', async () => {
+    const t = setup({ joinFails: () => new Error('no room') });
+    await t.actions.startDmCall('c1', 'Ayşe');
+    expect(t.tones.stopRingtone).toHaveBeenCalled();
+    expect(t.state().toast).toEqual({ kind: 'error', text: 'Arama başlatılamadı.' });
+    expect(t.signals).toEqual([]);
+  });
+});
+
+describe('calls: answering', () => {
+  const call = { conversationId: 'c9', callerId: 'u9', callerName: 'Mert', callerAvatar: null, video: true };
+
+  it('the callee joins first, turns the camera on for a video call, then accepts with its own name fallback', async () => {
+    const t = setup();
+    t.state().setIncomingCall(call);
+    const open = vi.fn(async () => undefined);
+    await t.actions.answerIncomingCall(call, open);
+    expect(open).toHaveBeenCalledWith('c9', 'Mert');
+    expect(t.engine.toggleCamera).toHaveBeenCalledWith(true);
+    expect(t.state().voice).toMatchObject({ connected: true, conversationId: 'c9', cameraEnabled: true });
+    expect(t.signals).toEqual([{ action: 'accept', conversation_id: 'c9', caller_name: 'demo' }]);
+  });
+
+  it('a call whose room cannot be joined is declined with a toast, never accepted', async () => {
+    const t = setup({ joinFails: () => new Error('down') });
+    await t.actions.answerIncomingCall(call, async () => undefined);
+    expect(t.signals).toEqual([{ action: 'decline', conversation_id: 'c9' }]);
+    expect(t.state().toast).toEqual({ kind: 'error', text: 'Ses odasına bağlanılamadı.' });
+  });
+});
+
+describe('calls: voice channels and switches', () => {
+  it('joining applies the stored switches and tells the channel; leaving tells it with everything off', async () => {
+    const t = setup();
+    t.state().patchVoice({ muted: true, deafened: true });
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    expect(t.engine.join).toHaveBeenCalledWith(expect.anything(), expect.anything(), expect.objectContaining({ muted: true }));
+    expect(t.engine.setDeafened).toHaveBeenCalledWith(true);
+    expect(t.voiceStates).toEqual([{ channel_id: 'ch1', muted: true, deafened: true, streaming: false, stream_resolution: undefined }]);
+    expect(t.state().toast).toEqual({ kind: 'success', text: 'Lobi ses odasına bağlanıldı.' });
+    await t.actions.leaveVoice();
+    expect(t.voiceStates.at(-1)).toEqual({ channel_id: 'ch1', muted: false, deafened: false, streaming: false, leave: true });
+    expect(t.state().voice).toMatchObject({ connected: false, channelId: null, muted: true, deafened: true });
+  });
+
+  it('leaving a channel for a direct call takes the user out of the channel', async () => {
+    const t = setup();
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    await t.actions.startDmCall('c1', 'Ayşe');
+    expect(t.voiceStates.at(-1)).toEqual({ channel_id: 'ch1', muted: false, deafened: false, streaming: false, leave: true });
+    expect(t.state().voice).toMatchObject({ channelId: null, conversationId: 'c1' });
+  });
+
+  it('a join replaced by a later one changes nothing and shows nothing', async () => {
+    const t = setup();
+    t.engine.join.mockRejectedValueOnce(new JoinSuperseded());
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    expect(t.state().voice.connected).toBe(false);
+    expect(t.state().toast).toBeNull();
+    expect(t.voiceStates).toEqual([]);
+  });
+
+  it('a mute the room refuses goes back with a toast; in a direct call no voice state is sent', async () => {
+    const t = setup();
+    await t.actions.joinDmRoom('c1', 'Ayşe');
+    t.engine.setMuted.mockRejectedValueOnce(new Error('device'));
+    await t.actions.toggleMute();
+    expect(t.state().voice.muted).toBe(false);
+    expect(t.state().toast).toEqual({ kind: 'error', text: 'Mikrofon durumu değiştirilemedi.' });
+    await t.actions.toggleMute();
+    expect(t.state().voice.muted).toBe(true);
+    expect(t.voiceStates).toEqual([]);
+  });
+
+  it("the browser's own stop of a screen share ends it in the state and tells the channel", async () => {
+    const t = setup();
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    await t.actions.toggleScreenShare({ height: 1080, fps: 60, includeSystemAudio: true });
+    expect(t.state().voice).toMatchObject({ streaming: true, streamResolution: '1080p60' });
+    t.room().onScreenShareEnded?.();
+    expect(t.state().voice).toMatchObject({ streaming: false, streamResolution: null });
+    expect(t.voiceStates.at(-1)).toMatchObject({ channel_id: 'ch1', streaming: false });
+  });
+});

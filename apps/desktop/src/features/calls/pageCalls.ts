@@ -1,0 +1,29 @@
+// The call actions wired to the page's single instances.
+
+import { serviceEndpoints } from '../../api/endpoints';
+import { gatewayClient } from '../../gateway';
+import { mediaRoomEngine } from '../../media/MediaRoomEngine';
+import { toneSynth } from '../../media/ToneSynth';
+import { clientStore } from '../../store';
+import { createCallActions } from './callActions';
+
+export const callActions = createCallActions({
+  state: () => clientStore.getState(),
+  api: serviceEndpoints,
+  engine: mediaRoomEngine,
+  tones: toneSynth,
+  gateway: gatewayClient,
+  setTimer: (run, ms) => setTimeout(run, ms),
+  clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+});
+
+export const {
+  joinVoiceChannel,
+  leaveVoice,
+  startDmCall,
+  toggleMute,
+  toggleDeafen,
+  toggleCamera,
+  toggleScreenShare,
+  pushToTalk,
+} = callActions;

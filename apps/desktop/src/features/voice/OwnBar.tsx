@@ -1,0 +1,59 @@
+// The user's own bar: avatar, name and status, and the quick switches that work in and out of a room.
+
+import Headphones from 'lucide-react/icons/headphones';
+import HeadphoneOff from 'lucide-react/icons/headphone-off';
+import Mic from 'lucide-react/icons/mic';
+import MicOff from 'lucide-react/icons/mic-off';
+import Settings from 'lucide-react/icons/settings';
+import Gamepad2 from 'lucide-react/icons/gamepad-2';
+import { clientStore, useClientStore, type VoiceState } from '../../store';
+import { IconButton } from '../../ui';
+import { Avatar } from '../attachments';
+import { toggleDeafen, toggleMute } from '../calls';
+
+const DANGER = '!bg-rose-500/15 !text-rose-400';
+
+export function OwnBar({ voice }: { voice: VoiceState }) {
+  const user = useClientStore((s) => s.user);
+  const cosmetics = useClientStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
+  if (!user) return null;
+  const openModal = (id: string) => clientStore.getState().setModal(id);
+  const status = cosmetics?.game_activity
+    ? `🎮 ${cosmetics.game_activity}`
+    : cosmetics?.custom_status_text
+      ? `${cosmetics.custom_status_emoji || '💬'} ${cosmetics.custom_status_text}`
+      : `@${user.username} • Durum seç`;
+  return (
+    <div data-part="own-bar" class="flex items-center gap-1 px-2 py-2">
+      <button
+        type="button"
+        title="Oyun Etkinliği ve Özel Durum Seç"
+        onClick={() => openModal('status-picker')}
+        class="t-smooth flex min-w-0 flex-1 items-center gap-2 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+      >
+        <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} />
+        <span class="min-w-0">
+          <span class="flex items-center gap-1">
+            <span class={`truncate text-[13px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
+            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
+          </span>
+          <span data-part="own-status" class="block truncate text-[11px] text-ink-soft">
+            {status}
+          </span>
+        </span>
+      </button>
+      <IconButton label="Oyun / Durum Seçici" size={2} onClick={() => openModal('status-picker')}>
+        <Gamepad2 size={16} />
+      </IconButton>
+      <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={2} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
+        {voice.muted ? <MicOff size={16} /> : <Mic size={16} />}
+      </IconButton>
+      <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={2} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
+        {voice.deafened ? <HeadphoneOff size={16} /> : <Headphones size={16} />}
+      </IconButton>
+      <IconButton label="Profil ve Ayarlar" size={2} onClick={() => openModal('settings')}>
+        <Settings size={16} />
+      </IconButton>
+    </div>
+  );
+}
