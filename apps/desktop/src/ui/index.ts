@@ -1,5 +1,6 @@
 // The domain-free kit every screen builds on. Nothing here knows about the store, the service or
 // any feature; lint keeps it that way.
+export { useGuardedSubmit } from './useGuardedSubmit';
 export { Button, useGuardedPress, type ButtonProps, type ButtonVariant, type ButtonSize } from './Button';
 export { IconButton, type IconButtonProps } from './IconButton';
 export { Field } from './Field';

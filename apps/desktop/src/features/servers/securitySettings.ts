@@ -2,6 +2,7 @@
 // with only those six changed, so the hidden ones the staff set elsewhere are kept; the fixed values
 // below are what a server without any stored settings gets.
 
+import { isApiError } from '../../api/apiError';
 import type { RecordId } from '../../api/records';
 import type { RsvpStatus, ServerSecuritySettings } from '../../api/endpoints';
 
@@ -98,3 +99,13 @@ export const RSVP_BUTTONS: { status: RsvpStatus; label: string }[] = [
   { status: 'maybe', label: '🤔 Belki' },
   { status: 'no', label: '❌ Yokum' },
 ];
+
+/**
+ * What a failed save says: the service's own message; "Yetkiniz yok." only for a refusal that came
+ * without one; and a failure to reach the service is never passed off as a refusal.
+ */
+export function securitySaveFailureText(error: unknown): string {
+  if (!isApiError(error)) return 'Sunucuya ulaşılamadı; ayarlar kaydedilmedi.';
+  if ((error.status === 401 || error.status === 403) && error.code === 'http_error') return 'Yetkiniz yok.';
+  return error.message;
+}

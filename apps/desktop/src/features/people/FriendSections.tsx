@@ -1,0 +1,199 @@
+import Ban from 'lucide-react/icons/ban';
+import MessageCircle from 'lucide-react/icons/message-circle';
+import UserPlus from 'lucide-react/icons/user-plus';
+import type { ComponentChildren } from 'preact';
+import { serviceEndpoints } from '../../api/endpoints';
+import type { FriendEntry, MediaAddress, PresenceStatus, RecordId } from '../../api/records';
+import { Avatar } from '../attachments';
+import { clientStore } from '../../store';
+import { Button, IconButton } from '../../ui';
+import { toast, toastFailure } from './actions';
+import type { FriendGroups } from './friendGroups';
+import type { DirectoryEntry } from './peopleRecords';
+import { presenceWord } from './peopleTexts';
+
+type OpenDm = (userId: RecordId, name: string) => Promise<void>;
+
+interface Person {
+  id: RecordId;
+  username: string;
+  displayName: string;
+  avatarUrl: MediaAddress | null;
+  presence?: PresenceStatus;
+}
+
+const fromEntry = (f: FriendEntry): Person => ({
+  id: f.peer_id,
+  username: f.peer_username,
+  displayName: f.peer_display_name,
+  avatarUrl: f.peer_avatar_url,
+  presence: f.peer_presence,
+});
+
+/** Avatar, name and a second line; a click opens the person's card. */
+function PersonButton({ person, line }: { person: Person; line: ComponentChildren }) {
+  const open = () =>
+    clientStore.getState().setModal({
+      type: 'user-card',
+      userId: person.id,
+      username: person.username,
+      displayName: person.displayName,
+      avatarUrl: person.avatarUrl,
+    });
+  return (
+    <button type="button" data-person={person.username} class="t-smooth flex min-w-0 flex-1 items-center gap-2.5 rounded-xl p-1 text-left hover:bg-hover" onClick={open}>
+      <Avatar name={person.displayName} avatarUrl={person.avatarUrl} size="sm" presence={person.presence} userId={person.id} />
+      <span class="min-w-0">
+        <span class="block truncate text-sm font-semibold text-ink">{person.displayName}</span>
+        <span class="block truncate text-xs text-ink-muted">{line}</span>
+      </span>
+    </button>
+  );
+}
+
+function Section({ title, aside, children, name }: { title: ComponentChildren; aside?: ComponentChildren; children: ComponentChildren; name: string }) {
+  return (
+    <section data-section={name}>
+      <h3 class="mb-2 flex items-center gap-2 text-xs font-bold uppercase tracking-wide text-ink-muted">
+        {title}
+        {aside}
+      </h3>
+      <div class="flex flex-col gap-1.5">{children}</div>
+    </section>
+  );
+}
+
+const Row = ({ children, tone = '' }: { children: ComponentChildren; tone?: string }) => (
+  <div data-part="person-row" class={`flex items-center gap-2 rounded-xl border border-line px-2 py-1.5 ${tone || 'bg-surface-2'}`}>{children}</div>
+);
+
+interface SectionProps {
+  groups: FriendGroups;
+  onRefreshData?: () => unknown;
+  openDm: OpenDm;
+}
+
+/**
+ * Requests both ways and the friend list. A failed accept, reject, withdraw or block says so, and the
+ * lists are fetched again either way, so they show what the service holds.
+ */
+export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) {
+  const act = async (call: () => Promise<unknown>, fallback: string, success?: () => void) => {
+    try {
+      await call();
+    } catch (error) {
+      toastFailure(error, fallback);
+      await onRefreshData?.();
+      return;
+    }
+    await onRefreshData?.();
+    success?.();
+  };
+  const { incoming, accepted, outgoing } = groups;
+  return (
+    <>
+      {incoming.length > 0 && (
+        <Section name="incoming" title={`Gelen Arkadaşlık İstekleri (${incoming.length})`} aside={<span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" />}>
+          {incoming.map((f) => (
+            <Row key={f.id} tone="bg-emerald-500/10 border-emerald-500/30">
+              <PersonButton person={fromEntry(f)} line={`@${f.peer_username} sana arkadaşlık isteği gönderdi`} />
+              <Button
+                size="sm"
+                variant="success"
+                onClick={() =>
+                  act(
+                    () => serviceEndpoints.acceptFriend(f.id),
+                    'İstek kabul edilemedi.',
+                    () => toast('success', `${f.peer_display_name} arkadaş olarak eklendi! Sohbetler listesinde hazır.`),
+                  )
+                }
+              >
+                Kabul Et
+              </Button>
+              <Button size="sm" variant="ghost" onClick={() => act(() => serviceEndpoints.removeFriend(f.id), 'İstek reddedilemedi.')}>
+                Reddet
+              </Button>
+            </Row>
+          ))}
+        </Section>
+      )}
+      <Section name="friends" title={`Arkadaşlarım (${accepted.length})`}>
+        {accepted.length === 0 && (
+          <p class="rounded-xl border border-dashed border-line px-3 py-3 text-xs text-ink-muted">
+            Henüz ekli arkadaşın yok. Aşağıdaki kişi rehberinden tek tıkla arkadaş ekleyebilirsin!
+          </p>
+        )}
+        {accepted.map((f) => (
+          <Row key={f.id}>
+            <PersonButton person={fromEntry(f)} line={`@${f.peer_username} • ${presenceWord(f.peer_presence)}`} />
+            <Button size="sm" variant="primary" onClick={() => openDm(f.peer_id, f.peer_display_name)}>
+              <MessageCircle size={13} /> Mesaj Gönder
+            </Button>
+            <IconButton
+              label="Engelle"
+              class="hover:text-rose-500!"
+              onClick={() => act(() => serviceEndpoints.blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
+            >
+              <Ban size={15} />
+            </IconButton>
+          </Row>
+        ))}
+      </Section>
+      {outgoing.length > 0 && (
+        <Section name="outgoing" title={`Gönderilen İstekler (${outgoing.length})`}>
+          {outgoing.map((f) => (
+            <Row key={f.id}>
+              <span class="flex min-w-0 flex-1 items-center gap-2.5 p-1">
+                <Avatar name={f.peer_display_name} avatarUrl={f.peer_avatar_url} size="sm" frameVariant="" />
+                <span class="min-w-0">
+                  <span class="block truncate text-sm font-semibold text-ink">{f.peer_display_name}</span>
+                  <span class="block truncate text-xs text-ink-muted">@{f.peer_username} • Onay bekleniyor</span>
+                </span>
+              </span>
+              <Button size="sm" variant="ghost" onClick={() => act(() => serviceEndpoints.removeFriend(f.id), 'İstek geri çekilemedi.')}>
+                Geri Çek
+              </Button>
+            </Row>
+          ))}
+        </Section>
+      )}
+    </>
+  );
+}
+
+interface DirectoryProps {
+  directory: { results: DirectoryEntry[]; searching: boolean };
+  known: Set<RecordId>;
+  request(name: string): Promise<void>;
+  openDm: OpenDm;
+}
+
+export function DirectorySection({ directory, known, request, openDm }: DirectoryProps) {
+  return (
+    <Section
+      name="directory"
+      title="Platformdaki Kişiler (Tek Tıkla Ekle)"
+      aside={directory.searching && <span class="normal-case tracking-normal text-accent-text">Aranıyor...</span>}
+    >
+      {directory.results.length === 0 && <p class="px-1 text-xs text-ink-muted">Eşleşen başka kullanıcı bulunamadı.</p>}
+      {directory.results.map((person) => (
+        <Row key={person.id}>
+          <PersonButton
+            person={{ id: person.id, username: person.username, displayName: person.display_name, avatarUrl: person.avatar_url, presence: person.presence }}
+            line={`@${person.username}`}
+          />
+          {known.has(person.id) ? (
+            <span class="rounded-lg bg-accent-soft px-2 py-1 text-[11px] font-bold text-accent-text">Listende</span>
+          ) : (
+            <Button size="sm" variant="primary" onClick={() => request(person.username)}>
+              <UserPlus size={13} /> Arkadaş Ekle
+            </Button>
+          )}
+          <IconButton label="Doğrudan Mesaj Gönder" onClick={() => openDm(person.id, person.display_name)}>
+            <MessageCircle size={15} />
+          </IconButton>
+        </Row>
+      ))}
+    </Section>
+  );
+}

@@ -1,0 +1,29 @@
+import { serviceEndpoints } from '../../api/endpoints';
+import type { RecordId } from '../../api/records';
+import { Button, TextInput } from '../../ui';
+import { toast, toastFailure } from './actions';
+
+/** The viewer's private note; a failed save says so and leaves the typed text in place. */
+export function UserCardNote({ userId, note, setNote }: { userId: RecordId; note: string; setNote(note: string): void }) {
+  const save = async () => {
+    try {
+      await serviceEndpoints.saveFriendNote(userId, note);
+      toast('success', 'Gizli not kaydedildi.');
+    } catch (error) {
+      toastFailure(error, 'Gizli not kaydedilemedi.');
+    }
+  };
+  return (
+    <section class="mt-4">
+      <label class="mb-1.5 block text-xs font-bold text-ink-muted" for={`note-${userId}`}>
+        🔒 Özel Gizli Notun (Sadece Sen Görürsün)
+      </label>
+      <div class="flex gap-2">
+        <TextInput id={`note-${userId}`} value={note} onValue={setNote} placeholder="Örn: Valorant turnuvasından tanıştığım takım kaptanı" />
+        <Button variant="primary" onClick={save}>
+          Kaydet
+        </Button>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,52 @@
+// Shared set-up of the people dialogs' tests: the page store signed in as "me", service calls spied.
+
+import { afterEach, beforeEach, vi } from 'vitest';
+import { serviceEndpoints, type ServiceEndpoints } from '../../api/endpoints';
+import type { FriendEntry } from '../../api/records';
+import { clientStore } from '../../store';
+import { me } from '../../testing';
+
+beforeEach(() => {
+  clientStore.getState().resetAll();
+  clientStore.getState().setUser(me);
+  clientStore.getState().clearToast();
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+type Method = keyof ServiceEndpoints;
+
+/** Replaces one endpoint method for the test; answers its mock. */
+export function stub<M extends Method>(method: M, impl: (...args: never[]) => unknown) {
+  return vi.spyOn(serviceEndpoints, method).mockImplementation(impl as never);
+}
+
+export const toast = () => clientStore.getState().toast;
+
+/** A promise with its resolve and reject at hand, to answer a request when the test says so. */
+export function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+export const friendEntry = (peer: string, extra: Partial<FriendEntry> = {}): FriendEntry => ({
+  id: `f-${peer}`,
+  peer_id: peer,
+  peer_username: peer,
+  peer_display_name: peer.toUpperCase(),
+  peer_avatar_url: null,
+  peer_presence: 'online',
+  status: 'accepted',
+  incoming: false,
+  ...extra,
+});
+
+export const buttonByText = (host: HTMLElement, text: string) =>
+  Array.from(host.querySelectorAll('button')).find((b) => (b.textContent ?? '').trim() === text) as HTMLButtonElement | undefined;
