@@ -17,6 +17,10 @@ export const STORAGE_KEYS = {
   colorblind: 'tomiza_cb',
   appPin: 'tomiza_app_pin',
   pendingDeepLink: 'tomiza_pending_deep_link',
+  /** This device's published key bundle, with its fingerprint. */
+  deviceKeyBundle: 'tomiza_local_e2ee_bundle_v1',
+  /** The private halves of that bundle; they never leave the device. */
+  deviceKeyPrivate: 'tomiza_local_e2ee_private_v1',
 } as const;
 
 /** sessionStorage keys: they survive a reload of the page but not a restart of the application. */

@@ -3,6 +3,8 @@
 // the device. The host's engine has no WebCrypto Ed25519/X25519, so the curve arithmetic comes from
 // a library that is loaded only when a bundle is made.
 
+import { STORAGE_KEYS } from '../../../lib/storageKeys';
+
 /** The bundle as it is stored and shown; the four key fields are what gets published. */
 export interface DeviceKeyBundle {
   identity_public_key_b64: string;
@@ -24,8 +26,8 @@ export interface CreatedDeviceKeys {
   privateKeys: DevicePrivateKeys;
 }
 
-export const DEVICE_KEY_BUNDLE_KEY = 'tomiza_local_e2ee_bundle_v1';
-export const DEVICE_PRIVATE_KEYS_KEY = 'tomiza_local_e2ee_private_v1';
+export const DEVICE_KEY_BUNDLE_KEY = STORAGE_KEYS.deviceKeyBundle;
+export const DEVICE_PRIVATE_KEYS_KEY = STORAGE_KEYS.deviceKeyPrivate;
 export const ONE_TIME_PREKEY_COUNT = 8;
 
 /** Standard base64 with padding and no line breaks. */

@@ -1,0 +1,136 @@
+import { useState } from 'preact/hooks';
+import type { TotpSetup } from '../../../api/endpoints';
+import { Button, TextInput } from '../../../ui';
+import { SettingsBox } from '../SettingsBox';
+import type { TwoFactorState } from '../useSettingsData';
+import { disableTwoFactor, enableSms, enableTotp, requestTotpSetup, sendSmsCode } from './extrasActions';
+import { qrImageSource, twoFactorStatusLine } from './extrasOptions';
+
+type Method = 'totp' | 'sms';
+
+const methodButton = (selected: boolean) =>
+  `t-smooth flex-1 rounded-xl border px-3 py-2 text-sm font-semibold ${
+    selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface text-ink-muted hover:text-ink'
+  }`;
+
+/** Two-factor sign-in by an authenticator app or by SMS, turned on with a code and off with one click. */
+export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onState: (update: (old: TwoFactorState) => TwoFactorState) => void }) {
+  const [method, setMethod] = useState<Method>('totp');
+  const [setup, setSetup] = useState<TotpSetup | null>(null);
+  const [totpCode, setTotpCode] = useState('');
+  const [smsSent, setSmsSent] = useState(false);
+  const [smsCode, setSmsCode] = useState('');
+
+  const askSetup = async () => {
+    const answer = await requestTotpSetup();
+    if (answer) setSetup(answer);
+  };
+  const chooseTotp = () => {
+    setMethod('totp');
+    if (!setup) void askSetup();
+  };
+  const confirmTotp = async () => {
+    if (await enableTotp(totpCode)) {
+      onState((old) => ({ ...old, enabled: true, method: 'totp' }));
+      setSetup(null);
+      setTotpCode('');
+    }
+  };
+  const sendSms = async () => {
+    if (await sendSmsCode(state.smsPhone)) setSmsSent(true);
+  };
+  const confirmSms = async () => {
+    if (await enableSms(smsCode)) {
+      onState((old) => ({ ...old, enabled: true, method: 'sms' }));
+      setSmsSent(false);
+      setSmsCode('');
+    }
+  };
+  const turnOff = async () => {
+    if (await disableTwoFactor()) {
+      onState((old) => ({ ...old, enabled: false, method: 'none' }));
+      setSetup(null);
+      setSmsSent(false);
+    }
+  };
+
+  return (
+    <SettingsBox
+      title="🔐 İki Aşamalı Doğrulama (2FA — QR Kod veya SMS)"
+      aside={
+        state.enabled ? (
+          <Button size="sm" variant="danger" onClick={turnOff}>
+            2FA Kapat
+          </Button>
+        ) : null
+      }
+    >
+      <p class={`-mt-1 text-xs ${state.enabled ? 'font-semibold text-live' : 'text-ink-muted'}`} data-part="twofa-status">
+        {twoFactorStatusLine(state.enabled, state.method, state.smsPhone)}
+      </p>
+      {state.enabled ? null : (
+        <div class="mt-3 flex flex-col gap-3">
+          <div class="flex gap-2">
+            <button type="button" class={methodButton(method === 'totp')} aria-pressed={method === 'totp'} onClick={chooseTotp}>
+              📱 Authenticator QR Kodu
+            </button>
+            <button type="button" class={methodButton(method === 'sms')} aria-pressed={method === 'sms'} onClick={() => setMethod('sms')}>
+              💬 SMS Kodu ile Doğrulama
+            </button>
+          </div>
+          {method === 'totp' && !setup ? (
+            <div>
+              <Button size="sm" variant="primary" onClick={askSetup}>
+                QR Kodu Oluştur
+              </Button>
+            </div>
+          ) : null}
+          {method === 'totp' && setup ? (
+            <div class="flex flex-wrap items-start gap-4">
+              <img
+                src={qrImageSource(setup.qr_svg)}
+                alt="2FA QR kodu"
+                class="h-36 w-36 shrink-0 rounded-xl border border-line bg-white p-2"
+                data-part="totp-qr"
+              />
+              <div class="flex min-w-[14rem] flex-1 flex-col gap-2">
+                <p class="text-xs text-ink-muted">Google / Microsoft Authenticator veya Authy ile QR kodu tara</p>
+                <p class="text-xs text-ink-muted">
+                  Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
+                </p>
+                <div class="flex gap-2">
+                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} />
+                  <Button variant="primary" onClick={confirmTotp}>
+                    Doğrula & Aç
+                  </Button>
+                </div>
+              </div>
+            </div>
+          ) : null}
+          {method === 'sms' ? (
+            <div class="flex flex-col gap-2">
+              <p class="text-xs text-ink-muted">Telefon numaranı girerek 6 haneli SMS doğrulama kodunu iste:</p>
+              <div class="flex gap-2">
+                <TextInput
+                  type="tel"
+                  value={state.smsPhone}
+                  placeholder="+90 5XX XXX XX XX"
+                  onValue={(phone) => onState((old) => ({ ...old, smsPhone: phone }))}
+                />
+                <Button onClick={sendSms}>SMS Kodu Gönder</Button>
+              </div>
+              {smsSent ? (
+                <div class="flex gap-2">
+                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} />
+                  <Button variant="primary" onClick={confirmSms}>
+                    Doğrula & Aç
+                  </Button>
+                </div>
+              ) : null}
+            </div>
+          ) : null}
+        </div>
+      )}
+    </SettingsBox>
+  );
+}

@@ -1,0 +1,31 @@
+import { useState } from 'preact/hooks';
+import Download from 'lucide-react/icons/download';
+import Trash2 from 'lucide-react/icons/trash-2';
+import { Button, TextInput } from '../../../ui';
+import { SettingsBox } from '../SettingsBox';
+import { deleteAccount, exportPersonalData } from './privacyActions';
+
+/** The personal-data download and the deletion of the account. */
+export function KvkkBox() {
+  const [password, setPassword] = useState('');
+  const [phrase, setPhrase] = useState('');
+  return (
+    <SettingsBox title="KVKK Veri Hakları">
+      <Button onClick={exportPersonalData}>
+        <Download size={15} /> Verilerimi İndir (JSON)
+      </Button>
+      <div class="mt-4 border-t border-line pt-4">
+        <h4 class="flex items-center gap-2 text-sm font-bold text-[#e11d48]">
+          <Trash2 size={15} /> Hesabımı Kalıcı Sil
+        </h4>
+        <div class="mt-2 grid grid-cols-1 gap-2 min-[40rem]:grid-cols-2">
+          <TextInput type="password" autoComplete="current-password" value={password} placeholder="Mevcut şifreniz" onValue={setPassword} />
+          <TextInput value={phrase} placeholder="Onay için: HESABIMI SIL" onValue={setPhrase} />
+        </div>
+        <Button variant="danger" class="mt-3" onClick={() => deleteAccount(password, phrase)}>
+          Hesabımı Kalıcı Olarak Sil
+        </Button>
+      </div>
+    </SettingsBox>
+  );
+}

@@ -1,0 +1,57 @@
+import { useState } from 'preact/hooks';
+import Lock from 'lucide-react/icons/lock';
+import { Button, TextInput } from '../../../ui';
+import { MIN_PASSWORD_LENGTH } from './profileForm';
+import { changePassword } from './profileActions';
+
+export function PasswordForm() {
+  const [current, setCurrent] = useState('');
+  const [next, setNext] = useState('');
+  const [repeat, setRepeat] = useState('');
+  const [changing, setChanging] = useState(false);
+
+  const submit = async (event: Event) => {
+    event.preventDefault();
+    if (changing) return;
+    setChanging(true);
+    try {
+      if (await changePassword(current, next, repeat)) {
+        setCurrent('');
+        setNext('');
+        setRepeat('');
+      }
+    } finally {
+      setChanging(false);
+    }
+  };
+
+  const field = (value: string, set: (v: string) => void, placeholder: string, minLength?: number) => (
+    <TextInput
+      type="password"
+      required
+      minLength={minLength}
+      autoComplete={minLength ? 'new-password' : 'current-password'}
+      value={value}
+      placeholder={placeholder}
+      onValue={set}
+    />
+  );
+
+  return (
+    <form class="flex flex-col gap-3 border-t border-line pt-4" onSubmit={submit} data-part="password-form">
+      <h3 class="flex items-center gap-2 font-display text-sm font-bold text-ink">
+        <Lock size={16} /> Şifre Değiştir
+      </h3>
+      <div class="grid grid-cols-1 gap-3 min-[40rem]:grid-cols-3">
+        {field(current, setCurrent, 'Mevcut şifreniz')}
+        {field(next, setNext, 'Yeni şifre (min. 8)', MIN_PASSWORD_LENGTH)}
+        {field(repeat, setRepeat, 'Yeni şifre tekrar', MIN_PASSWORD_LENGTH)}
+      </div>
+      <div>
+        <Button type="submit" disabled={changing}>
+          {changing ? 'Güncelleniyor...' : 'Şifreyi Güncelle'}
+        </Button>
+      </div>
+    </form>
+  );
+}

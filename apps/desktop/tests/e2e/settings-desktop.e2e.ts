@@ -1,0 +1,111 @@
+// The settings in the real desktop executable: the autostart switch writes and removes the
+// autostart entry, push-to-talk settings reach the host's key watcher, and the device keys (whose
+// curve library is loaded only when asked for) are made in the host's own engine.
+
+import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+
+const bin = desktopBinary();
+const SCREEN_TIMEOUT_MS = 20_000;
+const run = promisify(execFile);
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+const switchState = (label: string) =>
+  `document.querySelector(${JSON.stringify(`[role="switch"][aria-label="${label}"]`)})?.getAttribute('aria-checked')`;
+
+async function waitForFile(path: string, present: boolean) {
+  await expect.poll(() => existsSync(path), { timeout: 10_000 }).toBe(present);
+}
+
+/** Presses and releases a mouse button on the app's own X display, as a real device would. */
+async function clickMouseButton(display: string, button: number) {
+  await run('xdotool', ['mousedown', String(button)], { env: { ...process.env, DISPLAY: display } });
+  await new Promise((resolve) => setTimeout(resolve, 120));
+  await run('xdotool', ['mouseup', String(button)], { env: { ...process.env, DISPLAY: display } });
+}
+
+const pttEvents = (page: DevToolsPage) => page.evaluate<boolean[]>('window.__pttEvents.slice()');
+
+describe.skipIf(!bin)('settings in the desktop app', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterEach(async () => {
+    await app?.close();
+    app = null;
+  });
+  afterAll(async () => {
+    await service?.close();
+  });
+
+  it('writes and removes the autostart entry, hands push-to-talk to the host and makes device keys', async () => {
+    app = await startDesktop();
+    const page = app.devtools;
+    await page.failRequests('http://127.0.0.1:8080/*');
+    const entry = join(app.home, '.config', 'autostart', 'tomiza.desktop');
+
+    const tokens = service.control.issueTokens('demo');
+    await pointAtService(page, service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+
+    // The first run turned autostart on; the switch shows what the host answers.
+    await waitForFile(entry, true);
+    await page.click('button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
+    await page.waitFor(`document.querySelector('[data-modal="settings"]')`);
+    await page.click('#settings-tab-extras');
+    const autostart = switchState("🚀 Bilgisayar Açıldığında Tomiza'yı Otomatik Başlat");
+    await page.waitFor(`${autostart} === 'true'`);
+    await page.click(`[role="switch"][aria-label="🚀 Bilgisayar Açıldığında Tomiza'yı Otomatik Başlat"]`);
+    await waitForFile(entry, false);
+    await page.waitFor(`${autostart} === 'false'`);
+    await page.click(`[role="switch"][aria-label="🚀 Bilgisayar Açıldığında Tomiza'yı Otomatik Başlat"]`);
+    await waitForFile(entry, true);
+    await page.waitFor(`${autostart} === 'true'`);
+
+    // Push-to-talk on the fourth mouse button: the host's watcher reports presses only once the
+    // settings have handed it the key, and stops when it is switched off.
+    await page.evaluate(`(async () => {
+      window.__pttEvents = [];
+      await window.__TOMIZA_IPC__.listen('tomiza://ptt-state', (pressed) => window.__pttEvents.push(pressed));
+    })()`);
+    await clickMouseButton(app.display, 8);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await pttEvents(page)).toEqual([]);
+
+    await page.click('#settings-tab-audio');
+    const ptt = '[role="switch"][aria-label="Bas-Konuş (Tam ekran oyunlarda bile çalışır)"]';
+    await page.click(ptt);
+    await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'true'`);
+    await clickMouseButton(app.display, 8);
+    await expect.poll(() => pttEvents(page), { timeout: 5_000 }).toEqual([true, false]);
+
+    await page.click(ptt);
+    await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'false'`);
+    await clickMouseButton(app.display, 8);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await pttEvents(page)).toEqual([true, false]);
+
+    // The curve library arrives as a script of its own from the executable's assets.
+    await page.click('#settings-tab-privacy');
+    await page.waitFor(`[...document.querySelectorAll('button')].some((b) => b.textContent === 'Güvenlik Anahtarı Oluştur')`);
+    await page.evaluate(`[...document.querySelectorAll('button')].find((b) => b.textContent === 'Güvenlik Anahtarı Oluştur').click()`);
+    await page.waitFor(`document.querySelector('[data-part="key-fingerprint"]')`, 10_000);
+    const keys = service.control.requests({ method: 'PUT', path: '/api/v1/users/me/e2ee-keys' });
+    expect(keys).toHaveLength(1);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="key-fingerprint"]').textContent`)).toMatch(
+      /^Parmak İzi: [0-9A-F]{4}( [0-9A-F]{4}){5}$/,
+    );
+  });
+});
