@@ -1,5 +1,6 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { createConversationsSlice } from './conversationsSlice';
+import { createConversationViewSlice } from './conversationViewSlice';
 import { createCosmeticsSlice } from './cosmeticsSlice';
 import { createDeviceSlice } from './deviceSlice';
 import { createFriendsSlice } from './friendsSlice';
@@ -16,6 +17,7 @@ export function createClientStore(env: StoreEnvironment): ClientStoreApi {
   return createStore<ClientState>()((...a) => ({
     ...createSessionSlice(...a),
     ...createConversationsSlice(...a),
+    ...createConversationViewSlice(...a),
     ...createServersSlice(...a),
     ...createFriendsSlice(...a),
     ...createVoiceSlice(...a),

@@ -1,6 +1,7 @@
 import type { StateCreator } from 'zustand/vanilla';
 import type { UserRecord } from '../api/records';
 import { freshConversationsState } from './conversationsSlice';
+import { freshConversationView } from './conversationViewSlice';
 import { freshFriendsState } from './friendsSlice';
 import { freshServersState } from './serversSlice';
 import type { ClientState } from './storeTypes';
@@ -25,6 +26,7 @@ export const createSessionSlice: StateCreator<ClientState, [], [], SessionSlice>
       user: null,
       ...freshVoiceState(),
       ...freshConversationsState(),
+      ...freshConversationView(),
       ...freshServersState(),
       ...freshFriendsState(),
       modal: null,

@@ -1,6 +1,7 @@
 // The whole client state: each slice owns its fields, actions and types; this file only joins them.
 
 import type { ConversationsSlice } from './conversationsSlice';
+import type { ConversationViewSlice } from './conversationViewSlice';
 import type { CosmeticsSlice } from './cosmeticsSlice';
 import type { DeviceSlice } from './deviceSlice';
 import type { FriendsSlice } from './friendsSlice';
@@ -11,6 +12,7 @@ import type { VoiceSlice } from './voiceSlice';
 
 export type ClientState = SessionSlice &
   ConversationsSlice &
+  ConversationViewSlice &
   ServersSlice &
   FriendsSlice &
   VoiceSlice &
@@ -26,6 +28,7 @@ export interface StoreEnvironment {
 }
 
 export type * from './conversationsSlice';
+export type * from './conversationViewSlice';
 export type * from './cosmeticsSlice';
 export type * from './deviceSlice';
 export type * from './friendsSlice';

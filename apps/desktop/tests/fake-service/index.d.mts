@@ -64,7 +64,15 @@ export interface SeedData {
   users?: UserSpec[];
   friendships?: { from: string; to: string; status?: 'pending' | 'accepted' }[];
   conversations?: { kind?: 'dm' | 'group_dm' | 'saved'; title?: string; members: string[] }[];
-  messages?: { conversation_id: string; sender: string; content: string }[];
+  messages?: {
+    conversation_id: string;
+    sender: string;
+    content: string;
+    message_type?: string;
+    attachment_ids?: string[];
+    reply_to_message_id?: string | null;
+    created_at?: string;
+  }[];
   servers?: { name: string; owner: string; members?: string[]; is_public?: boolean; channels?: { name: string; kind: 'text' | 'voice' }[] }[];
 }
 

@@ -1,2 +1,5 @@
-// What other areas may import from this one (lint allows no deeper import).
-export {};
+// What other areas may import from the composer: the strip, its panels, the image studio and the
+// sending actions the conversation column hands files to.
+export { Composer } from './Composer';
+export { ComposerPanels, ImageStudioHost } from './ComposerPanels';
+export { composerActions } from './actions';

@@ -1,50 +1,142 @@
-// The conversation column: the open conversation's title, its loaded messages and who is typing.
-// It never loads messages itself; the shell opens a conversation and the store holds what to show.
+// The conversation column: header, pins, search, the message list in one of two styles, the
+// typing line, the reply bar, the composer with its panels, or the welcome card when no
+// conversation is open. It never loads messages itself: the shell opens a conversation and the
+// store holds what to show.
 
-import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
-import { EmptyState } from '../../ui';
+import Upload from 'lucide-react/icons/upload';
+import { useEffect, useState } from 'preact/hooks';
+import type { MessageRecord, RecordId } from '../../api/records';
+import { clientStore, useClientStore } from '../../store';
+import { Composer, ComposerPanels, ImageStudioHost, composerActions } from '../composer';
+import { conversationActions, exportConversation } from './actions';
+import { ConversationHeader } from './ConversationHeader';
+import { wallpaperCycle, type Wallpaper } from './conversationRows';
+import { ForwardPanel } from './ForwardPanel';
+import { MessageList } from './MessageList';
+import { PinPanel } from './PinPanel';
+import { ReplyBar, TypingLine } from './ReplyBar';
+import { SearchBar } from './SearchBar';
+import { WelcomeCard } from './WelcomeCard';
 
 export interface ConversationViewProps {
   onStartDmCall(conversationId: RecordId, label: string, video?: boolean): void;
   onToggleCamera(): void;
-  onOpenServer(serverId: RecordId): void;
+  onOpenServer(serverId: RecordId): Promise<void> | void;
 }
 
-const NO_MESSAGES: never[] = [];
-const NOBODY: never[] = [];
+const NO_MESSAGES: MessageRecord[] = [];
 
-export function ConversationView(_props: ConversationViewProps) {
-  const conversationId = useClientStore((s) => s.activeConversationId);
-  const title = useClientStore((s) => s.activeChannelName);
-  const messages = useClientStore((s) => (conversationId ? (s.messagesByConv[conversationId] ?? NO_MESSAGES) : NO_MESSAGES));
-  const typing = useClientStore((s) => (conversationId ? (s.typingByConv[conversationId] ?? NOBODY) : NOBODY));
-
-  if (!conversationId) {
-    return (
-      <main data-part="conversation" class="flex min-w-0 flex-1 items-center justify-center">
-        <EmptyState title="Bir sohbet seç">Soldaki listeden bir sohbet veya kanal seçerek mesajlaşmaya başla.</EmptyState>
-      </main>
-    );
+function firstImageFile(items: DataTransferItemList | undefined): File | null {
+  for (const item of Array.from(items ?? [])) {
+    if (item.type.startsWith('image/')) {
+      const file = item.getAsFile();
+      if (file) return file;
+    }
   }
+  return null;
+}
+
+export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }: ConversationViewProps) {
+  const conversationId = useClientStore((s) => s.activeConversationId);
+  const pinPanelOpen = useClientStore((s) => s.pinPanelOpen);
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [query, setQuery] = useState('');
+  const [wallpaper, setWallpaper] = useState<Wallpaper>(null);
+  const [activitiesOpen, setActivitiesOpen] = useState(false);
+  const [dropping, setDropping] = useState(false);
+
+  useEffect(() => {
+    conversationActions.conversationOpened(conversationId);
+  }, [conversationId]);
+
+  const reactTo = (messageId: RecordId, emoji: string) => {
+    const s = clientStore.getState();
+    const message = conversationId ? s.messagesByConv[conversationId]?.find((m) => m.id === messageId) : undefined;
+    if (conversationId && message) void conversationActions.toggleReaction(conversationId, message, emoji);
+  };
+
+  const exportText = () => {
+    const s = clientStore.getState();
+    if (!conversationId) return;
+    if (exportConversation(s.messagesByConv[conversationId] ?? NO_MESSAGES, s.activeChannelName)) {
+      s.showToast('success', 'Sohbet geçmişi TXT olarak indirildi.');
+    }
+  };
+
+  const onPaste = (event: ClipboardEvent) => {
+    if (!clientStore.getState().activeConversationId) return;
+    const file = firstImageFile(event.clipboardData?.items);
+    if (!file) return;
+    event.preventDefault();
+    clientStore.getState().setStudioFile(file);
+  };
+  const onDragOver = (event: DragEvent) => {
+    event.preventDefault();
+    if (clientStore.getState().activeConversationId) setDropping(true);
+  };
+  const onDragLeave = (event: DragEvent) => {
+    if (!(event.currentTarget as HTMLElement).contains(event.relatedTarget as Node | null)) setDropping(false);
+  };
+  const onDrop = (event: DragEvent) => {
+    event.preventDefault();
+    setDropping(false);
+    const file = event.dataTransfer?.files?.[0];
+    if (file) void composerActions.takeFile(file);
+  };
+
   return (
-    <main data-part="conversation" data-conversation-id={conversationId} class="flex min-w-0 flex-1 flex-col">
-      <header class="flex h-14 shrink-0 items-center border-b border-line px-5">
-        <h1 data-part="conversation-title" class="font-display truncate text-base font-bold text-ink">
-          {title ?? ''}
-        </h1>
-      </header>
-      <ol data-part="message-list" class="flex min-h-0 flex-1 flex-col gap-1.5 overflow-y-auto px-5 py-4">
-        {messages.map((m) => (
-          <li key={m.id} data-message-id={m.id} class="text-sm text-ink">
-            <span class="mr-2 font-semibold text-ink-muted">{m.sender_display_name || m.sender_username || ''}</span>
-            <span data-part="message-text">{m.content}</span>
-          </li>
-        ))}
-      </ol>
-      <p data-part="typing" data-typing={typing.join(",")} class="h-6 shrink-0 px-5 text-xs text-ink-soft">
-        {typing.length > 0 ? `${typing.length === 1 ? 'Biri' : `${typing.length} kişi`} yazıyor...` : ''}
-      </p>
+    <main
+      data-part="conversation"
+      data-conversation-id={conversationId ?? undefined}
+      class={`relative flex min-w-0 flex-1 flex-col bg-app ${wallpaper ?? ''}`}
+      onPaste={onPaste}
+      onDragOver={onDragOver}
+      onDragLeave={onDragLeave}
+      onDrop={onDrop}
+    >
+      {conversationId ? <ImageStudioHost conversationId={conversationId} /> : null}
+      {dropping ? (
+        <div data-part="drop-overlay" class="pointer-events-none absolute inset-3 z-40 flex items-center justify-center rounded-3xl border-2 border-dashed border-accent bg-surface">
+          <span class="flex items-center gap-2 text-lg font-bold text-accent">
+            <Upload size={22} /> Göndermek için dosyayı bırak
+          </span>
+        </div>
+      ) : null}
+      <ConversationHeader
+        onStartDmCall={onStartDmCall}
+        onToggleCamera={onToggleCamera}
+        activitiesOpen={activitiesOpen}
+        onToggleActivities={() => setActivitiesOpen((open) => !open)}
+        onCycleWallpaper={() => setWallpaper(wallpaperCycle)}
+        onExport={exportText}
+        onToggleSearch={() => {
+          setSearchOpen((open) => !open);
+          setQuery('');
+        }}
+      />
+      {pinPanelOpen && conversationId ? <PinPanel conversationId={conversationId} /> : null}
+      {searchOpen ? (
+        <SearchBar
+          conversationId={conversationId}
+          query={query}
+          onQuery={setQuery}
+          onClose={() => {
+            setSearchOpen(false);
+            setQuery('');
+          }}
+        />
+      ) : null}
+      {conversationId ? (
+        <>
+          <MessageList conversationId={conversationId} query={query} />
+          <TypingLine conversationId={conversationId} />
+          <ReplyBar />
+          <ComposerPanels conversationId={conversationId} forwardPanel={<ForwardPanel />} onReact={reactTo} />
+          <Composer conversationId={conversationId} />
+        </>
+      ) : (
+        <WelcomeCard onOpenServer={onOpenServer} />
+      )}
     </main>
   );
 }

@@ -3,6 +3,7 @@
 import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced } from '../../lib/singleFlight';
+import { conversationActions } from './actions';
 
 export const TYPING_MARK_MS = 3_500;
 export const SILENT_PREFIX = '🔕 [Sessiz]';
@@ -75,4 +76,11 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
     ctx.state().addTypingUser(conversationId, userId);
     ctx.restartTimer(typingKey(conversationId, userId), TYPING_MARK_MS, () => ctx.state().clearTypingUser(conversationId, userId));
   },
+
+  // The open conversation's pins and polls follow their events; another conversation's load when it opens.
+  'conversation.pins_updated': ({ conversation_id: conversationId }, ctx) =>
+    conversationId === ctx.state().activeConversationId ? conversationActions.reloadPins(conversationId) : undefined,
+
+  'poll.updated': ({ conversation_id: conversationId }, ctx) =>
+    conversationId === ctx.state().activeConversationId ? conversationActions.reloadPolls(conversationId) : undefined,
 };

@@ -1,2 +1,10 @@
-// What other areas may import from conversation: the conversation column.
+// What other areas may import from conversation: the conversation column and the rendering kit
+// for message text (shielded outside links included).
 export { ConversationView, type ConversationViewProps } from './ConversationView';
+export { RichText, type RichTextProps } from './richText/RichText';
+export { CodeBlock } from './richText/CodeBlock';
+export { SpoilerText } from './richText/SpoilerText';
+export { LinkEmbed } from './richText/LinkEmbed';
+export { LinkShield, type LinkShieldProps } from './richText/LinkShield';
+export { ShieldedLink, type ShieldedLinkProps } from './richText/ShieldedLink';
+export { LinkAllowlist, isAllowedHost, linkClickDecision } from './richText/linkPreview';

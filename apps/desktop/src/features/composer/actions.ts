@@ -1,0 +1,185 @@
+// Module-level sending: typed text, files, voice notes, polls, scheduled messages and what the
+// composer's tools hand over. Every send keeps the conversation and reply target of the moment
+// of the action, whatever opens while it runs.
+
+import { isApiError } from '../../api/apiError';
+import {
+  editedImageMessageBody,
+  fileMessageBody,
+  savedStickerMessageBody,
+  serviceEndpoints,
+  textMessageBody,
+  voiceNoteMessageBody,
+  VOICE_NOTE_FILE_NAME,
+  type ServiceEndpoints,
+} from '../../api/endpoints';
+import type { RecordId } from '../../api/records';
+import { clientStore } from '../../store';
+import { pollDraft, restoredDraft, scheduleInstant, stickerTitleOf, typingNoticeDue } from './composerLogic';
+
+export interface ComposerDeps {
+  api: Pick<
+    ServiceEndpoints,
+    'sendMessage' | 'sendTyping' | 'uploadMedia' | 'createSticker' | 'createPoll' | 'scheduleMessage'
+  >;
+  store: typeof clientStore;
+  now: () => number;
+}
+
+const pageDeps: ComposerDeps = { api: serviceEndpoints, store: clientStore, now: () => Date.now() };
+
+function failureText(error: unknown, fallback: string): string {
+  return isApiError(error) && error.message ? error.message : fallback;
+}
+
+export function createComposerActions(deps: ComposerDeps = pageDeps) {
+  const { api, store, now } = deps;
+  const state = () => store.getState();
+  const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
+  let lastTypingNoticeAt = 0;
+
+  async function send(conversationId: RecordId, body: Parameters<ComposerDeps['api']['sendMessage']>[1]) {
+    const sent = await api.sendMessage(conversationId, body);
+    // The answer joins the conversation it was sent to, open or not; the gateway echo is dropped by id.
+    state().appendMessage(conversationId, sent);
+    return sent;
+  }
+
+  return {
+    /** Called on every change of the text; one notice per 3 s across all conversations. */
+    noteTyping(conversationId: RecordId | null): void {
+      if (!conversationId) return;
+      const at = now();
+      if (!typingNoticeDue(at, lastTypingNoticeAt)) return;
+      lastTypingNoticeAt = at;
+      api.sendTyping(conversationId).catch(() => undefined);
+    },
+
+    async sendDraft(): Promise<void> {
+      const s = state();
+      const conversationId = s.activeConversationId;
+      const text = s.draft.trim();
+      if (!conversationId || text === '' || s.uploadBusy) return;
+      const replyTarget = s.replyTarget;
+      s.setDraft('');
+      s.closeEmojiPicker();
+      s.setGifPanelOpen(false);
+      try {
+        await send(conversationId, textMessageBody(text, { silent: s.silentSending, replyTo: replyTarget?.id }));
+        if (state().replyTarget?.id === replyTarget?.id) state().setReplyTarget(null);
+      } catch (error) {
+        // The text comes back only where it was written, in front of anything typed since.
+        if (state().activeConversationId === conversationId) state().setDraft(restoredDraft(text, state().draft));
+        toast('error', failureText(error, 'Mesaj gönderilemedi.'));
+      }
+    },
+
+    /** A chosen, pasted or dropped file: images go through the studio, anything else is sent at once. */
+    async takeFile(file: File): Promise<void> {
+      const s = state();
+      if (file.type.startsWith('image/')) {
+        s.setStudioFile(file);
+        return;
+      }
+      const conversationId = s.activeConversationId;
+      if (!conversationId) return;
+      const replyTo = s.replyTarget?.id ?? null;
+      s.setUploadBusy(true);
+      try {
+        const upload = await api.uploadMedia(file, file.name);
+        await send(conversationId, fileMessageBody(file.name, upload.id, replyTo));
+        if (replyTo !== null && state().replyTarget?.id === replyTo) state().setReplyTarget(null);
+      } catch (error) {
+        toast('error', failureText(error, 'Dosya yüklenemedi.'));
+      } finally {
+        state().setUploadBusy(false);
+      }
+    },
+
+    async sendVoiceNote(conversationId: RecordId, recording: Blob, durationMs: number): Promise<void> {
+      if (recording.size === 0) return;
+      state().setUploadBusy(true);
+      try {
+        const upload = await api.uploadMedia(recording, VOICE_NOTE_FILE_NAME, durationMs);
+        await send(conversationId, voiceNoteMessageBody(upload.id));
+      } catch (error) {
+        toast('error', failureText(error, 'Sesli not gönderilemedi.'));
+      } finally {
+        state().setUploadBusy(false);
+      }
+    },
+
+    /** Answers whether the form may close and reset. */
+    async createPoll(conversationId: RecordId, question: string, options: string[]): Promise<boolean> {
+      const draft = pollDraft(question, options);
+      if (!draft) {
+        toast('error', 'Anket sorusu ve en az 2 seçenek girin.');
+        return false;
+      }
+      try {
+        const poll = await api.createPoll(conversationId, draft.question, draft.options);
+        if (state().activeConversationId === conversationId) state().addPollAtHead(poll);
+      } catch (error) {
+        toast('error', failureText(error, 'Anket oluşturulamadı.'));
+        return false;
+      }
+      toast('success', 'Canlı anket sohbete gönderildi!');
+      return true;
+    },
+
+    /** Answers whether the panel may close and reset. */
+    async schedule(conversationId: RecordId, localTime: string): Promise<boolean> {
+      const text = state().draft.trim();
+      if (text === '') {
+        toast('info', 'Önce mesaj kutusuna planlamak istediğiniz mesajı yazın.');
+        return false;
+      }
+      const sendAt = scheduleInstant(localTime);
+      if (!sendAt) {
+        toast('info', 'Lütfen mesajın gönderileceği tarih ve saati seçin.');
+        return false;
+      }
+      try {
+        await api.scheduleMessage(conversationId, text, sendAt);
+      } catch (error) {
+        toast('error', failureText(error, 'Zamanlanmış mesaj oluşturulamadı.'));
+        return false;
+      }
+      if (state().draft.trim() === text) state().setDraft('');
+      toast('success', 'Zamanlanmış mesaj planlandı! Zamanı geldiğinde otomatik gönderilecek.');
+      return true;
+    },
+
+    /** The studio's result; a failure is thrown back so the studio stays open. */
+    async submitEditedFile(conversationId: RecordId, blob: Blob, fileName: string, saveAsSticker: boolean): Promise<void> {
+      try {
+        const upload = await api.uploadMedia(blob, fileName);
+        if (saveAsSticker) {
+          await api.createSticker(stickerTitleOf(fileName), upload.download_url).catch(() => undefined);
+        }
+        await send(conversationId, editedImageMessageBody(fileName, upload.id, saveAsSticker));
+      } catch (error) {
+        toast('error', failureText(error, 'Görsel gönderilemedi.'));
+        throw error;
+      }
+    },
+
+    async sendQuickReaction(conversationId: RecordId, text: string): Promise<void> {
+      try {
+        await send(conversationId, textMessageBody(text));
+      } catch (error) {
+        toast('error', failureText(error, 'Tepki gönderilemedi.'));
+      }
+    },
+
+    async sendSavedSticker(conversationId: RecordId, mediaUrl: string, title: string): Promise<void> {
+      try {
+        await send(conversationId, savedStickerMessageBody(title, mediaUrl));
+      } catch (error) {
+        toast('error', failureText(error, 'Çıkartma gönderilemedi.'));
+      }
+    },
+  };
+}
+
+export const composerActions = createComposerActions();

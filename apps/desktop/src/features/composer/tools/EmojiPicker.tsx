@@ -1,0 +1,54 @@
+import X from 'lucide-react/icons/x';
+import { emojiSets, selectedEmojiSet } from './toolData';
+
+export interface EmojiPickerProps {
+  /** Reaction mode when true: the choice reacts to a message and closes the picker. */
+  forReaction: boolean;
+  setId: string;
+  onSelectSet(id: string): void;
+  onChoose(emoji: string): void;
+  onClose(): void;
+}
+
+export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose }: EmojiPickerProps) {
+  const shown = selectedEmojiSet(setId);
+  return (
+    <div data-part="emoji-picker" class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3 shadow-lg">
+      <div class="mb-2 flex items-center justify-between">
+        <h3 class="text-sm font-bold text-ink">{forReaction ? 'Mesaja Tepki Seç' : 'Emoji Seç'}</h3>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={onClose}>
+          <X size={14} />
+        </button>
+      </div>
+      <div role="tablist" class="mb-2 flex flex-wrap gap-1">
+        {emojiSets.map((set) => (
+          <button
+            key={set.id}
+            type="button"
+            role="tab"
+            aria-selected={set.id === shown.id}
+            class={`t-smooth rounded-lg px-2.5 py-1 text-xs font-semibold ${
+              set.id === shown.id ? 'bg-accent-soft text-accent-text' : 'text-ink-muted hover:bg-hover'
+            }`}
+            onClick={() => onSelectSet(set.id)}
+          >
+            {set.label}
+          </button>
+        ))}
+      </div>
+      <div class="grid max-h-44 grid-cols-8 gap-1 overflow-y-auto">
+        {shown.emojis.map((emoji) => (
+          <button
+            key={emoji}
+            type="button"
+            data-emoji={emoji}
+            class="t-smooth flex h-9 items-center justify-center rounded-lg text-xl hover:scale-110 hover:bg-hover"
+            onClick={() => onChoose(emoji)}
+          >
+            {emoji}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}

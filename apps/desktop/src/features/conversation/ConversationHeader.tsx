@@ -1,0 +1,180 @@
+import Camera from 'lucide-react/icons/camera';
+import Download from 'lucide-react/icons/download';
+import Hash from 'lucide-react/icons/hash';
+import Phone from 'lucide-react/icons/phone';
+import Pin from 'lucide-react/icons/pin';
+import Search from 'lucide-react/icons/search';
+import Sparkles from 'lucide-react/icons/sparkles';
+import Users from 'lucide-react/icons/users';
+import Video from 'lucide-react/icons/video';
+import Wallpaper from 'lucide-react/icons/wallpaper';
+import type { RecordId } from '../../api/records';
+import { directPeer } from '../../lib/display';
+import { clientStore, useClientStore } from '../../store';
+import { IconButton } from '../../ui';
+import { Avatar } from '../attachments';
+import { peerStatusLine } from './conversationRows';
+
+export interface ConversationHeaderProps {
+  onStartDmCall(conversationId: RecordId, label: string, video?: boolean): void;
+  onToggleCamera(): void;
+  activitiesOpen: boolean;
+  onToggleActivities(): void;
+  onCycleWallpaper(): void;
+  onExport(): void;
+  onToggleSearch(): void;
+}
+
+const NOBODY: RecordId[] = [];
+
+function PeerBlock({ conversationId }: { conversationId: RecordId }) {
+  const selfId = useClientStore((s) => s.user?.id);
+  const peer = useClientStore((s) => {
+    const open = s.conversations.find((c) => c.id === conversationId);
+    return open ? directPeer(open, s.user?.id) : undefined;
+  });
+  const name = useClientStore((s) => s.activeChannelName);
+  const cosmetics = useClientStore((s) => (peer ? s.cosmeticsByUser[peer.user_id] : undefined));
+  const typing = useClientStore((s) => (s.typingByConv[conversationId] ?? NOBODY).some((id) => id !== selfId));
+
+  if (!peer) {
+    return (
+      <div class="flex min-w-0 items-center gap-2.5">
+        <span class="flex h-9 w-9 shrink-0 items-center justify-center rounded-xl bg-surface-2 text-ink-muted">
+          <Hash size={18} />
+        </span>
+        <h1 data-part="conversation-title" class="font-display truncate text-base font-bold text-ink">
+          {name || 'Tomiza'}
+        </h1>
+      </div>
+    );
+  }
+  const status = peerStatusLine(typing, cosmetics, peer.presence);
+  return (
+    <button
+      type="button"
+      title="Profil Kartını Gör"
+      class="t-smooth flex min-w-0 items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+      onClick={() =>
+        clientStore.getState().setModal({
+          type: 'user-card',
+          userId: peer.user_id,
+          username: peer.username,
+          displayName: peer.display_name,
+          avatarUrl: peer.avatar_url,
+        })
+      }
+    >
+      <Avatar name={peer.display_name || peer.username} avatarUrl={peer.avatar_url} presence={peer.presence} userId={peer.user_id} size="md" />
+      <span class="min-w-0">
+        <span class="flex items-center gap-1.5">
+          <h1
+            data-part="conversation-title"
+            class={`font-display truncate text-[15px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
+          >
+            {name || peer.display_name}
+          </h1>
+          {cosmetics?.badge_label ? (
+            <span class="rounded-md bg-accent-soft px-1.5 py-px text-[10px] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
+          ) : null}
+        </span>
+        <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent' : 'text-ink-soft'}`}>
+          {status}
+        </span>
+      </span>
+    </button>
+  );
+}
+
+export function ConversationHeader(props: ConversationHeaderProps) {
+  const conversationId = useClientStore((s) => s.activeConversationId);
+  const inServer = useClientStore((s) => s.activeServerId !== null);
+  const channelName = useClientStore((s) => s.activeChannelName);
+  const voiceConnected = useClientStore((s) => s.voice.connected);
+  const cameraOn = useClientStore((s) => s.voice.cameraEnabled);
+  const pinCount = useClientStore((s) => s.pins.length);
+  const pinPanelOpen = useClientStore((s) => s.pinPanelOpen);
+  const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
+
+  return (
+    <header data-part="conversation-header" class="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-line bg-surface px-4">
+      {conversationId ? (
+        <PeerBlock conversationId={conversationId} />
+      ) : (
+        <h1 data-part="conversation-title" class="font-display px-1 text-base font-bold text-ink">
+          Tomiza
+        </h1>
+      )}
+      <div class="flex shrink-0 items-center gap-0.5">
+        {conversationId && !inServer ? (
+          <>
+            <IconButton label="Sesli Ara" onClick={() => props.onStartDmCall(conversationId, channelName || 'Sesli Arama', false)}>
+              <Phone size={17} />
+            </IconButton>
+            <IconButton label="Görüntülü Ara" onClick={() => props.onStartDmCall(conversationId, channelName || 'Görüntülü Arama', true)}>
+              <Video size={17} />
+            </IconButton>
+          </>
+        ) : null}
+        {voiceConnected ? (
+          <button
+            type="button"
+            title={cameraOn ? 'Kamerayı Kapat' : 'Kamera Aç'}
+            class={`t-smooth inline-flex h-9 items-center gap-1.5 rounded-xl px-2.5 text-xs font-semibold ${
+              cameraOn ? 'bg-emerald-600 text-white' : 'text-ink-soft hover:bg-hover hover:text-ink'
+            }`}
+            onClick={props.onToggleCamera}
+          >
+            <Camera size={16} /> {cameraOn ? 'Kamera Açık' : 'Kamera'}
+          </button>
+        ) : null}
+        {conversationId ? (
+          <>
+            <button
+              type="button"
+              title="Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar"
+              aria-pressed={props.activitiesOpen}
+              class={`t-smooth inline-flex h-9 items-center gap-1.5 rounded-xl px-2.5 text-xs font-semibold ${
+                props.activitiesOpen ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
+              }`}
+              onClick={props.onToggleActivities}
+            >
+              <Sparkles size={16} /> Etkinlikler
+            </button>
+            <IconButton label="Sohbet Arka Planı Değiştir" onClick={props.onCycleWallpaper}>
+              <Wallpaper size={17} />
+            </IconButton>
+            <IconButton label="Sohbet Geçmişini TXT İndir" onClick={props.onExport}>
+              <Download size={17} />
+            </IconButton>
+            <span class="relative">
+              <IconButton
+                label="Sabitlenmiş Mesajlar"
+                active={pinPanelOpen || pinCount > 0}
+                onClick={() => clientStore.getState().setPinPanelOpen(!pinPanelOpen)}
+              >
+                <Pin size={17} />
+              </IconButton>
+              {pinCount > 0 ? (
+                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-500 px-1 text-center text-[10px] font-bold leading-4 text-white">
+                  {pinCount}
+                </span>
+              ) : null}
+            </span>
+            <IconButton label="Sohbette Ara" onClick={props.onToggleSearch}>
+              <Search size={17} />
+            </IconButton>
+          </>
+        ) : null}
+        <IconButton
+          label="Katılımcılar"
+          active={rightPanelOpen}
+          class="hidden min-[80rem]:inline-flex"
+          onClick={() => clientStore.getState().setRightPanelOpen(!rightPanelOpen)}
+        >
+          <Users size={17} />
+        </IconButton>
+      </div>
+    </header>
+  );
+}

@@ -1,0 +1,44 @@
+import X from 'lucide-react/icons/x';
+import type { ConversationSummary } from '../../api/records';
+import { clientStore, useClientStore } from '../../store';
+import { useGuardedPress } from '../../ui';
+import { conversationActions, forwardTargetName } from './actions';
+
+function TargetButton({ target, name }: { target: ConversationSummary; name: string }) {
+  const { busy, press } = useGuardedPress(() => {
+    const source = clientStore.getState().forwardSource;
+    return source ? conversationActions.forward(source, target) : undefined;
+  });
+  return (
+    <button
+      type="button"
+      aria-busy={busy || undefined}
+      class="t-smooth truncate rounded-lg border border-line bg-surface px-2.5 py-1.5 text-left text-xs font-semibold text-ink hover:border-accent"
+      onClick={press}
+    >
+      ↪ {name}
+    </button>
+  );
+}
+
+export function ForwardPanel() {
+  const source = useClientStore((s) => s.forwardSource);
+  const conversations = useClientStore((s) => s.conversations);
+  const selfId = useClientStore((s) => s.user?.id);
+  if (!source) return null;
+  return (
+    <section data-part="forward-panel" class="mx-5 mb-2 rounded-2xl border border-line bg-surface-2 p-3">
+      <div class="mb-2 flex items-center justify-between">
+        <h3 class="text-xs font-bold text-ink">Mesajı Hangi Sohbete İletmek İstiyorsun?</h3>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setForwardSource(null)}>
+          <X size={14} />
+        </button>
+      </div>
+      <div class="grid max-h-32 grid-cols-2 gap-1.5 overflow-y-auto">
+        {conversations.map((c) => (
+          <TargetButton key={c.id} target={c} name={forwardTargetName(c, selfId)} />
+        ))}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,89 @@
+import BellRing from 'lucide-react/icons/bell-ring';
+import Copy from 'lucide-react/icons/copy';
+import Forward from 'lucide-react/icons/forward';
+import Languages from 'lucide-react/icons/languages';
+import Pencil from 'lucide-react/icons/pencil';
+import Pin from 'lucide-react/icons/pin';
+import Reply from 'lucide-react/icons/reply';
+import SmilePlus from 'lucide-react/icons/smile-plus';
+import Trash2 from 'lucide-react/icons/trash-2';
+import type { ComponentChildren } from 'preact';
+import type { MessageRecord, RecordId } from '../../api/records';
+import { useGuardedPress } from '../../ui';
+import { clientStore } from '../../store';
+import { conversationActions } from './actions';
+import { messageQuickEmojis } from './messageActionsLogic';
+
+function BarButton({ title, onClick, danger, children }: { title: string; onClick: () => unknown; danger?: boolean; children: ComponentChildren }) {
+  const { busy, press } = useGuardedPress(onClick);
+  return (
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      aria-busy={busy || undefined}
+      data-action={title}
+      class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[15px] ${
+        danger ? 'text-rose-500 hover:bg-rose-50' : 'text-ink-soft hover:bg-hover hover:text-ink'
+      }`}
+      onClick={press}
+    >
+      {children}
+    </button>
+  );
+}
+
+/** The row's hover bar: reactions for everyone, edit and delete for the author only. */
+export function MessageActionBar({ conversationId, message, own }: { conversationId: RecordId; message: MessageRecord; own: boolean }) {
+  const actions = conversationActions;
+  const store = clientStore.getState;
+  const hasContent = message.content !== '';
+  return (
+    <div
+      data-part="message-actions"
+      class="t-float absolute -top-4 right-3 z-10 flex items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg"
+    >
+      {messageQuickEmojis.map((emoji) => (
+        <BarButton key={emoji} title={emoji} onClick={() => actions.toggleReaction(conversationId, message, emoji)}>
+          {emoji}
+        </BarButton>
+      ))}
+      <BarButton title="Tüm Emojiler" onClick={() => store().openEmojiPicker(message.id)}>
+        <SmilePlus size={15} />
+      </BarButton>
+      <span class="mx-0.5 h-4 w-px bg-line" />
+      <BarButton title="Yanıtla" onClick={() => store().setReplyTarget(message)}>
+        <Reply size={15} />
+      </BarButton>
+      <BarButton title="Mesajı Sabitle / Kaldır" onClick={() => actions.togglePin(conversationId, message.id)}>
+        <Pin size={15} />
+      </BarButton>
+      {hasContent ? (
+        <>
+          <BarButton title="Metni Kopyala" onClick={() => actions.copyMessage(message.content)}>
+            <Copy size={15} />
+          </BarButton>
+          <BarButton title="Başka Sohbete İlet" onClick={() => store().setForwardSource(message)}>
+            <Forward size={15} />
+          </BarButton>
+          <BarButton title="Tek Tıkla Çevir" onClick={() => actions.translate(message)}>
+            <Languages size={15} />
+          </BarButton>
+          <BarButton title="30 Dk Sonra Bana Hatırlat" onClick={() => actions.remind(conversationId, message)}>
+            <BellRing size={15} />
+          </BarButton>
+        </>
+      ) : null}
+      {own && hasContent ? (
+        <BarButton title="Düzenle" onClick={() => store().setEditing({ messageId: message.id, text: message.content })}>
+          <Pencil size={15} />
+        </BarButton>
+      ) : null}
+      {own ? (
+        <BarButton title="Sil" danger onClick={() => actions.deleteMessage(conversationId, message.id)}>
+          <Trash2 size={15} />
+        </BarButton>
+      ) : null}
+    </div>
+  );
+}

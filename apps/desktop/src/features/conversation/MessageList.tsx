@@ -1,0 +1,53 @@
+import { useEffect, useMemo, useRef } from 'preact/hooks';
+import type { MessageRecord, RecordId } from '../../api/records';
+import { useClientStore } from '../../store';
+import { groupContinuations, searchMessages } from './conversationRows';
+import { MessageRow } from './MessageRow';
+import { PollCard } from './PollCard';
+
+const NO_MESSAGES: MessageRecord[] = [];
+/** Polls standing above the messages. */
+const SHOWN_POLLS = 3;
+
+export function MessageList({ conversationId, query }: { conversationId: RecordId; query: string }) {
+  const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
+  const polls = useClientStore((s) => s.polls);
+  const ownId = useClientStore((s) => s.user?.id ?? null);
+  const bubbles = useClientStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
+  const gameMode = useClientStore((s) => s.gameMode);
+  const end = useRef<HTMLDivElement>(null);
+
+  const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
+  const continuations = useMemo(() => groupContinuations(shown), [shown]);
+  const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
+
+  // Gaining or losing a message changes the count or an end of the list; edits and reactions do not.
+  const membership = `${messages.length}:${messages[0]?.id ?? ''}:${messages[messages.length - 1]?.id ?? ''}`;
+  const searching = query.trim() !== '';
+  useEffect(() => {
+    if (searching) return;
+    end.current?.scrollIntoView({ behavior: gameMode ? 'auto' : 'smooth', block: 'end' });
+  }, [membership, conversationId, gameMode, searching]);
+
+  return (
+    <div data-part="message-area" class="min-h-0 flex-1 overflow-y-auto pb-3">
+      {polls.slice(0, SHOWN_POLLS).map((poll) => (
+        <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
+      ))}
+      <ol data-part="message-list" class="flex flex-col pt-2">
+        {shown.map((message, i) => (
+          <MessageRow
+            key={message.id}
+            conversationId={conversationId}
+            message={message}
+            continues={continuations[i]}
+            own={ownId !== null && message.sender_id === ownId}
+            bubbles={bubbles}
+            repliedTo={message.reply_to_message_id ? byId.get(message.reply_to_message_id) : undefined}
+          />
+        ))}
+      </ol>
+      <div ref={end} data-part="message-end" class="h-px" />
+    </div>
+  );
+}

@@ -1,0 +1,173 @@
+import Check from 'lucide-react/icons/check';
+import CheckCheck from 'lucide-react/icons/check-check';
+import { memo } from 'preact/compat';
+import { useState } from 'preact/hooks';
+import type { MessageRecord, RecordId } from '../../api/records';
+import { clientStore, useClientStore } from '../../store';
+import { Avatar } from '../attachments';
+import { AttachmentSlot as AttachmentView } from './AttachmentSlot';
+import { clockTime, receiptMark, senderCard, senderName } from './conversationRows';
+import { EditBox } from './EditBox';
+import { MessageActionBar } from './MessageActionBar';
+import { ReactionChips } from './ReactionChips';
+import { RichText } from './richText/RichText';
+
+export interface MessageRowProps {
+  conversationId: RecordId;
+  message: MessageRecord;
+  /** Continues the group of the shown message above. */
+  continues: boolean;
+  own: boolean;
+  bubbles: boolean;
+  /** The message this one replies to, when it is loaded. */
+  repliedTo: MessageRecord | undefined;
+}
+
+function openSenderCard(message: MessageRecord, own: boolean) {
+  const state = clientStore.getState();
+  const card = senderCard(message, own, state.user?.avatar_url ?? null);
+  if (card) state.setModal(card);
+}
+
+function Body({ conversationId, message, inverted }: { conversationId: RecordId; message: MessageRecord; inverted: boolean }) {
+  const editing = useClientStore((s) => s.editing?.messageId === message.id);
+  const translation = useClientStore((s) => s.translations[message.id]);
+  const dataSaver = useClientStore((s) => s.dataSaverMode);
+  return (
+    <>
+      {editing ? (
+        <EditBox conversationId={conversationId} messageId={message.id} />
+      ) : message.content !== '' ? (
+        <div data-part="message-text">
+          <RichText content={message.content} inverted={inverted} />
+        </div>
+      ) : null}
+      {message.attachments.length > 0 ? (
+        <div class="mt-1 flex flex-col gap-1.5">
+          {message.attachments.map((a) => (
+            <AttachmentView key={a.id} attachment={a} dataSaver={dataSaver} />
+          ))}
+        </div>
+      ) : null}
+      {translation ? (
+        <div data-part="translation" class="mt-1 rounded-lg border border-line bg-surface-2 px-2 py-1 text-xs italic text-ink-muted">
+          {translation}
+        </div>
+      ) : null}
+    </>
+  );
+}
+
+function Receipt({ message }: { message: MessageRecord }) {
+  const mark = receiptMark(message);
+  if (mark === 'sent') return <Check size={13} data-receipt="sent" />;
+  return <CheckCheck size={13} data-receipt={mark} class={mark === 'read' ? 'text-sky-300' : ''} />;
+}
+
+function SenderName({ message, own }: { message: MessageRecord; own: boolean }) {
+  const cosmetics = useClientStore((s) => (message.sender_id ? s.cosmeticsByUser[message.sender_id] : undefined));
+  return (
+    <span class="inline-flex items-center gap-1.5">
+      <button
+        type="button"
+        class={`truncate text-[13px] font-bold text-ink hover:underline ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
+        onClick={() => openSenderCard(message, own)}
+      >
+        {senderName(message)}
+      </button>
+      {cosmetics?.badge_label ? (
+        <span class="rounded-md bg-accent-soft px-1.5 py-px text-[10px] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
+      ) : null}
+    </span>
+  );
+}
+
+function BubbleRow({ conversationId, message, continues, own, repliedTo }: MessageRowProps) {
+  const holo = useClientStore((s) => own && s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
+  const bubbleClass = own ? `t-bubble-mine rounded-br-md ${holo ? 't-bubble-holo' : ''}` : 't-bubble-other rounded-bl-md border border-line';
+  return (
+    <div class={`flex flex-col ${own ? 'items-end' : 'items-start'} ${continues ? 'mt-0.5' : 'mt-3'}`}>
+      <div class={`max-w-[74%] rounded-2xl px-3.5 py-2 shadow-sm ${bubbleClass}`} data-part="bubble">
+        {!own && !continues ? (
+          <div class="mb-0.5">
+            <SenderName message={message} own={own} />
+          </div>
+        ) : null}
+        {message.reply_to_message_id ? (
+          <div data-part="reply-quote" class={`mb-1 border-l-2 pl-2 text-xs opacity-80 ${own ? 'border-white' : 'border-accent'}`}>
+            <span class="line-clamp-2">{repliedTo?.content || 'Yanıtlanan mesaj'}</span>
+          </div>
+        ) : null}
+        <Body conversationId={conversationId} message={message} inverted={own} />
+        <div class={`mt-0.5 flex items-center justify-end gap-1 text-[10.5px] ${own ? 'text-[rgba(255,255,255,0.8)]' : 'text-ink-soft'}`}>
+          {message.is_edited ? <span>düzenlendi •</span> : null}
+          <span>{clockTime(message.created_at)}</span>
+          {own ? <Receipt message={message} /> : null}
+        </div>
+      </div>
+      <ReactionChips conversationId={conversationId} message={message} align={own ? 'end' : undefined} />
+    </div>
+  );
+}
+
+function StreamRow({ conversationId, message, continues, own, repliedTo }: MessageRowProps) {
+  const ownAvatar = useClientStore((s) => (own ? (s.user?.avatar_url ?? null) : null));
+  const time = clockTime(message.created_at);
+  return (
+    <div class={`flex gap-3 ${continues ? '' : 'mt-2.5'}`}>
+      <div class="w-9 shrink-0">
+        {continues ? (
+          <span class="invisible block pt-1 text-right text-[10px] text-ink-soft group-hover:visible">{time}</span>
+        ) : (
+          <button type="button" class="block" onClick={() => openSenderCard(message, own)}>
+            <Avatar
+              name={senderName(message) || 'T'}
+              avatarUrl={own ? ownAvatar : (message.sender_avatar_url ?? null)}
+              userId={message.sender_id ?? undefined}
+              size="md"
+            />
+          </button>
+        )}
+      </div>
+      <div class="min-w-0 flex-1">
+        {message.reply_to_message_id ? (
+          <div data-part="reply-quote" class="mb-0.5 truncate text-xs text-ink-soft">
+            ↪ <b>{repliedTo?.sender_display_name || 'Yanıt'}</b>: {repliedTo?.content || 'Yanıtlanan mesaj'}
+          </div>
+        ) : null}
+        {continues ? null : (
+          <div class="flex items-baseline gap-2">
+            <SenderName message={message} own={own} />
+            <span class="text-[11px] text-ink-soft">{time}</span>
+            {message.is_edited ? <span class="text-[11px] text-ink-soft">(düzenlendi)</span> : null}
+          </div>
+        )}
+        <Body conversationId={conversationId} message={message} inverted={false} />
+        <ReactionChips conversationId={conversationId} message={message} />
+      </div>
+    </div>
+  );
+}
+
+/** One message of the list in the bubble or the stream style, with its hover action bar. */
+export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
+  // The bar is built only for the row under the pointer or holding the focus: two hundred rows of
+  // sixteen buttons each would cost more than the whole list.
+  const [active, setActive] = useState(false);
+  return (
+    <li
+      data-message-id={props.message.id}
+      data-own={props.own}
+      class={`group relative px-5 ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
+      onMouseEnter={() => setActive(true)}
+      onMouseLeave={() => setActive(false)}
+      onFocusIn={() => setActive(true)}
+      onFocusOut={(e) => {
+        if (!(e.currentTarget as HTMLElement).contains(e.relatedTarget as Node | null)) setActive(false);
+      }}
+    >
+      {active ? <MessageActionBar conversationId={props.conversationId} message={props.message} own={props.own} /> : null}
+      {props.bubbles ? <BubbleRow {...props} /> : <StreamRow {...props} />}
+    </li>
+  );
+});

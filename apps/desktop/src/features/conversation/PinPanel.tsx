@@ -1,0 +1,45 @@
+import X from 'lucide-react/icons/x';
+import type { RecordId } from '../../api/records';
+import { clientStore, useClientStore } from '../../store';
+import { useGuardedPress } from '../../ui';
+import { conversationActions } from './actions';
+
+function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
+  const { busy, press } = useGuardedPress(() => conversationActions.unpinFromPanel(conversationId, messageId));
+  return (
+    <button type="button" aria-busy={busy || undefined} class="shrink-0 text-xs font-semibold text-rose-500 hover:underline" onClick={press}>
+      Kaldır
+    </button>
+  );
+}
+
+export function PinPanel({ conversationId }: { conversationId: RecordId }) {
+  const pins = useClientStore((s) => s.pins);
+  return (
+    <section data-part="pin-panel" class="max-h-48 shrink-0 overflow-y-auto border-b border-line bg-surface-2 px-5 py-3">
+      <div class="mb-2 flex items-center justify-between">
+        <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Sabitlenmiş Mesajlar ({pins.length})</h3>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setPinPanelOpen(false)}>
+          <X size={14} />
+        </button>
+      </div>
+      {pins.length === 0 ? (
+        <p class="text-xs text-ink-soft">
+          Henüz sabitlenmiş mesaj yok. Herhangi bir mesajın üzerindeki iğne simgesine tıklayarak sabitleyebilirsin.
+        </p>
+      ) : (
+        <ul class="flex flex-col gap-1.5">
+          {pins.map((pin) => (
+            <li key={pin.message_id} data-pin={pin.message_id} class="flex items-center gap-2 rounded-lg bg-surface px-2.5 py-1.5">
+              <div class="min-w-0 flex-1">
+                <div class="text-xs font-bold text-ink">{pin.sender_display_name}</div>
+                <div class="truncate text-xs text-ink-muted">{pin.preview_text}</div>
+              </div>
+              <UnpinButton conversationId={conversationId} messageId={pin.message_id} />
+            </li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}

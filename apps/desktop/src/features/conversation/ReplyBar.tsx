@@ -1,0 +1,42 @@
+import X from 'lucide-react/icons/x';
+import { clientStore, useClientStore } from '../../store';
+import { typingLine } from './conversationRows';
+import type { RecordId } from '../../api/records';
+
+const NOBODY: RecordId[] = [];
+
+export function TypingLine({ conversationId }: { conversationId: RecordId }) {
+  const typing = useClientStore((s) => s.typingByConv[conversationId] ?? NOBODY);
+  const ownId = useClientStore((s) => s.user?.id);
+  const typers = typing.filter((id) => id !== ownId);
+  const text = typingLine(typers.length);
+  return (
+    <div data-part="typing" data-typing={typers.join(',')} class="flex h-5 shrink-0 items-center gap-1.5 px-5 text-[11px] text-ink-soft">
+      {text ? (
+        <>
+          <span class="flex gap-0.5">
+            <span class="typing-dot" />
+            <span class="typing-dot" />
+            <span class="typing-dot" />
+          </span>
+          {text}
+        </>
+      ) : null}
+    </div>
+  );
+}
+
+export function ReplyBar() {
+  const target = useClientStore((s) => s.replyTarget);
+  if (!target) return null;
+  return (
+    <div data-part="reply-bar" class="mx-5 mb-1.5 flex items-center gap-2 rounded-xl border-l-4 border-accent bg-surface-2 px-3 py-1.5 text-xs text-ink-muted">
+      <span class="min-w-0 flex-1 truncate">
+        <b class="text-ink">{target.sender_display_name}</b> yanıtlanıyor — {target.content}
+      </span>
+      <button type="button" aria-label="Yanıtı kapat" class="rounded-md p-1 hover:bg-hover" onClick={() => clientStore.getState().setReplyTarget(null)}>
+        <X size={14} />
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,33 @@
+import Search from 'lucide-react/icons/search';
+import X from 'lucide-react/icons/x';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
+import type { MessageRecord, RecordId } from '../../api/records';
+import { useClientStore } from '../../store';
+import { searchMessages } from './conversationRows';
+
+const NO_MESSAGES: MessageRecord[] = [];
+
+export function SearchBar({ conversationId, query, onQuery, onClose }: { conversationId: RecordId | null; query: string; onQuery(q: string): void; onClose(): void }) {
+  const input = useRef<HTMLInputElement>(null);
+  const messages = useClientStore((s) => (conversationId ? (s.messagesByConv[conversationId] ?? NO_MESSAGES) : NO_MESSAGES));
+  const count = useMemo(() => searchMessages(messages, query).length, [messages, query]);
+  useEffect(() => input.current?.focus(), []);
+  return (
+    <div data-part="search-bar" class="flex shrink-0 items-center gap-2 border-b border-line bg-surface-2 px-5 py-2">
+      <Search size={15} class="text-ink-soft" />
+      <input
+        ref={input}
+        value={query}
+        placeholder="Mesajlarda ara..."
+        class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none"
+        onInput={(e) => onQuery((e.currentTarget as HTMLInputElement).value)}
+      />
+      <span data-part="search-count" class="text-xs font-semibold text-ink-muted">
+        {count} sonuç
+      </span>
+      <button type="button" aria-label="Aramayı kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={onClose}>
+        <X size={15} />
+      </button>
+    </div>
+  );
+}

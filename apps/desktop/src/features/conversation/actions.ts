@@ -1,0 +1,212 @@
+// Module-level actions of the message list: reactions, pins, polls, edits, deletes, forwarding,
+// copies, reminders and the text export. Each keeps the conversation it started with and drops
+// an answer for a conversation the user has left.
+
+import { isApiError } from '../../api/apiError';
+import { CONVERSATION_LIST_FALLBACKS, conversationName } from '../../lib/display';
+import { forwardedMessageBody, serviceEndpoints, type ServiceEndpoints } from '../../api/endpoints';
+import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
+import { copyText } from '../../lib/copyText';
+import { saveObjectUrl } from '../../lib/downloadJson';
+import { latestOnly } from '../../lib/latestOnly';
+import { clientStore } from '../../store';
+import { exportConversationText, exportFileName } from './conversationRows';
+import { oppositeAction, reactionToggleAction, translatePhrases } from './messageActionsLogic';
+
+export interface ConversationActionDeps {
+  api: Pick<
+    ServiceEndpoints,
+    | 'listPinnedMessages'
+    | 'pinMessage'
+    | 'unpinMessage'
+    | 'listPolls'
+    | 'votePoll'
+    | 'editMessage'
+    | 'deleteMessage'
+    | 'addReaction'
+    | 'removeReaction'
+    | 'sendMessage'
+    | 'createReminder'
+  >;
+  store: typeof clientStore;
+  copy: (text: string) => Promise<boolean>;
+}
+
+const pageDeps: ConversationActionDeps = { api: serviceEndpoints, store: clientStore, copy: copyText };
+
+function failureText(error: unknown, fallback: string): string {
+  return isApiError(error) && error.message ? error.message : fallback;
+}
+
+export function createConversationActions(deps: ConversationActionDeps = pageDeps) {
+  const { api, store, copy } = deps;
+  const latestPins = latestOnly<'pins'>();
+  const latestPolls = latestOnly<'polls'>();
+  const state = () => store.getState();
+  const isOpen = (conversationId: RecordId) => state().activeConversationId === conversationId;
+  const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
+
+  async function reloadPins(conversationId: RecordId): Promise<void> {
+    const ticket = latestPins.start('pins');
+    try {
+      const pins = await api.listPinnedMessages(conversationId);
+      if (ticket.isCurrent() && isOpen(conversationId)) state().setPins(Array.isArray(pins) ? pins : []);
+    } catch {
+      // A failed reload keeps the list on screen.
+    }
+  }
+
+  async function reloadPolls(conversationId: RecordId): Promise<void> {
+    const ticket = latestPolls.start('polls');
+    try {
+      const polls = await api.listPolls(conversationId);
+      if (ticket.isCurrent() && isOpen(conversationId)) state().setPolls(Array.isArray(polls) ? polls : []);
+    } catch {
+      // As above.
+    }
+  }
+
+  return {
+    reloadPins,
+    reloadPolls,
+
+    /** A conversation opened (or none is): forget the last one's lists, then load the new ones. */
+    conversationOpened(conversationId: RecordId | null): void {
+      latestPins.cancel('pins');
+      latestPolls.cancel('polls');
+      state().conversationSwitched();
+      if (conversationId === null) return;
+      void reloadPins(conversationId);
+      void reloadPolls(conversationId);
+    },
+
+    async toggleReaction(conversationId: RecordId, message: MessageRecord, emojiKey: string): Promise<void> {
+      const user = state().user;
+      if (!user) return;
+      const action = reactionToggleAction(message, emojiKey);
+      state().applyReactionEvent(conversationId, message.id, user.id, emojiKey, action);
+      try {
+        if (action === 'add') await api.addReaction(message.id, emojiKey);
+        else await api.removeReaction(message.id, emojiKey);
+      } catch {
+        state().applyReactionEvent(conversationId, message.id, user.id, emojiKey, oppositeAction(action));
+        toast('error', 'Tepki güncellenemedi.');
+      }
+    },
+
+    async togglePin(conversationId: RecordId, messageId: RecordId): Promise<void> {
+      const pinned = state().pins.some((p) => p.message_id === messageId);
+      try {
+        if (pinned) {
+          await api.unpinMessage(conversationId, messageId);
+          toast('info', 'Mesaj sabitlemesi kaldırıldı.');
+        } else {
+          await api.pinMessage(conversationId, messageId);
+          toast('success', 'Mesaj sohbete sabitlendi!');
+        }
+      } catch {
+        toast('error', 'Sabitleme başarısız.');
+        return;
+      }
+      await reloadPins(conversationId);
+    },
+
+    async unpinFromPanel(conversationId: RecordId, messageId: RecordId): Promise<void> {
+      try {
+        await api.unpinMessage(conversationId, messageId);
+      } catch {
+        return;
+      }
+      await reloadPins(conversationId);
+    },
+
+    async vote(conversationId: RecordId, pollId: RecordId, optionIndex: number): Promise<void> {
+      try {
+        const poll = await api.votePoll(pollId, optionIndex);
+        if (isOpen(conversationId)) state().replacePoll(poll);
+      } catch {
+        toast('error', 'Oy kullanılamadı.');
+      }
+    },
+
+    async copyMessage(content: string): Promise<void> {
+      if (await copy(content)) toast('info', 'Mesaj panoya kopyalandı.');
+      else toast('error', `Panoya kopyalanamadı: ${content}`);
+    },
+
+    async remind(conversationId: RecordId, message: MessageRecord): Promise<void> {
+      try {
+        await api.createReminder(message.id, conversationId, 30, message.content);
+        toast('success', '⏰ 30 dakika sonraya hatırlatıcı kuruldu! (Gelen Kutusunda görünür)');
+      } catch (error) {
+        toast('error', failureText(error, 'Hatırlatıcı kurulamadı.'));
+      }
+    },
+
+    translate(message: MessageRecord): void {
+      state().toggleTranslation(message.id, translatePhrases(message.content));
+    },
+
+    async saveEdit(conversationId: RecordId, messageId: RecordId, text: string): Promise<void> {
+      const trimmed = text.trim();
+      if (trimmed === '') {
+        state().setEditing(null);
+        return;
+      }
+      try {
+        await api.editMessage(messageId, trimmed);
+      } catch {
+        toast('error', 'Mesaj düzenlenemedi.');
+        return;
+      }
+      state().updateMessageContent(conversationId, messageId, trimmed);
+      if (state().editing?.messageId === messageId) state().setEditing(null);
+    },
+
+    async deleteMessage(conversationId: RecordId, messageId: RecordId): Promise<void> {
+      try {
+        await api.deleteMessage(messageId);
+      } catch {
+        toast('error', 'Mesaj silinemedi.');
+        return;
+      }
+      state().removeMessage(conversationId, messageId);
+    },
+
+    async forward(source: MessageRecord, target: ConversationSummary): Promise<void> {
+      if (!source.content) {
+        state().setForwardSource(null);
+        return;
+      }
+      const name = forwardTargetName(target, state().user?.id);
+      try {
+        const sent = await api.sendMessage(target.id, forwardedMessageBody(source.sender_display_name, source.content));
+        if (isOpen(target.id)) state().appendMessage(target.id, sent);
+      } catch {
+        toast('error', 'Mesaj iletilemedi.');
+        return;
+      }
+      state().setForwardSource(null);
+      toast('success', `Mesaj "${name}" sohbetine iletildi!`);
+    },
+  };
+}
+
+export function forwardTargetName(conversation: ConversationSummary, selfId: RecordId | undefined): string {
+  return conversationName(conversation, selfId, { ...CONVERSATION_LIST_FALLBACKS, untitledGroup: 'Grup' });
+}
+
+/** Saves the loaded messages as a text file; nothing for an empty conversation. */
+export function exportConversation(messages: MessageRecord[], channelName: string | null, doc: Document = document): boolean {
+  if (messages.length === 0) return false;
+  const url = URL.createObjectURL(new Blob([exportConversationText(messages)], { type: 'text/plain;charset=utf-8' }));
+  try {
+    saveObjectUrl(url, exportFileName(channelName), doc);
+  } finally {
+    // Released once the download has taken the data; an engine that reads the address a moment later still finds it.
+    setTimeout(() => URL.revokeObjectURL(url), 1_000);
+  }
+  return true;
+}
+
+export const conversationActions = createConversationActions();

@@ -1,0 +1,99 @@
+// What the message list derives from the store's messages: the search result, the rows with
+// their grouping, and the texts of the header, receipts and typing line.
+
+import type { CosmeticsRecord, MessageRecord, PresenceStatus, RecordId } from '../../api/records';
+import { coarsePresenceLabel } from '../../lib/display';
+
+/** A later message from the same sender within this time joins the group above it. */
+export const GROUP_WINDOW_MS = 300_000;
+
+export function searchMessages(messages: MessageRecord[], query: string): MessageRecord[] {
+  const needle = query.trim().toLowerCase();
+  if (needle === '') return messages;
+  return messages.filter(
+    (m) => m.content.toLowerCase().includes(needle) || (m.sender_display_name ?? '').toLowerCase().includes(needle),
+  );
+}
+
+/** Whether each shown message continues the group of the shown message before it. */
+export function groupContinuations(shown: MessageRecord[]): boolean[] {
+  return shown.map((message, i) => {
+    const previous = i > 0 ? shown[i - 1] : null;
+    if (!previous || previous.sender_id !== message.sender_id || message.reply_to_message_id) return false;
+    return Date.parse(message.created_at) - Date.parse(previous.created_at) < GROUP_WINDOW_MS;
+  });
+}
+
+export function senderName(message: Pick<MessageRecord, 'sender_display_name' | 'sender_username'>): string {
+  return message.sender_display_name || message.sender_username || 'Kullanıcı';
+}
+
+const clockFormat = new Intl.DateTimeFormat('tr-TR', { hour: '2-digit', minute: '2-digit' });
+
+export function clockTime(createdAt: string): string {
+  const at = new Date(createdAt);
+  return Number.isNaN(at.getTime()) ? '' : clockFormat.format(at);
+}
+
+export type ReceiptMark = 'read' | 'delivered' | 'sent';
+
+export function receiptMark(message: Pick<MessageRecord, 'read_count' | 'delivered_count'>): ReceiptMark {
+  if (message.read_count > 0) return 'read';
+  return message.delivered_count > 0 ? 'delivered' : 'sent';
+}
+
+export function typingLine(typerCount: number): string | null {
+  if (typerCount <= 0) return null;
+  return typerCount === 1 ? 'Yazıyor...' : `${typerCount} kişi yazıyor...`;
+}
+
+/** The header's status line under a direct peer's name. */
+export function peerStatusLine(
+  typing: boolean,
+  cosmetics: Pick<CosmeticsRecord, 'game_activity' | 'custom_status_emoji' | 'custom_status_text'> | undefined,
+  presence: PresenceStatus | string | undefined,
+): string {
+  if (typing) return 'Yazıyor...';
+  if (cosmetics?.game_activity) return `🎮 ${cosmetics.game_activity}`;
+  if (cosmetics?.custom_status_text) return `${cosmetics.custom_status_emoji || '💬'} ${cosmetics.custom_status_text}`;
+  return coarsePresenceLabel(presence);
+}
+
+export const WALLPAPERS = [null, 't-wp-aurora', 't-wp-cybergrid', 't-wp-sunset'] as const;
+export type Wallpaper = (typeof WALLPAPERS)[number];
+
+export function wallpaperCycle(current: Wallpaper): Wallpaper {
+  return WALLPAPERS[(WALLPAPERS.indexOf(current) + 1) % WALLPAPERS.length];
+}
+
+/** One line per loaded message, oldest first, no final line feed. */
+export function exportConversationText(messages: MessageRecord[]): string {
+  return messages
+    .map((m) => {
+      const at = new Date(m.created_at);
+      const stamp = Number.isNaN(at.getTime()) ? m.created_at : at.toLocaleString('tr-TR');
+      return `[${stamp}] ${m.sender_display_name || 'Kullanıcı'}: ${m.content || '[Medya/Dosya]'}`;
+    })
+    .join('\n');
+}
+
+/** The download's name; a path separator in the channel name cannot leave the download folder. */
+export function exportFileName(channelName: string | null): string {
+  return `tomiza-sohbet-${(channelName || 'kayit').replace(/[/\\]/g, '_')}.txt`;
+}
+
+/** The user card of a row's sender; null for a message without a sender. */
+export function senderCard(
+  message: MessageRecord,
+  own: boolean,
+  ownAvatarUrl: string | null,
+): { type: 'user-card'; userId: RecordId; username: string; displayName: string; avatarUrl: string | null } | null {
+  if (!message.sender_id) return null;
+  return {
+    type: 'user-card',
+    userId: message.sender_id,
+    username: message.sender_username || 'oyuncu',
+    displayName: senderName(message),
+    avatarUrl: own ? ownAvatarUrl : (message.sender_avatar_url ?? null),
+  };
+}
