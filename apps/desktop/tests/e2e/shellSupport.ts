@@ -25,8 +25,8 @@ export async function openSignedIn(journey: Journey, options: SignedInOptions = 
     tomiza_refresh_token: issued.refresh_token,
     ...options.storage,
   };
-  const app = await journey.open({ host: options.host, storage, path: options.path, waitUntil: 'domcontentloaded' });
-  await app.context.route(LOCAL_DEFAULT_SERVICE, (route) => route.abort());
+  // Refused before the first load: the boot must not find a development service running here.
+  const app = await journey.open({ host: options.host, storage, path: options.path, waitUntil: 'domcontentloaded', blockUrls: [LOCAL_DEFAULT_SERVICE] });
   await app.page.waitForSelector('[data-screen="signed-in"]', { timeout: UI_TIMEOUT_MS });
   return Object.assign(app, { userId: issued.user.id as string });
 }

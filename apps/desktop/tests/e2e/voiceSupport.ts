@@ -92,10 +92,11 @@ export async function startVoiceJourney(options: { mounts?: Record<string, strin
 
 /**
  * The media client first tries the single-connection path, which the test server refuses; the
- * browser logs the refused socket and the 404 of the probe that follows. Nothing else may be logged.
+ * browser logs the refused socket and the 404 of the probe that follows. The boot's probe of a
+ * development service, refused by the journey, logs a failed load. Nothing else may be logged.
  */
 export function unexpectedConsoleErrors(app: AppPage): string[] {
-  return app.consoleErrors.filter((line) => !/\/rtc\/v1\b/.test(line) && !/status of 404/.test(line));
+  return app.consoleErrors.filter((line) => !/\/rtc\/v1\b/.test(line) && !/status of 404/.test(line) && !/net::ERR_FAILED/.test(line));
 }
 
 export async function until<T>(what: string, read: () => T | Promise<T>, done: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {

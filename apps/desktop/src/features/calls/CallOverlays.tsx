@@ -31,7 +31,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
         <div
           data-part="outgoing-call"
           role="status"
-          class="t-float fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 px-5 py-3.5 shadow-2xl shadow-emerald-900/30"
+          class="fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 bg-slate-900/95 px-5 py-3.5 text-slate-100 shadow-2xl shadow-emerald-900/40 backdrop-blur"
           style={{ zIndex: LAYERS.outgoingCall }}
         >
           <span class="relative flex h-3 w-3 shrink-0">
@@ -39,8 +39,8 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
             <span class="relative inline-flex h-3 w-3 rounded-full bg-emerald-500" />
           </span>
           <div class="min-w-0">
-            <p class="font-display truncate text-sm font-bold text-ink">📞 {outgoing.targetLabel} çaldırılıyor...</p>
-            <p class="text-xs text-ink-muted">{outgoing.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
+            <p class="font-display truncate text-sm font-bold text-white">📞 {outgoing.targetLabel} çaldırılıyor...</p>
+            <p class="text-xs text-slate-400">{outgoing.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
           </div>
           <Button variant="danger" size="sm" data-action="cancel-call" onClick={() => callActions.cancelOutgoingCall()}>
             <PhoneOff size={15} />
@@ -54,15 +54,15 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
           class="fixed inset-0 flex items-center justify-center bg-slate-950/70 p-4 backdrop-blur-md"
           style={{ zIndex: LAYERS.incomingCall }}
         >
-          <div role="alertdialog" aria-label="Gelen çağrı" class="t-float t-animate-enter flex w-full max-w-sm flex-col items-center gap-4 rounded-3xl border border-emerald-500/60 px-8 py-7 text-center shadow-2xl shadow-emerald-900/40">
+          <div role="alertdialog" aria-label="Gelen çağrı" class="t-animate-enter flex w-full max-w-sm flex-col items-center gap-4 rounded-3xl border border-emerald-500/60 bg-slate-900 px-8 py-7 text-center text-slate-100 shadow-2xl shadow-emerald-900/50">
             <span class="rounded-full p-1.5 ring-4 ring-emerald-500/60 animate-pulse">
               <Avatar name={incoming.callerName} avatarUrl={incoming.callerAvatar} userId={incoming.callerId} size="lg" />
             </span>
-            <p class="text-xs font-semibold uppercase tracking-wider text-live">{incoming.video ? '📹 Gelen Görüntülü Çağrı' : '📞 Gelen Sesli Çağrı'}</p>
-            <p class="font-display text-xl font-bold text-ink" data-part="caller-name">
+            <p class="text-xs font-semibold uppercase tracking-wider text-emerald-400">{incoming.video ? '📹 Gelen Görüntülü Çağrı' : '📞 Gelen Sesli Çağrı'}</p>
+            <p class="font-display text-xl font-bold text-white" data-part="caller-name">
               {incoming.callerName}
             </p>
-            <p class="-mt-3 text-sm text-ink-muted">Seni şu an arıyor...</p>
+            <p class="-mt-3 text-sm text-slate-400">Seni şu an arıyor...</p>
             <div class="mt-2 flex w-full gap-3">
               <Button variant="danger" block data-action="decline-call" onClick={() => callActions.declineIncomingCall(incoming)}>
                 <PhoneOff size={16} />

@@ -24,7 +24,7 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
       ? `${cosmetics.custom_status_emoji || '💬'} ${cosmetics.custom_status_text}`
       : `@${user.username} • Durum seç`;
   return (
-    <div data-part="own-bar" class="flex items-center gap-1 px-2 py-2">
+    <div data-part="own-bar" class="flex items-center gap-0.5 px-1.5 py-2">
       <button
         type="button"
         title="Oyun Etkinliği ve Özel Durum Seç"
@@ -42,16 +42,16 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
           </span>
         </span>
       </button>
-      <IconButton label="Oyun / Durum Seçici" size={2} onClick={() => openModal('status-picker')}>
+      <IconButton label="Oyun / Durum Seçici" size={1.85} onClick={() => openModal('status-picker')}>
         <Gamepad2 size={16} />
       </IconButton>
-      <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={2} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
+      <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={1.85} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
         {voice.muted ? <MicOff size={16} /> : <Mic size={16} />}
       </IconButton>
-      <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={2} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
+      <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={1.85} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
         {voice.deafened ? <HeadphoneOff size={16} /> : <Headphones size={16} />}
       </IconButton>
-      <IconButton label="Profil ve Ayarlar" size={2} onClick={() => openModal('settings')}>
+      <IconButton label="Profil ve Ayarlar" size={1.85} onClick={() => openModal('settings')}>
         <Settings size={16} />
       </IconButton>
     </div>

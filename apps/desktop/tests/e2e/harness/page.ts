@@ -14,6 +14,8 @@ export interface OpenAppOptions {
   path?: string;
   /** wait for the page's load event (default) or only for the document */
   waitUntil?: 'load' | 'domcontentloaded';
+  /** addresses refused from the first request on (a development service on this machine, say) */
+  blockUrls?: string[];
 }
 
 export interface AppPage {
@@ -48,6 +50,7 @@ export async function openApp(browser: Browser, options: OpenAppOptions): Promis
     }
     await context.addInitScript(installFakeHost, injectedConfig(options.host));
   }
+  for (const url of options.blockUrls ?? []) await context.route(url, (route) => route.abort());
   const page = await context.newPage();
   const pageErrors: Error[] = [];
   const consoleErrors: string[] = [];
