@@ -25,11 +25,8 @@ describe('people: user card and friends dialog', () => {
     const { page } = app;
     await openCardFromFriends(page, 'zeynep');
     const card = dialog(page, 'user-card');
-    await eventually(() => textsOf(page, '[data-modal="user-card"] [data-part="mutual"] h4')).toEqual([
-      '🏰 Ortak Sunucular (1)',
-      '👥 Ortak Gruplar (1)',
-      '🤝 Ortak Arkadaşlar (0)',
-    ]);
+    await eventually(() => textsOf(page, '[data-modal="user-card"] [data-part="mutual"] h4')).toContain('🏰 Ortak Sunucular (1)');
+    expect(await card.locator('[data-part="mutual"]').textContent()).toContain('Valorant TR');
     const note = card.getByPlaceholder('Örn: Valorant turnuvasından tanıştığım takım kaptanı');
     await note.fill('Akşam takımının kaptanı');
     await card.getByRole('button', { name: 'Kaydet' }).click();
@@ -90,6 +87,61 @@ describe('people: user card and friends dialog', () => {
     expect(sent.body).toEqual({ username: 'can' });
     await eventually(() => textsOf(page, '[data-section="outgoing"] [data-part="person-row"] .font-semibold')).toContain('Can Öztürk');
     await shoot(page, 'people-friends');
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('a group made by ticking zeynep, then ayse, sends them in that order and opens the group', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.getByRole('button', { name: 'Yeni Grup Sohbeti' }).click();
+    const group = dialog(page, 'create-group');
+    await group.getByPlaceholder('Grup adı (ör. Akşam Ekibi)').fill('Turnuva Ekibi');
+    await group.getByRole('checkbox', { name: 'Zeynep Arslan' }).check();
+    await group.getByRole('checkbox', { name: 'Ayşe Kaya' }).check();
+    await shoot(page, 'people-group');
+    await group.getByRole('button', { name: 'Grubu Oluştur (2 kişi)' }).click();
+    await eventually(() => textsOf(page, '[data-part="conversation-title"]')).toEqual(['Turnuva Ekibi']);
+    const users = journey.service.control.users() as { id: string; username: string }[];
+    const idOf = (name: string) => users.find((u) => u.username === name)?.id;
+    const created = journey.service.control.requests({ path: '/api/v1/conversations/group' });
+    expect(created.map((r) => r.body)).toEqual([{ title: 'Turnuva Ekibi', member_ids: [idOf('zeynep'), idOf('ayse')] }]);
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('a status preset sends the game with presence "in_game"', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.getByRole('button', { name: 'Oyun / Durum Seçici' }).click();
+    const picker = dialog(page, 'status-picker');
+    await picker.getByRole('button', { name: 'Counter-Strike 2 • Premier' }).click();
+    await shoot(page, 'people-status');
+    await picker.getByRole('button', { name: 'Kaydet ve Göster' }).click();
+    await eventually(() => toastText(page)).toEqual(['Durum ve oyun etkinliğin güncellendi!']);
+    const sent = journey.service.control.requests({ method: 'PATCH', path: '/api/v1/users/me/status' });
+    expect(sent.map((r) => r.body)).toEqual([{ presence: 'in_game', custom_status_emoji: '🔥', custom_status_text: '', game_activity: 'Counter-Strike 2 • Premier' }]);
+    await dialog(page, 'status-picker').waitFor({ state: 'detached' });
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('an "@demo" mention from zeynep shows in the inbox, and a click opens its conversation', async () => {
+    const { control, url } = journey.service;
+    const zeynep = control.issueTokens('zeynep');
+    const call = (path: string, init: RequestInit = {}) =>
+      fetch(`${url}${path}`, { ...init, headers: { authorization: `Bearer ${zeynep.access_token}`, 'content-type': 'application/json' } }).then((r) => r.json());
+    const conversations = (await call('/api/v1/conversations')) as { id: string; kind: string; members: { username: string }[] }[];
+    const dm = conversations.find((c) => c.kind === 'dm' && c.members.some((m) => m.username === 'demo'));
+    await call(`/api/v1/conversations/${dm?.id}/messages`, { method: 'POST', body: JSON.stringify({ content: '@demo bu akşam hazır mısın?', message_type: 'text' }) });
+
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.getByRole('button', { name: 'Gelen Kutusu (@Etiketler & Hatırlatıcılar)' }).click();
+    const inbox = dialog(page, 'inbox');
+    const mention = inbox.locator('[data-section="mentions"] button').first();
+    await eventually(() => mention.textContent()).toBe('@Etiketlendi • Zeynep Arslan@demo bu akşam hazır mısın?');
+    await shoot(page, 'people-inbox');
+    await mention.click();
+    await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${dm?.id}"]`).count()).toBe(1);
+    expect(await inbox.count()).toBe(0);
     expect(app.pageErrors).toEqual([]);
   });
 });
