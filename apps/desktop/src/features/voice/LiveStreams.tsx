@@ -1,0 +1,32 @@
+// The voice room's live pictures above a conversation's messages: screen shares first, then cameras.
+
+import { clientStore, useClientStore, type SharedVideo } from '../../store';
+import { StreamTile } from './StreamTile';
+import { voiceRoomId } from './roomCollab';
+
+function report(item: SharedVideo, kind: 'screen' | 'camera') {
+  const { voice, setModal } = clientStore.getState();
+  setModal({
+    type: 'report',
+    targetType: 'stream',
+    targetId: voice.channelId ?? voice.conversationId ?? item.participantIdentity,
+    label: `${item.participantName}${kind === 'screen' ? ' canlı ekran yayını' : ' kamera yayını'}`,
+  });
+}
+
+export function LiveStreams() {
+  const screens = useClientStore((s) => s.voice.screenShares);
+  const cameras = useClientStore((s) => s.voice.cameras);
+  const roomId = useClientStore((s) => voiceRoomId(s.voice, 'stream'));
+  if (screens.length === 0 && cameras.length === 0) return null;
+  return (
+    <div data-part="live-streams" class="grid shrink-0 gap-3 border-b border-line px-5 py-3 md:grid-cols-2">
+      {screens.map((item) => (
+        <StreamTile key={`s-${item.participantIdentity}`} item={item} badgeLabel="Canlı Ekran" roomId={roomId} onReportStream={() => report(item, 'screen')} />
+      ))}
+      {cameras.map((item) => (
+        <StreamTile key={`c-${item.participantIdentity}`} item={item} badgeLabel="Kamera" roomId={roomId} onReportStream={() => report(item, 'camera')} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,64 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'preact/test-utils';
+import { gatewayClient } from '../../gateway';
+import type { GatewayEvent } from '../../gateway/gatewayMessages';
+import { renderUi } from '../../testing';
+import { RoomActivities } from './RoomActivities';
+
+let listeners: ((event: GatewayEvent) => void)[] = [];
+const deliver = (room_id: string, kind: string, payload: unknown) =>
+  act(() => listeners.forEach((l) => l({ type: 'room.collab', room_id, kind, payload } as GatewayEvent)));
+
+beforeEach(() => {
+  listeners = [];
+  vi.spyOn(gatewayClient, 'onEvent').mockImplementation((listener) => {
+    listeners.push(listener);
+    return () => {
+      listeners = listeners.filter((l) => l !== listener);
+    };
+  });
+  vi.spyOn(gatewayClient, 'sendRoomCollab').mockImplementation(() => undefined);
+});
+afterEach(() => vi.restoreAllMocks());
+
+const player = (ui: ReturnType<typeof renderUi>) => ui.find<HTMLIFrameElement>('[data-part="watch-player"]')?.getAttribute('src') ?? '';
+
+describe('room activities', () => {
+  it("applies the room's checked messages and ignores other rooms and malformed payloads", () => {
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    deliver('c1', 'watch_sync', { ytId: 'dQw4w9WgXcQ', by: 'ayse' });
+    expect(player(ui)).toContain('/embed/dQw4w9WgXcQ?');
+    deliver('c2', 'watch_sync', { ytId: 'aaaaaaaaaaa' });
+    deliver('c1', 'watch_sync', { ytId: '"><b>x</b>' });
+    expect(player(ui)).toContain('/embed/dQw4w9WgXcQ?');
+
+    ui.click('[data-tab="games"]');
+    deliver('c1', 'xox_move', { cells: ['O', '', '', '', '', '', '', '', ''], xIsNext: true });
+    deliver('c1', 'xox_move', { cells: ['X', 'X'], xIsNext: false });
+    expect(ui.texts('[data-part="xox"] button')[0]).toBe('O');
+  });
+
+  it('a move on a free cell is shared with the room; a taken cell sends nothing', () => {
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    ui.click('[data-tab="games"]');
+    ui.click('[data-cell="4"]');
+    ui.click('[data-cell="4"]');
+    expect(gatewayClient.sendRoomCollab).toHaveBeenCalledTimes(1);
+    expect(gatewayClient.sendRoomCollab).toHaveBeenCalledWith('c1', 'xox_move', { cells: ['', '', '', '', 'X', '', '', '', ''], xIsNext: false });
+  });
+
+  it('the listener follows the room id, and the radio plays on across tabs and rooms until its button stops it', () => {
+    vi.stubGlobal('AudioContext', undefined);
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    ui.click('[data-tab="radio"]');
+    ui.click('[data-action="radio"]');
+    ui.click('[data-tab="watch"]');
+    ui.rerender(<RoomActivities roomId="c2" onClose={() => undefined} />);
+    expect(listeners).toHaveLength(1);
+    ui.click('[data-tab="radio"]');
+    expect(ui.texts('[data-action="radio"]')).toEqual(['Radyoyu Durdur']);
+    ui.click('[data-action="radio"]');
+    expect(ui.texts('[data-action="radio"]')).toEqual(['Radyoyu Başlat']);
+    vi.unstubAllGlobals();
+  });
+});

@@ -1,0 +1,54 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { gatewayClient } from '../../gateway';
+import { mediaRoomEngine } from '../../media/MediaRoomEngine';
+import { clientStore, type VoiceState } from '../../store';
+import { renderUi } from '../../testing';
+import { DEFAULT_STATE } from './testVoice';
+import { VoiceDock } from './VoiceDock';
+
+const nav = {} as never;
+const show = (voice: Partial<VoiceState>, ping: number | null = null) => {
+  clientStore.getState().patchVoice({ ...DEFAULT_STATE, connected: true, roomLabel: 'Lobi', channelId: 'ch1', ...voice });
+  clientStore.getState().setTelemetry({ wsPingMs: ping });
+  return renderUi(<VoiceDock nav={nav} />);
+};
+
+afterEach(() => {
+  clientStore.getState().resetAll();
+  vi.restoreAllMocks();
+});
+
+describe('voice dock', () => {
+  it.each([
+    ['push-to-talk waiting for the key', { pttEnabled: true, pttKey: 'Mouse4' }, 'Lobi • Bas-Konuş (Mouse4)'],
+    ['push-to-talk held', { pttEnabled: true, pttPressed: true }, 'Lobi • Konuşuyor'],
+    ['an open microphone', {}, 'Lobi'],
+  ])('room line with %s', (_name, voice, line) => {
+    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
+    expect(show(voice).texts('[data-part="room-label"]')).toEqual([line]);
+  });
+
+  it('while streaming the screen button names the quality and stops the share without a panel', () => {
+    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
+    const stop = vi.spyOn(mediaRoomEngine, 'toggleScreenShare').mockResolvedValue({ active: false, resolutionLabel: null });
+    const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
+    expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);
+    expect(ui.texts('[data-part="ping"]')).toEqual(['12ms']);
+    ui.click('[data-action="screen"]');
+    expect(stop).toHaveBeenCalledWith(false, undefined);
+    expect(ui.find('[data-part="quality"]')).toBeNull();
+  });
+
+  it('with nobody else the volume panel says so; a pad is heard and sent to the own room', () => {
+    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
+    const send = vi.spyOn(gatewayClient, 'sendRoomCollab').mockImplementation(() => undefined);
+    const ui = show({});
+    expect(ui.texts('[data-action="volumes"]')).toEqual(['Ses (0)']);
+    ui.click('[data-action="volumes"]');
+    expect(ui.texts('[data-part="volumes"] p')).toContain('Odada başka katılımcı yok.');
+    ui.click('[data-action="soundboard"]');
+    expect(ui.find('[data-part="volumes"]')).toBeNull();
+    ui.click('[data-pad="horn"]');
+    expect(send).toHaveBeenCalledWith('ch1', 'soundboard', { pad: 'horn' });
+  });
+});
