@@ -8,7 +8,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { journeyPerFile, waitForRequest, type AppPage } from './harness';
-import { openSignedIn, type SignedInOptions } from './shellSupport';
+import { eventually, openSignedIn, type SignedInOptions } from './shellSupport';
 import { showsScreen } from './signinSupport';
 
 const journey = journeyPerFile({ browserArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] });
@@ -25,7 +25,7 @@ async function openSettings(options: SignedInOptions = {}): Promise<AppPage> {
 
 async function openDialog(page: Page) {
   await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
-  await expect.poll(() => page.locator('[data-modal="settings"]').count()).toBe(1);
+  await eventually(() => page.locator('[data-modal="settings"]').count()).toBe(1);
 }
 
 const tab = (page: Page, name: string) => page.getByRole('tab', { name }).click();
@@ -58,15 +58,15 @@ describe('settings: profile and appearance', () => {
   it('uploads the avatar and then the banner, each changing only its own field, and shows both', async () => {
     const { page } = await openSettings();
     await page.getByLabel('Profil fotoğrafı seç').setInputFiles({ name: 'yuz.png', mimeType: 'image/png', buffer: PIXEL_PNG });
-    await expect.poll(() => toast(page)).toBe('Profil fotoğrafınız güncellendi.');
+    await eventually(() => toast(page)).toBe('Profil fotoğrafınız güncellendi.');
     await page.getByLabel('Kapak görseli seç').setInputFiles({ name: 'kapak.png', mimeType: 'image/png', buffer: PIXEL_PNG });
-    await expect.poll(() => toast(page)).toBe('Profil kapak görseliniz güncellendi.');
+    await eventually(() => toast(page)).toBe('Profil kapak görseliniz güncellendi.');
 
     const saves = requestsTo('PATCH', '/api/v1/users/me').map((r) => r.body as Record<string, string>);
     expect(saves.map((body) => Object.keys(body))).toEqual([['avatar_url'], ['banner_url']]);
     const banner = page.locator('[data-part="banner"] img');
-    await expect.poll(() => banner.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(1);
-    await expect.poll(() => page.locator('[data-part="profile-card"] img[src^="blob:"]').count()).toBe(2);
+    await eventually(() => banner.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(1);
+    await eventually(() => page.locator('[data-part="profile-card"] img[src^="blob:"]').count()).toBe(2);
   });
 
   it('leaves a blank display name out of the save and changes the password so the new one signs in', async () => {
@@ -75,7 +75,7 @@ describe('settings: profile and appearance', () => {
     await form.getByLabel('Ad Soyad / Görünen Ad').fill('   ');
     await form.getByLabel('Hakkımda').fill('Gece oyuncusu');
     await form.getByRole('button', { name: 'Profili Kaydet' }).click();
-    await expect.poll(() => toast(page)).toBe('Profil bilgileriniz kaydedildi.');
+    await eventually(() => toast(page)).toBe('Profil bilgileriniz kaydedildi.');
     expect(requestsTo('PATCH', '/api/v1/users/me').map((r) => r.body)).toEqual([{ bio: 'Gece oyuncusu' }]);
     expect(journey.service.control.users().find((u) => u.username === 'demo')?.display_name).toBe('Demo Oyuncu');
 
@@ -84,10 +84,10 @@ describe('settings: profile and appearance', () => {
     await passwords.getByPlaceholder('Yeni şifre (min. 8)').fill('Yeni.Sifre.2025');
     await passwords.getByPlaceholder('Yeni şifre tekrar').fill('Yeni.Sifre.2026');
     await passwords.getByRole('button', { name: 'Şifreyi Güncelle' }).click();
-    await expect.poll(() => toast(page)).toBe('Yeni şifreler birbiriyle eşleşmiyor.');
+    await eventually(() => toast(page)).toBe('Yeni şifreler birbiriyle eşleşmiyor.');
     await passwords.getByPlaceholder('Yeni şifre tekrar').fill('Yeni.Sifre.2025');
     await passwords.getByRole('button', { name: 'Şifreyi Güncelle' }).click();
-    await expect.poll(() => toast(page)).toBe('Şifreniz başarıyla değiştirildi.');
+    await eventually(() => toast(page)).toBe('Şifreniz başarıyla değiştirildi.');
     expect(await passwords.getByPlaceholder('Mevcut şifreniz').inputValue()).toBe('');
 
     // Signed out from the rail's foot, the account signs in again with the new password only.
@@ -103,7 +103,7 @@ describe('settings: profile and appearance', () => {
     const { page } = await openSettings();
     await tab(page, 'Görünüm & Sesler');
     await page.getByRole('radio', { name: /Gece Mavisi/ }).click();
-    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('twilight');
+    await eventually(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('twilight');
     await page.reload();
     await showsScreen(page, 'signed-in');
     expect(await page.evaluate(() => [document.documentElement.dataset.theme, localStorage.getItem('tomiza_theme')])).toEqual(['twilight', 'twilight']);
@@ -126,18 +126,18 @@ describe('settings: audio and server', () => {
 
     await field.fill('abc');
     await testButton.click();
-    await expect.poll(() => toast(page)).toBe('Geçerli bir sunucu adresi girin (http:// veya https:// ile başlamalı).');
+    await eventually(() => toast(page)).toBe('Geçerli bir sunucu adresi girin (http:// veya https:// ile başlamalı).');
     expect(await page.evaluate(() => localStorage.getItem('tomiza_api_base_url'))).toBe(journey.service.url);
 
     await field.fill('http://127.0.0.1:9/ ');
     await testButton.click();
-    await expect.poll(() => toast(page)).toBe('Sunucu adresi kaydedildi fakat şu an ulaşılamıyor. Sunucunun açık olduğundan emin olun.');
+    await eventually(() => toast(page)).toBe('Sunucu adresi kaydedildi fakat şu an ulaşılamıyor. Sunucunun açık olduğundan emin olun.');
     expect(await page.evaluate(() => localStorage.getItem('tomiza_api_base_url'))).toBe('http://127.0.0.1:9');
     expect(localProbes).toBe(0);
 
     await field.fill(`${journey.service.url}/`);
     await testButton.click();
-    await expect.poll(() => toast(page)).toBe('Sunucu bağlantısı doğrulandı (tomiza-fake-service v0.3.0).');
+    await eventually(() => toast(page)).toBe('Sunucu bağlantısı doğrulandı (tomiza-fake-service v0.3.0).');
   });
 
   it('shows the fake microphone level and closes the microphone with the dialog', async () => {
@@ -155,11 +155,11 @@ describe('settings: audio and server', () => {
     });
     await tab(page, 'Ses, Performans & Sunucu');
     await page.getByRole('button', { name: 'Mikrofonu Test Et' }).click();
-    await expect.poll(() => page.locator('[data-part="mic-test"]').getAttribute('data-phase')).toBe('running');
-    await expect.poll(async () => Number((await page.locator('[data-part="mic-level"]').textContent())?.replace('%', '')), { timeout: 5_000 }).toBeGreaterThan(0);
+    await eventually(() => page.locator('[data-part="mic-test"]').getAttribute('data-phase')).toBe('running');
+    await eventually(async () => Number((await page.locator('[data-part="mic-level"]').textContent())?.replace('%', ''))).toBeGreaterThan(0);
 
     await page.keyboard.press('Escape');
-    await expect.poll(() => page.locator('[data-modal="settings"]').count()).toBe(0);
+    await eventually(() => page.locator('[data-modal="settings"]').count()).toBe(0);
     expect(await page.evaluate(() => (window as unknown as { __micTracks: MediaStreamTrack[] }).__micTracks.map((t) => t.readyState))).toEqual(['ended']);
   });
 });
@@ -170,10 +170,10 @@ describe('settings: privacy, keys, sessions and KVKK', () => {
     journey.service.control.addFault({ path: '/api/v1/users/me/privacy', method: 'PATCH', delay_ms: 1_500, times: 1 });
     await tab(page, 'Gizlilik, Oturum & KVKK');
     const receipts = switchNamed(page, 'Okundu bilgisini göster');
-    await expect.poll(() => receipts.isEnabled()).toBe(true);
+    await eventually(() => receipts.isEnabled()).toBe(true);
     await receipts.click();
     await switchNamed(page, 'Arkadaş olmayan kişilerden mesaj kabul et').click();
-    await expect.poll(() => toast(page), { timeout: 5_000 }).toBe('Gizlilik ayarlarınız kaydedildi.');
+    await eventually(() => toast(page)).toBe('Gizlilik ayarlarınız kaydedildi.');
 
     const saves = requestsTo('PATCH', '/api/v1/users/me/privacy').map((r) => r.body);
     expect(saves).toEqual([
@@ -189,7 +189,7 @@ describe('settings: privacy, keys, sessions and KVKK', () => {
     const { page } = await openSettings();
     await tab(page, 'Gizlilik, Oturum & KVKK');
     await page.getByRole('button', { name: 'Güvenlik Anahtarı Oluştur' }).click();
-    await expect.poll(() => toast(page)).toBe('Güvenlik anahtarınız oluşturuldu ve kaydedildi.');
+    await eventually(() => toast(page)).toBe('Güvenlik anahtarınız oluşturuldu ve kaydedildi.');
     const published = (await waitForRequest(journey.service.control, (r) => r.method === 'PUT' && r.path === '/api/v1/users/me/e2ee-keys')).body as Record<string, string & string[]>;
     expect(Object.keys(published).sort()).toEqual(['identity_public_key_b64', 'one_time_prekeys', 'signed_prekey_public_b64', 'signed_prekey_signature_b64']);
     expect(published.one_time_prekeys).toHaveLength(8);
@@ -205,7 +205,7 @@ describe('settings: privacy, keys, sessions and KVKK', () => {
     await openDialog(page);
     await tab(page, 'Gizlilik, Oturum & KVKK');
     expect(await page.locator('[data-part="key-fingerprint"]').textContent()).toBe(fingerprint);
-    await expect.poll(() => page.getByRole('button', { name: 'Anahtarı Yenile' }).count()).toBe(1);
+    await eventually(() => page.getByRole('button', { name: 'Anahtarı Yenile' }).count()).toBe(1);
   });
 
   it('signs another session out with "Sonlandır"', async () => {
@@ -219,11 +219,11 @@ describe('settings: privacy, keys, sessions and KVKK', () => {
     await tab(page, 'Gizlilik, Oturum & KVKK');
     const sessions = page.locator('[data-part="sessions"]');
     const otherRow = sessions.locator('li', { hasText: 'Oyun Bilgisayarı' });
-    await expect.poll(() => otherRow.count()).toBe(1);
+    await eventually(() => otherRow.count()).toBe(1);
     expect(await sessions.locator('li', { hasText: 'Bu Cihaz' }).getByRole('button').count()).toBe(0);
 
     await otherRow.getByRole('button', { name: 'Sonlandır' }).click();
-    await expect.poll(() => otherRow.count()).toBe(0);
+    await eventually(() => otherRow.count()).toBe(0);
     const me = await fetch(`${journey.service.url}/api/v1/users/me`, { headers: { Authorization: `Bearer ${other.access_token}` } });
     expect(me.status).toBe(401);
   });
@@ -235,7 +235,7 @@ describe('settings: privacy, keys, sessions and KVKK', () => {
     expect(download.suggestedFilename()).toBe(`tomiza-verilerim-${new Date().toISOString().slice(0, 10)}.json`);
     const exported = JSON.parse(await readFile((await download.path())!, 'utf8'));
     expect(exported.user.username).toBe('demo');
-    await expect.poll(() => toast(page)).toBe('Kişisel verileriniz JSON olarak indirildi.');
+    await eventually(() => toast(page)).toBe('Kişisel verileriniz JSON olarak indirildi.');
   });
 });
 
@@ -248,7 +248,7 @@ describe('settings: two-factor and access', () => {
     expect(await page.locator('[data-part="totp-qr"]').getAttribute('src')).toMatch(/^data:image\/svg\+xml;utf8,%3Csvg/);
     await page.getByPlaceholder('Uygulamadaki 6 haneli kod').fill(totpFromSecret(secret));
     await page.getByRole('button', { name: 'Doğrula & Aç' }).click();
-    await expect.poll(() => toast(page)).toBe('Authenticator QR 2FA başarıyla aktifleştirildi!');
+    await eventually(() => toast(page)).toBe('Authenticator QR 2FA başarıyla aktifleştirildi!');
     expect(await page.locator('[data-part="twofa-status"]').textContent()).toBe('✓ Aktif Koruma (Authenticator QR Uygulaması)');
 
     await page.getByRole('button', { name: 'Çıkış Yap' }).click();
@@ -256,7 +256,7 @@ describe('settings: two-factor and access', () => {
     await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill('demo');
     await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
     await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
-    await expect.poll(() => page.getByPlaceholder('6 haneli doğrulama kodunu girin').count()).toBe(1);
+    await eventually(() => page.getByPlaceholder('6 haneli doğrulama kodunu girin').count()).toBe(1);
   });
 
   it('returns the autostart switch to its state when the host refuses the change', async () => {
@@ -265,9 +265,9 @@ describe('settings: two-factor and access', () => {
     });
     await tab(page, '2FA, Bağlantılar & Erişim');
     const autostart = switchNamed(page, "🚀 Bilgisayar Açıldığında Tomiza'yı Otomatik Başlat");
-    await expect.poll(() => autostart.getAttribute('aria-checked')).toBe('true');
+    await eventually(() => autostart.getAttribute('aria-checked')).toBe('true');
     await autostart.click();
-    await expect.poll(() => toast(page)).toBe('Otomatik başlatma ayarı güncellenemedi.');
+    await eventually(() => toast(page)).toBe('Otomatik başlatma ayarı güncellenemedi.');
     expect(await autostart.getAttribute('aria-checked')).toBe('true');
   });
 
@@ -276,7 +276,7 @@ describe('settings: two-factor and access', () => {
     await tab(page, '2FA, Bağlantılar & Erişim');
     await page.getByPlaceholder('4 haneli Uygulama PIN Kilidi belirle').fill('2468');
     await page.getByRole('button', { name: 'PIN Kaydet' }).click();
-    await expect.poll(() => toast(page), { timeout: 10_000 }).toBe('Uygulama PIN kilidi aktif edildi!');
+    await eventually(() => toast(page)).toBe('Uygulama PIN kilidi aktif edildi!');
     const stored = await page.evaluate(() => localStorage.getItem('tomiza_app_pin'));
     expect(stored).toMatch(/^pbkdf2-sha256\$\d+\$/);
     expect(stored).not.toContain('2468');

@@ -12,7 +12,7 @@ import {
   type SessionRecord,
 } from '../../api/endpoints';
 import { getAutostartEnabled, getPendingUpdate, type StagedUpdateMeta } from '../../native/NativeBridge';
-import type { AudioDeviceEntry } from './audio/audioOptions';
+import type { AudioDeviceEntry } from '../../media/MediaRoomEngine';
 import { settingsMedia } from './audio/settingsMedia';
 import { readDeviceKeyBundle, type DeviceKeyBundle } from './privacy/deviceKeys';
 import { loadOwnedCosmetics } from './profile/profileActions';

@@ -6,7 +6,8 @@ import { Field } from '../../../ui';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
 import { chooseInputDevice, chooseOutputDevice, configurePtt, setCloseToTray } from './audioActions';
-import { deviceOptions, pttKeyOptions, type AudioDeviceEntry } from './audioOptions';
+import type { AudioDeviceEntry } from '../../../media/MediaRoomEngine';
+import { deviceOptions, pttKeyOptions } from './audioOptions';
 import type { MicTestPhase } from './micTestSession';
 import { ServerAddressBox } from './ServerAddressBox';
 

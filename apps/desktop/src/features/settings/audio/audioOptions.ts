@@ -1,12 +1,8 @@
 // The choices of the audio tab.
 
-export const pttKeyOptions = ['Mouse4', 'Mouse5', 'V', 'CapsLock', 'Alt', 'F1', 'F2', 'Tilde'] as const;
+import type { AudioDeviceEntry } from '../../../media/MediaRoomEngine';
 
-export interface AudioDeviceEntry {
-  deviceId: string;
-  label: string;
-  kind: 'audioinput' | 'audiooutput' | (string & {});
-}
+export const pttKeyOptions = ['Mouse4', 'Mouse5', 'V', 'CapsLock', 'Alt', 'F1', 'F2', 'Tilde'] as const;
 
 export interface DeviceOption {
   value: string;

@@ -1,9 +1,7 @@
-// What the settings need of the page's media: the device list, the chosen devices, the microphone
-// test and push-to-talk mode. The media-room engine answers these once the page has one; until then
-// the browser's own facilities do, and there is no room whose devices or microphone could change.
+// What the settings need of the page's media-room engine: the device list, the chosen devices, the
+// microphone test and push-to-talk mode. One small object, so tests can hand in their own.
 
-import type { AudioDeviceEntry } from './audioOptions';
-import { listBrowserAudioDevices, startBrowserMicTest } from './browserMicrophone';
+import { mediaRoomEngine, type AudioDeviceEntry } from '../../../media/MediaRoomEngine';
 import type { StartMicTest } from './micTestSession';
 
 export interface SettingsMedia {
@@ -14,8 +12,9 @@ export interface SettingsMedia {
 }
 
 export const settingsMedia: SettingsMedia = {
-  listAudioDevices: listBrowserAudioDevices,
-  setAudioDevices: () => undefined,
-  startMicTest: startBrowserMicTest,
-  setPttMode: () => undefined,
+  listAudioDevices: () => mediaRoomEngine.listAudioDevices(),
+  // Switching the devices of a room in use fails quietly; the choice is kept for the next join.
+  setAudioDevices: (inputId, outputId) => void mediaRoomEngine.setAudioDevices(inputId, outputId).catch(() => undefined),
+  startMicTest: (onLevel, options) => mediaRoomEngine.startMicTest(onLevel, options),
+  setPttMode: (on) => mediaRoomEngine.setPttMode(on),
 };

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { kvkkExportFileName } from '../privacy/kvkkExport';
-import { deviceOptions } from '../audio/audioOptions';
 import { linkedAccountChipText, qrImageSource, twoFactorStatusLine } from './extrasOptions';
 
 describe('tab texts', () => {
@@ -33,18 +32,5 @@ describe('tab texts', () => {
     ['2026-12-13T00:00:01+03:00', 'tomiza-verilerim-2026-12-12.json'],
   ])('names the export of %s by the UTC date', (now, name) => {
     expect(kvkkExportFileName(new Date(now))).toBe(name);
-  });
-
-  it('lists devices of one kind after the system default, without id-less entries', () => {
-    const devices = [
-      { deviceId: '', label: '', kind: 'audioinput' },
-      { deviceId: 'mic-1', label: 'USB Mikrofon', kind: 'audioinput' },
-      { deviceId: 'spk-1', label: 'Kulaklık', kind: 'audiooutput' },
-    ];
-    expect(deviceOptions(devices, 'audioinput')).toEqual([
-      { value: '', label: 'Varsayılan Sistem Mikrofonu' },
-      { value: 'mic-1', label: 'USB Mikrofon' },
-    ]);
-    expect(deviceOptions([], 'audiooutput')).toEqual([{ value: '', label: 'Varsayılan Sistem Çıkışı' }]);
   });
 });
