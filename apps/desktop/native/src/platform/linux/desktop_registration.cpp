@@ -54,6 +54,17 @@ std::optional<std::filesystem::path> config_home() { return xdg_dir("XDG_CONFIG_
 std::optional<std::filesystem::path> data_home() { return xdg_dir("XDG_DATA_HOME", std::filesystem::path(".local") / "share"); }
 
 std::string quote_exec_argument(std::string_view argument) {
+    // Quotes only where the desktop entry rules ask for them: some launchers (xdg-open's generic
+    // mode) do not take a quoted program path apart again and fail to start it.
+    constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#`()";
+    if (!argument.empty() && argument.find_first_of(reserved) == std::string_view::npos) {
+        std::string out;
+        for (const char c : argument) {
+            // A lone percent sign would start a field code.
+            out += c == '%' ? std::string("%%") : std::string(1, c);
+        }
+        return out;
+    }
     std::string out = "\"";
     for (const char c : argument) {
         switch (c) {
@@ -63,7 +74,6 @@ std::string quote_exec_argument(std::string_view argument) {
             case '`': out += "\\\\`"; break;
             case '$': out += "\\\\$"; break;
             case '\\': out += "\\\\\\\\"; break;
-            // A lone percent sign would start a field code.
             case '%': out += "%%"; break;
             case '\n': out += "\\n"; break;
             case '\t': out += "\\t"; break;

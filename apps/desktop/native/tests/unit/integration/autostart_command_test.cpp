@@ -18,7 +18,8 @@ TEST(SetAutostart, OnRegistersThisExecutableAndOffRemovesIt) {
     EXPECT_EQ(set_autostart(true), tomiza::host::AutostartAnswer(true));
     EXPECT_TRUE(get_autostart_enabled());
     const auto entry = TempHome::read(home.dir() / ".config/autostart/tomiza.desktop");
-    EXPECT_NE(entry.find("\nExec=\"" + tomiza::platform::executable_path()->string() + "\"\n"), std::string::npos) << entry;
+    // The build folder's path needs no quoting, so the entry names the program bare.
+    EXPECT_NE(entry.find("\nExec=" + tomiza::platform::executable_path()->string() + "\n"), std::string::npos) << entry;
 
     EXPECT_EQ(set_autostart(false), tomiza::host::AutostartAnswer(false));
     EXPECT_FALSE(get_autostart_enabled());

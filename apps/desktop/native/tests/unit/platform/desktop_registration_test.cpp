@@ -19,18 +19,22 @@ struct QuoteCase {
 
 class QuoteExecArgument : public testing::TestWithParam<QuoteCase> {};
 
-TEST_P(QuoteExecArgument, EscapesForTheQuotingAndTheStringRules) {
+TEST_P(QuoteExecArgument, QuotesOnlyWhereTheRulesAskAndEscapesInside) {
     EXPECT_EQ(xdg::quote_exec_argument(GetParam().argument), GetParam().quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, QuoteExecArgument,
-                         testing::Values(QuoteCase{"plain", "/usr/bin/tomiza", R"("/usr/bin/tomiza")"},
+                         testing::Values(QuoteCase{"plain", "/usr/bin/tomiza", "/usr/bin/tomiza"},
+                                         QuoteCase{"plain_with_percent", "/opt/100%/tomiza", "/opt/100%%/tomiza"},
+                                         QuoteCase{"empty", "", R"("")"},
+                                         QuoteCase{"single_quote", "/a'b", R"("/a'b")"},
+                                         QuoteCase{"tilde", "~/tomiza", R"("~/tomiza")"},
                                          QuoteCase{"blank", "/opt/my apps/tomiza", R"("/opt/my apps/tomiza")"},
                                          QuoteCase{"double_quote", R"(/a"b)", R"("/a\\"b")"},
                                          QuoteCase{"dollar", "/a$HOME", R"("/a\\$HOME")"},
                                          QuoteCase{"backquote", "/a`id`", R"("/a\\`id\\`")"},
                                          QuoteCase{"backslash", R"(/a\b)", R"("/a\\\\b")"},
-                                         QuoteCase{"percent", "/100%u", R"("/100%%u")"},
+                                         QuoteCase{"percent_beside_a_blank", "/100 %u", R"("/100 %%u")"},
                                          QuoteCase{"line_break", "/a\nb", R"("/a\nb")"}),
                          [](const auto& p) { return std::string(p.param.label); });
 
@@ -39,29 +43,43 @@ TEST(PathText, KeepsUtf8AndReplacesOtherBytes) {
     EXPECT_EQ(xdg::path_text("/opt/\xFF\xC3/tomiza"), "/opt/\uFFFD\uFFFD/tomiza");
 }
 
-// The entry is read back by a real launcher, which must start the program with the link as its
-// one argument, whatever characters the program's path holds.
-class InviteHandlerLaunch : public testing::TestWithParam<const char*> {};
+// The registered handler is found and started by the desktop's own launchers, which must start
+// the program with the link as its one argument, whatever characters the program's path holds.
+struct LaunchCase {
+    const char* folder;
+    const char* launcher;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.launcher << " in " << c.folder; }
+
+class InviteHandlerLaunch : public testing::TestWithParam<LaunchCase> {};
 
 TEST_P(InviteHandlerLaunch, StartsTheProgramWithTheLinkAsItsOneArgument) {
     TempHome home;
-    const fs::path program = home.dir() / GetParam() / "tomiza";
+    home.set("PATH", "/usr/bin:/bin");
+    // xdg-open's generic mode asks for the scheme's handler only in a graphical session.
+    home.set("DISPLAY", ":0");
+    const fs::path program = home.dir() / GetParam().folder / "tomiza";
     const fs::path record = home.dir() / "argv.txt";
     TempHome::write(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$#\" \"$1\" > '" + record.string() + "'\n");
     fs::permissions(program, fs::perms::owner_all);
-    const fs::path entry = home.dir() / "handler.desktop";
-    TempHome::write(entry, xdg::invite_handler_entry(program));
+    tomiza::platform::register_invite_link_handler(program);
 
     const std::string link = "tomiza://invite/AbC123";
-    ASSERT_EQ(std::system(("gio launch '" + entry.string() + "' '" + link + "'").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(GetParam().launcher) + " '" + link + "' >/dev/null 2>&1").c_str()), 0);
 
     ASSERT_TRUE(eventually([&] { return TempHome::read(record).ends_with("\n"); }));
     EXPECT_EQ(TempHome::read(record), program.string() + "\n1\n" + link + "\n");
 }
 
+// xdg-open's generic mode cannot start a program whose path needs quoting at all, so it is asked
+// only for paths that need none.
 INSTANTIATE_TEST_SUITE_P(Folders, InviteHandlerLaunch,
-                         testing::Values("plain", "Program Files", "a \"quoted\" name", "cost $HOME",
-                                         "back`tick`", R"(back\slash)", "Oyunlarım ğüşçö"));
+                         testing::Values(LaunchCase{"plain", "xdg-open"}, LaunchCase{"plain", "gio open"},
+                                         LaunchCase{"Program Files", "gio open"},
+                                         LaunchCase{"Oyunlarım ğüşçö", "gio open"},
+                                         LaunchCase{"a \"quoted\" name", "gio open"}, LaunchCase{"cost $HOME", "gio open"},
+                                         LaunchCase{"back`tick`", "gio open"}, LaunchCase{R"(back\slash)", "gio open"}));
 
 TEST(AutostartEntry, IsWrittenQueriedAndRemovedUnderTheConfigFolder) {
     TempHome home;
@@ -76,7 +94,7 @@ TEST(AutostartEntry, IsWrittenQueriedAndRemovedUnderTheConfigFolder) {
         << "no temporary file is left beside the entry";
 
     EXPECT_EQ(tomiza::platform::add_autostart_entry("/usr/bin/tomiza").outcome, AutostartWrite::Outcome::written);
-    EXPECT_NE(TempHome::read(file).find("Exec=\"/usr/bin/tomiza\"\n"), std::string::npos) << "a moved program is re-registered";
+    EXPECT_NE(TempHome::read(file).find("Exec=/usr/bin/tomiza\n"), std::string::npos) << "a moved program is re-registered";
 
     tomiza::platform::remove_autostart_entry();
     EXPECT_FALSE(fs::exists(file));
