@@ -1,5 +1,6 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
 import type { ModalTable } from '../../shell/modalTypes';
+import { QuestsModal } from './QuestsModal';
 
-export const questsModals: ModalTable = {};
+export const questsModals: ModalTable = { quests: QuestsModal };

@@ -1,0 +1,19 @@
+import { Avatar } from '../attachments';
+import { useClientStore } from '../../store';
+import type { MarketCatalog } from './marketTypes';
+
+/** The user as others see them now: frame from the store, name plate and badge from the catalogue. */
+export function LivePreview({ catalog }: { catalog: MarketCatalog | null }) {
+  const user = useClientStore((s) => s.user);
+  if (!user) return null;
+  const plate = catalog?.my_cosmetics.nameplate_css;
+  const badge = catalog?.my_cosmetics.badge_label;
+  return (
+    <div data-part="live-preview" class="hidden items-center gap-2 text-xs text-ink-soft lg:flex">
+      <span>Canlı Görünümün:</span>
+      <Avatar name={user.display_name} avatarUrl={user.avatar_url} size="sm" userId={user.id} />
+      <span class={`font-bold text-ink ${plate ? `t-${plate}` : ''}`}>{user.display_name}</span>
+      {badge ? <span class="rounded-full bg-accent-soft px-2 py-0.5 text-[0.6875rem] font-bold text-accent-text">{badge}</span> : null}
+    </div>
+  );
+}

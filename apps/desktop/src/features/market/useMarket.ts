@@ -1,0 +1,127 @@
+// The market dialog's data and actions: one load at a time on screen (the newest wins), equip
+// switches and the checkout, each guarded against a second press while it runs.
+
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { checkoutRequest } from './checkoutRequest';
+import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
+import { failureText, marketServices } from './marketServices';
+import { usePressGuard } from '../quests/usePressGuard';
+
+export interface GiftForm {
+  giftOn: boolean;
+  recipient: string;
+  note: string;
+}
+
+const EMPTY_GIFT: GiftForm = { giftOn: false, recipient: '', note: '' };
+
+export function useMarket(onRefreshMe: () => Promise<void>) {
+  const [catalog, setCatalog] = useState<MarketCatalog | null>(null);
+  const [orders, setOrders] = useState<MarketOrder[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [target, setTarget] = useState<CheckoutTarget | null>(null);
+  const [gift, setGift] = useState<GiftForm>(EMPTY_GIFT);
+  const [busy, setBusy] = useState(false);
+  const { pending: equipping, guard } = usePressGuard();
+
+  const mounted = useRef(true);
+  const loadSeq = useRef(0);
+  const busyRef = useRef(false);
+  // One key for the purchase on the panel: a retry after a lost answer repeats the same purchase,
+  // which the service charges once. A new key only for a new panel or after a success.
+  const purchaseKey = useRef<string | null>(null);
+
+  const load = useCallback(async () => {
+    const seq = ++loadSeq.current;
+    setLoading(true);
+    try {
+      const [nextCatalog, nextOrders] = await Promise.all([marketServices.getMarketCatalog(), marketServices.listMarketOrders()]);
+      if (!mounted.current || seq !== loadSeq.current) return;
+      setCatalog(nextCatalog);
+      setOrders(nextOrders);
+      marketServices.upsertUserCosmetics(nextCatalog.my_cosmetics);
+    } catch (error) {
+      if (mounted.current && seq === loadSeq.current) {
+        marketServices.showToast('error', failureText(error, 'Market verileri yüklenemedi.'));
+      }
+    } finally {
+      if (mounted.current && seq === loadSeq.current) setLoading(false);
+    }
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    void load();
+    return () => {
+      mounted.current = false;
+    };
+  }, [load]);
+
+  const toggleEquip = useCallback(
+    (item: MarketItem) =>
+      guard(item.id, async () => {
+        try {
+          const cosmetics = await marketServices.equipInventoryItem(item.id, !item.equipped);
+          marketServices.upsertUserCosmetics(cosmetics);
+          await load();
+          marketServices.showToast('success', item.equipped ? `${item.title} çıkarıldı.` : `${item.title} kuşanıldı!`);
+        } catch (error) {
+          marketServices.showToast('error', failureText(error, 'İşlem başarısız.'));
+        }
+      }),
+    [guard, load],
+  );
+
+  const openCheckout = useCallback((item: MarketItem, asGift: boolean) => {
+    purchaseKey.current = marketServices.newPurchaseKey();
+    setTarget({ kind: 'item', item, title: item.title, priceKurus: item.price_kurus, isGiftDefault: asGift });
+    setGift({ giftOn: asGift, recipient: '', note: '' });
+  }, []);
+
+  const closeCheckout = useCallback(() => {
+    purchaseKey.current = null;
+    setTarget(null);
+  }, []);
+
+  const submitCheckout = useCallback(async () => {
+    if (!target || busyRef.current) return;
+    const request = checkoutRequest(target, gift);
+    if ('error' in request) {
+      marketServices.showToast('error', request.error);
+      return;
+    }
+    busyRef.current = true;
+    setBusy(true);
+    purchaseKey.current ??= marketServices.newPurchaseKey();
+    try {
+      const answer = await marketServices.marketCheckout(request, purchaseKey.current);
+      purchaseKey.current = null;
+      marketServices.showToast('success', answer.message);
+      if (mounted.current) setTarget(null);
+      // The purchase is done: a failed refresh of the user record must not read as a failed purchase.
+      await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
+    } catch (error) {
+      marketServices.showToast('error', failureText(error, 'İşlem tamamlanamadı.'));
+    } finally {
+      busyRef.current = false;
+      if (mounted.current) setBusy(false);
+    }
+  }, [target, gift, load, onRefreshMe]);
+
+  return {
+    catalog,
+    orders,
+    loading,
+    target,
+    gift,
+    setGift,
+    busy,
+    equipping,
+    toggleEquip,
+    openCheckout,
+    closeCheckout,
+    submitCheckout,
+  };
+}
+
+export type MarketModel = ReturnType<typeof useMarket>;

@@ -1,0 +1,105 @@
+import ShieldAlert from 'lucide-react/icons/shield-alert';
+import X from 'lucide-react/icons/x';
+import { useCallback } from 'react';
+import type { AppealDecision, ReportAction } from '../../api/endpoints';
+import { useClientStore } from '../../store';
+import { Dialog } from '../../ui';
+import { AppealsTab } from './AppealsTab';
+import { AuditTab } from './AuditTab';
+import { consoleTabs, consoleView, type ConsoleTab } from './consoleTabs';
+import { MarketAdminTab } from './MarketAdminTab';
+import type { BanAppealRecord, ModerationReport } from './moderationTypes';
+import { OverviewTab } from './OverviewTab';
+import { ReportsTab } from './ReportsTab';
+import { ServersTab } from './ServersTab';
+import { actOnReport, decideAppeal, verifyChain } from './staffActions';
+import { useConsoleData } from './useConsoleData';
+import { useMemberPanel } from './useMemberPanel';
+import { UsersTab } from './UsersTab';
+
+function tabClass(id: ConsoleTab, selected: boolean): string {
+  if (!selected) return 'text-ink-soft hover:bg-hover hover:text-ink';
+  return id === 'appeals' ? 'bg-amber-500/20 text-amber-200 ring-1 ring-amber-400/50' : 't-btn-primary';
+}
+
+/** The staff's console: admins get every tab, moderators the three shared ones. */
+export function ModerationConsole({ onClose }: { onClose(): void }) {
+  const role = useClientStore((s) => s.user?.system_role);
+  const view = consoleView(role);
+  const data = useConsoleData(view);
+  const panel = useMemberPanel();
+  const { tab, slots, reload } = data;
+
+  const onDecide = useCallback(
+    async (appeal: BanAppealRecord, decision: AppealDecision) => {
+      if (await decideAppeal(view, appeal, decision)) await reload('appeals');
+    },
+    [view, reload],
+  );
+  const onAct = useCallback(
+    async (report: ModerationReport, action: ReportAction) => {
+      if (await actOnReport(report, action)) await reload('reports');
+    },
+    [reload],
+  );
+  const onVerify = useCallback(async () => {
+    const verdict = await verifyChain(view);
+    if (verdict) data.patchSlots({ verdict });
+  }, [view, data]);
+
+  const body = () => {
+    switch (tab) {
+      case 'users':
+        return <UsersTab users={slots.users} search={data.search} onSearch={data.setSearch} onReload={() => reload('users')} />;
+      case 'overview':
+        return <OverviewTab overview={slots.overview} />;
+      case 'market':
+        return <MarketAdminTab summary={slots.market} onReload={() => reload('market')} />;
+      case 'servers':
+        return <ServersTab servers={slots.servers} panel={panel} onReload={() => reload('servers')} />;
+      case 'appeals':
+        return <AppealsTab appeals={slots.appeals} onDecide={onDecide} />;
+      case 'reports':
+        return <ReportsTab reports={slots.reports} onAct={onAct} />;
+      case 'audit':
+        return <AuditTab entries={slots.audit} verdict={slots.verdict} onVerify={onVerify} />;
+    }
+  };
+
+  return (
+    <Dialog bare width="xl" name="moderation" title="Uygulama İçi Yönetim & Moderasyon Merkezi" onClose={onClose}>
+      <header class="flex items-start justify-between gap-3 border-b border-line px-5 py-4">
+        <div class="flex min-w-0 items-start gap-3">
+          <span class="grid h-11 w-11 shrink-0 place-items-center rounded-xl bg-rose-600 text-white shadow-lg shadow-rose-900/40">
+            <ShieldAlert size={22} />
+          </span>
+          <div class="min-w-0">
+            <h2 class="font-display text-lg font-extrabold text-ink">Uygulama İçi Yönetim & Moderasyon Merkezi</h2>
+            <p class="text-xs text-ink-muted">
+              Kullanıcı yetkileri, sunucular, canlı duyurular ve 5651 erişim kayıtlarının denetimi tek merkezde.
+            </p>
+          </div>
+        </div>
+        <button type="button" aria-label="Kapat" onClick={onClose} class="t-smooth rounded-lg p-1.5 text-ink-soft hover:bg-hover hover:text-ink">
+          <X size={18} />
+        </button>
+      </header>
+      <div role="tablist" aria-label="Yönetim" class="flex shrink-0 gap-1 overflow-x-auto border-b border-line px-5 py-2">
+        {consoleTabs(view).map((item) => (
+          <button
+            key={item.id}
+            type="button"
+            role="tab"
+            data-tab={item.id}
+            aria-selected={item.id === tab}
+            onClick={() => data.setTab(item.id)}
+            class={`t-smooth shrink-0 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-semibold ${tabClass(item.id, item.id === tab)}`}
+          >
+            {item.label}
+          </button>
+        ))}
+      </div>
+      <div class="min-h-0 flex-1 overflow-y-auto px-5 py-4">{body()}</div>
+    </Dialog>
+  );
+}

@@ -1,0 +1,54 @@
+// The console's tab, search and fetched data. Every tab change and every keystroke in the search
+// loads the chosen tab at once; of several loads of one tab only the newest answer is kept, so a
+// slow first search can never overwrite the list of the final one.
+
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { fetchConsoleTab, EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
+import { initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
+import { failureText, moderationServices } from './moderationServices';
+
+export function useConsoleData(view: ConsoleView) {
+  const [tab, setTab] = useState<ConsoleTab>(() => initialConsoleTab(view));
+  const [search, setSearch] = useState('');
+  const [slots, setSlots] = useState<ConsoleSlots>(EMPTY_SLOTS);
+  const mounted = useRef(true);
+  const searchRef = useRef(search);
+  searchRef.current = search;
+  const latest = useRef<Partial<Record<ConsoleTab, number>>>({});
+
+  const load = useCallback(
+    async (which: ConsoleTab, searchText: string) => {
+      const seq = (latest.current[which] ?? 0) + 1;
+      latest.current[which] = seq;
+      try {
+        const update = await fetchConsoleTab(moderationServices, which, view, searchText);
+        if (update && mounted.current && latest.current[which] === seq) setSlots((old) => ({ ...old, ...update }));
+      } catch (error) {
+        if (mounted.current && latest.current[which] === seq) {
+          moderationServices.showToast('error', failureText(error, 'Yönetici verileri alınamadı.'));
+        }
+      }
+    },
+    [view],
+  );
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    void load(tab, search);
+  }, [load, tab, search]);
+
+  /** Loads a tab again after an action, with the search as it stands now. */
+  const reload = useCallback((which: ConsoleTab) => load(which, searchRef.current), [load]);
+
+  const patchSlots = useCallback((patch: Partial<ConsoleSlots>) => setSlots((old) => ({ ...old, ...patch })), []);
+
+  return { tab, setTab, search, setSearch, slots, reload, patchSlots };
+}
+
+export type ConsoleData = ReturnType<typeof useConsoleData>;

@@ -1,0 +1,59 @@
+// The servers tab's member panel. It belongs to the server it was opened for: opening it empties
+// the list, an answer for another server is dropped, and a role toggle names the panel's own server,
+// so a late answer can never make a toggle act on the wrong server.
+
+import { useCallback, useRef, useState } from 'react';
+import { failureText, moderationServices } from './moderationServices';
+import type { AdminServerMember, AdminServerRow } from './moderationTypes';
+
+export function useMemberPanel() {
+  const [server, setServer] = useState<AdminServerRow | null>(null);
+  const [members, setMembers] = useState<AdminServerMember[]>([]);
+  const openId = useRef<string | null>(null);
+  const seq = useRef(0);
+
+  const fetchMembers = useCallback(async (serverId: string) => {
+    const mine = ++seq.current;
+    try {
+      const list = await moderationServices.adminListServerMembers(serverId);
+      if (openId.current === serverId && seq.current === mine) setMembers(list);
+    } catch {
+      if (openId.current === serverId && seq.current === mine) moderationServices.showToast('error', 'Sunucu üyeleri alınamadı.');
+    }
+  }, []);
+
+  const open = useCallback(
+    (row: AdminServerRow) => {
+      openId.current = row.id;
+      setServer(row);
+      setMembers([]);
+      void fetchMembers(row.id);
+    },
+    [fetchMembers],
+  );
+
+  const close = useCallback(() => {
+    openId.current = null;
+    seq.current += 1;
+    setServer(null);
+    setMembers([]);
+  }, []);
+
+  /** Assigns or removes one role; a failure says so and shows the member's roles as they now stand. */
+  const toggleRole = useCallback(
+    async (serverId: string, member: AdminServerMember, roleId: string) => {
+      const has = member.role_ids.includes(roleId);
+      try {
+        await (has
+          ? moderationServices.adminRemoveServerRole(serverId, member.user_id, roleId)
+          : moderationServices.adminAssignServerRole(serverId, member.user_id, roleId));
+      } catch (error) {
+        moderationServices.showToast('error', failureText(error, 'Rol güncellenemedi.'));
+      }
+      if (openId.current === serverId) await fetchMembers(serverId);
+    },
+    [fetchMembers],
+  );
+
+  return { server, members, open, close, toggleRole };
+}

@@ -1,0 +1,20 @@
+import { Button } from '../../ui';
+import { balanceText, levelLine } from './questDisplay';
+import type { GamificationRecord } from './questTypes';
+
+export function LevelCard({ record, onClaimDaily }: { record: GamificationRecord; onClaimDaily(): Promise<void> }) {
+  return (
+    <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-indigo-400/40 bg-gradient-to-br from-indigo-500/20 via-violet-500/10 to-transparent p-4">
+      <div class="min-w-0 flex-1">
+        <p class="font-display text-base font-extrabold text-ink">{levelLine(record)}</p>
+        <p class="mt-0.5 text-xs text-ink-muted">
+          {`🔥 ${record.streak_days} Günlük Giriş Serisi • Toplam Bakiye: `}
+          <b class="text-emerald-300">{balanceText(record)}</b>
+        </p>
+      </div>
+      <Button variant={record.claimed_today ? 'secondary' : 'primary'} disabled={record.claimed_today} onClick={onClaimDaily}>
+        {record.claimed_today ? '✓ Günlük Ödül Alındı' : 'Günlük +50 💎 Topla'}
+      </Button>
+    </section>
+  );
+}

@@ -1,0 +1,8 @@
+import type { ModalProps } from '../../shell/modalTypes';
+import { QuestsDialog } from './QuestsDialog';
+import { refreshMe } from './questServices';
+
+/** The router's "quests": a reward refreshes the user record. */
+export function QuestsModal({ close }: ModalProps) {
+  return <QuestsDialog onRefreshMe={refreshMe} onClose={close} />;
+}

@@ -1,0 +1,67 @@
+// The quests dialog's record and its claims; each claim button ignores presses while its call runs.
+
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { GamificationRecord } from './questTypes';
+import { failureText, questServices } from './questServices';
+import { usePressGuard } from './usePressGuard';
+
+export function useQuests(onRefreshMe: () => Promise<void>) {
+  const [record, setRecord] = useState<GamificationRecord | null>(null);
+  const { pending, guard: guarded } = usePressGuard();
+  const mounted = useRef(true);
+  const loadSeq = useRef(0);
+
+  const load = useCallback(async () => {
+    const seq = ++loadSeq.current;
+    try {
+      const next = await questServices.getGamification();
+      if (mounted.current && seq === loadSeq.current) setRecord(next);
+    } catch {
+      // The dialog keeps what it showed; a failed load is not reported.
+    }
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    void load();
+    return () => {
+      mounted.current = false;
+    };
+  }, [load]);
+
+  const claimDaily = useCallback(
+    () =>
+      guarded('daily', async () => {
+        try {
+          const answer = await questServices.claimDailyStreak();
+          questServices.showToast('success', answer.message);
+          await load();
+        } catch (error) {
+          questServices.showToast('info', failureText(error, 'Ödül alınamadı.'));
+        }
+      }),
+    [guarded, load],
+  );
+
+  const claimQuest = useCallback(
+    (questId: string) =>
+      guarded(`quest:${questId}`, async () => {
+        try {
+          const answer = await questServices.claimProgressiveQuest(questId);
+          questServices.showToast('success', answer.message);
+          await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
+        } catch (error) {
+          questServices.showToast('error', failureText(error, 'Ödül alınamadı.'));
+        }
+      }),
+    [guarded, load, onRefreshMe],
+  );
+
+  /** After a sent aim score: the record again, then the user. */
+  const afterAimScore = useCallback(async () => {
+    await load();
+    await onRefreshMe();
+  }, [load, onRefreshMe]);
+
+  return { record, pending, claimDaily, claimQuest, afterAimScore };
+}
