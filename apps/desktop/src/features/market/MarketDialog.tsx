@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Dialog, Tabs } from '../../ui';
 import { useClientStore } from '../../store';
 import { CheckoutPanel } from './CheckoutPanel';
-import { groupCrystals } from './crystals';
+import { groupedNumber } from '../../lib/format';
 import { InventoryTab } from './InventoryTab';
 import { LivePreview } from './LivePreview';
 import type { MarketFilter, MarketTab } from './marketTypes';
@@ -78,7 +78,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
             onClick={openQuests}
             class="t-smooth flex items-center gap-2 rounded-xl border border-emerald-400/40 bg-emerald-500/10 px-3 py-2 text-sm font-bold text-emerald-300 hover:bg-emerald-500/20"
           >
-            <span>{`💎 ${groupCrystals(balance)} T-Kristal`}</span>
+            <span>{`💎 ${groupedNumber(balance)} T-Kristal`}</span>
             <span class="rounded-full bg-emerald-500/20 px-2 py-0.5 text-[0.6875rem]">🎯 Görevlerle Kazan</span>
           </button>
           <button type="button" aria-label="Kapat" onClick={onClose} class="t-smooth rounded-lg p-1.5 text-ink-soft hover:bg-hover hover:text-ink">

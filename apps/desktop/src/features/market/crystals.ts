@@ -1,15 +1,10 @@
 // Crystal amounts and countdowns as the market writes them.
 
-const trGrouping = new Intl.NumberFormat('tr-TR');
+import { groupedNumber } from '../../lib/format';
 
-/** An integer amount grouped the Turkish way: 1500 gives "1.500". Never divided by 100. */
-export function groupCrystals(amount: number): string {
-  return trGrouping.format(amount);
-}
-
-/** "💎 1.500 T-Kristal" for 1500. */
+/** "💎 1.500 T-Kristal" for 1500: grouped the Turkish way, never divided by 100. */
 export function formatCrystals(amount: number): string {
-  return `💎 ${groupCrystals(amount)} T-Kristal`;
+  return `💎 ${groupedNumber(amount)} T-Kristal`;
 }
 
 /** Days and hours past a day, else hours and minutes: 3599 gives "0 saat 59 dk". */

@@ -1,2 +1,4 @@
-export { formatCrystals, groupCrystals } from './crystals';
+// What other areas may import from the market.
+export { formatCrystals } from './crystals';
+export { refreshMe } from './marketServices';
 export type { MarketItem } from './marketTypes';

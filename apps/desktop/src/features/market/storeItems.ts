@@ -1,6 +1,6 @@
 // How the store tab picks, labels and prices its cards.
 
-import { groupCrystals } from './crystals';
+import { groupedNumber } from '../../lib/format';
 import type { MarketFilter, MarketItem } from './marketTypes';
 
 export const MARKET_FILTERS: ReadonlyArray<{ id: MarketFilter; label: string }> = [
@@ -72,7 +72,7 @@ export interface PriceLine {
 export function priceLine(item: MarketItem): PriceLine {
   const original = item.original_price_kurus;
   const struck = item.is_weekly_featured && typeof original === 'number' ? `💎 ${original}` : null;
-  return { struck, current: `💎 ${groupCrystals(item.price_kurus)}` };
+  return { struck, current: `💎 ${groupedNumber(item.price_kurus)}` };
 }
 
 /** Server boosts can be bought again, so they never turn into an equip switch. */

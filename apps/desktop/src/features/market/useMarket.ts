@@ -1,11 +1,10 @@
 // The market dialog's data and actions: one load at a time on screen (the newest wins), equip
-// switches and the checkout, each guarded against a second press while it runs.
+// switches, and the checkout, which ignores a second submit while its purchase is under way.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
 import { failureText, marketServices } from './marketServices';
-import { usePressGuard } from '../quests/usePressGuard';
 
 export interface GiftForm {
   giftOn: boolean;
@@ -22,7 +21,6 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
   const [target, setTarget] = useState<CheckoutTarget | null>(null);
   const [gift, setGift] = useState<GiftForm>(EMPTY_GIFT);
   const [busy, setBusy] = useState(false);
-  const { pending: equipping, guard } = usePressGuard();
 
   const mounted = useRef(true);
   const loadSeq = useRef(0);
@@ -58,18 +56,17 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
   }, [load]);
 
   const toggleEquip = useCallback(
-    (item: MarketItem) =>
-      guard(item.id, async () => {
-        try {
-          const cosmetics = await marketServices.equipInventoryItem(item.id, !item.equipped);
-          marketServices.upsertUserCosmetics(cosmetics);
-          await load();
-          marketServices.showToast('success', item.equipped ? `${item.title} çıkarıldı.` : `${item.title} kuşanıldı!`);
-        } catch (error) {
-          marketServices.showToast('error', failureText(error, 'İşlem başarısız.'));
-        }
-      }),
-    [guard, load],
+    async (item: MarketItem) => {
+      try {
+        const cosmetics = await marketServices.equipInventoryItem(item.id, !item.equipped);
+        marketServices.upsertUserCosmetics(cosmetics);
+        await load();
+        marketServices.showToast('success', item.equipped ? `${item.title} çıkarıldı.` : `${item.title} kuşanıldı!`);
+      } catch (error) {
+        marketServices.showToast('error', failureText(error, 'İşlem başarısız.'));
+      }
+    },
+    [load],
   );
 
   const openCheckout = useCallback((item: MarketItem, asGift: boolean) => {
@@ -116,7 +113,6 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
     gift,
     setGift,
     busy,
-    equipping,
     toggleEquip,
     openCheckout,
     closeCheckout,

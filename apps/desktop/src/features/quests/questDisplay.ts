@@ -1,6 +1,6 @@
 // Texts and figures of the quest rows, the level card and the achievement pills.
 
-import { groupCrystals } from '../market';
+import { groupedNumber } from '../../lib/format';
 import type { GamificationRecord, QuestEntry } from './questTypes';
 
 /** Bar width in percent; a target of 0 divides by 1. */
@@ -45,5 +45,5 @@ export function levelLine(record: GamificationRecord): string {
 }
 
 export function balanceText(record: GamificationRecord): string {
-  return `💎 ${groupCrystals(record.crystals)} T-Kristal`;
+  return `💎 ${groupedNumber(record.crystals)} T-Kristal`;
 }

@@ -22,11 +22,6 @@ export const questServices = {
   friendLink: (username: string) => buildShareLink({ friend: username }),
 };
 
-/** The user record again, so the balance shown elsewhere follows a reward. */
-export async function refreshMe(): Promise<void> {
-  clientStore.getState().setUser(await serviceEndpoints.getMe());
-}
-
 export function failureText(error: unknown, fallback: string): string {
   return isApiError(error) ? error.message : fallback;
 }

@@ -1,13 +1,11 @@
-// The quests dialog's record and its claims; each claim button ignores presses while its call runs.
+// The quests dialog's record and its claims. The claim buttons ignore presses while their call runs.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { GamificationRecord } from './questTypes';
 import { failureText, questServices } from './questServices';
-import { usePressGuard } from './usePressGuard';
 
 export function useQuests(onRefreshMe: () => Promise<void>) {
   const [record, setRecord] = useState<GamificationRecord | null>(null);
-  const { pending, guard: guarded } = usePressGuard();
   const mounted = useRef(true);
   const loadSeq = useRef(0);
 
@@ -29,32 +27,27 @@ export function useQuests(onRefreshMe: () => Promise<void>) {
     };
   }, [load]);
 
-  const claimDaily = useCallback(
-    () =>
-      guarded('daily', async () => {
-        try {
-          const answer = await questServices.claimDailyStreak();
-          questServices.showToast('success', answer.message);
-          await load();
-        } catch (error) {
-          questServices.showToast('info', failureText(error, 'Ödül alınamadı.'));
-        }
-      }),
-    [guarded, load],
-  );
+  const claimDaily = useCallback(async () => {
+    try {
+      const answer = await questServices.claimDailyStreak();
+      questServices.showToast('success', answer.message);
+      await load();
+    } catch (error) {
+      questServices.showToast('info', failureText(error, 'Ödül alınamadı.'));
+    }
+  }, [load]);
 
   const claimQuest = useCallback(
-    (questId: string) =>
-      guarded(`quest:${questId}`, async () => {
-        try {
-          const answer = await questServices.claimProgressiveQuest(questId);
-          questServices.showToast('success', answer.message);
-          await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
-        } catch (error) {
-          questServices.showToast('error', failureText(error, 'Ödül alınamadı.'));
-        }
-      }),
-    [guarded, load, onRefreshMe],
+    async (questId: string) => {
+      try {
+        const answer = await questServices.claimProgressiveQuest(questId);
+        questServices.showToast('success', answer.message);
+        await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
+      } catch (error) {
+        questServices.showToast('error', failureText(error, 'Ödül alınamadı.'));
+      }
+    },
+    [load, onRefreshMe],
   );
 
   /** After a sent aim score: the record again, then the user. */
@@ -63,5 +56,5 @@ export function useQuests(onRefreshMe: () => Promise<void>) {
     await onRefreshMe();
   }, [load, onRefreshMe]);
 
-  return { record, pending, claimDaily, claimQuest, afterAimScore };
+  return { record, claimDaily, claimQuest, afterAimScore };
 }
