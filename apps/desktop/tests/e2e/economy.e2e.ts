@@ -52,7 +52,8 @@ describe('market and quests', () => {
   });
 
   it('a gift to "@ayse" reaches ayse live', async () => {
-    const ayse = journey.keep(await openSignedIn(journey, { user: 'ayse' }));
+    const ayse = await openSignedIn(journey, { user: 'ayse' });
+    journey.keep(ayse);
     const demo = journey.keep(await openSignedIn(journey));
     await eventually(async () => journey.service.control.clients().filter((c) => c.user_id === ayse.userId).length).toBe(1);
     await openMarket(demo.page);
@@ -67,7 +68,7 @@ describe('market and quests', () => {
     expect(gift.body).toMatchObject({ gift_recipient_username: '@ayse', gift_note: 'İyi oyunlar!' });
   });
 
-  it('a sold-out vault shows its whole stock as gone; a closed one the time to its opening', async () => {
+  it('a sold-out vault shows its whole stock as gone', async () => {
     journey.service.control.setMarketVault({ stock_remaining: 0, stock_total: 7 });
     const { page } = journey.keep(await openSignedIn(journey));
     await openMarket(page);

@@ -19,7 +19,7 @@ export function CheckoutPanel({ target, balance, gift, busy, onGift, onCancel, o
   return (
     <form
       data-part="checkout"
-      class="flex flex-col gap-3 border-t border-line bg-surface-2 px-5 py-4"
+      class="flex shrink-0 flex-col gap-3 border-t border-line bg-surface-2 px-5 py-4"
       onSubmit={(event) => {
         event.preventDefault();
         void onSubmit();
@@ -32,7 +32,7 @@ export function CheckoutPanel({ target, balance, gift, busy, onGift, onCancel, o
             {'Gereken: '}
             <b class="text-ink">{price}</b>
             {' • Mevcut Bakiyen: '}
-            <b class="text-emerald-400">{formatCrystals(balance)}</b>
+            <b class="text-live">{formatCrystals(balance)}</b>
           </p>
         </div>
         <Button size="sm" variant="ghost" onClick={onCancel}>

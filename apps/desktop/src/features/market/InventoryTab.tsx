@@ -21,7 +21,7 @@ export function InventoryTab({ items, onEquip }: { items: MarketItem[]; onEquip(
             <p class="truncate text-sm font-semibold text-ink">
               {item.icon_emoji} {item.title}
             </p>
-            <p class={`text-xs ${item.equipped ? 'text-emerald-400' : 'text-ink-soft'}`}>
+            <p class={`text-xs ${item.equipped ? 'text-live' : 'text-ink-soft'}`}>
               {item.equipped ? 'Şu an profilinde aktif' : 'Kuşanmaya hazır'}
             </p>
           </div>

@@ -9,7 +9,7 @@ export function LivePreview({ catalog }: { catalog: MarketCatalog | null }) {
   const plate = catalog?.my_cosmetics.nameplate_css;
   const badge = catalog?.my_cosmetics.badge_label;
   return (
-    <div data-part="live-preview" class="hidden items-center gap-2 text-xs text-ink-soft lg:flex">
+    <div data-part="live-preview" class="hidden shrink-0 items-center gap-2 whitespace-nowrap text-xs text-ink-soft lg:flex">
       <span>Canlı Görünümün:</span>
       <Avatar name={user.display_name} avatarUrl={user.avatar_url} size="sm" userId={user.id} />
       <span class={`font-bold text-ink ${plate ? `t-${plate}` : ''}`}>{user.display_name}</span>

@@ -54,7 +54,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
 
   return (
     <Dialog bare width="xl" name="market" title="Tomiza Kristal Market" onClose={onClose}>
-      <header class="relative flex flex-wrap items-start justify-between gap-3 overflow-hidden border-b border-line bg-gradient-to-r from-violet-600/20 via-fuchsia-500/10 to-transparent px-5 py-4">
+      <header class="relative flex shrink-0 flex-wrap items-start justify-between gap-3 overflow-hidden border-b border-line bg-gradient-to-r from-violet-600/20 via-fuchsia-500/10 to-transparent px-5 py-4">
         <div class="flex min-w-0 items-start gap-3">
           <span class="t-btn-primary grid h-11 w-11 shrink-0 place-items-center rounded-xl">
             <ShoppingBag size={22} />
@@ -62,7 +62,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
           <div class="min-w-0">
             <div class="flex flex-wrap items-center gap-2">
               <h2 class="font-display text-lg font-extrabold text-ink">Tomiza Kristal Market</h2>
-              <span class="rounded-full bg-emerald-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-emerald-300 ring-1 ring-emerald-400/30">
+              <span class="rounded-full bg-emerald-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-live ring-1 ring-emerald-400/30">
                 %100 Görev Ekonomisi • Gerçek Para Yok
               </span>
             </div>
@@ -76,7 +76,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
             type="button"
             data-part="wallet"
             onClick={openQuests}
-            class="t-smooth flex items-center gap-2 rounded-xl border border-emerald-400/40 bg-emerald-500/10 px-3 py-2 text-sm font-bold text-emerald-300 hover:bg-emerald-500/20"
+            class="t-smooth flex items-center gap-2 rounded-xl border border-emerald-400/40 bg-emerald-500/10 px-3 py-2 text-sm font-bold text-live hover:bg-emerald-500/20"
           >
             <span>{`💎 ${groupedNumber(balance)} T-Kristal`}</span>
             <span class="rounded-full bg-emerald-500/20 px-2 py-0.5 text-[0.6875rem]">🎯 Görevlerle Kazan</span>
@@ -86,7 +86,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
           </button>
         </div>
       </header>
-      <div class="flex items-center justify-between gap-3 overflow-x-auto border-b border-line px-5 py-2">
+      <div class="flex shrink-0 items-center justify-between gap-3 overflow-x-auto border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
         <Tabs label="Market" tabs={tabs} value={tab} onChange={setTab} />
         <LivePreview catalog={catalog} />
       </div>

@@ -24,14 +24,14 @@ export function OrdersTab({ orders }: { orders: MarketOrder[] }) {
               <span class="text-ink-soft">•</span>
               <span class="font-semibold">{order.item_title}</span>
               {order.is_gift ? (
-                <span class="rounded-full bg-fuchsia-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-fuchsia-300">{`🎁 @${order.recipient_username ?? ''}`}</span>
+                <span class="rounded-full bg-fuchsia-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-fuchsia-600">{`🎁 @${order.recipient_username ?? ''}`}</span>
               ) : null}
             </p>
             <p class="text-xs text-ink-soft">{localDateTime(order.created_at)}</p>
           </div>
           <div class="text-right">
             <p class="text-sm font-bold text-ink">{formatCrystals(order.amount_kurus)}</p>
-            <p class="text-[0.6875rem] font-semibold text-emerald-400">✓ Envantere Eklendi</p>
+            <p class="text-[0.6875rem] font-semibold text-live">✓ Envantere Eklendi</p>
           </div>
         </li>
       ))}

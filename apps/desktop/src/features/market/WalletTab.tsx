@@ -30,7 +30,7 @@ export function WalletTab({ balance, onOpenQuests }: { balance: number; onOpenQu
     <div class="flex flex-col gap-4">
       <section class="rounded-2xl border border-emerald-400/30 bg-gradient-to-br from-emerald-500/15 via-teal-500/5 to-transparent p-5">
         <h3 class="font-display text-lg font-extrabold text-ink">%100 Emeğe Dayalı Oyuncu Ekonomisi</h3>
-        <p class="mt-1 font-display text-2xl font-black text-emerald-300">{formatCrystals(balance)}</p>
+        <p class="mt-1 font-display text-2xl font-black text-live">{formatCrystals(balance)}</p>
         <p class="mt-2 text-xs leading-relaxed text-ink-muted">
           Tomiza'da gerçek parayla T-Kristal satılmaz! Tüm kristaller yalnızca aktiflik, başarı ve zorlu görev kademelerinden kazanılır.
         </p>

@@ -15,11 +15,11 @@ export function AuditTab({ entries, verdict, onVerify }: AuditTabProps) {
   return (
     <div class="flex flex-col gap-3">
       <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-emerald-400/40 bg-gradient-to-br from-emerald-500/15 to-transparent p-4">
-        <ShieldCheck size={22} class="shrink-0 text-emerald-400" />
+        <ShieldCheck size={22} className="shrink-0 text-live" />
         <div class="min-w-0 flex-1">
           <h3 class="text-sm font-bold text-ink">5651 SHA-256 Erişim Kayıt Zinciri Doğrulaması</h3>
           {verdict ? (
-            <p data-part="verdict" class={`mt-0.5 font-mono text-xs font-bold ${verdict.intact ? 'text-emerald-400' : 'text-rose-400'}`}>
+            <p data-part="verdict" class={`mt-0.5 font-mono text-xs font-bold ${verdict.intact ? 'text-live' : 'text-rose-600'}`}>
               {verdictLine(verdict)}
             </p>
           ) : null}

@@ -19,7 +19,7 @@ import { UsersTab } from './UsersTab';
 
 function tabClass(id: ConsoleTab, selected: boolean): string {
   if (!selected) return 'text-ink-soft hover:bg-hover hover:text-ink';
-  return id === 'appeals' ? 'bg-amber-500/20 text-amber-200 ring-1 ring-amber-400/50' : 't-btn-primary';
+  return id === 'appeals' ? 'bg-amber-500/20 text-amber-700 ring-1 ring-amber-400/60' : 't-btn-primary';
 }
 
 /** The staff's console: admins get every tab, moderators the three shared ones. */
@@ -68,7 +68,7 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
 
   return (
     <Dialog bare width="xl" name="moderation" title="Uygulama İçi Yönetim & Moderasyon Merkezi" onClose={onClose}>
-      <header class="flex items-start justify-between gap-3 border-b border-line px-5 py-4">
+      <header class="flex shrink-0 items-start justify-between gap-3 border-b border-line px-5 py-4">
         <div class="flex min-w-0 items-start gap-3">
           <span class="grid h-11 w-11 shrink-0 place-items-center rounded-xl bg-rose-600 text-white shadow-lg shadow-rose-900/40">
             <ShieldAlert size={22} />

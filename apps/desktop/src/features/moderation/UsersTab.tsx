@@ -32,7 +32,7 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
         </p>
         <p class="text-xs text-ink-soft">
           {`${user.email} • `}
-          <span class={user.email_verified ? 'text-emerald-400' : 'text-amber-300'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
+          <span class={user.email_verified ? 'text-live' : 'text-amber-600'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
           {' • Durum: '}
           <b class={TONE_TEXT[status.tone]}>{status.text}</b>
         </p>
@@ -89,7 +89,7 @@ export function UsersTab({ users, search, onSearch, onReload }: UsersTabProps) {
     <div class="flex flex-col gap-3">
       <div class="flex items-center gap-3">
         <div class="relative flex-1">
-          <Search size={15} class="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-ink-soft" />
+          <Search size={15} className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-ink-soft" />
           <TextInput
             type="search"
             class="pl-9"

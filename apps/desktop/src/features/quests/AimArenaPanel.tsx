@@ -16,13 +16,13 @@ export function AimArenaPanel({ arena, bestScore, onStart, onHit }: AimArenaPane
           <h4 class="text-sm font-bold text-ink">🎯 20 Saniye Refleks & Aim Isınma Arenası</h4>
           <p class="text-xs text-ink-muted">
             {'18+ hedef vurarak günlük '}
-            <b class="text-amber-300">+45 💎 T-Kristal</b>
+            <b class="text-amber-600">+45 💎 T-Kristal</b>
             {' kazan ve Keskin Nişancı görev kademesini ilerlet!'}
           </p>
         </div>
         <div class="text-right text-xs">
           <p class="font-bold text-ink">{`Rekorun: ${bestScore}`}</p>
-          {arena.averageMs !== null ? <p class="font-bold text-emerald-400">{`Tepki: ${arena.averageMs}ms`}</p> : null}
+          {arena.averageMs !== null ? <p class="font-bold text-live">{`Tepki: ${arena.averageMs}ms`}</p> : null}
         </div>
       </section>
       <div

@@ -9,7 +9,7 @@ export function LevelCard({ record, onClaimDaily }: { record: GamificationRecord
         <p class="font-display text-base font-extrabold text-ink">{levelLine(record)}</p>
         <p class="mt-0.5 text-xs text-ink-muted">
           {`🔥 ${record.streak_days} Günlük Giriş Serisi • Toplam Bakiye: `}
-          <b class="text-emerald-300">{balanceText(record)}</b>
+          <b class="text-live">{balanceText(record)}</b>
         </p>
       </div>
       <Button variant={record.claimed_today ? 'secondary' : 'primary'} disabled={record.claimed_today} onClick={onClaimDaily}>

@@ -6,7 +6,7 @@ export function ReferralCard({ code, username }: { code: string; username: strin
     <section data-part="referral" class="rounded-2xl border border-fuchsia-400/30 bg-gradient-to-br from-fuchsia-500/15 via-violet-500/10 to-transparent p-4">
       <h4 class="text-sm font-bold text-ink">Davet Et – Kazan: Arkadaşını Getir, ikiniz de +250 💎 kazanın!</h4>
       <div class="mt-3 flex flex-wrap items-center gap-2">
-        <code class="rounded-lg bg-surface px-3 py-2 font-mono text-sm font-bold tracking-wider text-fuchsia-200 ring-1 ring-line">{code}</code>
+        <code class="rounded-lg bg-surface px-3 py-2 font-mono text-sm font-bold tracking-wider text-accent-text ring-1 ring-line">{code}</code>
         <Button size="sm" variant="primary" onClick={() => copyReferralCode(code)}>
           Kodu Kopyala
         </Button>
