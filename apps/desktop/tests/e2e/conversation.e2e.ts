@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile, waitForRequest, type AppPage } from './harness';
-import { MINIMAL_PDF, rampPng, seedRichConversation } from './conversationSupport';
+import { MINIMAL_PDF, rampPng } from './conversationSupport';
 import { eventually, openSignedIn, shoot, textsOf, UI_TIMEOUT_MS } from './shellSupport';
 
 const journey = journeyPerFile();
@@ -213,7 +213,7 @@ describe('conversation: reading', () => {
   });
 
   it('renders a long conversation of rich text, code and images', async () => {
-    const { conversationId } = await seedRichConversation(journey.service, ['demo', 'ayse'], 40);
+    const [conversationId] = journey.service.control.seed({ richConversations: [{ members: ['demo', 'ayse'], count: 40 }] }).conversations;
     const demo = await signedIn();
     await open(demo.page, conversationId);
     await eventually(() => demo.page.locator('[data-part="message-list"] [data-message-id]').count()).toBe(40);

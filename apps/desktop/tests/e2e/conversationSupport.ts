@@ -60,35 +60,3 @@ export async function uploadAs(service: FakeService, user: string, bytes: Buffer
   if (!answer.ok) throw new Error(`upload failed: ${answer.status}`);
   return ((await answer.json()) as { id: string }).id;
 }
-
-const RICH_SAMPLES = [
-  '**GG EZ!** Bu akşam *rank* atıyoruz, `21:00` gibi hazır ol. ||sürpriz kadro||',
-  'Ayar dosyası:\n```json\n{\n  "sens": 0.42,\n  "fov": 103,\n  "crosshair": "0;P;c;5;h;0"\n}\n```\nBunu dene.',
-  'Klip: https://www.youtube.com/watch?v=dQw4w9WgXcQ ve yayın https://www.twitch.tv/tomiza',
-  'Taktik:\n```ts\nconst smoke = (site: string) => `${site}-smoke`;\nexport const plan = ["A", "B"].map(smoke);\n```',
-  'Bir *italik*, bir **kalın**, bir `kod` ve bir bağlantı https://tomiza.app/turnuva.',
-];
-
-export interface RichConversation {
-  conversationId: string;
-  messageIds: string[];
-}
-
-/**
- * A direct conversation between two users with `count` messages of rich text, code blocks,
- * links and image attachments, alternating senders a minute apart.
- */
-export async function seedRichConversation(service: FakeService, members: [string, string], count: number): Promise<RichConversation> {
-  const [conversationId] = service.control.seed({ conversations: [{ kind: 'dm', members }] }).conversations;
-  const images = await Promise.all(members.map((m, i) => uploadAs(service, m, rampPng(96 + i * 32, 64), `ekran_${i}.png`, 'image/png')));
-  const start = Date.now() - count * 60_000;
-  const messages = Array.from({ length: count }, (_, i) => ({
-    conversation_id: conversationId,
-    sender: members[i % 2],
-    content: `${RICH_SAMPLES[i % RICH_SAMPLES.length]} #${i + 1}`,
-    attachment_ids: i % 7 === 3 ? [images[i % 2]] : [],
-    created_at: new Date(start + i * 60_000).toISOString(),
-  }));
-  const { messages: messageIds } = service.control.seed({ messages });
-  return { conversationId, messageIds };
-}

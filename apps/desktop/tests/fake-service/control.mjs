@@ -2,6 +2,7 @@ import { ServiceError } from './errors.mjs';
 import { createRouter } from './router.mjs';
 import { addConversation, addFriendship, addMessage, addServer, addUser, resolveUser, seedDemo } from './seed.mjs';
 import { seedLarge } from './seedShell.mjs';
+import { addRichConversation } from './seedConversations.mjs';
 import { createState, userRecord } from './state.mjs';
 import { totpCode } from './totp.mjs';
 import { patchMythicVault } from './marketVault.mjs';
@@ -49,7 +50,7 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
 
     /**
      * Adds records on top of what is there; names stand for users everywhere.
-     * @param {{ users?: import('./seed.mjs').UserSpec[], friendships?: { from: string, to: string, status?: 'pending' | 'accepted' }[], conversations?: { kind?: 'dm' | 'group_dm' | 'saved', title?: string, members: string[] }[], messages?: { conversation_id: string, sender: string, content: string }[], servers?: { name: string, owner: string, members?: string[], is_public?: boolean, channels?: { name: string, kind: 'text' | 'voice' }[] }[] }} data
+     * @param {{ users?: import('./seed.mjs').UserSpec[], friendships?: { from: string, to: string, status?: 'pending' | 'accepted' }[], conversations?: { kind?: 'dm' | 'group_dm' | 'saved', title?: string, members: string[] }[], messages?: { conversation_id: string, sender: string, content: string }[], servers?: { name: string, owner: string, members?: string[], is_public?: boolean, channels?: { name: string, kind: 'text' | 'voice' }[] }[], richConversations?: { members: [string, string], count: number }[] }} data
      */
     seed(data) {
       const created = { users: /** @type {string[]} */ ([]), friendships: /** @type {string[]} */ ([]), conversations: /** @type {string[]} */ ([]), messages: /** @type {string[]} */ ([]), servers: /** @type {string[]} */ ([]) };
@@ -58,6 +59,7 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
       for (const c of data.conversations ?? []) created.conversations.push(addConversation(state, { kind: c.kind ?? 'dm', title: c.title ?? null, members: c.members }).id);
       for (const m of data.messages ?? []) created.messages.push(addMessage(state, m).id);
       for (const s of data.servers ?? []) created.servers.push(addServer(state, s).id);
+      for (const r of data.richConversations ?? []) created.conversations.push(addRichConversation(state, r).id);
       return created;
     },
 

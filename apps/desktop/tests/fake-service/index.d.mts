@@ -74,6 +74,8 @@ export interface SeedData {
     created_at?: string;
   }[];
   servers?: { name: string; owner: string; members?: string[]; is_public?: boolean; channels?: { name: string; kind: 'text' | 'voice' }[] }[];
+  /** direct conversations full of rich text, code blocks, links and pictures */
+  richConversations?: { members: [string, string]; count: number }[];
 }
 
 export interface GatewayFrame {

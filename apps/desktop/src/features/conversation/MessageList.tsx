@@ -15,6 +15,8 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   const ownId = useClientStore((s) => s.user?.id ?? null);
   const bubbles = useClientStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
   const gameMode = useClientStore((s) => s.gameMode);
+  const dataSaver = useClientStore((s) => s.dataSaverMode);
+  const holo = useClientStore((s) => s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
   const end = useRef<HTMLDivElement>(null);
 
   const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
@@ -43,6 +45,8 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
             continues={continuations[i]}
             own={ownId !== null && message.sender_id === ownId}
             bubbles={bubbles}
+            dataSaver={dataSaver}
+            holo={holo}
             repliedTo={message.reply_to_message_id ? byId.get(message.reply_to_message_id) : undefined}
           />
         ))}

@@ -1,5 +1,3 @@
-import Check from 'lucide-react/icons/check';
-import CheckCheck from 'lucide-react/icons/check-check';
 import { memo } from 'preact/compat';
 import { useState } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
@@ -21,6 +19,50 @@ export interface MessageRowProps {
   bubbles: boolean;
   /** The message this one replies to, when it is loaded. */
   repliedTo: MessageRecord | undefined;
+  /** Pictures and videos wait for a click (read once per attachment). */
+  dataSaver: boolean;
+  /** The own bubbles wear the holographic look. */
+  holo: boolean;
+}
+
+/**
+ * Reopening a conversation loads the same messages again as new objects; a row whose message
+ * reads the same keeps its rendering instead of building it anew.
+ */
+function sameRow(a: MessageRowProps, b: MessageRowProps): boolean {
+  return (
+    a.conversationId === b.conversationId &&
+    a.continues === b.continues &&
+    a.own === b.own &&
+    a.bubbles === b.bubbles &&
+    a.dataSaver === b.dataSaver &&
+    a.holo === b.holo &&
+    sameMessage(a.repliedTo, b.repliedTo) &&
+    sameMessage(a.message, b.message)
+  );
+}
+
+function sameMessage(a: MessageRecord | undefined, b: MessageRecord | undefined): boolean {
+  if (a === b) return true;
+  if (!a || !b) return false;
+  return (
+    a.id === b.id &&
+    a.content === b.content &&
+    a.is_edited === b.is_edited &&
+    a.created_at === b.created_at &&
+    a.delivered_count === b.delivered_count &&
+    a.read_count === b.read_count &&
+    a.sender_display_name === b.sender_display_name &&
+    a.sender_avatar_url === b.sender_avatar_url &&
+    a.reply_to_message_id === b.reply_to_message_id &&
+    a.attachments.length === b.attachments.length &&
+    a.attachments.every((x, i) => x.id === b.attachments[i].id) &&
+    a.reactions.length === b.reactions.length &&
+    a.reactions.every((x, i) => {
+      const y = b.reactions[i];
+      return x.emoji_key === y.emoji_key && x.count === y.count && x.reacted_by_me === y.reacted_by_me;
+    })
+  );
 }
 
 function openSenderCard(message: MessageRecord, own: boolean) {
@@ -29,10 +71,9 @@ function openSenderCard(message: MessageRecord, own: boolean) {
   if (card) state.setModal(card);
 }
 
-function Body({ conversationId, message, inverted }: { conversationId: RecordId; message: MessageRecord; inverted: boolean }) {
+function Body({ conversationId, message, inverted, dataSaver }: { conversationId: RecordId; message: MessageRecord; inverted: boolean; dataSaver: boolean }) {
   const editing = useClientStore((s) => s.editing?.messageId === message.id);
   const translation = useClientStore((s) => s.translations[message.id]);
-  const dataSaver = useClientStore((s) => s.dataSaverMode);
   return (
     <>
       {editing ? (
@@ -58,10 +99,14 @@ function Body({ conversationId, message, inverted }: { conversationId: RecordId;
   );
 }
 
+// Plain glyphs: an icon component per own message costs more than the rest of its row.
 function Receipt({ message }: { message: MessageRecord }) {
   const mark = receiptMark(message);
-  if (mark === 'sent') return <Check size={13} data-receipt="sent" />;
-  return <CheckCheck size={13} data-receipt={mark} class={mark === 'read' ? 'text-sky-300' : ''} />;
+  return (
+    <span data-receipt={mark} class={`font-bold tracking-[-0.3em] ${mark === 'read' ? 'text-sky-300' : ''}`}>
+      {mark === 'sent' ? '✓' : '✓✓'}
+    </span>
+  );
 }
 
 function SenderName({ message, own }: { message: MessageRecord; own: boolean }) {
@@ -82,8 +127,7 @@ function SenderName({ message, own }: { message: MessageRecord; own: boolean }) 
   );
 }
 
-function BubbleRow({ conversationId, message, continues, own, repliedTo }: MessageRowProps) {
-  const holo = useClientStore((s) => own && s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
+function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSaver, holo }: MessageRowProps) {
   const bubbleClass = own ? `t-bubble-mine rounded-br-md ${holo ? 't-bubble-holo' : ''}` : 't-bubble-other rounded-bl-md border border-line';
   return (
     <div class={`flex flex-col ${own ? 'items-end' : 'items-start'} ${continues ? 'mt-0.5' : 'mt-3'}`}>
@@ -98,7 +142,7 @@ function BubbleRow({ conversationId, message, continues, own, repliedTo }: Messa
             <span class="line-clamp-2">{repliedTo?.content || 'Yanıtlanan mesaj'}</span>
           </div>
         ) : null}
-        <Body conversationId={conversationId} message={message} inverted={own} />
+        <Body conversationId={conversationId} message={message} inverted={own} dataSaver={dataSaver} />
         <div class={`mt-0.5 flex items-center justify-end gap-1 text-[10.5px] ${own ? 'text-[rgba(255,255,255,0.8)]' : 'text-ink-soft'}`}>
           {message.is_edited ? <span>düzenlendi •</span> : null}
           <span>{clockTime(message.created_at)}</span>
@@ -110,7 +154,7 @@ function BubbleRow({ conversationId, message, continues, own, repliedTo }: Messa
   );
 }
 
-function StreamRow({ conversationId, message, continues, own, repliedTo }: MessageRowProps) {
+function StreamRow({ conversationId, message, continues, own, repliedTo, dataSaver }: MessageRowProps) {
   const ownAvatar = useClientStore((s) => (own ? (s.user?.avatar_url ?? null) : null));
   const time = clockTime(message.created_at);
   return (
@@ -142,7 +186,7 @@ function StreamRow({ conversationId, message, continues, own, repliedTo }: Messa
             {message.is_edited ? <span class="text-[11px] text-ink-soft">(düzenlendi)</span> : null}
           </div>
         )}
-        <Body conversationId={conversationId} message={message} inverted={false} />
+        <Body conversationId={conversationId} message={message} inverted={false} dataSaver={dataSaver} />
         <ReactionChips conversationId={conversationId} message={message} />
       </div>
     </div>
@@ -152,13 +196,14 @@ function StreamRow({ conversationId, message, continues, own, repliedTo }: Messa
 /** One message of the list in the bubble or the stream style, with its hover action bar. */
 export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
   // The bar is built only for the row under the pointer or holding the focus: two hundred rows of
-  // sixteen buttons each would cost more than the whole list.
+  // sixteen buttons each would cost more than the whole list. Rows out of view skip layout and paint
+  // until they scroll in, remembering their last size.
   const [active, setActive] = useState(false);
   return (
     <li
       data-message-id={props.message.id}
       data-own={props.own}
-      class={`group relative px-5 ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
+      class={`group relative px-5 [contain-intrinsic-size:auto_84px] [content-visibility:auto] ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
       onMouseEnter={() => setActive(true)}
       onMouseLeave={() => setActive(false)}
       onFocusIn={() => setActive(true)}
@@ -170,4 +215,4 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
       {props.bubbles ? <BubbleRow {...props} /> : <StreamRow {...props} />}
     </li>
   );
-});
+}, sameRow);

@@ -28,11 +28,12 @@ export function senderName(message: Pick<MessageRecord, 'sender_display_name' | 
   return message.sender_display_name || message.sender_username || 'Kullanıcı';
 }
 
-const clockFormat = new Intl.DateTimeFormat('tr-TR', { hour: '2-digit', minute: '2-digit' });
+const twoDigits = (n: number) => (n < 10 ? `0${n}` : String(n));
 
+/** Hours and minutes as tr-TR writes them ("09:05"), built by hand: a list formats it for every row. */
 export function clockTime(createdAt: string): string {
   const at = new Date(createdAt);
-  return Number.isNaN(at.getTime()) ? '' : clockFormat.format(at);
+  return Number.isNaN(at.getTime()) ? '' : `${twoDigits(at.getHours())}:${twoDigits(at.getMinutes())}`;
 }
 
 export type ReceiptMark = 'read' | 'delivered' | 'sent';

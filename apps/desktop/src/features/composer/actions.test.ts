@@ -1,0 +1,174 @@
+import { describe, expect, it } from 'vitest';
+import { ApiError } from '../../api/apiError';
+import { fakeEndpoints, makeStore, me, message } from '../../testing';
+import { createComposerActions } from './actions';
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+function setup(api = fakeEndpoints(), now = () => 10_000) {
+  const { store, state } = makeStore();
+  state().setUser(me);
+  state().setActiveConversation('c1', 'Zeynep');
+  return { store, state, api, actions: createComposerActions({ api, store, now }) };
+}
+
+describe('sendDraft', () => {
+  it('puts a failed text back in front of what was typed meanwhile, without the silent prefix', async () => {
+    const send = deferred<never>();
+    const api = fakeEndpoints({ sendMessage: () => send.promise });
+    const { state, actions } = setup(api);
+    state().setSilentSending(true);
+    state().setDraft('  gg  ');
+    const sending = actions.sendDraft();
+    expect(state().draft).toBe('');
+    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '🔕 [Sessiz] gg', message_type: 'text', reply_to_message_id: undefined }]);
+    state().setDraft('wp');
+    send.reject(new ApiError(500, 'boom', 'Sunucu hatası (500)'));
+    await sending;
+    expect(state().draft).toBe('gg\nwp');
+    expect(state().toast).toEqual({ kind: 'error', text: 'Sunucu hatası (500)' });
+  });
+
+  it('keeps a failed text out of a conversation opened while it was sending', async () => {
+    const send = deferred<never>();
+    const { state, actions } = setup(fakeEndpoints({ sendMessage: () => send.promise }));
+    state().setDraft('gitmesin');
+    const sending = actions.sendDraft();
+    state().setActiveConversation('c2', 'Ayşe');
+    send.reject(new Error('offline'));
+    await sending;
+    expect(state().draft).toBe('');
+    expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj gönderilemedi.' });
+  });
+
+  it('appends the answer to the conversation it was sent to and clears the reply it answered', async () => {
+    const send = deferred<ReturnType<typeof message>>();
+    const api = fakeEndpoints({ sendMessage: () => send.promise });
+    const { state, actions } = setup(api);
+    const target = message('m0');
+    state().setReplyTarget(target);
+    state().setDraft('tamam');
+    const sending = actions.sendDraft();
+    state().setActiveConversation('c2', 'Ayşe');
+    send.resolve(message('m1', { conversation_id: 'c1', content: 'tamam' }));
+    await sending;
+    expect(api.calls.sendMessage[0][1]).toMatchObject({ reply_to_message_id: 'm0' });
+    expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+  });
+
+  it.each([
+    ['a blank text', '  \n ', false],
+    ['a running upload', 'gg', true],
+  ])('sends nothing for %s', async (_case, draft, busy) => {
+    const api = fakeEndpoints();
+    const { state, actions } = setup(api);
+    state().setDraft(draft);
+    state().setUploadBusy(busy);
+    await actions.sendDraft();
+    expect(api.calls.sendMessage).toBeUndefined();
+  });
+});
+
+describe('files and voice notes', () => {
+  it('sends an image to the studio and any other file at once, with the reply target of that moment', async () => {
+    const upload = deferred<{ id: string }>();
+    const api = fakeEndpoints({ uploadMedia: () => upload.promise, sendMessage: async () => message('m9', { conversation_id: 'c1' }) });
+    const { state, actions } = setup(api);
+    const picture = new File(['x'], 'a.png', { type: 'image/png' });
+    await actions.takeFile(picture);
+    expect(state().studioFile).toBe(picture);
+
+    state().setReplyTarget(message('m0'));
+    const sending = actions.takeFile(new File(['%PDF'], 'kurallar.pdf', { type: 'application/pdf' }));
+    expect(state().uploadBusy).toBe(true);
+    state().setActiveConversation('c2', 'Ayşe');
+    state().setReplyTarget(message('other'));
+    upload.resolve({ id: 'med1' });
+    await sending;
+    expect(api.calls.sendMessage[0]).toEqual([
+      'c1',
+      { content: 'kurallar.pdf', message_type: 'media', attachment_ids: ['med1'], reply_to_message_id: 'm0' },
+    ]);
+    expect(state().replyTarget?.id).toBe('other');
+    expect(state().uploadBusy).toBe(false);
+  });
+
+  it('sends a recorded note to the conversation it was recorded in, and nothing for an empty one', async () => {
+    const api = fakeEndpoints({ uploadMedia: async () => ({ id: 'v1' }), sendMessage: async () => message('m2', { conversation_id: 'c1' }) });
+    const { actions } = setup(api);
+    await actions.sendVoiceNote('c1', new Blob([]), 900);
+    expect(api.calls.uploadMedia).toBeUndefined();
+    await actions.sendVoiceNote('c1', new Blob(['ogg']), 1_234.6);
+    expect(api.calls.uploadMedia[0].slice(1)).toEqual(['voice-note.webm', 1_234.6]);
+    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '', message_type: 'voice_note', attachment_ids: ['v1'] }]);
+  });
+});
+
+describe('polls, scheduling and typing notices', () => {
+  it('creates a poll without blank options and lists it only while its conversation is open', async () => {
+    const created = deferred<{ id: string }>();
+    const api = fakeEndpoints({ createPoll: () => created.promise });
+    const { state, actions } = setup(api);
+    expect(await actions.createPoll('c1', 'Soru', ['A', '', ''])).toBe(false);
+    expect(state().toast?.text).toBe('Anket sorusu ve en az 2 seçenek girin.');
+
+    const creating = actions.createPoll('c1', ' Soru ', ['A', ' ', 'B']);
+    state().setActiveConversation('c2', 'Ayşe');
+    created.resolve({ id: 'p1' });
+    expect(await creating).toBe(true);
+    expect(api.calls.createPoll[0]).toEqual(['c1', 'Soru', ['A', 'B']]);
+    expect(state().polls).toEqual([]);
+  });
+
+  it('asks for text and a time before scheduling, and sends no silent prefix', async () => {
+    const api = fakeEndpoints({ scheduleMessage: async () => undefined });
+    const { state, actions } = setup(api);
+    state().setSilentSending(true);
+    expect(await actions.schedule('c1', '2030-01-01T10:00')).toBe(false);
+    expect(state().toast).toEqual({ kind: 'info', text: 'Önce mesaj kutusuna planlamak istediğiniz mesajı yazın.' });
+    state().setDraft(' sonra ');
+    expect(await actions.schedule('c1', '')).toBe(false);
+    expect(state().toast).toEqual({ kind: 'info', text: 'Lütfen mesajın gönderileceği tarih ve saati seçin.' });
+    expect(await actions.schedule('c1', '2030-01-01T10:00')).toBe(true);
+    expect(api.calls.scheduleMessage[0]).toEqual(['c1', 'sonra', new Date(2030, 0, 1, 10).toISOString()]);
+    expect(state().draft).toBe('');
+  });
+
+  it('sends one typing notice per 3 s across all conversations', () => {
+    let now = 1_000_000;
+    const api = fakeEndpoints({ sendTyping: async () => undefined });
+    const { actions } = setup(api, () => now);
+    actions.noteTyping('c1');
+    now += 2_999;
+    actions.noteTyping('c2');
+    now += 1_002;
+    actions.noteTyping('c2');
+    expect(api.calls.sendTyping).toEqual([['c1'], ['c2']]);
+  });
+});
+
+describe('studio and panel sends', () => {
+  it('saves a sticker under its name without ".png", ignores a failed save, and reports a failed send', async () => {
+    const api = fakeEndpoints({
+      uploadMedia: async () => ({ id: 'med5', download_url: '/api/v1/media/med5' }),
+      createSticker: async () => Promise.reject(new Error('full')),
+      sendMessage: async () => message('m5', { conversation_id: 'c1' }),
+    });
+    const { state, actions } = setup(api);
+    await actions.submitEditedFile('c1', new Blob(['png']), 'sticker_Oyuncu_Çıkartması.png', true);
+    expect(api.calls.createSticker[0]).toEqual(['sticker_Oyuncu_Çıkartması', '/api/v1/media/med5']);
+    expect(api.calls.sendMessage[0][1]).toEqual({ content: '', message_type: 'media', attachment_ids: ['med5'] });
+
+    api.mocks.sendMessage.mockImplementation(async () => Promise.reject(new Error('down')));
+    await expect(actions.submitEditedFile('c1', new Blob(['png']), 'ekran_goruntusu.png', false)).rejects.toThrow('down');
+    expect(state().toast).toEqual({ kind: 'error', text: 'Görsel gönderilemedi.' });
+  });
+});
