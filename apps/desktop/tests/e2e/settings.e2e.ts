@@ -78,6 +78,8 @@ describe('settings: profile and appearance', () => {
     await eventually(() => toast(page)).toBe('Profil bilgileriniz kaydedildi.');
     expect(requestsTo('PATCH', '/api/v1/users/me').map((r) => r.body)).toEqual([{ bio: 'Gece oyuncusu' }]);
     expect(journey.service.control.users().find((u) => u.username === 'demo')?.display_name).toBe('Demo Oyuncu');
+    // Saving one's own profile is no change of rights: no "user.updated" comes back to replace the toast.
+    expect(journey.service.control.frames({ user: 'demo' }).filter((f) => f.frame.type === 'user.updated')).toEqual([]);
 
     const passwords = page.locator('[data-part="password-form"]');
     await passwords.getByPlaceholder('Mevcut şifreniz').fill(DEMO_PASSWORD);
