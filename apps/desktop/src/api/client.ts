@@ -191,7 +191,16 @@ export class ServiceApiClient {
     if (address.startsWith('blob:') || address.startsWith('data:')) return address;
     const cached = this.mediaCache.get(address);
     if (cached !== undefined) return cached;
+    const blobUrl = await this.fetchMediaOnce(address);
+    this.mediaCache.set(address, blobUrl);
+    return blobUrl;
+  };
 
+  /**
+   * A blob address of its own for a protected media address, never kept in the cache: for media that
+   * may be seen once, whose address the caller revokes when it is closed.
+   */
+  fetchMediaOnce = async (address: string): Promise<string> => {
     const base = this.getApiBase();
     const target = resolveMediaAddress(base, address);
     const headers: Record<string, string> = {};
@@ -202,9 +211,7 @@ export class ServiceApiClient {
     }
     const response = await this.env.fetch(target.href, { method: 'GET', headers });
     if (!response.ok) throw new ApiError(response.status, 'media_fetch_failed', 'Medya yüklenemedi.');
-    const blobUrl = this.env.createObjectUrl(await response.blob());
-    this.mediaCache.set(address, blobUrl);
-    return blobUrl;
+    return this.env.createObjectUrl(await response.blob());
   };
 
   clearMediaCache = (): void => {
@@ -328,6 +335,7 @@ export const {
   apiRequest,
   refreshSession,
   fetchMediaBlobUrl,
+  fetchMediaOnce,
   clearMediaCache,
   readSavedAccounts,
   saveAccount,

@@ -10,6 +10,7 @@ import { startAccountWork } from './accountWork';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
 import { LockScreen } from './LockScreen';
 import { pageBootDeps } from './pageBoot';
+import { startDesktopIntegration } from './pageDesktop';
 import { SignedInLayout } from './SignedInLayout';
 import { singleFlight } from '../lib/singleFlight';
 import { Splash } from './Splash';
@@ -35,9 +36,11 @@ export function AppShell() {
       endBooting: () => setBooting(false),
     });
     const stopChecks = startLaterUpdateChecks(check, setBanner);
+    const stopDesktop = startDesktopIntegration();
     return () => {
       stopBoot();
       stopChecks();
+      stopDesktop();
     };
   }, []);
 

@@ -8,6 +8,7 @@ import { installGatewayDispatch } from '../gateway/dispatch';
 import { clientStore } from '../store';
 import { startChestTicking } from './chestActions';
 import { pageDispatchContext } from './pageDispatch';
+import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { shellNavigation } from './pageNavigation';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -42,7 +43,7 @@ const connectGateway: AccountTask = () => {
 };
 
 /** In start order; they stop in reverse. */
-export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, startChestTicking, connectGateway];
+export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, startChestTicking, startShortcuts, connectGateway, startDeepLinks];
 
 export function startAccountWork(userId: RecordId, tasks: readonly AccountTask[] = ACCOUNT_TASKS): () => void {
   const stops: (() => void)[] = [];

@@ -1,5 +1,6 @@
 // The shell's own dialogs.
 
+import { CommandPalette } from './CommandPalette';
 import type { ModalTable } from './modalTypes';
 
-export const shellModals: ModalTable = {};
+export const shellModals: ModalTable = { 'command-palette': CommandPalette };

@@ -31,3 +31,27 @@ export function useAvatarUrl(address: string | null | undefined, fetchBlob = fet
   // Still loading: the picture shown before stays (a failed one leaves the initial).
   return loaded?.url ?? null;
 }
+
+export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'ready'; url: string } | { state: 'failed' };
+
+/**
+ * Loads a protected media address through the shared cache once `enabled`; an answer that comes
+ * after the address changed or the item left the screen is ignored.
+ */
+export function useMediaLoad(address: string, enabled: boolean, fetchBlob = fetchMediaBlobUrl): MediaLoad {
+  const [load, setLoad] = useState<{ address: string; result: MediaLoad } | null>(null);
+  useEffect(() => {
+    if (!enabled) return undefined;
+    let current = true;
+    setLoad({ address, result: { state: 'loading' } });
+    fetchBlob(address).then(
+      (url) => current && setLoad({ address, result: { state: 'ready', url } }),
+      () => current && setLoad({ address, result: { state: 'failed' } }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [address, enabled, fetchBlob]);
+  if (!enabled) return { state: 'idle' };
+  return load?.address === address ? load.result : { state: 'loading' };
+}

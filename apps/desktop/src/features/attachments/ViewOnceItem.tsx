@@ -1,0 +1,101 @@
+import Eye from 'lucide-react/icons/eye';
+import Flame from 'lucide-react/icons/flame';
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { fetchMediaOnce } from '../../api/client';
+import { serviceEndpoints } from '../../api/endpoints';
+import type { AttachmentRecord } from '../../api/records';
+import { LAYERS } from '../../ui';
+
+export interface ViewOnceDeps {
+  /** A blob address of its own, outside the shared cache: the viewer revokes it on close. */
+  fetchOnce(address: string): Promise<string>;
+  consume(mediaId: string): Promise<unknown>;
+  revoke(url: string): void;
+}
+
+const pageDeps: ViewOnceDeps = {
+  fetchOnce: fetchMediaOnce,
+  consume: (id) => serviceEndpoints.consumeViewOnceMedia(id),
+  revoke: (url) => URL.revokeObjectURL(url),
+};
+
+type Stage = { stage: 'closed' } | { stage: 'open'; url: string } | { stage: 'consumed' };
+
+/**
+ * A photo or video that may be seen once: a button, then the viewer, then the consumed chip. The
+ * media is fetched outside the shared cache and its address revoked when the viewer closes, so a
+ * later opening fetches again (and the service answers that it is spent) instead of showing a
+ * revoked address.
+ */
+export function ViewOnceItem({ attachment, deps = pageDeps }: { attachment: AttachmentRecord; deps?: ViewOnceDeps }) {
+  const [view, setView] = useState<Stage>({ stage: 'closed' });
+  const opening = useRef(false);
+  const isVideo = (attachment.detected_mime ?? '').startsWith('video/');
+
+  // An item that leaves the screen while its viewer is open lets go of the address too.
+  const shown = useRef<string | null>(null);
+  useEffect(() => () => void (shown.current && deps.revoke(shown.current)), [deps]);
+
+  const open = async () => {
+    if (opening.current) return;
+    opening.current = true;
+    try {
+      const url = await deps.fetchOnce(attachment.download_url);
+      shown.current = url;
+      setView({ stage: 'open', url });
+      void deps.consume(attachment.id).catch(() => undefined);
+    } catch {
+      setView({ stage: 'consumed' });
+    } finally {
+      opening.current = false;
+    }
+  };
+
+  const close = () => {
+    if (shown.current) deps.revoke(shown.current);
+    shown.current = null;
+    setView({ stage: 'consumed' });
+  };
+
+  if (view.stage === 'consumed') {
+    return (
+      <span data-part="view-once-consumed" class="inline-flex items-center gap-1.5 rounded-xl bg-surface-2 px-3 py-2 text-xs italic text-ink-soft">
+        <Flame size={14} />
+        Bir kez görüntülendi ve kalıcı olarak imha edildi
+      </span>
+    );
+  }
+  return (
+    <>
+      <button
+        type="button"
+        data-part="view-once"
+        onClick={() => void open()}
+        class="t-smooth inline-flex items-center gap-2 rounded-xl bg-rose-600 px-3 py-2 text-sm font-semibold text-white hover:bg-rose-500"
+      >
+        <Eye size={16} />
+        🔥 Bir Kez Görüntüle ({isVideo ? 'Video' : 'Fotoğraf'}) — Açmak için tıkla
+      </button>
+      {view.stage === 'open' ? (
+        <div
+          data-part="view-once-viewer"
+          role="dialog"
+          aria-modal="true"
+          aria-label="Bir Kez Görüntüle"
+          class="fixed inset-0 flex flex-col items-center justify-center gap-4 bg-black/90 backdrop-blur-sm"
+          style={{ zIndex: LAYERS.viewOnce }}
+          onClick={close}
+        >
+          <span class="rounded-full bg-rose-600 px-4 py-1.5 text-xs font-bold text-white">
+            🔥 Bir Kez Görüntüle Modu — Kapatıldığında dosya imha edilir
+          </span>
+          {isVideo ? (
+            <video src={view.url} autoPlay controls class="max-h-[80vh] rounded-xl" />
+          ) : (
+            <img src={view.url} alt="Bir Kez Görüntüle" draggable={false} class="max-h-[80vh] max-w-[88vw] select-none rounded-xl" />
+          )}
+        </div>
+      ) : null}
+    </>
+  );
+}

@@ -1,0 +1,216 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { AttachmentRecord } from '../../api/records';
+import { formatFileSize } from '../../lib/display';
+import { renderUi, settle } from '../../testing';
+
+const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>() }));
+vi.mock('../../api/client', async (original) => ({
+  ...(await original<typeof import('../../api/client')>()),
+  fetchMediaBlobUrl: async (address: string) => {
+    media.fetched.push(address);
+    if (media.fail.has(address)) throw new Error('404');
+    return `blob:${address}`;
+  },
+  fetchMediaOnce: async (address: string) => `blob:once:${address}`,
+}));
+
+const { AttachmentView } = await import('./AttachmentView');
+const { Avatar } = await import('./Avatar');
+const { ViewOnceItem } = await import('./ViewOnceItem');
+const { attachmentKind, nextPlaybackRate } = await import('./attachmentKind');
+const { clientStore } = await import('../../store');
+
+const attachment = (name: string, mime: string, extra: Partial<AttachmentRecord> = {}): AttachmentRecord => ({
+  id: `a-${name}`,
+  download_url: `/api/v1/media/${name}`,
+  original_filename: name,
+  detected_mime: mime,
+  size_bytes: 2048,
+  ...extra,
+});
+
+beforeEach(() => {
+  media.fetched.length = 0;
+  media.fail.clear();
+});
+
+describe('attachmentKind', () => {
+  it.each([
+    ['view_once_x.pdf', 'application/pdf', 'view-once'],
+    ['view_once_x.mp4', 'video/mp4', 'view-once'],
+    ['sticker_gg.png', 'image/png', 'sticker'],
+    ['sticker_kurallar.pdf', 'application/pdf', 'file'],
+    ['foto.jpg', 'image/jpeg', 'image'],
+    ['not.webm', 'audio/webm', 'voice'],
+    ['klip.mp4', 'video/mp4', 'video'],
+    ['rapor.txt', 'text/plain', 'file'],
+  ])('%s (%s) is %s', (name, mime, kind) => {
+    expect(attachmentKind({ original_filename: name, detected_mime: mime })).toBe(kind);
+  });
+
+  it.each([
+    [0, '1 KB'],
+    [1536, '2 KB'],
+    [1_048_575, '1024 KB'],
+    [1_048_576, '1.00 MB'],
+    [5_347_738, '5.10 MB'],
+  ])('%s bytes read %s', (bytes, text) => {
+    expect(formatFileSize(bytes)).toBe(text);
+  });
+
+  it('the speed steps 1, 1.5, 2 and back to 1', () => {
+    expect([1, 1.5, 2].map(nextPlaybackRate)).toEqual([1.5, 2, 1]);
+  });
+});
+
+describe('AttachmentView', () => {
+  it.each([
+    ['an image', attachment('foto.png', 'image/png'), '[data-part="image"] img'],
+    ['a sticker', attachment('sticker_gg.png', 'image/png'), '[data-part="sticker"]'],
+    ['a video', attachment('klip.mp4', 'video/mp4'), '[data-part="video"] video'],
+    ['a file', attachment('rapor.pdf', 'application/pdf'), '[data-part="file-chip"]'],
+  ])('%s shows as such once loaded', async (_name, item, selector) => {
+    const ui = renderUi(<AttachmentView attachment={item} />);
+    await settle();
+    expect(ui.find(selector)).not.toBeNull();
+    // Files are fetched only when downloaded.
+    expect(media.fetched).toEqual(item.detected_mime === 'application/pdf' ? [] : [item.download_url]);
+  });
+
+  it('an image that fails to load falls back to the file chip', async () => {
+    media.fail.add('/api/v1/media/foto.png');
+    const ui = renderUi(<AttachmentView attachment={attachment('foto.png', 'image/png')} />);
+    await settle();
+    expect(ui.find('[data-part="file-chip"]')?.textContent).toContain('foto.png');
+  });
+
+  it('with the data saver an image waits behind its gate; a voice note loads anyway', async () => {
+    const ui = renderUi(
+      <div>
+        <AttachmentView attachment={attachment('foto.png', 'image/png')} dataSaver />
+        <AttachmentView attachment={attachment('not.webm', 'audio/webm', { duration_ms: 400 })} dataSaver />
+      </div>,
+    );
+    await settle();
+    expect(ui.find('[data-part="data-saver-gate"]')?.textContent).toBe('Veri Tasarrufu Açık — Görseli Yükle (2 KB)');
+    expect(media.fetched).toEqual(['/api/v1/media/not.webm']);
+    expect(ui.find('[data-part="voice-note"]')?.textContent).toContain('Sesli Mesaj • 1 sn');
+    ui.click('[data-part="data-saver-gate"]');
+    await settle();
+    expect(ui.find('[data-part="image"]')).not.toBeNull();
+  });
+
+  it('a click on a picture opens the lightbox; a click beside it closes it', async () => {
+    const ui = renderUi(<AttachmentView attachment={attachment('foto.png', 'image/png')} />);
+    await settle();
+    ui.click('[data-part="image"]');
+    ui.click(ui.find('[data-part="lightbox"] img') as Element);
+    expect(ui.find('[data-part="lightbox"]')).not.toBeNull();
+    ui.click('[data-part="lightbox"]');
+    expect(ui.find('[data-part="lightbox"]')).toBeNull();
+  });
+
+  it.each([
+    [undefined, 'Sesli Mesaj'],
+    [0, 'Sesli Mesaj'],
+    [2600, 'Sesli Mesaj • 3 sn'],
+  ])('a voice note of %s ms is titled %j; its speed button steps', async (duration, title) => {
+    const ui = renderUi(<AttachmentView attachment={attachment('not.webm', 'audio/webm', { duration_ms: duration })} />);
+    await settle();
+    expect(ui.find('[data-part="voice-note"] span.flex-1')?.textContent).toBe(title);
+    ui.click('[data-part="voice-rate"]');
+    ui.click('[data-part="voice-rate"]');
+    expect(ui.find('[data-part="voice-rate"]')?.textContent).toBe('2x');
+  });
+});
+
+describe('ViewOnceItem', () => {
+  const deps = () => ({
+    fetchOnce: vi.fn(async (address: string) => `blob:${address}#${Math.random()}`),
+    consume: vi.fn(async () => undefined),
+    revoke: vi.fn(),
+  });
+
+  it('opens once, spends the media, and on close revokes its own address and shows the consumed chip', async () => {
+    const d = deps();
+    const item = attachment('view_once_a.png', 'image/png');
+    const ui = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    expect(ui.find('[data-part="view-once"]')?.textContent).toBe('🔥 Bir Kez Görüntüle (Fotoğraf) — Açmak için tıkla');
+    ui.click('[data-part="view-once"]');
+    await settle();
+    const url = ui.find<HTMLImageElement>('[data-part="view-once-viewer"] img')?.getAttribute('src');
+    expect(d.consume).toHaveBeenCalledWith(item.id);
+    ui.click('[data-part="view-once-viewer"]');
+    expect(d.revoke).toHaveBeenCalledWith(url);
+    expect(ui.find('[data-part="view-once-consumed"]')).not.toBeNull();
+  });
+
+  it('shown again, the item offers the button again and a second opening fetches afresh, never the revoked address', async () => {
+    const d = deps();
+    const item = attachment('view_once_a.mp4', 'video/mp4');
+    const first = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    first.click('[data-part="view-once"]');
+    await settle();
+    first.click('[data-part="view-once-viewer"]');
+    const second = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    expect(second.find('[data-part="view-once"]')?.textContent).toContain('(Video)');
+    second.click('[data-part="view-once"]');
+    await settle();
+    expect(d.fetchOnce).toHaveBeenCalledTimes(2);
+    const revoked = d.revoke.mock.calls.map((c) => c[0]);
+    expect(revoked).not.toContain(second.find('[data-part="view-once-viewer"] video')?.getAttribute('src'));
+  });
+
+  it('a failed fetch goes straight to the consumed chip', async () => {
+    const d = { ...deps(), fetchOnce: vi.fn(async () => Promise.reject(new Error('410'))) };
+    const ui = renderUi(<ViewOnceItem attachment={attachment('view_once_a.png', 'image/png')} deps={d} />);
+    ui.click('[data-part="view-once"]');
+    await settle();
+    expect(ui.find('[data-part="view-once-consumed"]')).not.toBeNull();
+    expect(d.consume).not.toHaveBeenCalled();
+  });
+});
+
+describe('Avatar', () => {
+  it.each([
+    ['ilker', 'I'],
+    ['', 'T'],
+  ])('the initial of %j is %s', (name, initial) => {
+    const ui = renderUi(<Avatar name={name} />);
+    expect(ui.find('[data-part="avatar"]')?.textContent).toBe(initial);
+  });
+
+  it.each([
+    ['online', 'bg-emerald-500'],
+    ['in_game', 'bg-indigo-500'],
+    ['idle', 'bg-amber-400'],
+    ['dnd', 'bg-rose-500'],
+    ['offline', null],
+    [undefined, null],
+  ])('presence %s gives the dot %s', (presence, dotClass) => {
+    const ui = renderUi(<Avatar name="Zeynep" presence={presence} />);
+    const dot = ui.find('[data-part="presence-dot"]');
+    expect(dot ? dotClass && dot.classList.contains(dotClass) : dot).toBe(dotClass ? true : null);
+  });
+
+  it('the frame comes from the store unless the caller passes one; an explicitly empty one means none', () => {
+    clientStore.getState().setCosmeticsDirectory([{ user_id: 'u2', avatar_frame_css: 'cyber-neon' } as never]);
+    const stored = renderUi(<Avatar name="Z" userId="u2" />);
+    const none = renderUi(<Avatar name="Z" userId="u2" frameVariant="" />);
+    const given = renderUi(<Avatar name="Z" userId="u2" frameVariant="gold-crown" />);
+    expect(stored.find('[data-part="avatar"]')?.className).toContain('t-frame-cyber-neon');
+    expect(none.find('[data-part="avatar"]')?.className).not.toContain('t-frame-');
+    expect(given.find('[data-part="avatar"]')?.className).toContain('t-frame-gold-crown');
+  });
+
+  it('a protected picture is fetched through the token-carrying client; other addresses are used as they are', async () => {
+    const ui = renderUi(
+      <div>
+        <Avatar name="A" avatarUrl="/api/v1/media/av1" />
+        <Avatar name="B" avatarUrl="https://cdn.example/b.png" />
+      </div>,
+    );
+    await settle();
+    expect(ui.findAll('img').map((img) => img.getAttribute('src'))).toEqual(['blob:/api/v1/media/av1', 'https://cdn.example/b.png']);
+  });
+});

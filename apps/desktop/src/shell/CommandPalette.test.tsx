@@ -1,0 +1,79 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { clientStore } from '../store';
+import { me, renderUi } from '../testing';
+import { CommandPalette } from './CommandPalette';
+import type { ShellNavigation } from './navigation';
+
+const nav = () =>
+  ({
+    refreshLists: vi.fn(),
+    openConversation: vi.fn(async () => undefined),
+    openServer: vi.fn(async () => undefined),
+    openDm: vi.fn(),
+    toggleGameMode: vi.fn(async () => undefined),
+    joinVoiceChannel: vi.fn(async () => undefined),
+    startDmCall: vi.fn(),
+  }) satisfies ShellNavigation;
+
+beforeEach(() => {
+  clientStore.getState().resetAll();
+  clientStore.getState().setUser(me);
+  clientStore.getState().setServers([{ id: 's1', name: 'Valorant TR', member_count: 4 }]);
+  clientStore.getState().setConversations([
+    { id: 'c1', kind: 'dm', title: null, members: [{ user_id: 'u2', username: 'zeynep', display_name: 'Zeynep', avatar_url: null, presence: 'online' }], unread_count: 0 },
+  ]);
+  clientStore.getState().setModal('command-palette');
+});
+
+function open() {
+  const n = nav();
+  const close = vi.fn(() => clientStore.getState().setModal(null));
+  const ui = renderUi(<CommandPalette modal="command-palette" nav={n} close={close} />);
+  return { ui, n, close };
+}
+
+describe('CommandPalette', () => {
+  it('typing filters; Enter runs the selected entry from home and closes', () => {
+    const { ui, n, close } = open();
+    clientStore.getState().setActiveServer('s1', null);
+    ui.type('[data-part="palette-query"]', 'zey');
+    expect(ui.findAll('[data-entry-id]').map((e) => e.dataset.entryId)).toEqual(['conv-c1']);
+    ui.key('[data-part="palette-query"]', 'Enter');
+    expect(clientStore.getState().activeServerId).toBeNull();
+    expect(n.openConversation).toHaveBeenCalledWith('c1', 'Zeynep');
+    expect(close).toHaveBeenCalled();
+  });
+
+  it('arrows move within the list and stop at its ends; a new query starts at the top', () => {
+    const { ui } = open();
+    const selected = () => ui.find('[aria-selected="true"] [data-entry-id]')?.dataset.entryId;
+    ui.key('[data-part="palette-query"]', 'ArrowUp');
+    expect(selected()).toBe('cmd-game-mode');
+    for (let i = 0; i < 10; i += 1) ui.key('[data-part="palette-query"]', 'ArrowDown');
+    expect(selected()).toBe('srv-s1');
+    ui.type('[data-part="palette-query"]', 'a');
+    expect(selected()).toBe(ui.find('[data-entry-id]')?.dataset.entryId);
+  });
+
+  it('with nothing shown, Enter does nothing and the empty text shows', () => {
+    const { ui, n, close } = open();
+    ui.type('[data-part="palette-query"]', 'qqq');
+    ui.key('[data-part="palette-query"]', 'ArrowDown');
+    ui.key('[data-part="palette-query"]', 'Enter');
+    expect(ui.host.textContent).toContain('Sonuç bulunamadı.');
+    expect(close).not.toHaveBeenCalled();
+    expect(n.openConversation).not.toHaveBeenCalled();
+  });
+
+  it('a quick action for another dialog replaces the palette', () => {
+    const { ui } = open();
+    ui.click('[data-entry-id="cmd-friends"]');
+    expect(clientStore.getState().modal).toBe('friends');
+  });
+
+  it('Escape closes it', () => {
+    const { ui, close } = open();
+    ui.key('[data-part="palette-query"]', 'Escape');
+    expect(close).toHaveBeenCalled();
+  });
+});

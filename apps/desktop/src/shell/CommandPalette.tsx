@@ -1,0 +1,138 @@
+// Quick search (Ctrl/Cmd+K): actions, conversations, servers and the open server's channels, driven
+// by the keyboard.
+
+import Gamepad2 from 'lucide-react/icons/gamepad-2';
+import Hash from 'lucide-react/icons/hash';
+import MessageSquare from 'lucide-react/icons/message-square';
+import Search from 'lucide-react/icons/search';
+import Settings from 'lucide-react/icons/settings';
+import UserPlus from 'lucide-react/icons/user-plus';
+import Volume2 from 'lucide-react/icons/volume-2';
+import X from 'lucide-react/icons/x';
+import type { ComponentChildren } from 'preact';
+import { useMemo, useRef, useState } from 'preact/hooks';
+import { clientStore, useClientStore } from '../store';
+import { Dialog, LAYERS } from '../ui';
+import type { ModalProps } from './modalTypes';
+import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
+
+const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
+  dm: { icon: <MessageSquare size={16} />, tone: 'text-sky-500' },
+  voice: { icon: <Volume2 size={16} />, tone: 'text-emerald-500' },
+  game: { icon: <Gamepad2 size={16} />, tone: 'text-emerald-500' },
+  settings: { icon: <Settings size={16} />, tone: 'text-ink-muted' },
+  friends: { icon: <UserPlus size={16} />, tone: 'text-accent' },
+  channel: { icon: <Hash size={16} />, tone: 'text-ink-soft' },
+};
+
+export function CommandPalette({ nav, close }: ModalProps) {
+  const selfId = useClientStore((s) => s.user?.id ?? null);
+  const gameMode = useClientStore((s) => s.gameMode);
+  const conversations = useClientStore((s) => s.conversations);
+  const servers = useClientStore((s) => s.servers);
+  const serverDetail = useClientStore((s) => s.activeServerDetail);
+  const [query, setQuery] = useState('');
+  const [index, setIndex] = useState(0);
+  const input = useRef<HTMLInputElement>(null);
+
+  const entries = useMemo(
+    () => paletteEntries({ selfId, gameMode, conversations, servers, serverDetail }),
+    [selfId, gameMode, conversations, servers, serverDetail],
+  );
+  const shown = useMemo(() => filterEntries(entries, query), [entries, query]);
+
+  const run = (action: PaletteAction) => {
+    const state = clientStore.getState();
+    switch (action.kind) {
+      case 'toggle-game-mode':
+        void nav.toggleGameMode();
+        close();
+        return;
+      case 'modal':
+        // Another dialog takes the palette's place.
+        state.setModal(action.modal);
+        return;
+      case 'conversation':
+        if (action.fromHome) state.setActiveServer(null, null);
+        void nav.openConversation(action.conversationId, action.label);
+        close();
+        return;
+      case 'server':
+        void nav.openServer(action.serverId);
+        close();
+        return;
+      case 'voice':
+        void nav.joinVoiceChannel(action.channelId, action.name);
+        close();
+        return;
+    }
+  };
+
+  const onKey = (event: KeyboardEvent) => {
+    if (event.key === 'ArrowDown') {
+      event.preventDefault();
+      setIndex((i) => Math.min(shown.length - 1, i + 1));
+    } else if (event.key === 'ArrowUp') {
+      event.preventDefault();
+      setIndex((i) => Math.max(0, i - 1));
+    } else if (event.key === 'Enter') {
+      const entry: PaletteEntry | undefined = shown[index];
+      if (entry) {
+        event.preventDefault();
+        run(entry.action);
+      }
+    }
+  };
+
+  return (
+    <Dialog name="command-palette" title="Hızlı Arama" onClose={close} layer={LAYERS.palette} placement="top" width="lg" bare initialFocus={() => input.current} cardClass="max-w-[36rem]">
+      <div onKeyDown={onKey} class="flex flex-col">
+        <div class="flex items-center gap-2.5 border-b border-line px-4 py-3">
+          <Search size={18} class="shrink-0 text-ink-soft" />
+          <input
+            ref={input}
+            data-part="palette-query"
+            class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
+            placeholder="Sohbet, kanal, ses odası veya ayar ara..."
+            value={query}
+            onInput={(e) => {
+              setQuery(e.currentTarget.value);
+              setIndex(0);
+            }}
+          />
+          <button type="button" aria-label="Kapat" class="rounded-lg p-1 text-ink-soft hover:bg-hover hover:text-ink" onClick={close}>
+            <X size={16} />
+          </button>
+        </div>
+        <ul data-part="palette-list" role="listbox" class="max-h-80 overflow-y-auto p-2">
+          {shown.length === 0 ? (
+            <li class="px-3 py-6 text-center text-sm text-ink-soft">Sonuç bulunamadı.</li>
+          ) : (
+            shown.map((entry, i) => {
+              const { icon, tone } = ICONS[entry.icon];
+              const selected = i === index;
+              return (
+                <li key={entry.id} role="option" aria-selected={selected}>
+                  <button
+                    type="button"
+                    data-entry-id={entry.id}
+                    onMouseMove={() => setIndex(i)}
+                    onClick={() => run(entry.action)}
+                    class={`flex w-full items-center gap-3 rounded-xl px-3 py-2 text-left ${selected ? 'bg-accent-soft' : ''}`}
+                  >
+                    <span class={`shrink-0 ${tone}`}>{icon}</span>
+                    <span class="min-w-0 flex-1">
+                      <span class="block truncate text-sm font-semibold text-ink">{entry.label}</span>
+                      <span class="block truncate text-[11px] text-ink-soft">{entry.group}</span>
+                    </span>
+                    <span class="shrink-0 text-[11px] font-semibold text-ink-soft">{entry.hint}</span>
+                  </button>
+                </li>
+              );
+            })
+          )}
+        </ul>
+      </div>
+    </Dialog>
+  );
+}

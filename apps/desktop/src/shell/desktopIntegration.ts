@@ -1,0 +1,107 @@
+// What the shell does with the desktop around it: the host's telemetry (game and streaming software
+// detection), its native events (push-to-talk, the tray), and the keyboard shortcuts.
+
+import type { CosmeticsRecord } from '../api/records';
+import type { RuntimeTelemetry, TrayActionId } from '../native/NativeBridge';
+import type { ClientState } from '../store';
+
+export const TELEMETRY_INTERVAL_MS = 10_000;
+
+export interface TelemetryDeps {
+  state(): ClientState;
+  getTelemetry(): Promise<RuntimeTelemetry | null>;
+  setNativeGameMode(enabled: boolean): Promise<boolean>;
+  updateRichStatus(status: { presence: 'in_game'; game_activity: string }): Promise<CosmeticsRecord>;
+}
+
+/** One telemetry run. Errors end it silently; the next run comes with the next tick. */
+export async function pollTelemetryOnce(deps: TelemetryDeps): Promise<void> {
+  const telemetry = await deps.getTelemetry();
+  if (!telemetry) return;
+  const state = deps.state();
+  state.setTelemetry({ ramMb: telemetry.process_memory_mb, osName: telemetry.os_name });
+  // Streaming software turns streamer mode on; only the user turns it off again.
+  if (telemetry.streamer_software_detected && !state.streamerMode) state.patchClientPrefs({ streamerMode: true });
+  const game = telemetry.detected_game;
+  if (game && !state.gameMode) {
+    const status = deps
+      .updateRichStatus({ presence: 'in_game', game_activity: game })
+      .then((record) => deps.state().upsertUserCosmetics(record))
+      .catch(() => undefined);
+    const mode = deps.setNativeGameMode(true).then((on) => deps.state().setGameMode(on));
+    await Promise.all([status, mode]);
+  }
+}
+
+/** Polls now and every 10 s, in the desktop host only; answers how to stop. */
+export function startTelemetryPoll(deps: TelemetryDeps, inHost: boolean): () => void {
+  if (!inHost) return () => undefined;
+  const run = () => void pollTelemetryOnce(deps).catch(() => undefined);
+  run();
+  const timer = setInterval(run, TELEMETRY_INTERVAL_MS);
+  return () => clearInterval(timer);
+}
+
+export interface NativeEventDeps {
+  state(): ClientState;
+  onPttState(listener: (pressed: boolean) => void): Promise<() => void>;
+  onGameModeChanged(listener: (enabled: boolean) => void): Promise<() => void>;
+  onTrayAction(listener: (id: TrayActionId) => void): Promise<() => void>;
+  playPtt(pressed: boolean): void;
+  setPttActive(pressed: boolean): void;
+  toggleMute(): Promise<void>;
+  toggleDeafen(): Promise<void>;
+}
+
+/** Listens to the host's events for the life of the shell; answers how to stop (also before they are in place). */
+export function listenToHost(deps: NativeEventDeps): () => void {
+  let stopped = false;
+  const stops: (() => void)[] = [];
+  const keep = (registration: Promise<() => void>) =>
+    void registration.then(
+      (stop) => (stopped ? stop() : stops.push(stop)),
+      () => undefined,
+    );
+  keep(
+    deps.onPttState((pressed) => {
+      deps.state().patchVoice({ pttPressed: pressed });
+      deps.playPtt(pressed);
+      deps.setPttActive(pressed);
+    }),
+  );
+  // The tray has already switched the host: no presence message and no toast here.
+  keep(deps.onGameModeChanged((enabled) => deps.state().setGameMode(enabled)));
+  keep(
+    deps.onTrayAction((id) => {
+      if (id === 'toggle_mute') void deps.toggleMute();
+      else if (id === 'toggle_deafen') void deps.toggleDeafen();
+    }),
+  );
+  return () => {
+    stopped = true;
+    for (const stop of stops.splice(0)) stop();
+  };
+}
+
+/** Ctrl/Cmd+K toggles the palette, Ctrl/Cmd+Shift+G game mode; also while a field has the focus. */
+export function shortcutAction(event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey'>): 'palette' | 'game-mode' | null {
+  if (!event.ctrlKey && !event.metaKey) return null;
+  const key = event.key.toLowerCase();
+  if (key === 'k') return 'palette';
+  if (key === 'g' && event.shiftKey) return 'game-mode';
+  return null;
+}
+
+export function listenToShortcuts(target: Pick<Window, 'addEventListener' | 'removeEventListener'>, deps: { state(): ClientState; toggleGameMode(): Promise<void> }): () => void {
+  const onKey = (event: KeyboardEvent) => {
+    const action = shortcutAction(event);
+    if (!action) return;
+    event.preventDefault();
+    if (action === 'palette') {
+      const state = deps.state();
+      state.setModal(state.modal === 'command-palette' ? null : 'command-palette');
+    } else void deps.toggleGameMode();
+  };
+  target.addEventListener('keydown', onKey);
+  return () => target.removeEventListener('keydown', onKey);
+}

@@ -1,0 +1,63 @@
+// Desktop integration and deep links wired to the page's single instances.
+
+import { serviceEndpoints } from '../api/endpoints';
+import { toggleDeafen, toggleMute } from '../features/calls';
+import { mediaRoomEngine } from '../media/MediaRoomEngine';
+import { toneSynth } from '../media/ToneSynth';
+import { getLaunchDeepLink, getRuntimeTelemetry, isHostPresent, onGameModeChanged, onPttState, onTrayAction, setGameMode } from '../native/NativeBridge';
+import { clientStore } from '../store';
+import { captureAddressLink, handleDeepLinks } from './deepLinks';
+import { listenToHost, listenToShortcuts, startTelemetryPoll } from './desktopIntegration';
+import { shellNavigation } from './pageNavigation';
+
+const state = () => clientStore.getState();
+
+function storage(kind: 'localStorage' | 'sessionStorage'): Storage | null {
+  try {
+    return window[kind];
+  } catch {
+    return null;
+  }
+}
+
+/** For the life of the shell, signed in or not. */
+export function startDesktopIntegration(): () => void {
+  captureAddressLink({ location: window.location, storage: storage('localStorage'), replaceAddress: (url) => history.replaceState(history.state, '', url) });
+  const stopPoll = startTelemetryPoll(
+    { state, getTelemetry: getRuntimeTelemetry, setNativeGameMode: setGameMode, updateRichStatus: (s) => serviceEndpoints.updateRichStatus(s) },
+    isHostPresent(),
+  );
+  const stopHost = isHostPresent()
+    ? listenToHost({
+        state,
+        onPttState: async (l) => (await onPttState(l)) ?? (() => undefined),
+        onGameModeChanged: async (l) => (await onGameModeChanged(l)) ?? (() => undefined),
+        onTrayAction: async (l) => (await onTrayAction(l)) ?? (() => undefined),
+        playPtt: (pressed) => (pressed ? toneSynth.playPttOn() : toneSynth.playPttOff()),
+        setPttActive: (pressed) => mediaRoomEngine.setPttActive(pressed),
+        toggleMute,
+        toggleDeafen,
+      })
+    : () => undefined;
+  return () => {
+    stopPoll();
+    stopHost();
+  };
+}
+
+export const startShortcuts = () => listenToShortcuts(window, { state, toggleGameMode: () => shellNavigation.toggleGameMode() });
+
+export function startDeepLinks(): void {
+  void handleDeepLinks({
+    launchLink: getLaunchDeepLink,
+    local: storage('localStorage'),
+    session: storage('sessionStorage'),
+    ownUsername: () => state().user?.username ?? null,
+    ownUserId: () => state().user?.id ?? null,
+    sendFriendRequest: (name) => serviceEndpoints.sendFriendRequest(name),
+    joinInvite: (code) => serviceEndpoints.joinInvite(code),
+    refreshLists: () => shellNavigation.refreshLists(),
+    openServer: (id) => shellNavigation.openServer(id),
+    showToast: (kind, text) => state().showToast(kind, text),
+  });
+}
