@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { copyText } from './copyText';
-import { safeFileName } from './download';
+import { safeFileName } from './downloadJson';
 import { crystals, groupedNumber, initialOf, shortLabel } from './format';
 import { latestOnly, runLatest } from './latestOnly';
 import { coalesced } from './singleFlight';

@@ -1,8 +1,151 @@
-// The right panel: the members of the open server or conversation, and the media shared in it.
-// Shown only on windows at least 1280 px wide.
+// The right panel: the members of the open server or conversation, and the media and links shared
+// in the open conversation. Shown only on windows at least 1280 px wide.
 
+import ExternalLink from 'lucide-react/icons/external-link';
+import Gamepad2 from 'lucide-react/icons/gamepad-2';
+import ImageIcon from 'lucide-react/icons/image';
+import MessageSquare from 'lucide-react/icons/message-square';
+import Users from 'lucide-react/icons/users';
+import { useState } from 'preact/hooks';
+import { AttachmentView, Avatar } from '../features/attachments';
+import { ShieldedLink } from '../features/conversation';
+import { clientStore, useClientStore } from '../store';
+import { EmptyState, Tabs } from '../ui';
+import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from './panelMembers';
 import type { ShellNavigationControl } from './shellNavigation';
 
-export function RightPanel(_props: { nav: ShellNavigationControl }) {
-  return <aside data-part="right-panel" class="hidden h-full w-64 shrink-0 border-l border-line bg-sidebar min-[1280px]:flex" />;
+type PanelTab = 'members' | 'gallery';
+const TABS = [
+  { id: 'members', label: 'Katılımcılar', icon: <Users size={13} /> },
+  { id: 'gallery', label: 'Medya', icon: <ImageIcon size={13} /> },
+] as const;
+const NO_MESSAGES: never[] = [];
+
+export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
+  const [tab, setTab] = useState<PanelTab>('members');
+  return (
+    <aside data-part="right-panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar min-[1280px]:flex">
+      <header class="flex h-[60px] shrink-0 items-center border-b border-line px-3">
+        <Tabs tabs={TABS} value={tab} onChange={setTab} label="Sağ panel" />
+      </header>
+      <div class="min-h-0 flex-1 overflow-y-auto px-2 py-3">{tab === 'members' ? <MembersTab nav={nav} /> : <MediaTab />}</div>
+    </aside>
+  );
+}
+
+function MembersTab({ nav }: { nav: ShellNavigationControl }) {
+  const detail = useClientStore((s) => s.activeServerDetail);
+  const serverId = useClientStore((s) => s.activeServerId);
+  const conversationId = useClientStore((s) => s.activeConversationId);
+  const conversations = useClientStore((s) => s.conversations);
+  const members = panelMembers(detail, serverId, conversationId, conversations);
+  if (members.length === 0) return <EmptyState>Katılımcıları görmek için bir sohbet seçin.</EmptyState>;
+  const active = members.filter((m) => m.presence !== 'offline');
+  const others = members.filter((m) => m.presence === 'offline');
+  return (
+    <div data-part="members" class="flex flex-col gap-3">
+      {active.length > 0 ? <MemberGroup title="Aktif Oyuncular" dot members={active} nav={nav} /> : null}
+      {others.length > 0 ? <MemberGroup title="Diğer Üyeler" members={others} nav={nav} dimmed /> : null}
+    </div>
+  );
+}
+
+function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { title: string; members: PanelMember[]; nav: ShellNavigationControl; dot?: boolean; dimmed?: boolean }) {
+  return (
+    <section class={dimmed ? 'opacity-75' : ''}>
+      <h3 class="flex items-center gap-1.5 px-2 pb-1 text-[11px] font-bold uppercase tracking-wider text-ink-soft">
+        {dot ? <span class="h-1.5 w-1.5 rounded-full bg-emerald-500" /> : null}
+        {title} — {members.length}
+      </h3>
+      <ul class="space-y-0.5">
+        {members.map((m) => (
+          <MemberRow key={m.id} member={m} nav={nav} />
+        ))}
+      </ul>
+    </section>
+  );
+}
+
+function MemberRow({ member, nav }: { member: PanelMember; nav: ShellNavigationControl }) {
+  const cosmetics = useClientStore((s) => s.cosmeticsByUser[member.id]);
+  const selfId = useClientStore((s) => s.user?.id);
+  const serverOpen = useClientStore((s) => s.activeServerId !== null);
+  const openCard = () =>
+    clientStore.getState().setModal({ type: 'user-card', userId: member.id, username: member.username, displayName: member.displayName, avatarUrl: member.avatarUrl });
+  const status = memberStatusLine(member.presence, cosmetics);
+  // A direct conversation with oneself is no conversation: the own row offers no message button.
+  const canMessage = !serverOpen && member.id !== selfId;
+  return (
+    <li data-member-id={member.id} class="group relative">
+      <button type="button" onClick={openCard} class="t-smooth flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left hover:bg-hover">
+        <Avatar name={member.displayName} avatarUrl={member.avatarUrl} presence={member.presence} userId={member.id} size="sm" />
+        <span class="min-w-0 flex-1">
+          <span class="flex items-center gap-1.5">
+            <span class={`truncate text-sm font-semibold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{member.displayName}</span>
+            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
+          </span>
+          <span class="flex items-center gap-1 truncate text-[11px] text-ink-soft">
+            {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} class="shrink-0 text-indigo-500" /> : null}
+            <span class="truncate">{status}</span>
+          </span>
+        </span>
+      </button>
+      <span class="absolute right-1.5 top-1/2 hidden -translate-y-1/2 gap-0.5 group-hover:flex">
+        <button type="button" title="Profil, Rank & QR Kartı" aria-label="Profil, Rank & QR Kartı" class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink" onClick={openCard}>
+          <Users size={13} />
+        </button>
+        {canMessage ? (
+          <button
+            type="button"
+            title="Mesaj Gönder"
+            aria-label="Mesaj Gönder"
+            data-part="member-message"
+            class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink"
+            onClick={() => void nav.openDm(member.id, member.displayName)}
+          >
+            <MessageSquare size={13} />
+          </button>
+        ) : null}
+      </span>
+    </li>
+  );
+}
+
+function MediaTab() {
+  const messages = useClientStore((s) => (s.activeConversationId ? (s.messagesByConv[s.activeConversationId] ?? NO_MESSAGES) : NO_MESSAGES));
+  const attachments = messages.flatMap((m) => m.attachments);
+  const links = sharedLinks(messages);
+  return (
+    <div data-part="gallery" class="flex flex-col gap-4 px-1">
+      <section>
+        <h3 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Medya & Dosyalar</h3>
+        {attachments.length === 0 ? (
+          <p class="text-xs text-ink-soft">Henüz fotoğraf/dosya yok.</p>
+        ) : (
+          <div class="flex flex-col gap-2">
+            {attachments.slice(-SHOWN_MEDIA).map((a) => (
+              <AttachmentView key={a.id} attachment={a} />
+            ))}
+          </div>
+        )}
+      </section>
+      <section>
+        <h3 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Linkler ({links.length})</h3>
+        {links.length === 0 ? (
+          <p class="text-xs text-ink-soft">Henüz bağlantı paylaşılmadı.</p>
+        ) : (
+          <ul data-part="shared-links" class="space-y-1">
+            {links.slice(-SHOWN_MEDIA).map((link, i) => (
+              <li key={`${i}-${link}`}>
+                <ShieldedLink href={link} class="flex items-center gap-1.5 rounded-lg px-1.5 py-1 text-xs text-accent-text hover:bg-hover">
+                  <ExternalLink size={12} class="shrink-0" />
+                  <span class="truncate">{link}</span>
+                </ShieldedLink>
+              </li>
+            ))}
+          </ul>
+        )}
+      </section>
+    </div>
+  );
 }

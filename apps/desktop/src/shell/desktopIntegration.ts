@@ -49,8 +49,8 @@ export interface NativeEventDeps {
   onTrayAction(listener: (id: TrayActionId) => void): Promise<() => void>;
   playPtt(pressed: boolean): void;
   setPttActive(pressed: boolean): void;
-  toggleMute(): Promise<void>;
-  toggleDeafen(): Promise<void>;
+  toggleMute(): unknown;
+  toggleDeafen(): unknown;
 }
 
 /** Listens to the host's events for the life of the shell; answers how to stop (also before they are in place). */
@@ -73,8 +73,8 @@ export function listenToHost(deps: NativeEventDeps): () => void {
   keep(deps.onGameModeChanged((enabled) => deps.state().setGameMode(enabled)));
   keep(
     deps.onTrayAction((id) => {
-      if (id === 'toggle_mute') void deps.toggleMute();
-      else if (id === 'toggle_deafen') void deps.toggleDeafen();
+      if (id === 'toggle_mute') deps.toggleMute();
+      else if (id === 'toggle_deafen') deps.toggleDeafen();
     }),
   );
   return () => {

@@ -100,7 +100,16 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
       }
       return;
     }
-    void deps.api.markRead(conversationId).catch(() => undefined);
+    try {
+      await deps.api.markRead(conversationId);
+    } catch {
+      return;
+    }
+    // The list's unread badge goes with the read, not with the next refresh of the list.
+    const state = deps.state();
+    if (accountOf() === account && state.conversations.some((c) => c.id === conversationId && c.unread_count > 0)) {
+      state.setConversations(state.conversations.map((c) => (c.id === conversationId ? { ...c, unread_count: 0 } : c)));
+    }
   }
 
   const nav: ShellNavigationControl = {

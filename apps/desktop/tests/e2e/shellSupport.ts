@@ -34,7 +34,7 @@ export async function openSignedIn(journey: Journey, options: SignedInOptions = 
 /** Waits until the texts of every match equal the expected list. */
 export const textsOf = (page: Page, selector: string) => page.locator(selector).allTextContents().then((t) => t.map((s) => s.trim()));
 
-export const eventually = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: UI_TIMEOUT_MS });
+export const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: UI_TIMEOUT_MS });
 
 /** Saves a screenshot to look at when TOMIZA_SHOT_DIR names a folder; otherwise nothing. */
 export async function shoot(page: Page, name: string): Promise<void> {

@@ -131,25 +131,25 @@ export function seedShell(state) {
   addStory(state, 'mert', 'Yeni klibim kanala düştü 🎬', 90);
   addStory(state, 'ayse', 'Turnuva kayıtları açıldı!', 300);
 
-  const clips = addConversation(state, { kind: 'group_dm', title: 'Klip Arşivi', members: ['demo', 'zeynep', 'mert'] });
+  const clips = addConversation(state, { kind: 'group_dm', title: 'Klip Arşivi', members: ['demo', 'kaan'] });
   const media = (/** @type {string} */ sender, /** @type {string} */ content, /** @type {string} */ id, /** @type {number} */ minutes) =>
     addMessage(state, { conversation_id: clips.id, sender, content, message_type: 'media', attachment_ids: [id], created_at: minutesAgo(minutes) });
-  media('mert', 'Dünkü maçtan ekran görüntüsü', addMedia(state, { owner: 'mert', filename: 'mac-sonu.png', mime: 'image/png', data: gradientPng(320, 180, [79, 70, 229], [14, 165, 233]) }), 70);
-  media('zeynep', '', addMedia(state, { owner: 'zeynep', filename: 'sticker_gg.png', mime: 'image/png', data: gradientPng(128, 128, [16, 185, 129], [250, 204, 21]) }), 68);
+  media('kaan', 'Dünkü maçtan ekran görüntüsü', addMedia(state, { owner: 'kaan', filename: 'mac-sonu.png', mime: 'image/png', data: gradientPng(320, 180, [79, 70, 229], [14, 165, 233]) }), 70);
+  media('kaan', '', addMedia(state, { owner: 'kaan', filename: 'sticker_gg.png', mime: 'image/png', data: gradientPng(128, 128, [16, 185, 129], [250, 204, 21]) }), 68);
   addMessage(state, {
     conversation_id: clips.id,
-    sender: 'zeynep',
+    sender: 'kaan',
     content: '',
     message_type: 'voice_note',
-    attachment_ids: [addMedia(state, { owner: 'zeynep', filename: 'sesli-not.wav', mime: 'audio/wav', data: chimeWav(1.6), duration_ms: 1600 })],
+    attachment_ids: [addMedia(state, { owner: 'kaan', filename: 'sesli-not.wav', mime: 'audio/wav', data: chimeWav(1.6), duration_ms: 1600 })],
     created_at: minutesAgo(66),
   });
-  media('mert', 'Ace klibi 🔥', addMedia(state, { owner: 'mert', filename: 'ace-klibi.webm', mime: 'video/webm', data: Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 0, 0, 0, 0]) }), 64);
-  media('zeynep', '', addMedia(state, { owner: 'zeynep', filename: 'view_once_surpriz.png', mime: 'image/png', data: gradientPng(200, 200, [225, 29, 72], [244, 114, 182]) }), 62);
-  media('mert', 'Kurallar burada', addMedia(state, { owner: 'mert', filename: 'turnuva-kurallari.pdf', mime: 'application/pdf', data: tinyPdf() }), 60);
+  media('kaan', 'Ace klibi 🔥', addMedia(state, { owner: 'kaan', filename: 'ace-klibi.webm', mime: 'video/webm', data: Buffer.from([0x1a, 0x45, 0xdf, 0xa3, 0, 0, 0, 0]) }), 64);
+  media('kaan', '', addMedia(state, { owner: 'kaan', filename: 'view_once_surpriz.png', mime: 'image/png', data: gradientPng(200, 200, [225, 29, 72], [244, 114, 182]) }), 62);
+  media('kaan', 'Kurallar burada', addMedia(state, { owner: 'kaan', filename: 'turnuva-kurallari.pdf', mime: 'application/pdf', data: tinyPdf() }), 60);
   addMessage(state, {
     conversation_id: clips.id,
-    sender: 'zeynep',
+    sender: 'kaan',
     content: 'Taktik videosu: https://video.tomiza.test/izle?v=abc123 ve harita: https://harita.tomiza.test/ascent',
     created_at: minutesAgo(58),
   });
@@ -157,7 +157,6 @@ export function seedShell(state) {
   const closed = addServer(state, {
     name: 'Eski Klan',
     owner: 'demo',
-    members: ['mert'],
     channels: [{ name: 'genel', kind: 'text' }],
   });
   closed.suspended_notice = 'Sahte çekiliş duyuruları nedeniyle sunucu kapatıldı.';

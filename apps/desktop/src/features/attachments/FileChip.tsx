@@ -3,7 +3,7 @@ import FileText from 'lucide-react/icons/file-text';
 import { fetchMediaBlobUrl } from '../../api/client';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
-import { saveObjectUrl } from '../../lib/download';
+import { saveObjectUrl } from '../../lib/downloadJson';
 
 /** Any other file, or media still loading or failed: a chip that downloads it on a click. */
 export function FileChip({ attachment }: { attachment: AttachmentRecord }) {
