@@ -32,8 +32,12 @@ AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(p
         setFeaturePermission(origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
     });
     connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
-        // No second window is ever opened: web links belong in the user's browser.
-        if (opens_in_system_browser(request.requestedUrl())) QDesktopServices::openUrl(request.requestedUrl());
+        // No second window is ever opened: web links belong in the user's browser. Only a request
+        // that a click started goes there, so no script (a frame of another origin included) can
+        // open addresses in the browser by itself.
+        if (request.isUserInitiated() && opens_in_system_browser(request.requestedUrl())) {
+            QDesktopServices::openUrl(request.requestedUrl());
+        }
     });
 }
 

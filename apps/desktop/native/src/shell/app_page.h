@@ -14,8 +14,8 @@ bool is_granted_feature(const QUrl& security_origin, QWebEnginePage::Feature fea
 // True for the addresses a new-window request hands to the system browser (http and https).
 bool opens_in_system_browser(const QUrl& url);
 
-// The main window's page: grants the app origin's media permissions and sends links that ask for
-// a new window to the system browser instead of opening one.
+// The main window's page: grants the app origin's media permissions and sends links that the user
+// clicked and that ask for a new window to the system browser instead of opening one.
 class AppPage : public QWebEnginePage {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -33,6 +34,12 @@ std::string js_text(QWebEnginePage* page, const QString& script) { return run_js
 
 bool wait_for_js(QWebEnginePage* page, const QString& expression, std::chrono::milliseconds timeout) {
     return wait_until([&] { return run_js(page, QStringLiteral("!!(%1)").arg(expression)).toBool(); }, timeout);
+}
+
+bool run_xdotool(const QStringList& arguments) {
+    QProcess input;
+    input.start(QStringLiteral("xdotool"), arguments);
+    return wait_until([&input] { return input.state() == QProcess::NotRunning; }) && input.exitCode() == 0;
 }
 
 bool load_and_wait(QWebEnginePage* page, const QUrl& url) {

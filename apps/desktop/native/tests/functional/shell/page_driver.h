@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <chrono>
@@ -23,6 +24,9 @@ std::string js_text(QWebEnginePage* page, const QString& script);
 // Evaluates an expression repeatedly until it is true.
 bool wait_for_js(QWebEnginePage* page, const QString& expression,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Runs xdotool with these arguments on the test's display and waits for it; true when it succeeded.
+bool run_xdotool(const QStringList& arguments);
 
 // Loads the URL and waits for the load to finish; true when it succeeded.
 bool load_and_wait(QWebEnginePage* page, const QUrl& url);

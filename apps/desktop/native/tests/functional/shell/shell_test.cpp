@@ -1,4 +1,5 @@
 #include "assets/embedded_assets.h"
+#include "desktop_services.h"
 #include "fixture_scheme.h"
 #include "shell/app_scheme.h"
 #include "bridge/command_table.h"
@@ -6,6 +7,8 @@
 #include "page_driver.h"
 #include "shell_fixture.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -21,6 +24,7 @@ namespace tomiza::host {
 namespace {
 
 using testing::load_and_wait;
+using testing::run_xdotool;
 using testing::run_js;
 using testing::js_text;
 using testing::wait_for_js;
@@ -66,12 +70,6 @@ private:
     int m_turns = 0;
     quint64 m_last_timestamp = 0;
 };
-
-bool run_xdotool(const QStringList& arguments) {
-    QProcess input;
-    input.start(QStringLiteral("xdotool"), arguments);
-    return testing::wait_until([&input] { return input.state() == QProcess::NotRunning; }) && input.exitCode() == 0;
-}
 
 // The window has no zoom hotkeys: Ctrl with the wheel leaves the page at its zoom (the interface
 // has a zoom setting of its own), while a plain wheel turn still reaches the page.
@@ -266,6 +264,60 @@ TEST_F(ShellTest, FramesOfEveryKindReachNoCommand) {
     run_js(page(), "window.__TOMIZA_IPC__.invoke('probe_again', {}).then(() => { window.__top_done = true; })");
     ASSERT_TRUE(wait_for_js(page(), "window.__top_done"));
     EXPECT_EQ(m_invoked, (std::vector<std::string>{"probe_top", "probe_again"}));
+}
+
+// Only a link the user clicked opens in the system browser: a script that opens a window by
+// itself (the page's own, or a frame's of another origin) opens nothing, and no second window or
+// page appears either way.
+TEST_F(ShellTest, OnlyClickedWebLinksOpenInTheSystemBrowser) {
+    const QByteArray top =
+        "<!doctype html><html><body style='margin:0'>"
+        "<a id='link' target='_blank' href='https://www.youtube.com/watch?v=jfKfPfyJRdk'"
+        " style='position:fixed;left:0;top:0;width:400px;height:300px;display:block'>izle</a>"
+        "<a id='app' target='_blank' href='tomiza-app://localhost/index.html'"
+        " style='position:fixed;left:500px;top:0;width:300px;height:300px;display:block'>uygulama</a>"
+        "<script>"
+        "window.open('http://127.0.0.1:9/yardim');"
+        "window.addEventListener('message', (e) => { if (e.data === 'opened') window.__frame_done = true; });"
+        "const f = document.createElement('iframe');"
+        "f.src = 'tomiza-other://frames/opener.html';"
+        "f.style = 'position:fixed;left:0;top:400px';"
+        "document.body.appendChild(f);"
+        "</script></body></html>";
+    const QByteArray opener = "<!doctype html><html><body><script>"
+                              "window.open('https://kotu.example/');"
+                              "parent.postMessage('opened', '*');"
+                              "</script></body></html>";
+    QWebEngineProfile* profile = m_shell->profile();
+    profile->removeUrlScheme(app_scheme_name);
+    profile->installUrlSchemeHandler(app_scheme_name, new testing::FixtureSchemeHandler({{"/top.html", top}}, profile));
+    profile->installUrlSchemeHandler(testing::other_scheme_name,
+                                     new testing::FixtureSchemeHandler({{"/opener.html", opener}}, profile));
+
+    m_shell->open_main_window();
+    MainWindow* window = m_shell->main_window();
+    ASSERT_TRUE(testing::wait_until([window] { return window->isVisible(); }));
+
+    testing::BrowserOpener browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    QDesktopServices::setUrlHandler("http", &browser, "open");
+    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html")));
+    ASSERT_TRUE(wait_for_js(page(), "window.__frame_done"));
+
+    // Clicks on both links; a request of the page is handled in order, so by the time the web link's
+    // click arrives every earlier request has been dealt with.
+    const QString window_id = QString::number(window->winId());
+    ASSERT_TRUE(run_xdotool({"mousemove", "--window", window_id, "650", "150", "click", "1"}));
+    ASSERT_TRUE(run_xdotool({"mousemove", "--window", window_id, "200", "150", "click", "1"}));
+    ASSERT_TRUE(testing::wait_until([&] { return !browser.opened.empty(); }));
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("http");
+    EXPECT_EQ(browser.opened, std::vector<QUrl>{QUrl("https://www.youtube.com/watch?v=jfKfPfyJRdk")});
+
+    EXPECT_EQ(page()->url(), QUrl("tomiza-app://localhost/top.html"));
+    int shown_windows = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) shown_windows += widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown_windows, 1);
 }
 
 }  // namespace

@@ -200,25 +200,6 @@ TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnused
     EXPECT_FALSE(QFile::exists(QDir(downloads.filePath("../..")).filePath("rapor?.txt")));
 }
 
-TEST_F(WebServicesTest, WebLinksThatAskForANewWindowOpenInTheSystemBrowser) {
-    testing::BrowserOpener browser;
-    QDesktopServices::setUrlHandler("https", &browser, "open");
-    QDesktopServices::setUrlHandler("http", &browser, "open");
-    run_js(page(), "window.open('https://www.youtube.com/watch?v=jfKfPfyJRdk', '_blank', 'noopener,noreferrer');"
-                   "window.open('tomiza-app://localhost/index.html');"
-                   "window.open('http://127.0.0.1:9/yardim');");
-    ASSERT_TRUE(wait_until([&] { return browser.opened.size() == 2; }));
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("http");
-    EXPECT_EQ(browser.opened[0], QUrl("https://www.youtube.com/watch?v=jfKfPfyJRdk"));
-    EXPECT_EQ(browser.opened[1], QUrl("http://127.0.0.1:9/yardim"));
-    // No second window or page: the main window still shows the app.
-    EXPECT_EQ(page()->url(), app_page_url("index.html"));
-    int shown_windows = 0;
-    for (const QWidget* widget : QApplication::topLevelWidgets()) shown_windows += widget->isVisible() ? 1 : 0;
-    EXPECT_EQ(shown_windows, 1);
-}
-
 TEST_F(WebServicesTest, TheAppOriginGetsTheMicrophoneAndWritesTheClipboard) {
     run_js(page(), "navigator.mediaDevices.getUserMedia({ audio: true })"
                    "  .then((stream) => { window.__mic = stream.getAudioTracks().length + ' track'; })"
