@@ -33,6 +33,16 @@ async function clickMouseButton(display: string, button: number) {
 
 const pttEvents = (page: DevToolsPage) => page.evaluate<boolean[]>('window.__pttEvents.slice()');
 
+/**
+ * Waits until the host has taken every command the page sent so far: it answers them in order, so
+ * the answer to one more means the earlier ones are done. The key watcher then gets a moment to
+ * take up its new setting.
+ */
+async function hostCaughtUp(page: DevToolsPage) {
+  await page.evaluate(`window.__TOMIZA_IPC__.invoke('get_autostart_enabled', {})`);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+}
+
 describe.skipIf(!bin)('settings in the desktop app', () => {
   beforeAll(async () => {
     service = await startFakeService();
@@ -88,11 +98,13 @@ describe.skipIf(!bin)('settings in the desktop app', () => {
     const ptt = '[role="switch"][aria-label="Bas-Konuş (Tam ekran oyunlarda bile çalışır)"]';
     await page.click(ptt);
     await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'true'`);
+    await hostCaughtUp(page);
     await clickMouseButton(app.display, 8);
     await expect.poll(() => pttEvents(page), { timeout: 5_000 }).toEqual([true, false]);
 
     await page.click(ptt);
     await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'false'`);
+    await hostCaughtUp(page);
     await clickMouseButton(app.display, 8);
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(await pttEvents(page)).toEqual([true, false]);
