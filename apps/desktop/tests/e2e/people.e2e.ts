@@ -1,10 +1,9 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile, waitForRequest } from './harness';
+import { dialog, serviceAs, toastText, userId } from './communitySupport';
 import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 
-const toastText = (page: Page) => textsOf(page, '[data-part="toast"]');
-const dialog = (page: Page, name: string) => page.locator(`[data-modal="${name}"]`);
 
 async function openFriends(page: Page) {
   await page.locator('[data-part="friends-button"]').click();
@@ -101,10 +100,8 @@ describe('people: user card and friends dialog', () => {
     await shoot(page, 'people-group');
     await group.getByRole('button', { name: 'Grubu Oluştur (2 kişi)' }).click();
     await eventually(() => textsOf(page, '[data-part="conversation-title"]')).toEqual(['Turnuva Ekibi']);
-    const users = journey.service.control.users() as { id: string; username: string }[];
-    const idOf = (name: string) => users.find((u) => u.username === name)?.id;
     const created = journey.service.control.requests({ path: '/api/v1/conversations/group' });
-    expect(created.map((r) => r.body)).toEqual([{ title: 'Turnuva Ekibi', member_ids: [idOf('zeynep'), idOf('ayse')] }]);
+    expect(created.map((r) => r.body)).toEqual([{ title: 'Turnuva Ekibi', member_ids: [userId(journey, 'zeynep'), userId(journey, 'ayse')] }]);
     expect(app.pageErrors).toEqual([]);
   });
 
@@ -124,13 +121,10 @@ describe('people: user card and friends dialog', () => {
   });
 
   it('an "@demo" mention from zeynep shows in the inbox, and a click opens its conversation', async () => {
-    const { control, url } = journey.service;
-    const zeynep = control.issueTokens('zeynep');
-    const call = (path: string, init: RequestInit = {}) =>
-      fetch(`${url}${path}`, { ...init, headers: { authorization: `Bearer ${zeynep.access_token}`, 'content-type': 'application/json' } }).then((r) => r.json());
-    const conversations = (await call('/api/v1/conversations')) as { id: string; kind: string; members: { username: string }[] }[];
+    const asZeynep = serviceAs(journey, 'zeynep');
+    const conversations = await asZeynep<{ id: string; kind: string; members: { username: string }[] }[]>('GET', '/api/v1/conversations');
     const dm = conversations.find((c) => c.kind === 'dm' && c.members.some((m) => m.username === 'demo'));
-    await call(`/api/v1/conversations/${dm?.id}/messages`, { method: 'POST', body: JSON.stringify({ content: '@demo bu akşam hazır mısın?', message_type: 'text' }) });
+    await asZeynep('POST', `/api/v1/conversations/${dm?.id}/messages`, { content: '@demo bu akşam hazır mısın?', message_type: 'text' });
 
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;

@@ -4,6 +4,7 @@
 import Gamepad from 'lucide-react/icons/gamepad-2';
 import Mic from 'lucide-react/icons/mic';
 import Plus from 'lucide-react/icons/plus';
+import X from 'lucide-react/icons/x';
 import { useCallback, useEffect, useState } from 'preact/hooks';
 import { isApiError } from '../../api/apiError';
 import { serviceEndpoints, type LfgPostForm } from '../../api/endpoints';
@@ -68,7 +69,7 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
             <Plus size={14} /> Takım İlanı Aç
           </Button>
           <button type="button" aria-label="Kapat" class="t-smooth rounded-lg p-1.5 text-ink-soft hover:bg-hover hover:text-ink" onClick={() => setModal(null)}>
-            ✕
+            <X size={18} />
           </button>
         </div>
       </header>

@@ -1,4 +1,4 @@
-import './peopleTestSupport';
+import '../../testing/dialogTestSupport';
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
@@ -6,7 +6,7 @@ import { clientStore } from '../../store';
 import { renderUi, settle } from '../../testing';
 import { FriendsDialog } from './FriendsDialog';
 import type { DirectoryEntry } from './peopleRecords';
-import { buttonByText, deferred, friendEntry, stub, toast } from './peopleTestSupport';
+import { buttonByText, deferred, friendEntry, stub, toast } from '../../testing/dialogTestSupport';
 import { DIRECTORY_SEARCH_DELAY_MS } from './useDirectorySearch';
 
 const person = (username: string): DirectoryEntry => ({ id: username, username, display_name: username.toUpperCase(), avatar_url: null, presence: 'online' });

@@ -1,8 +1,8 @@
-import './peopleTestSupport';
+import '../../testing/dialogTestSupport';
 import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../api/apiError';
 import { renderUi, settle } from '../../testing';
-import { buttonByText, deferred, stub, toast } from './peopleTestSupport';
+import { buttonByText, deferred, stub, toast } from '../../testing/dialogTestSupport';
 import type { UserCardRecord } from './peopleRecords';
 import { UserCard, type UserCardProps } from './UserCard';
 

@@ -1,11 +1,11 @@
-import './peopleTestSupport';
+import '../../testing/dialogTestSupport';
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import { clientStore } from '../../store';
 import { renderUi, settle, type Rendered } from '../../testing';
 import { CreateGroupDialog } from './CreateGroupDialog';
-import { buttonByText, deferred, friendEntry, stub, toast } from './peopleTestSupport';
+import { buttonByText, deferred, friendEntry, stub, toast } from '../../testing/dialogTestSupport';
 import { ReportDialog } from './ReportDialog';
 import { StatusPicker } from './StatusPicker';
 import { SupportDialog } from './SupportDialog';

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { ServerSecuritySettings } from '../../api/endpoints';
 import { parseInviteInput } from './parseInviteInput';
-import { DEFAULT_SECURITY_FORM, rsvpCounts, securityForm, settingsToSave } from './securitySettings';
+import { ApiError } from '../../api/apiError';
+import { DEFAULT_SECURITY_FORM, rsvpCounts, securityForm, securitySaveFailureText, settingsToSave } from './securitySettings';
 import { DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
 describe('parseInviteInput', () => {
@@ -98,5 +99,16 @@ describe('server security settings', () => {
   it('counts going and maybe answers, not the refusals; no rsvp object counts zero', () => {
     expect(rsvpCounts({ id: 'e', title: 't', game_name: 'g', starts_at: 's', rsvp: { a: 'going', b: 'maybe', c: 'no', d: 'going' } })).toEqual({ going: 2, maybe: 1 });
     expect(rsvpCounts({ id: 'e', title: 't', game_name: 'g', starts_at: 's' })).toEqual({ going: 0, maybe: 0 });
+  });
+});
+
+describe('securitySaveFailureText', () => {
+  it.each([
+    ['the service’s own refusal', new ApiError(403, 'forbidden', 'Bu sunucunun sahibi değilsin.'), 'Bu sunucunun sahibi değilsin.'],
+    ['a refusal without a message', new ApiError(403, 'http_error', 'Sunucu hatası (403)'), 'Yetkiniz yok.'],
+    ['another failure with a message', new ApiError(400, 'bad_request', 'Kısa ad geçersiz.'), 'Kısa ad geçersiz.'],
+    ['a network failure', new TypeError('Failed to fetch'), 'Sunucuya ulaşılamadı; ayarlar kaydedilmedi.'],
+  ])('%s reads %j', (_, error, text) => {
+    expect(securitySaveFailureText(error)).toBe(text);
   });
 });

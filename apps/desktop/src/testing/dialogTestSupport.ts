@@ -1,10 +1,10 @@
-// Shared set-up of the people dialogs' tests: the page store signed in as "me", service calls spied.
+// Shared set-up of dialog tests: the page store signed in as "me", service calls spied per test.
 
 import { afterEach, beforeEach, vi } from 'vitest';
-import { serviceEndpoints, type ServiceEndpoints } from '../../api/endpoints';
-import type { FriendEntry } from '../../api/records';
-import { clientStore } from '../../store';
-import { me } from '../../testing';
+import { serviceEndpoints, type ServiceEndpoints } from '../api/endpoints';
+import type { FriendEntry } from '../api/records';
+import { clientStore } from '../store';
+import { me } from './store';
 
 beforeEach(() => {
   clientStore.getState().resetAll();

@@ -1,0 +1,149 @@
+import '../../testing/dialogTestSupport';
+import { describe, expect, it } from 'vitest';
+import { act } from 'preact/test-utils';
+import { ApiError } from '../../api/apiError';
+import type { PublicServerEntry, ServerSecuritySettings } from '../../api/endpoints';
+import { clientStore } from '../../store';
+import { renderUi, settle, type Rendered } from '../../testing';
+import { buttonByText, deferred, stub, toast } from '../../testing/dialogTestSupport';
+import { CreateServerDialog } from './CreateServerDialog';
+import { DiscoveryDialog } from './DiscoveryDialog';
+import type { ServerSecurityOverview } from './securitySettings';
+import { ServerSecurityDialog } from './ServerSecurityDialog';
+
+const submitForm = (ui: Rendered, which: string) =>
+  act(() => void (ui.find(`form[data-form="${which}"]`) as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
+
+describe('CreateServerDialog', () => {
+  it('a double Enter creates one server with the trimmed name, then hands it to the shell and closes', async () => {
+    const answer = deferred<{ id: string; name: string }>();
+    const create = stub('createServer', () => answer.promise);
+    const ready: string[] = [];
+    clientStore.getState().setModal('create-server');
+    const ui = renderUi(<CreateServerDialog onServerReady={(id) => void ready.push(id)} />);
+    ui.type('input[placeholder="Örn: Oyun Ekibi"]', '  Deneme ');
+    submitForm(ui, 'create');
+    submitForm(ui, 'create');
+    answer.resolve({ id: 's1', name: 'Deneme' });
+    await settle();
+    expect(create.mock.calls).toEqual([['Deneme']]);
+    expect(ready).toEqual(['s1']);
+    expect(clientStore.getState().modal).toBe(null);
+    expect(toast()).toEqual({ kind: 'success', text: 'Deneme sunucusu oluşturuldu!' });
+  });
+
+  it.each([
+    ['a share link', ' https://indir.tomiza.app/?invite=AbC ', 'AbC'],
+    ['a protocol link', 'tomiza://invite/K9 ', 'K9'],
+  ])('joining with %s sends its code once while the request runs', async (_, text, code) => {
+    const answer = deferred<{ id: string; name: string }>();
+    const join = stub('joinInvite', () => answer.promise);
+    const ui = renderUi(<CreateServerDialog />);
+    ui.type('input[placeholder="Davet kodu..."]', text);
+    submitForm(ui, 'join');
+    submitForm(ui, 'join');
+    answer.resolve({ id: 's2', name: 'Valorant TR' });
+    await settle();
+    expect(join.mock.calls).toEqual([[code]]);
+  });
+
+  it('a failed join keeps the dialog and its text, with the fixed text when the service sent none', async () => {
+    stub('joinInvite', () => Promise.reject(new TypeError('offline')));
+    clientStore.getState().setModal('create-server');
+    const ui = renderUi(<CreateServerDialog />);
+    ui.type('input[placeholder="Davet kodu..."]', 'abc');
+    submitForm(ui, 'join');
+    await settle();
+    expect(toast()).toEqual({ kind: 'error', text: 'Davet kodu geçersiz.' });
+    expect((ui.find('input[placeholder="Davet kodu..."]') as HTMLInputElement).value).toBe('abc');
+    expect(clientStore.getState().modal).toBe('create-server');
+  });
+});
+
+describe('DiscoveryDialog', () => {
+  it('shows only the answer to the newest text, whatever order the answers arrive in', async () => {
+    const answers = new Map<string, ReturnType<typeof deferred<PublicServerEntry[]>>>();
+    stub('listPublicServers', (q: string) => {
+      const answer = deferred<PublicServerEntry[]>();
+      answers.set(q, answer);
+      return answer.promise;
+    });
+    const ui = renderUi(<DiscoveryDialog />);
+    ui.type('input[aria-label="Topluluk ara"]', 'valo');
+    answers.get('valo')?.resolve([{ id: 'v', name: 'Valorant TR', description: '' }]);
+    await settle();
+    answers.get('')?.resolve([{ id: 'h', name: 'Tomiza Topluluğu', description: 'Resmi' }]);
+    await settle();
+    expect(ui.texts('[data-section="public-servers"] h3')).toEqual(['Valorant TR']);
+  });
+});
+
+const settings = (slug: string): ServerSecuritySettings => ({
+  is_public: 0,
+  category: 'espor',
+  tags: 't',
+  vanity_slug: slug,
+  welcome_message: 'Selam',
+  rules_text: 'Kural',
+  automod_profanity: 0,
+  automod_spam: 0,
+  automod_links: 1,
+  automod_caps: 0,
+  raid_lockdown: 0,
+  verification_gate_minutes: 5,
+  boost_level: 3,
+});
+
+describe('ServerSecurityDialog', () => {
+  const slugField = (ui: Rendered) => ui.find('input[placeholder="Özel davet kısa adı (örn: ekip)"]') as HTMLInputElement;
+  const saveButton = (ui: Rendered) => buttonByText(ui.host, 'Ayarları Kaydet') as HTMLButtonElement;
+
+  it('moving to another server starts over and drops the late answer for the first', async () => {
+    const answers = { a: deferred<ServerSecurityOverview>(), b: deferred<ServerSecurityOverview>() };
+    stub('getServerSecuritySettings', (id: string) => answers[id as 'a' | 'b'].promise);
+    const save = stub('updateServerSecuritySettings', () => Promise.resolve());
+    clientStore.getState().setActiveServer('a');
+    const ui = renderUi(<ServerSecurityDialog />);
+    act(() => clientStore.getState().setActiveServer('b'));
+    answers.b.resolve({ settings: settings('ikinci'), events: [] });
+    await settle();
+    answers.a.resolve({ settings: settings('birinci'), analytics: { total_messages: 99 }, events: [{ id: 'e', title: 'A maçı', game_name: 'g', starts_at: 's' }] });
+    await settle();
+    expect(slugField(ui).value).toBe('ikinci');
+    expect(ui.host.textContent).not.toContain('A maçı');
+    expect(ui.find('[data-part="total-messages"]')).toBe(null);
+    ui.click(saveButton(ui));
+    await settle();
+    expect(save.mock.calls).toEqual([['b', settings('ikinci')]]);
+  });
+
+  it('cannot save until the load has answered, and not at all after a failed load', async () => {
+    const answer = deferred<ServerSecurityOverview>();
+    stub('getServerSecuritySettings', () => answer.promise);
+    clientStore.getState().setActiveServer('a');
+    const ui = renderUi(<ServerSecurityDialog />);
+    expect(saveButton(ui).disabled).toBe(true);
+    answer.reject(new TypeError('offline'));
+    await settle();
+    expect(saveButton(ui).disabled).toBe(true);
+  });
+
+  it('a server without stored settings saves the shown fields with the fixed values', async () => {
+    stub('getServerSecuritySettings', () => Promise.resolve({ events: [] }));
+    const save = stub('updateServerSecuritySettings', () => Promise.reject(new ApiError(403, 'http_error', 'Sunucu hatası (403)')));
+    clientStore.getState().setActiveServer('a');
+    const ui = renderUi(<ServerSecurityDialog />);
+    await settle();
+    ui.click('[data-switch="raidLockdown"] [role="switch"]');
+    ui.click(saveButton(ui));
+    await settle();
+    expect(save.mock.calls[0][1]).toMatchObject({ raid_lockdown: 1, automod_profanity: 1, welcome_message: 'Hoş geldin!', boost_level: 1, vanity_slug: null });
+    expect(toast()).toEqual({ kind: 'error', text: 'Yetkiniz yok.' });
+  });
+
+  it('renders nothing without an open server', () => {
+    clientStore.getState().setModal('server-security');
+    const ui = renderUi(<ServerSecurityDialog />);
+    expect(ui.host.innerHTML).toBe('');
+  });
+});
