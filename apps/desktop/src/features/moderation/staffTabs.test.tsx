@@ -1,0 +1,78 @@
+import { describe, expect, it, vi } from 'vitest';
+import { renderUi, settle } from '../../testing';
+import type { UserRecord } from '../../api/records';
+import { AppealsTab } from './AppealsTab';
+import type { BanAppealRecord, ModerationReport } from './moderationTypes';
+import { ReportsTab } from './ReportsTab';
+import { UsersTab } from './UsersTab';
+
+const buttons = (host: HTMLElement) => Array.from(host.querySelectorAll('button'), (b) => b.textContent);
+
+const appeal = (fields: Partial<BanAppealRecord>): BanAppealRecord => ({
+  id: 'a1',
+  appeal_kind: 'user',
+  applicant_username: 'burak',
+  applicant_email: 'burak@tomiza.test',
+  status: 'pending',
+  ban_reason: 'Spam',
+  appeal_message: 'Söz veriyorum.',
+  ...fields,
+});
+
+describe('appeal cards', () => {
+  it.each([
+    ['user', 'pending', ['✓ Banı Aç', '✕ Reddet (Maili Kara Listeye Al)']],
+    ['server', 'pending', ['✓ Banı Aç (Sohbet Geçmişini Sıfırla)', '✕ Reddet (Sunucuyu Yok Et & Maili Kara Listeye Al)']],
+    ['user', 'approved', []],
+    ['server', 'rejected', []],
+  ])('a %s appeal that is %s offers %j', (appeal_kind, status, expected) => {
+    const ui = renderUi(<AppealsTab appeals={[appeal({ appeal_kind, status })]} onDecide={vi.fn()} />);
+    expect(buttons(ui.host)).toEqual(expected);
+  });
+
+  it('shows the flagged messages only when there are some', () => {
+    const ui = renderUi(
+      <AppealsTab
+        appeals={[appeal({ id: 'a1', offending_messages: [{ category: 'hakaret', message: 'kötü söz' }] }), appeal({ id: 'a2', applicant_username: 'x' })]}
+        onDecide={vi.fn()}
+      />,
+    );
+    expect(ui.texts('[data-appeal] .font-mono')).toEqual(['• [hakaret] “kötü söz”']);
+  });
+});
+
+describe('report cards', () => {
+  const report = (fields: Partial<ModerationReport>): ModerationReport => ({ id: 'r1', target_type: 'user', reason_code: 'spam', ...fields });
+
+  it('a user report offers suspension and warning only, and names a reporter known by id', () => {
+    const ui = renderUi(<ReportsTab reports={[report({ reporter_username: 'usr_0004', reported_content_preview: null })]} onAct={vi.fn()} />);
+    expect(buttons(ui.host)).toEqual(['Kullanıcıyı Askıya Al', 'Uyar & Kapat']);
+    expect(ui.host.textContent).toContain('[USER] spam');
+    expect(ui.host.textContent).toContain('Bildiren: @usr_0004');
+    expect(ui.host.textContent).not.toContain('Şikayet Edilen İçerik:');
+  });
+
+  it('a message report offers deletion and shows the reported content', () => {
+    const ui = renderUi(<ReportsTab reports={[report({ target_type: 'message', reported_content_preview: 'reklam linki' })]} onAct={vi.fn()} />);
+    expect(buttons(ui.host)[0]).toBe('Mesajı Sil');
+    expect(ui.host.textContent).toContain('Şikayet Edilen İçerik: reklam linki');
+    expect(ui.host.textContent).toContain('Bildiren: @üye');
+  });
+});
+
+describe('user rows', () => {
+  const user = (fields: Partial<UserRecord>) =>
+    ({ id: 'u1', username: 'zeynep', display_name: 'Zeynep', email: 'z@t', email_verified: true, account_status: 'active', system_role: 'user', ...fields }) as UserRecord;
+
+  it.each([
+    [{}, 'Aktif', ['Askıya Al', 'Yasakla', '+500 💎 Ver', 'Oturum Kes']],
+    [{ account_status: 'suspended' as const }, 'Askıda', ['Aktif Et', '+500 💎 Ver', 'Oturum Kes']],
+    [{ account_status: 'banned' as const, email_verified: false }, 'Yasaklı', ['Doğrula', 'Aktif Et', '+500 💎 Ver', 'Oturum Kes']],
+  ])('%j shows %s with its controls', async (fields, status, controls) => {
+    const ui = renderUi(<UsersTab users={[user(fields)]} search="" onSearch={vi.fn()} onReload={vi.fn()} />);
+    await settle();
+    expect(ui.find('li b')?.textContent).toBe(status);
+    expect(buttons(ui.host)).toEqual(controls);
+    expect(ui.host.textContent).toContain('1 üye');
+  });
+});
