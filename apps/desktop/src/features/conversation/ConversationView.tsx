@@ -8,6 +8,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { Composer, ComposerPanels, ImageStudioHost, composerActions } from '../composer';
+import { LiveStreams, RoomActivities } from '../voice';
 import { conversationActions, exportConversation } from './actions';
 import { ConversationHeader } from './ConversationHeader';
 import { wallpaperCycle, type Wallpaper } from './conversationRows';
@@ -126,6 +127,8 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
           }}
         />
       ) : null}
+      {activitiesOpen && conversationId ? <RoomActivities roomId={conversationId} onClose={() => setActivitiesOpen(false)} /> : null}
+      <LiveStreams />
       {conversationId ? (
         <>
           <MessageList conversationId={conversationId} query={query} />

@@ -18,6 +18,10 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   const dataSaver = useClientStore((s) => s.dataSaverMode);
   const holo = useClientStore((s) => s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
   const end = useRef<HTMLDivElement>(null);
+  const list = useRef<HTMLOListElement>(null);
+  // Set by the scroll rule, cleared when the reader scrolls by hand: while set, rows that grow after
+  // the scroll (pictures arriving, rows measured on first sight) keep the end in view.
+  const pinned = useRef(false);
 
   const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
   const continuations = useMemo(() => groupContinuations(shown), [shown]);
@@ -28,15 +32,37 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   const searching = query.trim() !== '';
   useEffect(() => {
     if (searching) return;
+    pinned.current = true;
     end.current?.scrollIntoView({ behavior: gameMode ? 'auto' : 'smooth', block: 'end' });
   }, [membership, conversationId, gameMode, searching]);
 
+  useEffect(() => {
+    const element = list.current;
+    if (!element || typeof ResizeObserver === 'undefined') return undefined;
+    const observer = new ResizeObserver(() => {
+      if (pinned.current) end.current?.scrollIntoView({ behavior: 'auto', block: 'end' });
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  const letGo = () => {
+    pinned.current = false;
+  };
+
   return (
-    <div data-part="message-area" class="min-h-0 flex-1 overflow-y-auto pb-3">
+    <div
+      data-part="message-area"
+      class="min-h-0 flex-1 overflow-y-auto pb-3"
+      onWheel={letGo}
+      onTouchMove={letGo}
+      onMouseDown={letGo}
+      onKeyDown={letGo}
+    >
       {polls.slice(0, SHOWN_POLLS).map((poll) => (
         <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
       ))}
-      <ol data-part="message-list" class="flex flex-col pt-2">
+      <ol ref={list} data-part="message-list" class="flex flex-col pt-2">
         {shown.map((message, i) => (
           <MessageRow
             key={message.id}

@@ -197,13 +197,14 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
 export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
   // The bar is built only for the row under the pointer or holding the focus: two hundred rows of
   // sixteen buttons each would cost more than the whole list. Rows out of view skip layout and paint
-  // until they scroll in, remembering their last size.
+  // until they scroll in, remembering their last size; the active row drops that containment, which
+  // would clip the bar standing over its top edge.
   const [active, setActive] = useState(false);
   return (
     <li
       data-message-id={props.message.id}
       data-own={props.own}
-      class={`group relative px-5 [contain-intrinsic-size:auto_84px] [content-visibility:auto] ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
+      class={`group relative px-5 ${active ? '' : '[contain-intrinsic-size:auto_84px] [content-visibility:auto]'} ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
       onMouseEnter={() => setActive(true)}
       onMouseLeave={() => setActive(false)}
       onFocusIn={() => setActive(true)}

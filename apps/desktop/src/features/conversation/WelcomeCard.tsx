@@ -16,7 +16,7 @@ function Tile({ title, line, icon, onClick, name }: { title: string; line: strin
       type="button"
       data-tile={name}
       aria-busy={busy || undefined}
-      class="t-smooth t-float group flex items-start gap-3 rounded-2xl border border-line bg-surface p-4 text-left hover:-translate-y-0.5 hover:border-accent"
+      class="t-smooth t-float group flex items-start gap-3 rounded-2xl border border-line bg-surface p-4 text-left hover:[transform:translateY(-2px)] hover:border-accent"
       onClick={press}
     >
       <span class="flex h-11 w-11 shrink-0 items-center justify-center rounded-xl bg-accent-soft text-accent-text">{icon}</span>

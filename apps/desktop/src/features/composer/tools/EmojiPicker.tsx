@@ -42,7 +42,7 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
             key={emoji}
             type="button"
             data-emoji={emoji}
-            class="t-smooth flex h-9 items-center justify-center rounded-lg text-xl hover:scale-110 hover:bg-hover"
+            class="t-smooth flex h-9 items-center justify-center rounded-lg text-xl hover:[transform:scale(1.1)] hover:bg-hover"
             onClick={() => onChoose(emoji)}
           >
             {emoji}

@@ -221,7 +221,7 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
               type="button"
               aria-label={swatch}
               aria-pressed={color === swatch}
-              class={`h-6 w-6 rounded-full border-2 ${color === swatch ? 'border-ink scale-110' : 'border-line'}`}
+              class={`h-6 w-6 rounded-full border-2 ${color === swatch ? 'border-ink [transform:scale(1.1)]' : 'border-line'}`}
               style={{ background: swatch }}
               onClick={() => setColor(swatch)}
             />

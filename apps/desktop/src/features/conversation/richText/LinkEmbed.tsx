@@ -23,7 +23,7 @@ function VideoCard({ preview }: { preview: Extract<LinkPreview, { kind: 'video' 
             loading="lazy"
             class="h-full w-full object-cover opacity-85 transition-opacity group-hover:opacity-100"
           />
-          <span class="absolute inset-0 m-auto flex h-12 w-12 items-center justify-center rounded-full bg-red-600 text-white shadow-lg transition-transform group-hover:scale-110">
+          <span class="absolute inset-0 m-auto flex h-12 w-12 items-center justify-center rounded-full bg-red-600 text-white shadow-lg transition-transform group-hover:[transform:scale(1.1)]">
             <Play size={22} fill="currentColor" />
           </span>
         </button>
