@@ -1,0 +1,92 @@
+// The conversation column in the real desktop executable (its engine is an older Chromium): a code
+// block, a spoiler and an image attachment render, and a message typed there reaches a second user
+// over the gateway.
+
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import WebSocket from 'ws';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { rampPng, uploadAs } from './conversationSupport';
+import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
+
+const bin = desktopBinary();
+const SCREEN_TIMEOUT_MS = 20_000;
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+/** Collects the texts of the messages a user's gateway connection receives. */
+async function listenAs(user: string): Promise<{ texts: string[]; close(): void }> {
+  const { access_token } = service.control.issueTokens(user);
+  const socket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(access_token)}`);
+  const texts: string[] = [];
+  socket.on('message', (data) => {
+    const event = JSON.parse(String(data)) as { type?: string; message?: { content?: string } };
+    if (event.type === 'message.created' && event.message?.content) texts.push(event.message.content);
+  });
+  await new Promise((resolve, reject) => {
+    socket.once('open', resolve);
+    socket.once('error', reject);
+  });
+  return { texts, close: () => socket.close() };
+}
+
+describe.skipIf(!bin)('conversations in the desktop app', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterEach(async () => {
+    await app?.close();
+    app = null;
+  });
+  afterAll(async () => {
+    await service?.close();
+  });
+
+  it('renders code, a spoiler and an image, and a typed message reaches the other user', async () => {
+    const [conversationId] = service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
+    const image = await uploadAs(service, 'elif', rampPng(160, 96), 'harita.png', 'image/png');
+    service.control.seed({
+      messages: [
+        { conversation_id: conversationId, sender: 'elif', content: 'Konfig:\n```sh\nexport FPS=240\n```\nSonuç: ||beraberlik||' },
+        { conversation_id: conversationId, sender: 'elif', content: 'harita.png', message_type: 'media', attachment_ids: [image] },
+      ],
+    });
+    const peer = await listenAs('elif');
+
+    app = await startDesktop();
+    const page = app.devtools;
+    await page.failRequests('http://127.0.0.1:8080/*');
+    const tokens = service.control.issueTokens('demo');
+    await pointAtService(page, service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+
+    const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
+    await page.waitFor(`document.querySelector('${row}')`, SCREEN_TIMEOUT_MS);
+    await page.click(row);
+    await page.waitFor(`document.querySelector('[data-part="code-block"]')`, SCREEN_TIMEOUT_MS);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="code-block"] code').textContent`)).toBe('export FPS=240\n');
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="spoiler"]').title`)).toBe('Spoiler — Görmek için tıkla');
+    await page.waitFor(
+      `[...document.querySelectorAll('[data-part="message-list"] img')].some((img) => img.complete && img.naturalWidth === 160)`,
+      SCREEN_TIMEOUT_MS,
+    );
+
+    await page.click('[data-part="composer-input"]');
+    await page.type('Masaüstünden selam');
+    await page.press('Enter');
+    await expect.poll(() => peer.texts, { timeout: SCREEN_TIMEOUT_MS }).toContain('Masaüstünden selam');
+    await page.waitFor(
+      `[...document.querySelectorAll('[data-part="message-text"]')].filter((e) => e.textContent === 'Masaüstünden selam').length === 1`,
+      SCREEN_TIMEOUT_MS,
+    );
+    if (process.env.TOMIZA_SHOT_DIR) await writeFile(join(process.env.TOMIZA_SHOT_DIR, 'conversation-desktop.png'), await page.screenshot());
+    peer.close();
+  });
+});
