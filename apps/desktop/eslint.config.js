@@ -3,7 +3,8 @@ import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
 
 export default tseslint.config(
-  { ignores: ['dist/**', 'node_modules/**', 'native/**'] },
+  // Of the host's files, only the bridge's page scripts are linted.
+  { ignores: ['dist/**', 'node_modules/**', 'native/**/*.*', '!native/src/bridge/page/*.js'] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
@@ -55,5 +56,14 @@ export default tseslint.config(
   {
     files: ['tests/**/*.{js,mjs,ts}', '*.config.{js,ts}'],
     languageOptions: { globals: { process: 'readonly', console: 'readonly', setTimeout: 'readonly', clearTimeout: 'readonly', URL: 'readonly', Buffer: 'readonly', fetch: 'readonly' } },
+  },
+  // The bridge's page scripts run as classic scripts in the host's web view, the relay half after
+  // the web channel library.
+  {
+    files: ['native/src/bridge/page/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { window: 'readonly', CustomEvent: 'readonly', EventTarget: 'readonly', QWebChannel: 'readonly', qt: 'readonly' },
+    },
   },
 );

@@ -320,5 +320,35 @@ TEST_F(ShellTest, OnlyClickedWebLinksOpenInTheSystemBrowser) {
     EXPECT_EQ(shown_windows, 1);
 }
 
+// Requests sent while the page is still loading wait for the channel to the host; a malformed one
+// among them is answered with an error on its own and keeps none of the others from the host.
+TEST_F(ShellTest, AMalformedRequestNeverHoldsUpTheOthers) {
+    const QByteArray top =
+        "<!doctype html><html><body><script>"
+        "window.__answers = {};"
+        "addEventListener('__tomiza_ipc_answer', (e) => {"
+        "  const m = JSON.parse(e.detail); if (m.kind === 'reply') window.__answers[m.id] = JSON.parse(m.reply); });"
+        "const send = (detail) => dispatchEvent(new CustomEvent('__tomiza_ipc_request', { detail }));"
+        "send('null'); send('7'); send('not json'); send('{\"id\": 901}'); send('{\"id\": 902, \"command\": 5}');"
+        "window.__TOMIZA_IPC__.invoke('probe_after_bad', {}).then(() => { window.__good = 'answered'; },"
+        "  (e) => { window.__good = 'rejected ' + e; });"
+        "const cyclic = {}; cyclic.self = cyclic;"
+        "window.__TOMIZA_IPC__.invoke('probe_cyclic', cyclic).catch((e) => { window.__cyclic = e.name; });"
+        "send(JSON.stringify({ id: 903, command: 'probe_direct', args: null }));"
+        "</script></body></html>";
+    QWebEngineProfile* profile = m_shell->profile();
+    profile->removeUrlScheme(app_scheme_name);
+    profile->installUrlSchemeHandler(app_scheme_name, new testing::FixtureSchemeHandler({{"/top.html", top}}, profile));
+    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html")));
+
+    ASSERT_TRUE(wait_for_js(page(), "window.__good && window.__answers[903]")) << js_text(page(), "String(window.__good)");
+    EXPECT_EQ(js_text(page(), "window.__good"), "answered");
+    EXPECT_EQ(js_text(page(), "JSON.stringify([window.__answers[901], window.__answers[902], window.__answers[903]])"),
+              R"([{"ok":false,"error":"malformed request"},{"ok":false,"error":"malformed request"},{"ok":true,"value":null}])");
+    // Arguments that cannot be written as JSON reject the call in the page; nothing reaches the host.
+    EXPECT_EQ(js_text(page(), "window.__cyclic"), "TypeError");
+    EXPECT_EQ(m_invoked, (std::vector<std::string>{"probe_after_bad", "probe_direct"}));
+}
+
 }  // namespace
 }  // namespace tomiza::host
