@@ -2,6 +2,7 @@
 // switches, and the checkout, which ignores a second submit while its purchase is under way.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { latestOnly } from '../../lib/latestOnly';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
 import { failureText, marketServices } from './marketServices';
@@ -22,38 +23,33 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
   const [gift, setGift] = useState<GiftForm>(EMPTY_GIFT);
   const [busy, setBusy] = useState(false);
 
-  const mounted = useRef(true);
-  const loadSeq = useRef(0);
+  // Loads overlap after quick equip changes; only the newest may fill the dialog, and none once it closed.
+  const [latest] = useState(() => latestOnly<'load'>());
   const busyRef = useRef(false);
   // One key for the purchase on the panel: a retry after a lost answer repeats the same purchase,
   // which the service charges once. A new key only for a new panel or after a success.
   const purchaseKey = useRef<string | null>(null);
 
   const load = useCallback(async () => {
-    const seq = ++loadSeq.current;
+    const ticket = latest.start('load');
     setLoading(true);
     try {
       const [nextCatalog, nextOrders] = await Promise.all([marketServices.getMarketCatalog(), marketServices.listMarketOrders()]);
-      if (!mounted.current || seq !== loadSeq.current) return;
+      if (!ticket.isCurrent()) return;
       setCatalog(nextCatalog);
       setOrders(nextOrders);
       marketServices.upsertUserCosmetics(nextCatalog.my_cosmetics);
     } catch (error) {
-      if (mounted.current && seq === loadSeq.current) {
-        marketServices.showToast('error', failureText(error, 'Market verileri yüklenemedi.'));
-      }
+      if (ticket.isCurrent()) marketServices.showToast('error', failureText(error, 'Market verileri yüklenemedi.'));
     } finally {
-      if (mounted.current && seq === loadSeq.current) setLoading(false);
+      if (ticket.isCurrent()) setLoading(false);
     }
-  }, []);
+  }, [latest]);
 
   useEffect(() => {
-    mounted.current = true;
     void load();
-    return () => {
-      mounted.current = false;
-    };
-  }, [load]);
+    return () => latest.cancel('load');
+  }, [load, latest]);
 
   const toggleEquip = useCallback(
     async (item: MarketItem) => {
@@ -94,14 +90,14 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
       const answer = await marketServices.marketCheckout(request, purchaseKey.current);
       purchaseKey.current = null;
       marketServices.showToast('success', answer.message);
-      if (mounted.current) setTarget(null);
+      setTarget(null);
       // The purchase is done: a failed refresh of the user record must not read as a failed purchase.
       await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
     } catch (error) {
       marketServices.showToast('error', failureText(error, 'İşlem tamamlanamadı.'));
     } finally {
       busyRef.current = false;
-      if (mounted.current) setBusy(false);
+      setBusy(false);
     }
   }, [target, gift, load, onRefreshMe]);
 

@@ -3,41 +3,34 @@
 // slow first search can never overwrite the list of the final one.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { latestOnly } from '../../lib/latestOnly';
 import { fetchConsoleTab, EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
-import { initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
+import { CONSOLE_TABS, initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
 import { failureText, moderationServices } from './moderationServices';
 
 export function useConsoleData(view: ConsoleView) {
   const [tab, setTab] = useState<ConsoleTab>(() => initialConsoleTab(view));
   const [search, setSearch] = useState('');
   const [slots, setSlots] = useState<ConsoleSlots>(EMPTY_SLOTS);
-  const mounted = useRef(true);
   const searchRef = useRef(search);
   searchRef.current = search;
-  const latest = useRef<Partial<Record<ConsoleTab, number>>>({});
+  const [latest] = useState(() => latestOnly<ConsoleTab>());
 
   const load = useCallback(
     async (which: ConsoleTab, searchText: string) => {
-      const seq = (latest.current[which] ?? 0) + 1;
-      latest.current[which] = seq;
+      const ticket = latest.start(which);
       try {
         const update = await fetchConsoleTab(moderationServices, which, view, searchText);
-        if (update && mounted.current && latest.current[which] === seq) setSlots((old) => ({ ...old, ...update }));
+        if (update && ticket.isCurrent()) setSlots((old) => ({ ...old, ...update }));
       } catch (error) {
-        if (mounted.current && latest.current[which] === seq) {
-          moderationServices.showToast('error', failureText(error, 'Yönetici verileri alınamadı.'));
-        }
+        if (ticket.isCurrent()) moderationServices.showToast('error', failureText(error, 'Yönetici verileri alınamadı.'));
       }
     },
-    [view],
+    [view, latest],
   );
 
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
+  // Nothing fetched for a console that has closed is applied or reported.
+  useEffect(() => () => CONSOLE_TABS.forEach((tab) => latest.cancel(tab.id)), [latest]);
 
   useEffect(() => {
     void load(tab, search);

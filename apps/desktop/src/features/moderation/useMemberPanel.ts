@@ -2,7 +2,8 @@
 // the list, an answer for another server is dropped, and a role toggle names the panel's own server,
 // so a late answer can never make a toggle act on the wrong server.
 
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { latestOnly } from '../../lib/latestOnly';
 import { failureText, moderationServices } from './moderationServices';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 
@@ -10,17 +11,22 @@ export function useMemberPanel() {
   const [server, setServer] = useState<AdminServerRow | null>(null);
   const [members, setMembers] = useState<AdminServerMember[]>([]);
   const openId = useRef<string | null>(null);
-  const seq = useRef(0);
+  const [latest] = useState(() => latestOnly<'members'>());
 
-  const fetchMembers = useCallback(async (serverId: string) => {
-    const mine = ++seq.current;
-    try {
-      const list = await moderationServices.adminListServerMembers(serverId);
-      if (openId.current === serverId && seq.current === mine) setMembers(list);
-    } catch {
-      if (openId.current === serverId && seq.current === mine) moderationServices.showToast('error', 'Sunucu üyeleri alınamadı.');
-    }
-  }, []);
+  const fetchMembers = useCallback(
+    async (serverId: string) => {
+      const ticket = latest.start('members');
+      try {
+        const list = await moderationServices.adminListServerMembers(serverId);
+        if (openId.current === serverId && ticket.isCurrent()) setMembers(list);
+      } catch {
+        if (openId.current === serverId && ticket.isCurrent()) moderationServices.showToast('error', 'Sunucu üyeleri alınamadı.');
+      }
+    },
+    [latest],
+  );
+
+  useEffect(() => () => latest.cancel('members'), [latest]);
 
   const open = useCallback(
     (row: AdminServerRow) => {
@@ -34,10 +40,10 @@ export function useMemberPanel() {
 
   const close = useCallback(() => {
     openId.current = null;
-    seq.current += 1;
+    latest.cancel('members');
     setServer(null);
     setMembers([]);
-  }, []);
+  }, [latest]);
 
   /** Assigns or removes one role; a failure says so and shows the member's roles as they now stand. */
   const toggleRole = useCallback(

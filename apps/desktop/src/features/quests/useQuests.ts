@@ -1,31 +1,28 @@
 // The quests dialog's record and its claims. The claim buttons ignore presses while their call runs.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
+import { latestOnly } from '../../lib/latestOnly';
 import type { GamificationRecord } from './questTypes';
 import { failureText, questServices } from './questServices';
 
 export function useQuests(onRefreshMe: () => Promise<void>) {
   const [record, setRecord] = useState<GamificationRecord | null>(null);
-  const mounted = useRef(true);
-  const loadSeq = useRef(0);
+  const [latest] = useState(() => latestOnly<'load'>());
 
   const load = useCallback(async () => {
-    const seq = ++loadSeq.current;
+    const ticket = latest.start('load');
     try {
       const next = await questServices.getGamification();
-      if (mounted.current && seq === loadSeq.current) setRecord(next);
+      if (ticket.isCurrent()) setRecord(next);
     } catch {
       // The dialog keeps what it showed; a failed load is not reported.
     }
-  }, []);
+  }, [latest]);
 
   useEffect(() => {
-    mounted.current = true;
     void load();
-    return () => {
-      mounted.current = false;
-    };
-  }, [load]);
+    return () => latest.cancel('load');
+  }, [load, latest]);
 
   const claimDaily = useCallback(async () => {
     try {
