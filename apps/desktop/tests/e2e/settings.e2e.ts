@@ -32,9 +32,16 @@ const tab = (page: Page, name: string) => page.getByRole('tab', { name }).click(
 const toast = (page: Page) => page.locator('[data-part="toast"]').textContent();
 const switchNamed = (page: Page, name: string) => page.getByRole('switch', { name, exact: true });
 
-function requestsTo(method: string, path: string) {
-  return journey.service.control.requests({ method, path }).filter((r) => r.status !== 204 || method !== 'OPTIONS');
+/** Signs out from the rail's foot and signs the demo account in again through the form. */
+async function signOutAndSignIn(page: Page, password: string) {
+  await page.getByRole('button', { name: 'Çıkış Yap' }).click();
+  await showsScreen(page, 'auth');
+  await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill('demo');
+  await page.getByPlaceholder('Şifreni gir').fill(password);
+  await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
 }
+
+const requestsTo = (method: string, path: string) => journey.service.control.requests({ method, path });
 
 /** A PNG of one pixel, for the picture uploads. */
 const PIXEL_PNG = Buffer.from(
@@ -93,11 +100,7 @@ describe('settings: profile and appearance', () => {
     expect(await passwords.getByPlaceholder('Mevcut şifreniz').inputValue()).toBe('');
 
     // Signed out from the rail's foot, the account signs in again with the new password only.
-    await page.getByRole('button', { name: 'Çıkış Yap' }).click();
-    await showsScreen(page, 'auth');
-    await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill('demo');
-    await page.getByPlaceholder('Şifreni gir').fill('Yeni.Sifre.2025');
-    await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
+    await signOutAndSignIn(page, 'Yeni.Sifre.2025');
     await showsScreen(page, 'signed-in');
   });
 
@@ -253,11 +256,7 @@ describe('settings: two-factor and access', () => {
     await eventually(() => toast(page)).toBe('Authenticator QR 2FA başarıyla aktifleştirildi!');
     expect(await page.locator('[data-part="twofa-status"]').textContent()).toBe('✓ Aktif Koruma (Authenticator QR Uygulaması)');
 
-    await page.getByRole('button', { name: 'Çıkış Yap' }).click();
-    await showsScreen(page, 'auth');
-    await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill('demo');
-    await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
-    await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
+    await signOutAndSignIn(page, DEMO_PASSWORD);
     await eventually(() => page.getByPlaceholder('6 haneli doğrulama kodunu girin').count()).toBe(1);
   });
 

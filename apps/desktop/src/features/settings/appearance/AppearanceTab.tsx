@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import Check from 'lucide-react/icons/check';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Volume2 from 'lucide-react/icons/volume-2';
@@ -5,14 +6,41 @@ import { toneSynth } from '../../../media/ToneSynth';
 import { useClientStore } from '../../../store';
 import { chatStyleOptions, entranceSoundOptions, themeOptions } from './appearanceOptions';
 
-const cardFrame = (selected: boolean) =>
-  selected ? 'border-accent bg-accent-soft' : 'border-line bg-surface-2 hover:border-line-strong';
-
-function SelectedBadge() {
+/** One of several choices drawn as a card: an optional preview, its name and a check when chosen. */
+function ChoiceCard({
+  selected,
+  title,
+  subtitle,
+  onChoose,
+  children,
+}: {
+  selected: boolean;
+  title: string;
+  subtitle: string | null;
+  onChoose: () => void;
+  children?: ComponentChildren;
+}) {
   return (
-    <span class="grid h-5 w-5 shrink-0 place-items-center rounded-full bg-accent text-white" aria-hidden="true">
-      <Check size={12} strokeWidth={3} />
-    </span>
+    <button
+      type="button"
+      role="radio"
+      aria-checked={selected}
+      onClick={onChoose}
+      class={`t-smooth rounded-2xl border p-3 text-left ${selected ? 'border-accent bg-accent-soft' : 'border-line bg-surface-2 hover:border-line-strong'}`}
+    >
+      {children}
+      <span class="flex items-center justify-between gap-2">
+        <span>
+          <span class="block text-sm font-semibold text-ink">{title}</span>
+          {subtitle ? <span class="mt-0.5 block text-xs text-ink-soft">{subtitle}</span> : null}
+        </span>
+        {selected ? (
+          <span class="grid h-5 w-5 shrink-0 place-items-center rounded-full bg-accent text-white" aria-hidden="true">
+            <Check size={12} strokeWidth={3} />
+          </span>
+        ) : null}
+      </span>
+    </button>
   );
 }
 
@@ -34,17 +62,9 @@ export function AppearanceTab() {
         <p class="mt-1 text-xs text-ink-muted">Gözünüzü yormayan aydınlık veya yumuşak akşam temasını tek tıkla seçin</p>
         <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2 min-[64rem]:grid-cols-3" role="radiogroup" aria-label="Renk Teması">
           {themeOptions.map((option) => (
-            <button
-              key={option.id}
-              type="button"
-              role="radio"
-              aria-checked={theme === option.id}
-              data-theme-option={option.id}
-              onClick={() => setTheme(option.id)}
-              class={`t-smooth rounded-2xl border p-3 text-left ${cardFrame(theme === option.id)}`}
-            >
+            <ChoiceCard key={option.id} selected={theme === option.id} title={option.label} subtitle={option.subtitle} onChoose={() => setTheme(option.id)}>
               <span
-                class="relative flex h-12 items-center overflow-hidden rounded-xl border border-[rgba(15,23,42,0.1)]"
+                class="relative mb-2 flex h-12 items-center overflow-hidden rounded-xl border border-[rgba(15,23,42,0.1)]"
                 style={{ backgroundColor: option.bg }}
               >
                 <span class="h-full w-5" style={{ backgroundColor: option.sidebar }} />
@@ -53,14 +73,7 @@ export function AppearanceTab() {
                   <span class="h-1.5 w-16 rounded-full bg-[rgba(148,163,184,0.35)]" />
                 </span>
               </span>
-              <span class="mt-2 flex items-center justify-between gap-2">
-                <span>
-                  <span class="block text-sm font-semibold text-ink">{option.label}</span>
-                  {option.subtitle ? <span class="block text-xs text-ink-soft">{option.subtitle}</span> : null}
-                </span>
-                {theme === option.id ? <SelectedBadge /> : null}
-              </span>
-            </button>
+            </ChoiceCard>
           ))}
         </div>
       </section>
@@ -71,20 +84,13 @@ export function AppearanceTab() {
         </h3>
         <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2" role="radiogroup" aria-label="Mesajlaşma Görünümü">
           {chatStyleOptions.map((option) => (
-            <button
+            <ChoiceCard
               key={option.id}
-              type="button"
-              role="radio"
-              aria-checked={chatStyle === option.id}
-              onClick={() => setChatStyle(option.id)}
-              class={`t-smooth rounded-2xl border p-3 text-left ${cardFrame(chatStyle === option.id)}`}
-            >
-              <span class="flex items-center justify-between gap-2">
-                <span class="text-sm font-semibold text-ink">{option.title}</span>
-                {chatStyle === option.id ? <SelectedBadge /> : null}
-              </span>
-              <span class="mt-1 block text-xs text-ink-muted">{option.description}</span>
-            </button>
+              selected={chatStyle === option.id}
+              title={option.title}
+              subtitle={option.description}
+              onChoose={() => setChatStyle(option.id)}
+            />
           ))}
         </div>
       </section>

@@ -3,6 +3,7 @@ import Mic from 'lucide-react/icons/mic';
 import SlidersHorizontal from 'lucide-react/icons/sliders-horizontal';
 import { useClientStore } from '../../../store';
 import { Field } from '../../../ui';
+import { OptionSelect } from '../OptionSelect';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
 import { chooseInputDevice, chooseOutputDevice, configurePtt, setCloseToTray } from './audioActions';
@@ -11,26 +12,10 @@ import { deviceOptions, pttKeyOptions } from './audioOptions';
 import type { MicTestPhase } from './micTestSession';
 import { ServerAddressBox } from './ServerAddressBox';
 
-const SELECT_CLASS = 't-input w-full rounded-xl px-3 py-2.5 text-sm';
-
 export interface MicTestView {
   phase: MicTestPhase;
   level: number;
   toggle(): void;
-}
-
-function DeviceSelect({ label, value, options, onChange }: { label: string; value: string; options: { value: string; label: string }[]; onChange: (id: string) => void }) {
-  return (
-    <Field label={label}>
-      <select class={SELECT_CLASS} value={value} onChange={(e) => onChange(e.currentTarget.value)}>
-        {options.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
-          </option>
-        ))}
-      </select>
-    </Field>
-  );
 }
 
 /** Devices with the microphone test, push-to-talk, desktop behaviour and the service address. */
@@ -45,13 +30,12 @@ export function AudioTab({ devices, micTest, apiBase, onToggleGameMode }: { devi
     <div class="flex flex-col gap-4">
       <SettingsBox title="Mikrofon & Hoparlör" icon={<Mic size={16} />}>
         <div class="grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2">
-          <DeviceSelect label="Mikrofon" value={voice.selectedInputDevice} options={deviceOptions(devices, 'audioinput')} onChange={chooseInputDevice} />
-          <DeviceSelect
-            label="Kulaklık / Hoparlör"
-            value={voice.selectedOutputDevice}
-            options={deviceOptions(devices, 'audiooutput')}
-            onChange={chooseOutputDevice}
-          />
+          <Field label="Mikrofon">
+            <OptionSelect value={voice.selectedInputDevice} options={deviceOptions(devices, 'audioinput')} onChange={chooseInputDevice} />
+          </Field>
+          <Field label="Kulaklık / Hoparlör">
+            <OptionSelect value={voice.selectedOutputDevice} options={deviceOptions(devices, 'audiooutput')} onChange={chooseOutputDevice} />
+          </Field>
         </div>
         <div class="mt-4 flex items-center gap-3">
           <button
@@ -84,13 +68,7 @@ export function AudioTab({ devices, micTest, apiBase, onToggleGameMode }: { devi
         {voice.pttEnabled ? (
           <label class="flex items-center gap-3 py-2 text-sm text-ink">
             Bas-Konuş Tuşu:
-            <select class={`${SELECT_CLASS} w-auto`} value={voice.pttKey} onChange={(e) => configurePtt(true, e.currentTarget.value)}>
-              {pttKeyOptions.map((key) => (
-                <option key={key} value={key}>
-                  {key}
-                </option>
-              ))}
-            </select>
+            <OptionSelect wide={false} value={voice.pttKey} options={pttKeyOptions} onChange={(key) => configurePtt(true, key)} />
           </label>
         ) : null}
         <div class="mt-1 border-t border-line pt-1">

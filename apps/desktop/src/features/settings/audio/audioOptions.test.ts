@@ -10,9 +10,9 @@ describe('device selectors', () => {
       { deviceId: 'spk-1', label: 'Kulaklık', kind: 'audiooutput' },
     ];
     expect(deviceOptions(devices, 'audioinput')).toEqual([
-      { value: '', label: 'Varsayılan Sistem Mikrofonu' },
-      { value: 'mic-1', label: 'USB Mikrofon' },
+      { id: '', label: 'Varsayılan Sistem Mikrofonu' },
+      { id: 'mic-1', label: 'USB Mikrofon' },
     ]);
-    expect(deviceOptions([], 'audiooutput')).toEqual([{ value: '', label: 'Varsayılan Sistem Çıkışı' }]);
+    expect(deviceOptions([], 'audiooutput')).toEqual([{ id: '', label: 'Varsayılan Sistem Çıkışı' }]);
   });
 });

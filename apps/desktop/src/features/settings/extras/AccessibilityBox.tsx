@@ -1,11 +1,12 @@
 import type { SavedAccount } from '../../../api/client';
 import { ZOOM_OPTIONS, useClientStore } from '../../../store';
 import { Button, Field } from '../../../ui';
+import { OptionSelect } from '../OptionSelect';
 import { SettingsBox } from '../SettingsBox';
 import { forgetSavedAccount, switchAccount } from './extrasActions';
 import { colorblindOptions, languageOptions } from './extrasOptions';
 
-const SELECT_CLASS = 't-input w-full rounded-xl px-3 py-2.5 text-sm';
+const ZOOM_CHOICES = ZOOM_OPTIONS.map((value) => ({ id: String(value), label: `%${value}` }));
 
 /** Zoom, colour-blind mode, language and density, and the switch between saved accounts. */
 export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAccounts: SavedAccount[]; onSavedAccounts: (list: SavedAccount[]) => void }) {
@@ -20,32 +21,14 @@ export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAcco
     <SettingsBox title="♿ Erişilebilirlik, Yakınlaştırma & Çoklu Hesap Geçişi">
       <div class="grid grid-cols-1 gap-3 min-[40rem]:grid-cols-3">
         <Field label={`Arayüz Yakınlaştırma (%${zoom})`}>
-          <select class={SELECT_CLASS} value={String(zoom)} onChange={(e) => patchClientPrefs({ uiZoomPercent: Number(e.currentTarget.value) })}>
-            {ZOOM_OPTIONS.map((value) => (
-              <option key={value} value={String(value)}>
-                %{value}
-              </option>
-            ))}
-          </select>
+          <OptionSelect value={String(zoom)} options={ZOOM_CHOICES} onChange={(id) => patchClientPrefs({ uiZoomPercent: Number(id) })} />
         </Field>
         <Field label="Renk Körlüğü / Kontrast">
-          <select class={SELECT_CLASS} value={colorblind} onChange={(e) => patchClientPrefs({ colorblindMode: e.currentTarget.value })}>
-            {colorblindOptions.map((option) => (
-              <option key={option.id} value={option.id}>
-                {option.label}
-              </option>
-            ))}
-          </select>
+          <OptionSelect value={colorblind} options={colorblindOptions} onChange={(id) => patchClientPrefs({ colorblindMode: id })} />
         </Field>
         <Field label="Dil & Yoğunluk">
           <div class="flex gap-2">
-            <select class={SELECT_CLASS} value={lang} onChange={(e) => patchClientPrefs({ uiLang: e.currentTarget.value })}>
-              {languageOptions.map((option) => (
-                <option key={option.id} value={option.id}>
-                  {option.label}
-                </option>
-              ))}
-            </select>
+            <OptionSelect value={lang} options={languageOptions} onChange={(id) => patchClientPrefs({ uiLang: id })} />
             <Button onClick={() => patchClientPrefs({ uiCompact: !compact })}>{compact ? 'Kompakt' : 'Rahat'}</Button>
           </div>
         </Field>

@@ -1,6 +1,7 @@
 import { useState } from 'preact/hooks';
 import type { LinkedAccountRecord } from '../../../api/endpoints';
 import { Button, TextInput } from '../../../ui';
+import { OptionSelect } from '../OptionSelect';
 import { SettingsBox } from '../SettingsBox';
 import { linkAccount } from './extrasActions';
 import { linkedAccountChipText, linkedAccountProviders } from './extrasOptions';
@@ -22,13 +23,7 @@ export function LinkedAccountsBox({ accounts, onAccounts }: { accounts: LinkedAc
   return (
     <SettingsBox title="🎮 Harici Oyun & Yayın Hesabı Bağla (Profil Kartında Görünür)">
       <div class="flex flex-wrap gap-2">
-        <select class="t-input rounded-xl px-3 py-2.5 text-sm" aria-label="Platform" value={provider} onChange={(e) => setProvider(e.currentTarget.value)}>
-          {linkedAccountProviders.map((option) => (
-            <option key={option.id} value={option.id}>
-              {option.label}
-            </option>
-          ))}
-        </select>
+        <OptionSelect wide={false} label="Platform" value={provider} options={linkedAccountProviders} onChange={setProvider} />
         <TextInput class="min-w-[12rem] flex-1" value={handle} placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)" onValue={setHandle} />
         <div class="w-48">
           <TextInput value={rank} placeholder="Rank (örn: Yücelik 2)" onValue={setRank} />

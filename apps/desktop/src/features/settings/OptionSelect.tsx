@@ -1,0 +1,32 @@
+export interface SelectOption {
+  id: string;
+  label: string;
+}
+
+const SELECT_CLASS = 't-input rounded-xl px-3 py-2.5 text-sm';
+
+/** A drop-down of fixed choices; `label` names it for screen readers when no field label does. */
+export function OptionSelect({
+  value,
+  options,
+  onChange,
+  label,
+  wide = true,
+}: {
+  value: string;
+  options: readonly SelectOption[];
+  onChange: (id: string) => void;
+  label?: string;
+  /** Fill the width of the parent, or only as wide as the choices. */
+  wide?: boolean;
+}) {
+  return (
+    <select class={`${SELECT_CLASS} ${wide ? 'w-full' : 'w-auto'}`} aria-label={label} value={value} onChange={(e) => onChange(e.currentTarget.value)}>
+      {options.map((option) => (
+        <option key={option.id} value={option.id}>
+          {option.label}
+        </option>
+      ))}
+    </select>
+  );
+}
