@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile, waitForRequest } from './harness';
-import { dialog, serviceAs, toastText, userId } from './communitySupport';
+import { dialog, railButton, serviceAs, toastText, userId } from './communitySupport';
 import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 
 
@@ -16,13 +16,21 @@ async function openCardFromFriends(page: Page, username: string) {
   await dialog(page, 'user-card').waitFor();
 }
 
+/** Opens the DM with the named person from the sidebar, then that person's card from one of their messages. */
+async function openCardFromMessage(page: Page, displayName: string) {
+  await page.locator('[data-part="conversation-list"] li', { hasText: displayName }).first().click();
+  const sender = page.locator('[data-part="message-list"] [data-message-id] button', { hasText: displayName }).first();
+  await sender.click();
+  await dialog(page, 'user-card').waitFor();
+}
+
 describe('people: user card and friends dialog', () => {
   const journey = journeyPerFile();
 
-  it('a card loads, saves the private note, and keeps the typed note when a save fails', async () => {
+  it('a card opened from a message loads, saves the private note, and keeps the typed note when a save fails', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
-    await openCardFromFriends(page, 'zeynep');
+    await openCardFromMessage(page, 'Zeynep Arslan');
     const card = dialog(page, 'user-card');
     await eventually(() => textsOf(page, '[data-modal="user-card"] [data-part="mutual"] h4')).toContain('🏰 Ortak Sunucular (1)');
     expect(await card.locator('[data-part="mutual"]').textContent()).toContain('Valorant TR');
@@ -39,6 +47,32 @@ describe('people: user card and friends dialog', () => {
     await eventually(() => page.locator('[data-part="toast"][data-kind="error"]').count()).toBe(1);
     expect(await note.inputValue()).toBe('Bunu kaybetme');
     await shoot(page, 'people-card');
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('a card that cannot load names nobody: "oyuncu" is shown, but no request, link or report goes out in that name', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    const { control } = journey.service;
+    await page.locator('[data-part="conversation-list"] li', { hasText: 'Zeynep Arslan' }).first().click();
+    const conversationId = await page.locator('[data-part="conversation"]').getAttribute('data-conversation-id');
+    const stranger = userId(journey, 'oyuncu');
+    control.addFault({ path: `/api/v1/users/${stranger}/card`, status: 500 });
+    control.push('demo', {
+      type: 'message.created',
+      message: { id: 'msg-nameless', conversation_id: conversationId, sender_id: stranger, content: 'Adsız mesaj', message_type: 'text', created_at: new Date().toISOString() },
+    });
+    await page.locator('[data-message-id="msg-nameless"] button', { hasText: 'Kullanıcı' }).first().click();
+    const card = dialog(page, 'user-card');
+    await card.waitFor();
+    await waitForRequest(control, (r) => r.path === `/api/v1/users/${stranger}/card` && r.status === 500);
+    await eventually(() => card.locator('[data-part="profile-line"]').textContent()).toBe('@oyuncu');
+    await card.getByRole('button', { name: 'Arkadaş Ekle' }).click({ force: true });
+    expect(await card.getByRole('button', { name: 'Arkadaş Ekle' }).isDisabled()).toBe(true);
+    expect(await card.getByRole('button', { name: 'Arkadaş Linki Kopyala' }).isDisabled()).toBe(true);
+    expect(await card.getByRole('button', { name: /Kullanıcıyı Şikayet Et/ }).isDisabled()).toBe(true);
+    await shoot(page, 'people-card-nameless');
+    expect(control.requests({ path: '/api/v1/friends/request' })).toEqual([]);
     expect(app.pageErrors).toEqual([]);
   });
 
@@ -63,14 +97,17 @@ describe('people: user card and friends dialog', () => {
     control.addFault({ path: '/api/v1/users/search', delay_ms: 1_500, times: 1 });
     await openFriends(page);
     const friends = dialog(page, 'friends');
+    // The empty search has reached the service (and taken the delay) before anything is typed.
+    await eventually(() => control.faults().length).toBe(0);
     await friends.getByPlaceholder('Kullanıcı adı (@kullanici), isim veya e-posta yaz...').pressSequentially('zey', { delay: 40 });
     await eventually(() => textsOf(page, '[data-section="directory"] [data-person] .font-semibold')).toEqual(['Zeynep Arslan']);
     await eventually(() => friends.getByText('Aranıyor...').count()).toBe(0);
-    // The empty search answers late; the list must still be the one for "zey".
-    await new Promise((resolve) => setTimeout(resolve, 1_600));
+    // The empty search answers late; once its answer is in, the list must still be the one for "zey".
+    await waitForRequest(control, (r) => r.path === '/api/v1/users/search' && r.query === '?q=' && r.status === 200, 5_000);
+    await new Promise((resolve) => setTimeout(resolve, 200));
     expect(await textsOf(page, '[data-section="directory"] [data-person] .font-semibold')).toEqual(['Zeynep Arslan']);
     const searches = control.requests({ path: '/api/v1/users/search' }).map((r) => r.query);
-    expect(searches).toEqual(['?q=', '?q=zey']);
+    expect(searches.sort()).toEqual(['?q=', '?q=zey']);
     expect(app.pageErrors).toEqual([]);
   });
 
@@ -136,6 +173,32 @@ describe('people: user card and friends dialog', () => {
     await mention.click();
     await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${dm?.id}"]`).count()).toBe(1);
     expect(await inbox.count()).toBe(0);
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('a support ticket reads "İnceleniyor" until the team answers, then "✓ Yanıtlandı" with the answer', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    const openSupport = async () => {
+      await railButton(page, 'Ayarlar, Temalar, 2FA ve Destek').click();
+      await page.getByRole('button', { name: 'Destek & Hata Bildir' }).click();
+      await dialog(page, 'support').waitFor();
+    };
+    await openSupport();
+    const support = dialog(page, 'support');
+    await support.getByPlaceholder('Kısa konu başlığı...').fill('Kristal yüklenmedi');
+    await support.getByPlaceholder('Sorununuzu veya başvurunuzu detaylıca yazın...').fill('Görev ödülü bakiyeme geçmedi.');
+    await support.getByRole('button', { name: 'Destek Talebi Gönder' }).dblclick();
+    await eventually(() => textsOf(page, '[data-ticket] header span')).toEqual(['İnceleniyor']);
+    expect(journey.service.control.requests({ method: 'POST', path: '/api/v1/support/tickets' })).toHaveLength(1);
+
+    const [thread] = await serviceAs(journey, 'ayse')<{ ticket: { id: string } }[]>('GET', '/api/v1/admin-panel/tickets');
+    await serviceAs(journey, 'ayse')('POST', `/api/v1/admin-panel/tickets/${thread.ticket.id}/reply`, { body: 'Bakiyen düzeltildi.' });
+    await support.getByRole('button', { name: 'Kapat' }).first().click();
+    await openSupport();
+    await eventually(() => textsOf(page, '[data-ticket] header span')).toEqual(['✓ Yanıtlandı']);
+    expect(await dialog(page, 'support').locator('[data-ticket]').textContent()).toContain('🛡️ Tomiza Destek Ekibi: Bakiyen düzeltildi.');
+    await shoot(page, 'people-support');
     expect(app.pageErrors).toEqual([]);
   });
 });

@@ -54,6 +54,12 @@ describe('userCardView', () => {
     expect(view).toMatchObject({ handle: 'oyuncu', name: 'oyuncu', knownUsername: null, presence: 'online', friendshipStatus: 'none' });
   });
 
+  it('does not take the stand-in handle from an opener as a user name; the record may confirm it', () => {
+    const input = { userId: 'u1', username: 'oyuncu', displayName: '' };
+    expect(userCardView(sources({ input }))).toMatchObject({ handle: 'oyuncu', knownUsername: null });
+    expect(userCardView(sources({ input, record: record({ username: 'oyuncu' }) })).knownUsername).toBe('oyuncu');
+  });
+
   it('prefers the record, then the opener, for names; a record without one keeps the opener’s', () => {
     const input = { userId: 'u1', username: 'zey', displayName: 'Zey' };
     expect(userCardView(sources({ input }))).toMatchObject({ handle: 'zey', knownUsername: 'zey', name: 'Zey' });

@@ -39,6 +39,10 @@ export interface UserCardView {
 
 const filled = (text: string | null | undefined): string | null => (text ? text : null);
 
+// Openers that know no name may pass the stand-in itself; from an opener it proves nothing, and a
+// request in its name would reach whoever really is called that.
+const openerUsername = (text: string | null | undefined): string | null => (text === FALLBACK_HANDLE ? null : filled(text));
+
 function statusFromEntry(entry: FriendEntry | null): FriendshipStatus {
   if (!entry) return 'none';
   if (entry.status === 'accepted') return 'accepted';
@@ -48,7 +52,7 @@ function statusFromEntry(entry: FriendEntry | null): FriendshipStatus {
 export function userCardView({ input, record, viewer, friends, cosmeticsByUser }: UserCardSources): UserCardView {
   const self = viewer !== null && viewer.id === input.userId;
   const friendEntry = friends.find((f) => f.peer_id === input.userId) ?? null;
-  const knownUsername = filled(record?.username) ?? filled(input.username);
+  const knownUsername = filled(record?.username) ?? openerUsername(input.username);
   const handle = knownUsername ?? FALLBACK_HANDLE;
   const ownAvatar = self ? viewer.avatar_url : null;
   return {
