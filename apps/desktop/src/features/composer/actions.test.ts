@@ -1,17 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, me, message } from '../../testing';
+import { deferred } from '../../testing/dialogTestSupport';
 import { createComposerActions } from './actions';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 function setup(api = fakeEndpoints(), now = () => 10_000) {
   const { store, state } = makeStore();

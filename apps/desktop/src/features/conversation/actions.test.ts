@@ -1,15 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
 import { fakeEndpoints, makeStore, me, message, reaction } from '../../testing';
+import { deferred } from '../../testing/dialogTestSupport';
 import { createConversationActions } from './actions';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((res) => {
-    resolve = res;
-  });
-  return { promise, resolve };
-}
 
 function setup(api = fakeEndpoints(), copy = async (_text: string) => true) {
   const { store, state } = makeStore();

@@ -8,7 +8,7 @@ import { forwardedMessageBody, serviceEndpoints, type ServiceEndpoints } from '.
 import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
 import { copyText } from '../../lib/copyText';
 import { saveObjectUrl } from '../../lib/downloadJson';
-import { latestOnly } from '../../lib/latestOnly';
+import { latestOnly, type LatestOnly } from '../../lib/latestOnly';
 import { clientStore } from '../../store';
 import { exportConversationText, exportFileName } from './conversationRows';
 import { oppositeAction, reactionToggleAction, translatePhrases } from './messageActionsLogic';
@@ -40,31 +40,28 @@ function failureText(error: unknown, fallback: string): string {
 
 export function createConversationActions(deps: ConversationActionDeps = pageDeps) {
   const { api, store, copy } = deps;
-  const latestPins = latestOnly<'pins'>();
-  const latestPolls = latestOnly<'polls'>();
+  const latestPins = latestOnly<'list'>();
+  const latestPolls = latestOnly<'list'>();
   const state = () => store.getState();
   const isOpen = (conversationId: RecordId) => state().activeConversationId === conversationId;
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
 
-  async function reloadPins(conversationId: RecordId): Promise<void> {
-    const ticket = latestPins.start('pins');
+  /** Replaces a list with a fresh one, unless a newer load started or the conversation was left. */
+  async function reloadList<T>(latest: LatestOnly<'list'>, load: () => Promise<T[]>, conversationId: RecordId, apply: (list: T[]) => void) {
+    const ticket = latest.start('list');
     try {
-      const pins = await api.listPinnedMessages(conversationId);
-      if (ticket.isCurrent() && isOpen(conversationId)) state().setPins(Array.isArray(pins) ? pins : []);
+      const list = await load();
+      if (ticket.isCurrent() && isOpen(conversationId)) apply(Array.isArray(list) ? list : []);
     } catch {
       // A failed reload keeps the list on screen.
     }
   }
 
-  async function reloadPolls(conversationId: RecordId): Promise<void> {
-    const ticket = latestPolls.start('polls');
-    try {
-      const polls = await api.listPolls(conversationId);
-      if (ticket.isCurrent() && isOpen(conversationId)) state().setPolls(Array.isArray(polls) ? polls : []);
-    } catch {
-      // As above.
-    }
-  }
+  const reloadPins = (conversationId: RecordId) =>
+    reloadList(latestPins, () => api.listPinnedMessages(conversationId), conversationId, (pins) => state().setPins(pins));
+
+  const reloadPolls = (conversationId: RecordId) =>
+    reloadList(latestPolls, () => api.listPolls(conversationId), conversationId, (polls) => state().setPolls(polls));
 
   return {
     reloadPins,
@@ -72,8 +69,8 @@ export function createConversationActions(deps: ConversationActionDeps = pageDep
 
     /** A conversation opened (or none is): forget the last one's lists, then load the new ones. */
     conversationOpened(conversationId: RecordId | null): void {
-      latestPins.cancel('pins');
-      latestPolls.cancel('polls');
+      latestPins.cancel('list');
+      latestPolls.cancel('list');
       state().conversationSwitched();
       if (conversationId === null) return;
       void reloadPins(conversationId);
