@@ -27,6 +27,7 @@ function openDialog(given: Parameters<typeof fakeEndpoints>[0]) {
 }
 
 beforeEach(() => {
+  localStorage.clear();
   clientStore.getState().setUser(me);
   clientStore.getState().clearToast();
 });
@@ -114,5 +115,36 @@ describe('settings dialog', () => {
     expect(endpoints.current.calls.upsertLinkedAccount).toEqual([['riot', ' Oyuncu#TR1 ', '']]);
     expect(ui.texts('[data-part="linked-accounts"] li')).toEqual(['STEAM: gece']);
     expect(ui.find<HTMLInputElement>('[placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)"]')?.value).toBe('');
+  });
+
+  it('switches to another saved account with its tokens and forgets an entry without signing out', async () => {
+    const saved = [
+      { userId: 'me', username: 'ada', displayName: 'Ada', accessToken: 'a-ada', refreshToken: 'r-ada' },
+      { userId: 'u9', username: 'bora', displayName: 'Bora', accessToken: 'a-bora', refreshToken: 'r-bora' },
+    ];
+    localStorage.setItem('tomiza_saved_accounts', JSON.stringify(saved));
+    localStorage.setItem('tomiza_access_token', 'a-ada');
+    clientStore.getState().setModal('settings');
+    const { ui, openTab } = openDialog({ getMe: async () => ({ ...me, id: 'u9', username: 'bora' }) });
+    await settle();
+    openTab('extras');
+    const chips = () => ui.findAll('[data-part="saved-accounts"] li');
+    expect(chips().map((chip) => [...chip.querySelectorAll('button')].map((b) => b.textContent))).toEqual([['×'], ['Geç', '×']]);
+
+    ui.click(chips()[0].querySelector('button')!);
+    expect(ui.find('[data-part="saved-accounts"]')).toBeNull();
+    expect(clientStore.getState().user?.id).toBe('me');
+
+    localStorage.setItem('tomiza_saved_accounts', JSON.stringify(saved));
+    ui.rerender(<></>);
+    const again = openDialog({ getMe: async () => ({ ...me, id: 'u9', username: 'bora' }) });
+    await settle();
+    again.openTab('extras');
+    again.ui.click(again.button('Geç')!);
+    await settle();
+    expect(localStorage.getItem('tomiza_access_token')).toBe('a-bora');
+    expect(clientStore.getState().user?.username).toBe('bora');
+    expect(clientStore.getState().modal).toBeNull();
+    expect(clientStore.getState().toast).toEqual({ kind: 'success', text: '@bora hesabına geçildi!' });
   });
 });
