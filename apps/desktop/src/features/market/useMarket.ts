@@ -116,4 +116,3 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
   };
 }
 
-export type MarketModel = ReturnType<typeof useMarket>;

@@ -44,4 +44,3 @@ export function useConsoleData(view: ConsoleView) {
   return { tab, setTab, search, setSearch, slots, reload, patchSlots };
 }
 
-export type ConsoleData = ReturnType<typeof useConsoleData>;
