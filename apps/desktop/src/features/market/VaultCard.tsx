@@ -11,7 +11,7 @@ export function VaultCard({ vault, onBuy }: { vault: MythicVault | null | undefi
   return (
     <section
       data-part="vault"
-      class="relative overflow-hidden rounded-2xl border border-fuchsia-500/40 bg-gradient-to-br from-violet-950 via-indigo-950 to-fuchsia-950 p-5 text-white shadow-lg shadow-fuchsia-900/30"
+      class="relative overflow-hidden rounded-2xl border border-fuchsia-500/40 bg-[#2e1065] bg-[linear-gradient(135deg,#2e1065,#1e1b4b_55%,#4a044e)] p-5 text-white shadow-lg shadow-fuchsia-900/30"
     >
       <div class="pointer-events-none absolute -right-10 -top-16 h-48 w-48 rounded-full bg-fuchsia-500/25 blur-3xl" />
       <span class="relative inline-block rounded-full bg-white/10 px-3 py-1 text-[0.6875rem] font-bold tracking-wide ring-1 ring-white/20">

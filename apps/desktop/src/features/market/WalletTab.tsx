@@ -28,7 +28,7 @@ const WAYS_TO_EARN: ReadonlyArray<{ icon: string; title: string; text: string }>
 export function WalletTab({ balance, onOpenQuests }: { balance: number; onOpenQuests(): void }) {
   return (
     <div class="flex flex-col gap-4">
-      <section class="rounded-2xl border border-emerald-400/30 bg-gradient-to-br from-emerald-500/15 via-teal-500/5 to-transparent p-5">
+      <section class="rounded-2xl border border-emerald-400/30 bg-[linear-gradient(135deg,rgba(16,185,129,0.15),rgba(20,184,166,0.05),transparent)] p-5">
         <h3 class="font-display text-lg font-extrabold text-ink">%100 Emeğe Dayalı Oyuncu Ekonomisi</h3>
         <p class="mt-1 font-display text-2xl font-black text-live">{formatCrystals(balance)}</p>
         <p class="mt-2 text-xs leading-relaxed text-ink-muted">

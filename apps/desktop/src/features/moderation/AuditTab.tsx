@@ -14,7 +14,7 @@ export interface AuditTabProps {
 export function AuditTab({ entries, verdict, onVerify }: AuditTabProps) {
   return (
     <div class="flex flex-col gap-3">
-      <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-emerald-400/40 bg-gradient-to-br from-emerald-500/15 to-transparent p-4">
+      <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-emerald-400/40 bg-[linear-gradient(135deg,rgba(16,185,129,0.15),transparent)] p-4">
         <ShieldCheck size={22} className="shrink-0 text-live" />
         <div class="min-w-0 flex-1">
           <h3 class="text-sm font-bold text-ink">5651 SHA-256 Erişim Kayıt Zinciri Doğrulaması</h3>

@@ -11,7 +11,7 @@ export interface AimArenaPanelProps {
 export function AimArenaPanel({ arena, bestScore, onStart, onHit }: AimArenaPanelProps) {
   return (
     <div class="flex flex-col gap-3">
-      <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-rose-400/30 bg-gradient-to-br from-rose-500/15 via-amber-500/10 to-transparent p-4">
+      <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-rose-400/30 bg-[linear-gradient(135deg,rgba(244,63,94,0.15),rgba(245,158,11,0.1),transparent)] p-4">
         <div class="min-w-0 flex-1">
           <h4 class="text-sm font-bold text-ink">🎯 20 Saniye Refleks & Aim Isınma Arenası</h4>
           <p class="text-xs text-ink-muted">
@@ -27,7 +27,7 @@ export function AimArenaPanel({ arena, bestScore, onStart, onHit }: AimArenaPane
       </section>
       <div
         data-part="aim-arena"
-        class="relative h-64 w-full select-none overflow-hidden rounded-2xl border border-slate-700 bg-gradient-to-b from-slate-900 to-slate-950"
+        class="relative h-64 w-full select-none overflow-hidden rounded-2xl border border-slate-700 bg-[#020617] bg-[linear-gradient(180deg,#0f172a,#020617)]"
       >
         {arena.running ? (
           <>
@@ -41,7 +41,7 @@ export function AimArenaPanel({ arena, bestScore, onStart, onHit }: AimArenaPane
               data-part="aim-target"
               onMouseDown={onHit}
               style={{ left: `${arena.x}%`, top: `${arena.y}%` }}
-              class="absolute grid h-11 w-11 -translate-x-1/2 -translate-y-1/2 cursor-crosshair place-items-center rounded-full border-2 border-white bg-gradient-to-br from-rose-500 to-amber-400 shadow-[0_0_18px_rgba(244,63,94,0.75)] transition-transform duration-75 active:scale-90"
+              class="absolute grid h-11 w-11 -translate-x-1/2 -translate-y-1/2 cursor-crosshair place-items-center rounded-full border-2 border-white bg-rose-500 bg-[linear-gradient(135deg,#f43f5e,#fbbf24)] shadow-[0_0_18px_rgba(244,63,94,0.75)] transition-transform duration-75 active:scale-90"
             >
               <span class="h-2 w-2 rounded-full bg-white" />
             </button>

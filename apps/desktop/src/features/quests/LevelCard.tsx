@@ -4,7 +4,7 @@ import type { GamificationRecord } from './questTypes';
 
 export function LevelCard({ record, onClaimDaily }: { record: GamificationRecord; onClaimDaily(): Promise<void> }) {
   return (
-    <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-indigo-400/40 bg-gradient-to-br from-indigo-500/20 via-violet-500/10 to-transparent p-4">
+    <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-indigo-400/40 bg-[linear-gradient(135deg,rgba(99,102,241,0.2),rgba(139,92,246,0.1),transparent)] p-4">
       <div class="min-w-0 flex-1">
         <p class="font-display text-base font-extrabold text-ink">{levelLine(record)}</p>
         <p class="mt-0.5 text-xs text-ink-muted">

@@ -9,8 +9,8 @@ export interface QuestRowProps {
 }
 
 const BAR = {
-  daily: 'from-amber-400 to-emerald-400',
-  weekly: 'from-indigo-400 to-emerald-400',
+  daily: 'bg-amber-400 bg-[linear-gradient(90deg,#fbbf24,#34d399)]',
+  weekly: 'bg-indigo-400 bg-[linear-gradient(90deg,#818cf8,#34d399)]',
 };
 
 export function QuestRow({ quest, kind, onClaim }: QuestRowProps) {
@@ -36,7 +36,7 @@ export function QuestRow({ quest, kind, onClaim }: QuestRowProps) {
         )}
       </div>
       <div class="mt-2.5 h-1.5 overflow-hidden rounded-full bg-surface" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
-        <div class={`h-full rounded-full bg-gradient-to-r ${BAR[kind]}`} style={{ width: `${percent}%` }} />
+        <div class={`h-full rounded-full ${BAR[kind]}`} style={{ width: `${percent}%` }} />
       </div>
     </li>
   );
