@@ -172,7 +172,7 @@ describe('people: user card and friends dialog', () => {
     await shoot(page, 'people-inbox');
     await mention.click();
     await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${dm?.id}"]`).count()).toBe(1);
-    expect(await inbox.count()).toBe(0);
+    await eventually(() => inbox.count()).toBe(0);
     expect(app.pageErrors).toEqual([]);
   });
 

@@ -6,21 +6,18 @@ import Mic from 'lucide-react/icons/mic';
 import Plus from 'lucide-react/icons/plus';
 import X from 'lucide-react/icons/x';
 import { useCallback, useEffect, useState } from 'preact/hooks';
-import { isApiError } from '../../api/apiError';
-import { serviceEndpoints, type LfgPostForm } from '../../api/endpoints';
+import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
 import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
+import { closeLfgPost, createLfgPost, joinLfgPost, listLfgPosts, lobbyFailure, lobbyToast } from './actions';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
 
 export interface GamerHubDialogProps {
   onJoinedSquad?: (conversationId: RecordId, title: string) => unknown;
 }
-
-const toast = (kind: 'success' | 'error', text: string) => clientStore.getState().showToast(kind, text);
-const failure = (error: unknown, fallback: string) => toast('error', isApiError(error) ? error.message : fallback);
 
 export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
   const setModal = useClientStore((s) => s.setModal);
@@ -32,7 +29,7 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
 
   const load = useCallback(async () => {
     // A failed load leaves the list as it was.
-    const answer = await serviceEndpoints.listLfgPosts<LfgPost>().catch(() => null);
+    const answer = await listLfgPosts().catch(() => null);
     if (answer) setPosts(answer);
   }, []);
   useEffect(() => {
@@ -42,12 +39,12 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
   const create = useGuardedSubmit(async () => {
     let lobby;
     try {
-      lobby = await serviceEndpoints.createLfgPost(form);
+      lobby = await createLfgPost(form);
     } catch (error) {
-      failure(error, 'İlan oluşturulamadı.');
+      lobbyFailure(error, 'İlan oluşturulamadı.');
       return;
     }
-    toast('success', 'Takım ilanı açıldı ve lobi sohbeti hazırlandı!');
+    lobbyToast('success', 'Takım ilanı açıldı ve lobi sohbeti hazırlandı!');
     setFormShown(false);
     setForm((f) => ({ ...f, description: '' }));
     await onJoinedSquad?.(lobby.conversation_id, lobby.title);
@@ -170,18 +167,18 @@ function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
   const join = async () => {
     let lobby;
     try {
-      lobby = await serviceEndpoints.joinLfgPost(post.id);
+      lobby = await joinLfgPost(post.id);
     } catch (error) {
-      failure(error, 'Lobiye katılınamadı.');
+      lobbyFailure(error, 'Lobiye katılınamadı.');
       return;
     }
     await onJoinedSquad?.(lobby.conversation_id, lobbyTitle(post));
     clientStore.getState().setModal(null);
-    toast('success', `${post.game_name} takım lobisine katıldın!`);
+    lobbyToast('success', `${post.game_name} takım lobisine katıldın!`);
   };
   // Closing reports nothing on failure and keeps the list as it is.
   const close = async () => {
-    const closed = await serviceEndpoints.closeLfgPost(post.id).then(
+    const closed = await closeLfgPost(post.id).then(
       () => true,
       () => false,
     );

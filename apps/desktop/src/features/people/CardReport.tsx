@@ -1,9 +1,8 @@
 import Flag from 'lucide-react/icons/flag';
 import { useEffect, useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { Button } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { submitReport, toast, toastFailure } from './actions';
 import { CARD_REPORT_REASONS, DEFAULT_REPORT_REASON } from './peopleTexts';
 
 /**
@@ -25,7 +24,7 @@ export function CardReport({ userId, handle, username }: { userId: RecordId; han
   }
   const send = async () => {
     try {
-      await serviceEndpoints.submitReport({ target_type: 'user', target_id: userId, reason_code: reason, description: description.trim() });
+      await submitReport({ target_type: 'user', target_id: userId, reason_code: reason, description: description.trim() });
     } catch (error) {
       toastFailure(error, 'Şikayet gönderilemedi.');
       return;

@@ -2,12 +2,11 @@
 
 import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { ConversationSummary, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { createGroupDm, toast, toastFailure } from './actions';
 import { toggleMember } from './groupMembers';
 
 export interface CreateGroupDialogProps {
@@ -29,7 +28,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
     }
     let created: ConversationSummary;
     try {
-      created = await serviceEndpoints.createGroupDm(name, chosen);
+      created = await createGroupDm(name, chosen);
     } catch (error) {
       toastFailure(error, 'Grup oluşturulamadı.');
       return;

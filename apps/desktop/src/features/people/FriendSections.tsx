@@ -2,12 +2,11 @@ import Ban from 'lucide-react/icons/ban';
 import MessageCircle from 'lucide-react/icons/message-circle';
 import UserPlus from 'lucide-react/icons/user-plus';
 import type { ComponentChildren } from 'preact';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { FriendEntry, MediaAddress, PresenceStatus, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
 import { clientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { acceptFriend, blockUser, removeFriend, toast, toastFailure } from './actions';
 import type { FriendGroups } from './friendGroups';
 import type { DirectoryEntry } from './peopleRecords';
 import { presenceWord } from './peopleTexts';
@@ -102,7 +101,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
                 variant="success"
                 onClick={() =>
                   act(
-                    () => serviceEndpoints.acceptFriend(f.id),
+                    () => acceptFriend(f.id),
                     'İstek kabul edilemedi.',
                     () => toast('success', `${f.peer_display_name} arkadaş olarak eklendi! Sohbetler listesinde hazır.`),
                   )
@@ -110,7 +109,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
               >
                 Kabul Et
               </Button>
-              <Button size="sm" variant="ghost" onClick={() => act(() => serviceEndpoints.removeFriend(f.id), 'İstek reddedilemedi.')}>
+              <Button size="sm" variant="ghost" onClick={() => act(() => removeFriend(f.id), 'İstek reddedilemedi.')}>
                 Reddet
               </Button>
             </Row>
@@ -132,7 +131,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
             <IconButton
               label="Engelle"
               class="hover:text-rose-500!"
-              onClick={() => act(() => serviceEndpoints.blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
+              onClick={() => act(() => blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
             >
               <Ban size={15} />
             </IconButton>
@@ -150,7 +149,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
                   <span class="block truncate text-xs text-ink-muted">@{f.peer_username} • Onay bekleniyor</span>
                 </span>
               </span>
-              <Button size="sm" variant="ghost" onClick={() => act(() => serviceEndpoints.removeFriend(f.id), 'İstek geri çekilemedi.')}>
+              <Button size="sm" variant="ghost" onClick={() => act(() => removeFriend(f.id), 'İstek geri çekilemedi.')}>
                 Geri Çek
               </Button>
             </Row>

@@ -5,11 +5,10 @@ import Link from 'lucide-react/icons/link';
 import Search from 'lucide-react/icons/search';
 import UserPlus from 'lucide-react/icons/user-plus';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { copyWithToast, friendLink, toast, toastFailure } from './actions';
+import { copyWithToast, friendLink, sendFriendRequest, toast, toastFailure } from './actions';
 import { DirectorySection, FriendSections } from './FriendSections';
 import { friendGroups } from './friendGroups';
 import { friendRequestName } from './friendRequestName';
@@ -33,7 +32,7 @@ export function FriendsDialog({ onRefreshData, onOpenDm }: FriendsDialogProps) {
     if (!name) return;
     let status: string;
     try {
-      ({ status } = await serviceEndpoints.sendFriendRequest(name));
+      ({ status } = await sendFriendRequest(name));
     } catch (error) {
       toastFailure(error, 'İstek gönderilemedi.');
       return;

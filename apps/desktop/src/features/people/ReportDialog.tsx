@@ -2,11 +2,10 @@
 
 import TriangleAlert from 'lucide-react/icons/triangle-alert';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { submitReport, toast, toastFailure } from './actions';
 import { DEFAULT_REPORT_REASON, REPORT_REASONS } from './peopleTexts';
 
 export interface ReportDialogProps {
@@ -22,7 +21,7 @@ export function ReportDialog({ targetType, targetId, label }: ReportDialogProps)
 
   const submit = useGuardedSubmit(async () => {
     try {
-      await serviceEndpoints.submitReport({ target_type: targetType, target_id: targetId, reason_code: reason, description });
+      await submitReport({ target_type: targetType, target_id: targetId, reason_code: reason, description });
     } catch (error) {
       toastFailure(error, 'Bildirim gönderilemedi.');
       return;

@@ -2,18 +2,11 @@
 
 import Gamepad from 'lucide-react/icons/gamepad-2';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints, type RichStatusUpdate } from '../../api/endpoints';
 import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { toast, toastFailure, updateRichStatus } from './actions';
 import { PRESENCE_CHOICES, statusPresets } from './peopleTexts';
 import { CLEARED_STATUS, initialStatusForm, statusUpdate, type StatusForm } from './statusForm';
-
-async function sendStatus(update: RichStatusUpdate): Promise<void> {
-  const cosmetics = await serviceEndpoints.updateRichStatus(update);
-  clientStore.getState().upsertUserCosmetics(cosmetics);
-  clientStore.getState().setModal(null);
-}
 
 export function StatusPicker() {
   const user = useClientStore((s) => s.user);
@@ -23,7 +16,7 @@ export function StatusPicker() {
 
   const submit = useGuardedSubmit(async () => {
     try {
-      await sendStatus(statusUpdate(form));
+      await updateRichStatus(statusUpdate(form));
     } catch (error) {
       toastFailure(error, 'Durum güncellenemedi.');
       return;
@@ -32,7 +25,7 @@ export function StatusPicker() {
   });
   const clear = async () => {
     try {
-      await sendStatus(CLEARED_STATUS);
+      await updateRichStatus(CLEARED_STATUS);
     } catch {
       // Clearing is a shortcut; the dialog simply stays as it was.
       return;

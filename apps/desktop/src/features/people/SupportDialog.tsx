@@ -2,10 +2,9 @@
 
 import LifeBuoy from 'lucide-react/icons/life-buoy';
 import { useCallback, useEffect, useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { loadTickets, toast, toastFailure } from './actions';
+import { createSupportTicket, loadTickets, toast, toastFailure } from './actions';
 import type { SupportTicketThread } from './peopleRecords';
 import { SUPPORT_CATEGORIES } from './peopleTexts';
 
@@ -29,7 +28,7 @@ export function SupportDialog() {
 
   const submit = useGuardedSubmit(async () => {
     try {
-      await serviceEndpoints.createSupportTicket(category, subject, body);
+      await createSupportTicket(category, subject, body);
     } catch (error) {
       toastFailure(error, 'Talep gönderilemedi.');
       return;

@@ -6,11 +6,10 @@ import Settings from 'lucide-react/icons/settings';
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import UserPlus from 'lucide-react/icons/user-plus';
 import Video from 'lucide-react/icons/video';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { acceptFriend, sendFriendRequest, toast, toastFailure } from './actions';
 import type { UserCardView } from './userCardView';
 
 export interface UserCardCallbacks {
@@ -46,7 +45,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
   const addFriend = async () => {
     if (!knownUsername) return;
     try {
-      await serviceEndpoints.sendFriendRequest(knownUsername);
+      await sendFriendRequest(knownUsername);
     } catch (error) {
       toastFailure(error, 'İstek gönderilemedi.');
       return;
@@ -58,7 +57,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
   const accept = async () => {
     if (!friendshipId) return;
     try {
-      await serviceEndpoints.acceptFriend(friendshipId);
+      await acceptFriend(friendshipId);
     } catch (error) {
       toastFailure(error, 'İstek kabul edilemedi.');
       return;

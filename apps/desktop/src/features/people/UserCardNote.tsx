@@ -1,13 +1,12 @@
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { Button, TextInput } from '../../ui';
-import { toast, toastFailure } from './actions';
+import { saveFriendNote, toast, toastFailure } from './actions';
 
 /** The viewer's private note; a failed save says so and leaves the typed text in place. */
 export function UserCardNote({ userId, note, setNote }: { userId: RecordId; note: string; setNote(note: string): void }) {
   const save = async () => {
     try {
-      await serviceEndpoints.saveFriendNote(userId, note);
+      await saveFriendNote(userId, note);
       toast('success', 'Gizli not kaydedildi.');
     } catch (error) {
       toastFailure(error, 'Gizli not kaydedilemedi.');

@@ -3,13 +3,13 @@
 
 import { isApiError } from '../../api/apiError';
 import { buildShareLink, fetchMediaBlobUrl } from '../../api/client';
-import { serviceEndpoints } from '../../api/endpoints';
+import { serviceEndpoints, type ReportForm, type RichStatusUpdate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { copyText } from '../../lib/copyText';
 import { clientStore } from '../../store';
 import type { DirectoryEntry, InboxRecord, SupportTicketThread, UserCardRecord } from './peopleRecords';
 
-const toast = (kind: 'success' | 'error' | 'info', text: string) => clientStore.getState().showToast(kind, text);
+export const toast = (kind: 'success' | 'error' | 'info', text: string) => clientStore.getState().showToast(kind, text);
 
 /** One error toast: the service's own message when it sent one, else the action's fixed text. */
 export function toastFailure(error: unknown, fallback: string): void {
@@ -41,15 +41,26 @@ export const loadInbox = () => serviceEndpoints.getUnifiedInbox<InboxRecord>();
 
 export const loadTickets = () => serviceEndpoints.listMyTickets<SupportTicketThread>();
 
-/** Runs a service call; on failure shows its toast and answers false. */
-export async function attempt(call: () => Promise<unknown>, fallback: string): Promise<boolean> {
-  try {
-    await call();
-    return true;
-  } catch (error) {
-    toastFailure(error, fallback);
-    return false;
-  }
-}
+export const sendFriendRequest = (username: string) => serviceEndpoints.sendFriendRequest(username);
 
-export { toast };
+export const acceptFriend = (friendshipId: RecordId) => serviceEndpoints.acceptFriend(friendshipId);
+
+/** Rejects an incoming request, withdraws an outgoing one. */
+export const removeFriend = (friendshipId: RecordId) => serviceEndpoints.removeFriend(friendshipId);
+
+export const blockUser = (userId: RecordId) => serviceEndpoints.blockUser(userId);
+
+export const saveFriendNote = (userId: RecordId, note: string) => serviceEndpoints.saveFriendNote(userId, note);
+
+export const submitReport = (report: ReportForm) => serviceEndpoints.submitReport(report);
+
+export const createGroupDm = (title: string, memberIds: RecordId[]) => serviceEndpoints.createGroupDm(title, memberIds);
+
+export const createSupportTicket = (category: string, subject: string, body: string) => serviceEndpoints.createSupportTicket(category, subject, body);
+
+/** Sends the status and, once the service took it, shows it as the user's own and closes the picker. */
+export async function updateRichStatus(update: RichStatusUpdate): Promise<void> {
+  const cosmetics = await serviceEndpoints.updateRichStatus(update);
+  clientStore.getState().upsertUserCosmetics(cosmetics);
+  clientStore.getState().setModal(null);
+}

@@ -2,12 +2,10 @@
 
 import Plus from 'lucide-react/icons/plus';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { serverFailure, serverToast } from './serverActions';
-import { parseInviteInput } from './parseInviteInput';
+import { createServer, joinInvite, serverFailure, serverToast } from './actions';
 
 export interface CreateServerDialogProps {
   onServerReady?: (serverId: RecordId) => unknown;
@@ -21,7 +19,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
   const create = useGuardedSubmit(async () => {
     let server;
     try {
-      server = await serviceEndpoints.createServer(name.trim());
+      server = await createServer(name);
     } catch (error) {
       serverFailure(error, 'Sunucu oluşturulamadı.');
       return;
@@ -33,7 +31,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
   const join = useGuardedSubmit(async () => {
     let server;
     try {
-      server = await serviceEndpoints.joinInvite(parseInviteInput(invite).trim());
+      server = await joinInvite(invite);
     } catch (error) {
       serverFailure(error, 'Davet kodu geçersiz.');
       return;

@@ -2,12 +2,12 @@
 
 import Compass from 'lucide-react/icons/compass';
 import { useEffect, useState } from 'preact/hooks';
-import { serviceEndpoints, type PublicServerEntry, type ServerTemplate } from '../../api/endpoints';
+import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
 import { useClientStore } from '../../store';
 import { Button, Dialog, Tabs, useGuardedSubmit } from '../../ui';
-import { serverFailure, serverToast } from './serverActions';
+import { createServerFromTemplate, joinOfficialHub, joinPublicServer, listPublicServers, serverFailure, serverToast } from './actions';
 import { serverTemplates } from './serverTemplates';
 
 export interface DiscoveryDialogProps {
@@ -22,8 +22,7 @@ function usePublicServers(search: string) {
   const [latest] = useState(() => latestOnly<'discovery'>());
   useEffect(() => {
     const ticket = latest.start('discovery');
-    serviceEndpoints
-      .listPublicServers(search)
+    listPublicServers(search)
       .then((answer) => {
         if (ticket.isCurrent()) setResults(answer);
       })
@@ -72,13 +71,13 @@ function DiscoverTab({ onOpenServer, close }: TabProps) {
   const results = usePublicServers(search);
   // Joining reports nothing on failure: the dialog simply stays open.
   const joinHub = async () => {
-    const hub = await serviceEndpoints.joinOfficialHub().catch(() => null);
+    const hub = await joinOfficialHub().catch(() => null);
     if (!hub) return;
     await onOpenServer?.(hub.server_id);
     close();
   };
   const join = async (server: PublicServerEntry) => {
-    const joined = await serviceEndpoints.joinPublicServer(server.id).then(
+    const joined = await joinPublicServer(server.id).then(
       () => true,
       () => false,
     );
@@ -132,7 +131,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
   const build = useGuardedSubmit(async () => {
     let server;
     try {
-      server = await serviceEndpoints.createServerFromTemplate(name.trim(), template, isPublic);
+      server = await createServerFromTemplate(name, template, isPublic);
     } catch (error) {
       serverFailure(error, 'Sunucu kurulamadı.');
       return;

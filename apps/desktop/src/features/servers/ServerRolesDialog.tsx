@@ -2,10 +2,9 @@
 
 import Shield from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { serverFailure, serverToast } from './serverActions';
+import { createRole, serverFailure, serverToast } from './actions';
 import { DEFAULT_ROLE_COLOR, DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
 export interface ServerRolesDialogProps {
@@ -25,7 +24,7 @@ export function ServerRolesDialog({ onRefreshServer }: ServerRolesDialogProps) {
     const roleName = name.trim();
     if (!serverId || roleName === '') return;
     try {
-      await serviceEndpoints.createRole(serverId, roleName, roleColorValue(color), mask);
+      await createRole(serverId, roleName, roleColorValue(color), mask);
     } catch (error) {
       serverFailure(error, 'Rol oluşturulamadı.');
       return;

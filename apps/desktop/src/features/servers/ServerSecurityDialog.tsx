@@ -4,11 +4,11 @@
 import CalendarDays from 'lucide-react/icons/calendar-days';
 import ShieldCheck from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
-import { serviceEndpoints, type RsvpStatus } from '../../api/endpoints';
+import type { RsvpStatus } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
-import { serverToast } from './serverActions';
+import { createServerEvent, rsvpServerEvent, saveServerSecurity, serverToast } from './actions';
 import { RSVP_BUTTONS, rsvpCounts, securitySaveFailureText, settingsToSave, type SecurityForm } from './securitySettings';
 import { useServerSecurity } from './useServerSecurity';
 
@@ -35,7 +35,7 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
   const save = async () => {
     const forServer = serverId;
     try {
-      await serviceEndpoints.updateServerSecuritySettings(forServer, settingsToSave(security.settings, form));
+      await saveServerSecurity(forServer, settingsToSave(security.settings, form));
       serverToast('success', 'Sunucu AutoMod ve güvenlik ayarları kaydedildi!');
     } catch (error) {
       serverToast('error', securitySaveFailureText(error));
@@ -109,7 +109,7 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
   const add = useGuardedSubmit(async () => {
     const forServer = serverId;
     try {
-      await serviceEndpoints.createServerEvent(forServer, title, game, time);
+      await createServerEvent(forServer, title, game, time);
     } catch {
       return;
     }
@@ -119,7 +119,7 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
   const rsvp = async (eventId: RecordId, status: RsvpStatus) => {
     const forServer = serverId;
     try {
-      await serviceEndpoints.rsvpServerEvent(eventId, status);
+      await rsvpServerEvent(eventId, status);
     } catch {
       return;
     }

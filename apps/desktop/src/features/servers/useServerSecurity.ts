@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import { serviceEndpoints, type ServerSecuritySettings } from '../../api/endpoints';
+import type { ServerSecuritySettings } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
+import { loadServerSecurity } from './actions';
 import { DEFAULT_SECURITY_FORM, securityForm, type SecurityForm, type ServerEvent, type ServerSecurityOverview } from './securitySettings';
 
 export interface ServerSecurityState {
@@ -34,7 +35,7 @@ export function useServerSecurity(serverId: RecordId) {
       const ticket = latest.start('security');
       let answer: ServerSecurityOverview;
       try {
-        answer = await serviceEndpoints.getServerSecuritySettings<ServerSecurityOverview>(forServer);
+        answer = await loadServerSecurity(forServer);
       } catch {
         return;
       }
