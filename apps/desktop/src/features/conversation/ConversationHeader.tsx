@@ -166,14 +166,16 @@ export function ConversationHeader(props: ConversationHeaderProps) {
             </IconButton>
           </>
         ) : null}
-        <IconButton
-          label="Katılımcılar"
-          active={rightPanelOpen}
-          class="hidden min-[80rem]:inline-flex"
-          onClick={() => clientStore.getState().setRightPanelOpen(!rightPanelOpen)}
-        >
-          <Users size={17} />
-        </IconButton>
+        {/* The panel needs room: the button shows only on windows at least 80rem wide. */}
+        <span class="hidden min-[80rem]:contents">
+          <IconButton
+            label="Katılımcılar"
+            active={rightPanelOpen}
+            onClick={() => clientStore.getState().setRightPanelOpen(!rightPanelOpen)}
+          >
+            <Users size={17} />
+          </IconButton>
+        </span>
       </div>
     </header>
   );
