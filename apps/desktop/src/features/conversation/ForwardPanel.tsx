@@ -27,7 +27,7 @@ export function ForwardPanel() {
   const selfId = useClientStore((s) => s.user?.id);
   if (!source) return null;
   return (
-    <section data-part="forward-panel" class="mx-5 mb-2 rounded-2xl border border-line bg-surface-2 p-3">
+    <section data-part="forward-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface-2 p-3">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-xs font-bold text-ink">Mesajı Hangi Sohbete İletmek İstiyorsun?</h3>
         <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setForwardSource(null)}>

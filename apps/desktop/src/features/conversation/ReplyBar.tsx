@@ -30,7 +30,7 @@ export function ReplyBar() {
   const target = useClientStore((s) => s.replyTarget);
   if (!target) return null;
   return (
-    <div data-part="reply-bar" class="mx-5 mb-1.5 flex items-center gap-2 rounded-xl border-l-4 border-accent bg-surface-2 px-3 py-1.5 text-xs text-ink-muted">
+    <div data-part="reply-bar" class="mx-4 mb-1.5 flex items-center gap-2 rounded-xl border-l-4 border-accent bg-surface-2 px-3 py-1.5 text-xs text-ink-muted">
       <span class="min-w-0 flex-1 truncate">
         <b class="text-ink">{target.sender_display_name}</b> yanıtlanıyor — {target.content}
       </span>
