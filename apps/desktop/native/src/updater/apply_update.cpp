@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/update_platform.h"
+#include "updater/file_digest.h"
 #include "updater/install_script.h"
 #include "updater/path_text.h"
 #include "updater/staged_update.h"
@@ -32,7 +33,8 @@ std::string build_script_for_this_system(unsigned long process_id, const std::st
 }  // namespace
 
 std::optional<std::string> apply_update_and_restart(std::string_view release_key) {
-    const auto staged = read_pending_update();
+    // A record that is not newer than this build is never installed (reading it throws it away).
+    const auto staged = read_pending_update_record();
     if (!staged) return std::nullopt;
     errno = 0;
     const auto executable = platform::executable_path();
@@ -45,12 +47,18 @@ std::optional<std::string> apply_update_and_restart(std::string_view release_key
     // From here on the record is gone, whatever follows, so a failing install cannot loop.
     if (const auto dir = updates_dir()) remove_quietly(*dir / "pending_update.json");
 
-    const auto script = build_script_for_this_system(process_id, staged->installer_path, utf8_from_path(*executable));
+    const auto script =
+        build_script_for_this_system(process_id, staged->meta.installer_path, utf8_from_path(*executable));
 
-    // Checked as late as possible: the file may have changed on disk since it was staged. A
-    // refused installer is thrown away so that the next staging request fetches a sound one.
-    const auto installer = path_from_utf8(staged->installer_path);
-    if (verify_installer_signature(installer, signature_path_for(installer), release_key) != SignatureCheck::valid) {
+    // Checked as late as possible: the file may have changed on disk since it was staged. Only the
+    // very file whose digest was taken at staging is started, and only with a signature that
+    // names the recorded version, so an edited record cannot start another release (an older
+    // one, say). A refused installer is thrown away so that the next staging request fetches a
+    // sound one.
+    const auto installer = path_from_utf8(staged->meta.installer_path);
+    if (sha256_hex_of_file(installer) != staged->installer_sha256 ||
+        verify_release_installer(installer, signature_path_for(installer), release_key, staged->meta.version) !=
+            SignatureCheck::valid) {
         remove_quietly(installer);
         remove_quietly(signature_path_for(installer));
         return std::nullopt;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "updater/release_version.h"
+
 namespace tomiza::updater {
 namespace {
 
@@ -136,8 +138,11 @@ std::optional<std::vector<unsigned char>> signed_message(const std::filesystem::
 
 bool is_release_key(std::string_view public_key) { return sodium_ready() && parse_public_key(public_key); }
 
-SignatureCheck verify_minisign_signature(const std::filesystem::path& file, std::string_view signature_text,
-                                         std::string_view public_key) {
+namespace {
+
+// The check itself; on success `trusted_comment` receives the signed comment.
+SignatureCheck check_minisign_signature(const std::filesystem::path& file, std::string_view signature_text,
+                                        std::string_view public_key, std::string* trusted_comment) {
     if (!sodium_ready()) return SignatureCheck::no_release_key;
     const auto key = parse_public_key(public_key);
     if (!key) return SignatureCheck::no_release_key;
@@ -160,19 +165,48 @@ SignatureCheck verify_minisign_signature(const std::filesystem::path& file, std:
                                     comment_message.size(), key->key.data()) != 0) {
         return SignatureCheck::forged;
     }
+    if (trusted_comment) *trusted_comment = signature->trusted_comment;
     return SignatureCheck::valid;
 }
 
-SignatureCheck verify_installer_signature(const std::filesystem::path& installer,
-                                          const std::filesystem::path& signature_file,
-                                          std::string_view public_key) {
+SignatureCheck check_installer_signature(const std::filesystem::path& installer, const std::filesystem::path& signature_file,
+                                         std::string_view public_key, std::string* trusted_comment) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(signature_file, ec);
     if (ec || size > max_signature_file_bytes) return SignatureCheck::malformed_signature;
     std::ifstream in(signature_file, std::ios::binary);
     if (!in) return SignatureCheck::malformed_signature;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return verify_minisign_signature(installer, text, public_key);
+    return check_minisign_signature(installer, text, public_key, trusted_comment);
+}
+
+}  // namespace
+
+SignatureCheck verify_minisign_signature(const std::filesystem::path& file, std::string_view signature_text,
+                                         std::string_view public_key) {
+    return check_minisign_signature(file, signature_text, public_key, nullptr);
+}
+
+SignatureCheck verify_installer_signature(const std::filesystem::path& installer,
+                                          const std::filesystem::path& signature_file,
+                                          std::string_view public_key) {
+    return check_installer_signature(installer, signature_file, public_key, nullptr);
+}
+
+bool trusted_comment_names_release(std::string_view trusted_comment, std::string_view version) {
+    constexpr std::string_view product = "Tomiza ";
+    if (!trusted_comment.starts_with(product)) return false;
+    const auto named = trusted_comment.substr(product.size());
+    return !named.empty() && !version.empty() && parse_version(named) == parse_version(version);
+}
+
+SignatureCheck verify_release_installer(const std::filesystem::path& installer,
+                                        const std::filesystem::path& signature_file, std::string_view public_key,
+                                        std::string_view version) {
+    std::string trusted_comment;
+    const auto check = check_installer_signature(installer, signature_file, public_key, &trusted_comment);
+    if (check != SignatureCheck::valid) return check;
+    return trusted_comment_names_release(trusted_comment, version) ? SignatureCheck::valid : SignatureCheck::other_release;
 }
 
 }  // namespace tomiza::updater

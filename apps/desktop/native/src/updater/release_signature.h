@@ -14,6 +14,7 @@ enum class SignatureCheck {
     other_key,            // signed, but by a key other than the trusted one
     unreadable_file,      // the installer itself could not be read
     forged,               // the installer or the trusted comment does not match the signature
+    other_release,        // soundly signed, but for another release than the one asked for
 };
 
 // The base64 line of the minisign public key this build trusts; empty when the build was made
@@ -32,5 +33,15 @@ SignatureCheck verify_minisign_signature(const std::filesystem::path& file, std:
 SignatureCheck verify_installer_signature(const std::filesystem::path& installer,
                                           const std::filesystem::path& signature_file,
                                           std::string_view public_key);
+
+// Whether a signature's trusted comment names this release: "Tomiza <version>", the version
+// compared as release versions are.
+bool trusted_comment_names_release(std::string_view trusted_comment, std::string_view version);
+
+// The installer check for one release: a valid signature whose trusted comment names `version`,
+// so that the signature of another release (an older one, say) is never taken for this one.
+SignatureCheck verify_release_installer(const std::filesystem::path& installer,
+                                        const std::filesystem::path& signature_file, std::string_view public_key,
+                                        std::string_view version);
 
 }  // namespace tomiza::updater

@@ -23,9 +23,13 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     return text;
 }
 
-// The record in either accepted form: an object with the three keys (others skipped) or an
-// array of exactly the three fields in order; every field a string.
-std::optional<StagedUpdateMeta> parse_record(const std::string& text) {
+bool is_sha256_hex(const std::string& text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The record in either accepted form: an object with the four keys (others skipped) or an array
+// of exactly the four fields in order; every field a string, the digest 64 lower-case hex digits.
+std::optional<PendingUpdateRecord> parse_record(const std::string& text) {
     // A byte-order mark is not white space, although the JSON reader would skip it.
     if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
 
@@ -48,24 +52,27 @@ std::optional<StagedUpdateMeta> parse_record(const std::string& text) {
     const auto value = nlohmann::json::parse(text, watch_keys, /*allow_exceptions=*/false);
     if (value.is_discarded() || repeated_key) return std::nullopt;
 
-    const nlohmann::json* fields[3] = {nullptr, nullptr, nullptr};
+    const nlohmann::json* fields[4] = {nullptr, nullptr, nullptr, nullptr};
     if (value.is_object()) {
-        const char* keys[3] = {"version", "installer_path", "announcement"};
-        for (int i = 0; i < 3; ++i) {
+        const char* keys[4] = {"version", "installer_path", "announcement", "installer_sha256"};
+        for (int i = 0; i < 4; ++i) {
             const auto found = value.find(keys[i]);
             if (found == value.end()) return std::nullopt;
             fields[i] = &*found;
         }
-    } else if (value.is_array() && value.size() == 3) {
-        for (std::size_t i = 0; i < 3; ++i) fields[i] = &value[i];
+    } else if (value.is_array() && value.size() == 4) {
+        for (std::size_t i = 0; i < 4; ++i) fields[i] = &value[i];
     } else {
         return std::nullopt;
     }
     for (const auto* field : fields) {
         if (!field->is_string()) return std::nullopt;
     }
-    return StagedUpdateMeta{fields[0]->get<std::string>(), fields[1]->get<std::string>(),
-                            fields[2]->get<std::string>()};
+    PendingUpdateRecord record{
+        {fields[0]->get<std::string>(), fields[1]->get<std::string>(), fields[2]->get<std::string>()},
+        fields[3]->get<std::string>()};
+    if (!is_sha256_hex(record.installer_sha256)) return std::nullopt;
+    return record;
 }
 
 bool anything_exists_at(const std::filesystem::path& path) {
@@ -104,13 +111,22 @@ std::string write_staged_update_meta(const StagedUpdateMeta& meta) {
     return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string write_pending_update_record(const PendingUpdateRecord& record) {
+    nlohmann::ordered_json json;
+    json["version"] = record.meta.version;
+    json["installer_path"] = record.meta.installer_path;
+    json["announcement"] = record.meta.announcement;
+    json["installer_sha256"] = record.installer_sha256;
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::filesystem::path signature_path_for(const std::filesystem::path& installer) {
     auto path = installer;
     path += ".sig";
     return path;
 }
 
-std::optional<StagedUpdateMeta> read_pending_update() {
+std::optional<PendingUpdateRecord> read_pending_update_record() {
     const auto path = pending_update_path();
     if (!path) return std::nullopt;
     const auto text = read_whole_file(*path);
@@ -118,14 +134,20 @@ std::optional<StagedUpdateMeta> read_pending_update() {
     auto record = parse_record(*text);
     if (!record) return std::nullopt;
 
-    const auto installer = path_from_utf8(record->installer_path);
-    if (!is_newer_than_running(record->version) || !anything_exists_at(installer)) {
+    const auto installer = path_from_utf8(record->meta.installer_path);
+    if (!is_newer_than_running(record->meta.version) || !anything_exists_at(installer)) {
         remove_file_quietly(*path);
         remove_file_quietly(installer);
         remove_file_quietly(signature_path_for(installer));
         return std::nullopt;
     }
     return record;
+}
+
+std::optional<StagedUpdateMeta> read_pending_update() {
+    auto record = read_pending_update_record();
+    if (!record) return std::nullopt;
+    return std::move(record->meta);
 }
 
 std::optional<StagedUpdateMeta> get_pending_update() { return read_pending_update(); }

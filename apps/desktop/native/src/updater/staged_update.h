@@ -16,6 +16,16 @@ struct StagedUpdateMeta {
     friend bool operator==(const StagedUpdateMeta&, const StagedUpdateMeta&) = default;
 };
 
+// What "pending_update.json" holds: the staged update and the SHA-256 (64 lower-case hex digits)
+// of the installer as it was when its signature was checked, so the install starts exactly that
+// file and no other.
+struct PendingUpdateRecord {
+    StagedUpdateMeta meta;
+    std::string installer_sha256;
+
+    friend bool operator==(const PendingUpdateRecord&, const PendingUpdateRecord&) = default;
+};
+
 // The "updates" folder of the data folder, created when missing; nullopt when the system names
 // no data folder. Never cached, so a changed environment is seen at once.
 std::optional<std::filesystem::path> updates_dir();
@@ -23,15 +33,20 @@ std::optional<std::filesystem::path> updates_dir();
 // "pending_update.json" in the updates folder.
 std::optional<std::filesystem::path> pending_update_path();
 
-// The record as compact JSON in field order: the file's content and the event's payload.
+// The staged update as compact JSON in field order: the event's payload and the command's answer.
 std::string write_staged_update_meta(const StagedUpdateMeta& meta);
+
+// The pending-update file's content: the three fields, then "installer_sha256".
+std::string write_pending_update_record(const PendingUpdateRecord& record);
 
 // The detached signature that travels with an installer.
 std::filesystem::path signature_path_for(const std::filesystem::path& installer);
 
 // The staged record, or nullopt when nothing usable is staged. A record that is no longer newer
 // than the running version, or whose installer is gone, is deleted with its installer. An
-// unreadable file is left alone so that a later read can try again.
+// unreadable file (a record without the installer's digest among them) is left alone so that a
+// later read can try again.
+std::optional<PendingUpdateRecord> read_pending_update_record();
 std::optional<StagedUpdateMeta> read_pending_update();
 
 // The staged update for the interface; never an error.

@@ -12,6 +12,7 @@
 
 #include "platform/child_process.h"
 #include "platform/update_platform.h"
+#include "updater/file_digest.h"
 #include "updater/path_text.h"
 #include "updater/release_version.h"
 
@@ -190,9 +191,13 @@ void download_update_installer(UpdateDownloadJob job) {
     };
     if (!curl_download(build_signature_address(request), signature_part)) return discard_downloads();
     if (!looks_like_installer(part)) return discard_downloads();
-    if (verify_installer_signature(part, signature_part, job.release_key) != SignatureCheck::valid) {
+    // The signature must be the release key's and name the version being staged; the digest
+    // taken right after binds the install to exactly the file that was checked.
+    if (verify_release_installer(part, signature_part, job.release_key, job.version) != SignatureCheck::valid) {
         return discard_downloads();
     }
+    const auto digest = sha256_hex_of_file(part);
+    if (!digest) return discard_downloads();
     if (!platform::make_installer_runnable(part)) return discard_downloads();
 
     // An installer of the same version from before makes way for the new one.
@@ -204,12 +209,12 @@ void download_update_installer(UpdateDownloadJob job) {
     std::filesystem::rename(part, installer, ec);
     if (ec) return;
 
-    const StagedUpdateMeta record{job.version, utf8_from_path(installer), job.announcement};
+    const PendingUpdateRecord record{{job.version, utf8_from_path(installer), job.announcement}, *digest};
     if (const auto record_path = pending_update_path()) {
         std::ofstream out(*record_path, std::ios::binary | std::ios::trunc);
-        out << write_staged_update_meta(record);
+        out << write_pending_update_record(record);
     }
-    emit_update_ready(job.emit, record);
+    emit_update_ready(job.emit, record.meta);
 }
 
 }  // namespace tomiza::updater

@@ -11,6 +11,7 @@
 #include "bridge/command_table.h"
 #include "bridge/native_events.h"
 #include "local_http_server.h"
+#include "minisign_signer.h"
 #include "test_support.h"
 #include "updater/staged_update.h"
 
@@ -65,7 +66,8 @@ TEST_F(UpdateCommandsTest, GetPendingUpdateAnswersTheRecordInFieldOrderOrNull) {
     const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
     write_file(installer, "installer");
     const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Duyuru"};
-    write_file(updates() / "pending_update.json", updater::write_staged_update_meta(staged));
+    write_file(updates() / "pending_update.json",
+               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
 
     EXPECT_EQ(value_text(invoke("get_pending_update")), updater::write_staged_update_meta(staged));
 }
@@ -78,7 +80,8 @@ TEST_F(UpdateCommandsTest, StagingAnswersNullAndAnnouncesAStagedVersionAsAnEvent
     const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
     write_file(installer, "installer");
     const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Duyuru"};
-    write_file(updates() / "pending_update.json", updater::write_staged_update_meta(staged));
+    write_file(updates() / "pending_update.json",
+               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
 
     const nlohmann::json again{{"version", "0.4.0"}, {"downloadUrl", "https://x/y.exe"}, {"announcement", "Duyuru"}};
     EXPECT_EQ(value_text(invoke("stage_background_update", again)), "null");
@@ -101,7 +104,8 @@ TEST_F(UpdateCommandsTest, TheAnnouncedRecordReachesThePageInFieldOrder) {
     const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
     write_file(installer, "installer");
     const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Yeni \"sürüm\""};
-    write_file(updates() / "pending_update.json", updater::write_staged_update_meta(staged));
+    write_file(updates() / "pending_update.json",
+               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
 
     const nlohmann::json again{{"version", "0.4.0"}, {"downloadUrl", "https://x/y.exe"}, {"announcement", "x"}};
     EXPECT_EQ(value_text(invoke("stage_background_update", again)), "null");

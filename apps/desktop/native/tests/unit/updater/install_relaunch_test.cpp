@@ -67,7 +67,7 @@ protected:
           m_mark_env("FAKE_MARK_FILE", mark_file().string()),
           m_exe_env("FAKE_EXE", program().string()) {
         server.set_route("/Tomiza-setup.exe", 200, fake_installer);
-        server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(fake_installer));
+        server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(fake_installer, "0.4.0"));
         download_update_installer(
             UpdateDownloadJob{nullptr, "0.4.0", server.url("/Tomiza-setup.exe"), "", signer.public_key_line()});
     }
@@ -149,7 +149,15 @@ TEST_F(InstallTest, AnExecutablePathThatCannotBeReadAnswersTheSystemsReasonAndKe
     EXPECT_TRUE(std::filesystem::exists(record()));
 }
 
-enum class Spoil { nothing_staged, installer_changed, signature_removed, signature_by_other_key, no_release_key };
+enum class Spoil {
+    nothing_staged,
+    installer_changed,
+    signature_removed,
+    signature_by_other_key,
+    no_release_key,
+    other_signed_content,
+    record_points_at_an_older_release,
+};
 
 struct RefusalCase {
     std::string name;
@@ -163,6 +171,7 @@ class InstallRefusalTest : public InstallTest, public ::testing::WithParamInterf
 TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
     std::string key = signer.public_key_line();
     const auto signature = installer().string() + ".sig";
+    std::filesystem::path refused_installer = installer();
     switch (GetParam().spoil) {
         case Spoil::nothing_staged: std::filesystem::remove(record()); break;
         case Spoil::installer_changed: {
@@ -172,8 +181,28 @@ TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
             break;
         }
         case Spoil::signature_removed: std::filesystem::remove(signature); break;
-        case Spoil::signature_by_other_key: write_file(signature, MinisignSigner().sign(fake_installer)); break;
+        case Spoil::signature_by_other_key:
+            write_file(signature, MinisignSigner().sign_release(fake_installer, "0.4.0"));
+            break;
         case Spoil::no_release_key: key.clear(); break;
+        case Spoil::other_signed_content: {
+            // Soundly signed for this very version, but not the file that was checked at staging.
+            auto other = fake_installer;
+            other[1000] = 'y';
+            write_file(installer(), other);
+            write_file(signature, signer.sign_release(other, "0.4.0"));
+            break;
+        }
+        case Spoil::record_points_at_an_older_release: {
+            // An edited record: an older release's signed installer, its digest, and a newer version.
+            auto older = fake_installer;
+            older[1000] = 'o';
+            refused_installer = updates() / "Tomiza-0.2.0-setup.exe";
+            write_file(refused_installer, older);
+            write_file(refused_installer.string() + ".sig", signer.sign_release(older, "0.2.0"));
+            write_file(record(), write_pending_update_record({{"0.4.0", refused_installer.string(), ""}, testing::sha256_hex(older)}));
+            break;
+        }
     }
 
     // The call came back with false: the program was not ended and runs on.
@@ -182,8 +211,8 @@ TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
     EXPECT_FALSE(std::filesystem::exists(record()));
     if (GetParam().spoil != Spoil::nothing_staged) {
         // A refused installer is thrown away so that the next staging request fetches a sound one.
-        EXPECT_FALSE(std::filesystem::exists(installer()));
-        EXPECT_FALSE(std::filesystem::exists(signature));
+        EXPECT_FALSE(std::filesystem::exists(refused_installer));
+        EXPECT_FALSE(std::filesystem::exists(refused_installer.string() + ".sig"));
     }
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(std::filesystem::exists(args_file()));
@@ -195,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"InstallerChangedAfterStaging", Spoil::installer_changed},
                       RefusalCase{"SignatureRemoved", Spoil::signature_removed},
                       RefusalCase{"SignatureByAnotherKey", Spoil::signature_by_other_key},
-                      RefusalCase{"BuildWithoutReleaseKey", Spoil::no_release_key}));
+                      RefusalCase{"BuildWithoutReleaseKey", Spoil::no_release_key},
+                      RefusalCase{"OtherSignedContentThanStaged", Spoil::other_signed_content},
+                      RefusalCase{"RecordPointsAtAnOlderRelease", Spoil::record_points_at_an_older_release}));
 
 }  // namespace
 }  // namespace tomiza::updater

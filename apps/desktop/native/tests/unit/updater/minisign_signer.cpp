@@ -57,4 +57,12 @@ std::string MinisignSigner::sign(const std::string& content, const Options& opti
            base64(comment_signature.data(), comment_signature.size()) + "\n";
 }
 
+std::string sha256_hex(const std::string& content) {
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return hex;
+}
+
 }  // namespace tomiza::updater::testing

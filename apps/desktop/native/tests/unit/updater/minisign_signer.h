@@ -24,6 +24,10 @@ public:
     // A whole signature file for `content`.
     std::string sign(const std::string& content, const Options& options) const;
     std::string sign(const std::string& content) const { return sign(content, Options{}); }
+    // The way releases are signed: the trusted comment names the release, "Tomiza <version>".
+    std::string sign_release(const std::string& content, const std::string& version) const {
+        return sign(content, Options{.trusted_comment = "Tomiza " + version});
+    }
 
 private:
     std::array<unsigned char, 8> m_key_id{};
@@ -32,5 +36,8 @@ private:
 };
 
 std::string base64(const unsigned char* bytes, std::size_t length);
+
+// The SHA-256 of `content` as 64 lower-case hex digits, as a staged record names its installer.
+std::string sha256_hex(const std::string& content);
 
 }  // namespace tomiza::updater::testing

@@ -181,6 +181,30 @@ TEST(VerifyInstallerSignature, ReadsTheSignatureFileWithinBounds) {
     EXPECT_EQ(verify_installer_signature(installer, signature, key), SignatureCheck::unreadable_file);
 }
 
+struct CommentCase {
+    const char* label;
+    const char* trusted_comment;
+    const char* version;
+    bool names_it;
+};
+
+class TrustedComment : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(TrustedComment, NamesTheReleaseOnlyAsTomizaAndItsVersion) {
+    EXPECT_EQ(trusted_comment_names_release(GetParam().trusted_comment, GetParam().version), GetParam().names_it);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comments, TrustedComment,
+    ::testing::Values(CommentCase{"same_version", "Tomiza 0.4.0", "0.4.0", true},
+                      CommentCase{"written_with_v", "Tomiza v0.4.0", "0.4.0", true},
+                      CommentCase{"older_release", "Tomiza 0.3.9", "0.4.0", false},
+                      CommentCase{"newer_release", "Tomiza 0.4.1", "0.4.0", false},
+                      CommentCase{"minisign_default", "timestamp:1700000000\tfile:Tomiza-0.4.0-setup.exe", "0.4.0", false},
+                      CommentCase{"other_product", "tomiza 0.4.0", "0.4.0", false},
+                      CommentCase{"no_version", "Tomiza ", "0.0.0", false}),
+    [](const auto& p) { return std::string(p.param.label); });
+
 TEST(ReleaseKey, OnlyAMinisignPublicKeyCounts) {
     EXPECT_TRUE(is_release_key(minisign_public_key));
     EXPECT_TRUE(is_release_key(MinisignSigner().public_key_line()));

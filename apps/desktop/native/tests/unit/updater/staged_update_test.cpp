@@ -24,6 +24,10 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     return text;
 }
 
+// Any well-formed digest: reading a record never looks at the installer's content.
+const std::string digest(64, 'a');
+const std::string upper_digest(64, 'A');
+
 // A data folder with a staged installer (and its signature) in its updates folder.
 class StagedFolder {
 public:
@@ -57,8 +61,9 @@ TEST_P(ReadPendingUpdateTest, AcceptsOnlyASoundNewerRecord) {
     const auto& param = GetParam();
     StagedFolder folder;
     const auto missing = folder.updates() / "Tomiza-9.9.9-setup.exe";
-    write_file(folder.record(), replace_all(replace_all(param.content, "@INSTALLER@", folder.installer().string()),
-                                            "@MISSING@", missing.string()));
+    std::string content = replace_all(param.content, "@INSTALLER@", folder.installer().string());
+    content = replace_all(replace_all(content, "@MISSING@", missing.string()), "@SHA_UPPER@", upper_digest);
+    write_file(folder.record(), replace_all(content, "@SHA@", digest));
 
     auto expected = param.expected;
     if (expected) {
@@ -78,48 +83,53 @@ const StagedUpdateMeta staged{"0.4.0", "@INSTALLER@", "Yeni sürüm"};
 INSTANTIATE_TEST_SUITE_P(
     Records, ReadPendingUpdateTest,
     ::testing::Values(
-        ReadCase{"Object", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm"})",
+        ReadCase{"Object", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@"})",
                  staged, false},
         ReadCase{"KeysInAnyOrder",
-                 R"({"announcement":"Yeni s\u00fcr\u00fcm","installer_path":"@INSTALLER@","version":"0.4.0"})",
+                 R"({"installer_sha256":"@SHA@","announcement":"Yeni s\u00fcr\u00fcm","installer_path":"@INSTALLER@","version":"0.4.0"})",
                  staged, false},
         ReadCase{"WhiteSpaceAround",
-                 " \t\r\n{ \"version\" : \"0.4.0\",\n\"installer_path\":\"@INSTALLER@\",\"announcement\":\"Yeni sürüm\"}\r\n",
+                 " \t\r\n{ \"version\" : \"0.4.0\",\n\"installer_path\":\"@INSTALLER@\",\"announcement\":\"Yeni sürüm\",\"installer_sha256\":\"@SHA@\"}\r\n",
                  staged, false},
         ReadCase{"ExtraKeySkipped",
-                 R"({"version":"0.4.0","channel":{"a":[1,null]},"installer_path":"@INSTALLER@","announcement":"Yeni sürüm"})",
+                 R"({"version":"0.4.0","channel":{"a":[1,null]},"installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@"})",
                  staged, false},
-        ReadCase{"ArrayInFieldOrder", R"(["0.4.0","@INSTALLER@","Yeni sürüm"])", staged, false},
-        ReadCase{"EmptyAnnouncement", R"(["0.4.0","@INSTALLER@",""])",
+        ReadCase{"ArrayInFieldOrder", R"(["0.4.0","@INSTALLER@","Yeni sürüm","@SHA@"])", staged, false},
+        ReadCase{"EmptyAnnouncement", R"(["0.4.0","@INSTALLER@","","@SHA@"])",
                  StagedUpdateMeta{"0.4.0", "@INSTALLER@", ""}, false},
-        ReadCase{"ArrayWithFourthElement", R"(["0.4.0","@INSTALLER@","Yeni sürüm","x"])", std::nullopt, false},
+        ReadCase{"ArrayWithFifthElement", R"(["0.4.0","@INSTALLER@","Yeni sürüm","@SHA@","x"])", std::nullopt, false},
+        // Without the digest of the checked installer nothing could be installed: not a record of ours.
+        ReadCase{"WithoutDigest", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":""})", std::nullopt,
+                 false},
+        ReadCase{"DigestInCapitals", R"(["0.4.0","@INSTALLER@","","@SHA_UPPER@"])", std::nullopt, false},
+        ReadCase{"DigestTooShort", R"(["0.4.0","@INSTALLER@","","abc123"])", std::nullopt, false},
         ReadCase{"ArrayOfTwo", R"(["0.4.0","@INSTALLER@"])", std::nullopt, false},
-        ReadCase{"NullAnnouncement", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":null})",
+        ReadCase{"NullAnnouncement", R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":null,"installer_sha256":"@SHA@"})",
                  std::nullopt, false},
-        ReadCase{"NumberVersion", R"({"version":4,"installer_path":"@INSTALLER@","announcement":""})",
+        ReadCase{"NumberVersion", R"({"version":4,"installer_path":"@INSTALLER@","announcement":"","installer_sha256":"@SHA@"})",
                  std::nullopt, false},
         ReadCase{"MissingKey", R"({"version":"0.4.0","installer_path":"@INSTALLER@"})", std::nullopt, false},
         ReadCase{"DuplicateKey",
-                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"a","version":"0.5.0"})",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"a","installer_sha256":"@SHA@","version":"0.5.0"})",
                  std::nullopt, false},
         ReadCase{"TextAfterValue",
-                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":""} x)", std::nullopt,
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"","installer_sha256":"@SHA@"} x)", std::nullopt,
                  false},
-        ReadCase{"TwoValues", R"(["0.4.0","@INSTALLER@",""]["0.4.0","@INSTALLER@",""])", std::nullopt, false},
+        ReadCase{"TwoValues", R"(["0.4.0","@INSTALLER@",""]["0.4.0","@INSTALLER@","","@SHA@"])", std::nullopt, false},
         ReadCase{"ByteOrderMark",
-                 "\xEF\xBB\xBF[\"0.4.0\",\"@INSTALLER@\",\"\"]", std::nullopt, false},
-        ReadCase{"NotUtf8", "[\"0.4.0\",\"@INSTALLER@\",\"\xFF\"]", std::nullopt, false},
+                 "\xEF\xBB\xBF[\"0.4.0\",\"@INSTALLER@\",\"\",\"@SHA@\"]", std::nullopt, false},
+        ReadCase{"NotUtf8", "[\"0.4.0\",\"@INSTALLER@\",\"\xFF\",\"@SHA@\"]", std::nullopt, false},
         ReadCase{"HalfWritten", R"({"version":"0.4.0","installer_pa)", std::nullopt, false},
         ReadCase{"Empty", "", std::nullopt, false},
         ReadCase{"Null", "null", std::nullopt, false},
-        ReadCase{"SameVersionAsRunning", R"(["0.3.0","@INSTALLER@",""])", std::nullopt, true},
-        ReadCase{"OlderVersion", R"(["v0.2.9","@INSTALLER@",""])", std::nullopt, true},
-        ReadCase{"UnreadableVersion", R"(["latest","@INSTALLER@",""])", std::nullopt, true}));
+        ReadCase{"SameVersionAsRunning", R"(["0.3.0","@INSTALLER@","","@SHA@"])", std::nullopt, true},
+        ReadCase{"OlderVersion", R"(["v0.2.9","@INSTALLER@","","@SHA@"])", std::nullopt, true},
+        ReadCase{"UnreadableVersion", R"(["latest","@INSTALLER@","","@SHA@"])", std::nullopt, true}));
 
 TEST(ReadPendingUpdate, RecordWhoseInstallerIsGoneIsRemoved) {
     StagedFolder folder;
     std::filesystem::remove(folder.installer());
-    write_file(folder.record(), write_staged_update_meta({"0.4.0", folder.installer().string(), ""}));
+    write_file(folder.record(), write_pending_update_record({{"0.4.0", folder.installer().string(), ""}, digest}));
 
     EXPECT_EQ(read_pending_update(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(folder.record()));
@@ -131,7 +141,7 @@ TEST(ReadPendingUpdate, AFolderAtTheInstallerPathCountsAsPresent) {
     const auto as_folder = folder.updates() / "unpacked";
     std::filesystem::create_directories(as_folder);
     const StagedUpdateMeta record{"0.4.0", as_folder.string(), ""};
-    write_file(folder.record(), write_staged_update_meta(record));
+    write_file(folder.record(), write_pending_update_record({record, digest}));
 
     EXPECT_EQ(read_pending_update(), record);
 }
@@ -163,7 +173,7 @@ TEST(UpdatesDir, AnEmptyLocalAppDataMeansTheCurrentFolder) {
         ScopedEnv local("LOCALAPPDATA", "");
         dir = updates_dir();
         write_file("Tomiza/updates/Tomiza-0.5.0-setup.exe", "installer");
-        write_file("Tomiza/updates/pending_update.json", write_staged_update_meta(record));
+        write_file("Tomiza/updates/pending_update.json", write_pending_update_record({record, digest}));
         read_back = get_pending_update();
     }
     std::filesystem::current_path(old_cwd);
@@ -202,8 +212,8 @@ TEST_P(WriteStagedUpdateMetaTest, IsCompactInFieldOrderAndReadsBack) {
     StagedFolder folder;
     auto on_disk = meta;
     on_disk.installer_path = folder.installer().string();
-    write_file(folder.record(), write_staged_update_meta(on_disk));
-    EXPECT_EQ(read_pending_update(), on_disk);
+    write_file(folder.record(), write_pending_update_record({on_disk, digest}));
+    EXPECT_EQ(read_pending_update_record(), (PendingUpdateRecord{on_disk, digest}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

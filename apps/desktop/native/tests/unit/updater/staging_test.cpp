@@ -66,10 +66,10 @@ protected:
 
     std::filesystem::path updates() const { return m_data.path() / "Tomiza" / "updates"; }
 
-    // Serves `content` at `path`, and unless told otherwise its signature at `path` + ".sig".
-    void serve(const std::string& path, const std::string& content, bool with_signature = true) {
+    // Serves `content` at `path`, and its signature for release `version` at `path` + ".sig".
+    void serve(const std::string& path, const std::string& content, const std::string& version = "0.3.1") {
         server.set_route(path, 200, content);
-        if (with_signature) server.set_route(path + ".sig", 200, signer.sign(content));
+        server.set_route(path + ".sig", 200, signer.sign_release(content, version));
     }
 
     UpdateDownloadJob job(const std::string& version, const std::string& url,
@@ -80,6 +80,12 @@ protected:
     StagedUpdateMeta staged(const std::string& version, const std::string& file_version,
                             const std::string& announcement = "Yeni sürüm hazır") const {
         return {version, (updates() / ("Tomiza-" + file_version + "-setup.exe")).string(), announcement};
+    }
+
+    // The pending-update file for that staged update, with the digest of the installer's content.
+    std::string recorded(const std::string& version, const std::string& file_version,
+                         const std::string& content = good_installer) const {
+        return write_pending_update_record({staged(version, file_version), testing::sha256_hex(content)});
     }
 
     TempDir m_data;
@@ -99,7 +105,7 @@ TEST_F(StagingTest, GoodSignedInstallerIsStagedRecordedAndAnnouncedOnce) {
 
     const auto expected = write_staged_update_meta(staged("0.3.1", "0.3.1"));
     EXPECT_EQ(events.events().at(0), std::make_pair(std::string("tomiza://update-ready"), expected));
-    EXPECT_EQ(read_file(updates() / "pending_update.json"), expected);
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), recorded("0.3.1", "0.3.1"));
     EXPECT_EQ(read_file(updates() / "Tomiza-0.3.1-setup.exe"), good_installer);
     EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.3.1-setup.exe", "Tomiza-0.3.1-setup.exe.sig",
                                                                   "pending_update.json"}));
@@ -137,11 +143,11 @@ TEST_F(StagingTest, AnAlreadyStagedVersionIsAnnouncedAgainWithoutDownloading) {
 
 TEST_F(StagingTest, ALaterVersionReplacesTheRecordAndLeavesTheOlderInstaller) {
     serve("/a.exe", good_installer);
-    serve("/b.exe", good_installer);
+    serve("/b.exe", good_installer, "0.4.0");
     download_update_installer(job("0.3.1", server.url("/a.exe")));
     download_update_installer(job("0.4.0", server.url("/b.exe")));
 
-    EXPECT_EQ(read_file(updates() / "pending_update.json"), write_staged_update_meta(staged("0.4.0", "0.4.0")));
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), recorded("0.4.0", "0.4.0"));
     EXPECT_TRUE(std::filesystem::exists(updates() / "Tomiza-0.3.1-setup.exe"));
     EXPECT_EQ(events.events().size(), 2u);
 }
@@ -159,7 +165,7 @@ class StagingRequestTest : public StagingTest, public ::testing::WithParamInterf
 
 TEST_P(StagingRequestTest, OnlyHttpAddressesAndNewerVersionsAreFetched) {
     const auto& param = GetParam();
-    serve("/Tomiza-setup.exe", good_installer);
+    serve("/Tomiza-setup.exe", good_installer, param.version);
     const auto url = std::regex_replace(param.url, std::regex("SERVER"), server.url(""));
 
     EXPECT_EQ(run_update_staging(job(param.version, url)), param.outcome);
@@ -188,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"PreReleaseOfRunning", "0.3.0-beta", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version},
         RequestCase{"SuffixReadsAsZero", "0.3.1rc", "SERVER/Tomiza-setup.exe", StagingOutcome::refused_version}));
 
-enum class SignatureServed { good, none, of_other_content, by_other_key, server_error };
+enum class SignatureServed { good, none, of_other_content, by_other_key, for_older_release, naming_no_release, server_error };
 
 struct DownloadCase {
     std::string name;
@@ -205,14 +211,18 @@ TEST_P(DownloadTest, OnlyASignedRunnableInstallerOfFullSizeIsStaged) {
     const auto& param = GetParam();
     if (!param.body.empty()) server.set_route("/Tomiza-setup.exe", 200, param.body);
     switch (param.signature) {
-        case SignatureServed::good: server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(param.body)); break;
+        case SignatureServed::good: server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(param.body, "0.3.1")); break;
         case SignatureServed::none: break;
         case SignatureServed::of_other_content:
-            server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(good_installer + "x"));
+            server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(good_installer + "x", "0.3.1"));
             break;
         case SignatureServed::by_other_key:
-            server.set_route("/Tomiza-setup.exe.sig", 200, MinisignSigner().sign(param.body));
+            server.set_route("/Tomiza-setup.exe.sig", 200, MinisignSigner().sign_release(param.body, "0.3.1"));
             break;
+        case SignatureServed::for_older_release:
+            server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(param.body, "0.2.0"));
+            break;
+        case SignatureServed::naming_no_release: server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign(param.body)); break;
         case SignatureServed::server_error: server.set_route("/Tomiza-setup.exe.sig", 500, "oops"); break;
     }
 
@@ -220,7 +230,7 @@ TEST_P(DownloadTest, OnlyASignedRunnableInstallerOfFullSizeIsStaged) {
 
     if (param.staged) {
         ASSERT_EQ(events.events().size(), 1u);
-        EXPECT_EQ(read_file(updates() / "pending_update.json"), write_staged_update_meta(staged("0.3.1", "0.3.1")));
+        EXPECT_EQ(read_file(updates() / "pending_update.json"), recorded("0.3.1", "0.3.1", param.body));
         EXPECT_EQ(read_file(updates() / "Tomiza-0.3.1-setup.exe"), param.body);
     } else {
         // Nothing half-done stays behind: no part file, no signature, no record, no event.
@@ -243,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"Unsigned", good_installer, SignatureServed::none, false},
         DownloadCase{"Tampered", good_installer, SignatureServed::of_other_content, false},
         DownloadCase{"SignedByAnotherKey", good_installer, SignatureServed::by_other_key, false},
+        // A soundly signed installer of another release is not this one (a downgrade, say).
+        DownloadCase{"SignedForAnOlderRelease", good_installer, SignatureServed::for_older_release, false},
+        DownloadCase{"SignatureNamesNoRelease", good_installer, SignatureServed::naming_no_release, false},
         DownloadCase{"SignatureServerError", good_installer, SignatureServed::server_error, false}));
 
 TEST_F(StagingTest, WithoutAReleaseKeyNothingIsDownloaded) {
@@ -258,13 +271,12 @@ TEST_F(StagingTest, WithoutAReleaseKeyNothingIsDownloaded) {
 }
 
 TEST_F(StagingTest, PathSeparatorsStayOutOfFileNamesButNotOutOfTheRecord) {
-    serve("/Tomiza-setup.exe", good_installer);
     const std::string version = "0.4.0/../..\\evil";
+    serve("/Tomiza-setup.exe", good_installer, version);
 
     download_update_installer(job(version, server.url("/Tomiza-setup.exe")));
 
-    EXPECT_EQ(read_file(updates() / "pending_update.json"),
-              write_staged_update_meta(staged(version, "0.4.0....evil")));
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), recorded(version, "0.4.0....evil"));
     EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.4.0....evil-setup.exe",
                                                                   "Tomiza-0.4.0....evil-setup.exe.sig",
                                                                   "pending_update.json"}));
@@ -281,8 +293,8 @@ TEST_F(StagingTest, AVersionWithNothingLeftAfterSanitisingFetchesNothing) {
 }
 
 TEST_F(StagingTest, AVersionStillDownloadingIsNotFetchedTwice) {
-    serve("/slow.exe", good_installer);
-    serve("/other.exe", good_installer);
+    serve("/slow.exe", good_installer, "0.5.0");
+    serve("/other.exe", good_installer, "0.6.0");
     server.hold("/slow.exe");
 
     EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::download_started);

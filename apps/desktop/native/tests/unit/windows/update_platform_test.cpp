@@ -83,7 +83,7 @@ protected:
 
 TEST_F(WindowsUpdater, SignedExecutableIsStagedWithCurlsExactArguments) {
     const std::string installer = installer_bytes(300000, "MZ");
-    serve(installer, m_signer.sign(installer));
+    serve(installer, m_signer.sign_release(installer, "0.4.0"));
 
     updater::download_update_installer(job("0.4.0"));
 
@@ -105,7 +105,8 @@ TEST_F(WindowsUpdater, SignedExecutableIsStagedWithCurlsExactArguments) {
     EXPECT_EQ(wine_test::read_file(staged), installer);
     EXPECT_FALSE(std::filesystem::exists(updates() / L"Tomiza-0.4.0.part"));
     const updater::StagedUpdateMeta expected{"0.4.0", text_of(staged), "Yeni s\xC3\xBCr\xC3\xBCm"};
-    EXPECT_EQ(wine_test::read_file(updates() / L"pending_update.json"), updater::write_staged_update_meta(expected));
+    EXPECT_EQ(wine_test::read_file(updates() / L"pending_update.json"),
+              updater::write_pending_update_record({expected, updater::testing::sha256_hex(installer)}));
     ASSERT_EQ(m_events.size(), 1u);
     EXPECT_EQ(m_events[0].first, "tomiza://update-ready");
     EXPECT_EQ(m_events[0].second, updater::write_staged_update_meta(expected));
@@ -122,7 +123,7 @@ class RefusedDownloads : public WindowsUpdater, public testing::WithParamInterfa
 
 TEST_P(RefusedDownloads, LeaveNothingStagedAndSendNoEvent) {
     const auto& param = GetParam();
-    serve(param.served, param.sign ? m_signer.sign(param.served) : std::string("not a signature"));
+    serve(param.served, param.sign ? m_signer.sign_release(param.served, "0.4.0") : std::string("not a signature"));
     wine_test::ScopedEnv exit_code(L"TOMIZA_STUB_EXIT_CODE", param.curl_exit_code);
 
     updater::download_update_installer(job("0.4.0"));
@@ -177,10 +178,10 @@ protected:
         const auto installer = updates() / (L"Tomiza-" + windows::to_wide(version) + L"-setup.exe");
         const std::string bytes = installer_bytes(300000, "MZ");
         wine_test::write_file(installer, bytes);
-        wine_test::write_file(updater::signature_path_for(installer), m_signer.sign(bytes));
+        wine_test::write_file(updater::signature_path_for(installer), m_signer.sign_release(bytes, version));
         m_installer = text_of(installer);
         wine_test::write_file(updates() / L"pending_update.json",
-                              updater::write_staged_update_meta({version, m_installer, ""}));
+                              updater::write_pending_update_record({{version, m_installer, ""}, updater::testing::sha256_hex(bytes)}));
     }
 
     std::optional<int> run_probe() {
