@@ -1,6 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as bridge from './NativeBridge';
 import type { TomizaIpc } from './NativeBridge';
+// The command contract that the host's command table is checked against too.
+import contract from '../../native/config/native_contract.json';
 
 // A host stand-in: records every call and lets the test decide when and how `listen` answers.
 function installHost(answer: (command: string, args: Record<string, unknown>) => unknown = () => 'host-answer') {
@@ -66,6 +68,17 @@ const commands: Row[] = [
   ['get_runtime_telemetry', () => bridge.getRuntimeTelemetry(), {}, null],
   ['get_launch_deep_link', () => bridge.getLaunchDeepLink(), {}, null],
 ];
+
+describe('the command contract shared with the host', () => {
+  it('names exactly the commands the bridge sends', () => {
+    expect(commands.map(([command]) => command).sort()).toEqual(Object.keys(contract.commands).sort());
+  });
+
+  it.each(commands)("%s sends the contract's argument keys with their types", (command, _call, sentArgs) => {
+    const sent = Object.fromEntries(Object.entries(sentArgs).map(([key, value]) => [key, typeof value]));
+    expect(sent).toEqual(contract.commands[command as keyof typeof contract.commands]);
+  });
+});
 
 describe('NativeBridge', () => {
   afterEach(() => {

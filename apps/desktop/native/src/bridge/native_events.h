@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/native_event_names.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -9,11 +11,6 @@
 #include <string_view>
 
 namespace tomiza::host {
-
-inline constexpr std::string_view ptt_state_event = "tomiza://ptt-state";
-inline constexpr std::string_view game_mode_changed_event = "tomiza://game-mode-changed";
-inline constexpr std::string_view tray_action_event = "tomiza://tray-action";
-inline constexpr std::string_view update_ready_event = "tomiza://update-ready";
 
 // An event's payload. Keys keep the order they were written in, so a record reaches the page in
 // its own field order.

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/native_event_names.h"
 #include "updater/release_signature.h"
 #include "updater/staged_update.h"
 
 namespace tomiza::updater {
-
-inline constexpr std::string_view update_ready_event = "tomiza://update-ready";
 
 // Sends a native event (name, JSON payload) to every listener of the interface. Given by the
 // host, which may be called from any thread; its result is of no interest to the updater.

@@ -3,44 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace tomiza::host {
 namespace {
 
-// Every command the page may call, with the argument keys and types it sends.
-const std::map<std::string, std::vector<std::pair<std::string, ArgType>>>& page_commands() {
-    static const std::map<std::string, std::vector<std::pair<std::string, ArgType>>> commands{
-        {"set_game_mode", {{"enabled", ArgType::Bool}}},
-        {"set_minimize_to_tray", {{"enabled", ArgType::Bool}}},
-        {"configure_ptt", {{"enabled", ArgType::Bool}, {"keyName", ArgType::String}}},
-        {"get_app_metadata", {}},
-        {"get_pending_update", {}},
-        {"get_launch_deep_link", {}},
-        {"get_runtime_telemetry", {}},
-        {"get_autostart_enabled", {}},
-        {"set_autostart_enabled", {{"enabled", ArgType::Bool}}},
-        {"stage_background_update",
-         {{"version", ArgType::String}, {"downloadUrl", ArgType::String}, {"announcement", ArgType::String}}},
-        {"apply_update_and_restart", {}},
-    };
-    return commands;
+// The command contract that the page's bridge is checked against too: every command the page may
+// call, with the argument keys (in the order the host reads them) and types it sends.
+nlohmann::ordered_json native_contract() {
+    std::ifstream in(TOMIZA_NATIVE_CONTRACT);
+    return nlohmann::ordered_json::parse(in);
 }
 
-TEST(CommandTable, EveryRowIsAPageCommandWithItsExactArguments) {
+TEST(CommandTable, HasExactlyTheContractsCommandsWithTheirArguments) {
+    const auto commands = native_contract().at("commands");
+    ASSERT_FALSE(commands.empty());
     std::set<std::string_view> seen;
     for (const auto& row : command_table()) {
         EXPECT_TRUE(seen.insert(row.name).second) << "twice: " << row.name;
-        const auto expected = page_commands().find(std::string(row.name));
-        ASSERT_NE(expected, page_commands().end()) << "not a page command: " << row.name;
-        ASSERT_EQ(row.args.size(), expected->second.size()) << row.name;
-        for (std::size_t i = 0; i < row.args.size(); ++i) {
-            EXPECT_EQ(row.args[i].key, expected->second[i].first) << row.name;
-            EXPECT_EQ(row.args[i].type, expected->second[i].second) << row.name;
-        }
+        const auto expected = commands.find(std::string(row.name));
+        ASSERT_NE(expected, commands.end()) << "not a page command: " << row.name;
+        std::vector<std::pair<std::string, std::string>> contract_args;
+        for (const auto& [key, type] : expected->items()) contract_args.emplace_back(key, type.get<std::string>());
+        std::vector<std::pair<std::string, std::string>> row_args;
+        for (const auto& arg : row.args) row_args.emplace_back(arg.key, arg.type == ArgType::Bool ? "boolean" : "string");
+        EXPECT_EQ(row_args, contract_args) << row.name;
     }
     // Every command the page may call has its row: a missing one would answer command-not-found.
-    for (const auto& [name, args] : page_commands()) EXPECT_TRUE(seen.contains(name)) << "no row: " << name;
+    for (const auto& [name, args] : commands.items()) EXPECT_TRUE(seen.contains(name)) << "no row: " << name;
 }
 
 InvokeAnswer run_command(std::string_view name, std::vector<std::string> launch_arguments = {"tomiza"}) {

@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 namespace tomiza::host {
 namespace {
+
+// The names every sender uses are exactly the events of the contract that the page's bridge knows.
+TEST(NativeEventNames, AreTheContractsEvents) {
+    std::ifstream in(TOMIZA_NATIVE_CONTRACT);
+    const auto events = nlohmann::ordered_json::parse(in).at("events");
+    std::vector<std::string> contract;
+    for (const auto& [name, payload] : events.items()) contract.push_back(name);
+    EXPECT_EQ(contract, (std::vector<std::string>{std::string(ptt_state_event), std::string(game_mode_changed_event),
+                                                  std::string(tray_action_event), std::string(update_ready_event)}));
+}
 
 TEST(NativeEventHub, DeliversCompactJsonOnlyWhileAttached) {
     const auto hub = NativeEventHub::create();
