@@ -41,7 +41,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
   }
 
   // Each action keeps the user and names it started with, whatever the card shows when it ends.
-  const { handle, name, knownUsername, friendshipId } = view;
+  const { name, knownUsername, friendshipId } = view;
   const addFriend = async () => {
     if (!knownUsername) return;
     try {
@@ -74,7 +74,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
   return (
     <div class="flex flex-wrap items-center justify-end gap-2" data-friendship={view.friendshipStatus}>
       {view.friendshipStatus === 'none' && (
-        <Button size="sm" variant="primary" disabled={!knownUsername} onClick={addFriend} title={knownUsername ? undefined : `@${handle}`}>
+        <Button size="sm" variant="primary" disabled={!knownUsername} onClick={addFriend}>
           <UserPlus size={14} /> Arkadaş Ekle
         </Button>
       )}
