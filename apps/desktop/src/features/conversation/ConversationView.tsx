@@ -46,9 +46,14 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
   const [activitiesOpen, setActivitiesOpen] = useState(false);
   const [dropping, setDropping] = useState(false);
 
+  // Inside the store's own update, not after the next render: no frame ever shows the last
+  // conversation's pins, polls or reply target under the new one's header.
   useEffect(() => {
-    conversationActions.conversationOpened(conversationId);
-  }, [conversationId]);
+    conversationActions.conversationOpened(clientStore.getState().activeConversationId);
+    return clientStore.subscribe((state, previous) => {
+      if (state.activeConversationId !== previous.activeConversationId) conversationActions.conversationOpened(state.activeConversationId);
+    });
+  }, []);
 
   const reactTo = (messageId: RecordId, emoji: string) => {
     const s = clientStore.getState();
