@@ -76,6 +76,14 @@ describe('people: user card and friends dialog', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('the card of an account registered today warns that it is new', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openCardFromFriends(page, 'yeni');
+    await eventually(() => dialog(page, 'user-card').getByText('⚠️ Yeni Açılmış Hesap (<24 Saat)').count()).toBe(1);
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('accepting can’s request on the card turns the action into "Mesaj", which opens the DM', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
