@@ -62,6 +62,7 @@ const commands: Row[] = [
     undefined,
   ],
   ['apply_update_and_restart', () => bridge.applyUpdateAndRestart(), {}, false],
+  ['get_tray_available', () => bridge.getTrayAvailable(), {}, null],
   ['get_autostart_enabled', () => bridge.getAutostartEnabled(), {}, false],
   ['set_autostart_enabled', () => bridge.setAutostartEnabled(true), { enabled: true }, true],
   ['configure_ptt', () => bridge.configurePtt(true, 'Mouse4'), { enabled: true, keyName: 'Mouse4' }, null],

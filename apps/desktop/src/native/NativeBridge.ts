@@ -23,6 +23,7 @@ const BROWSER_FALLBACKS: { [C in NativeCommand]: (args: CommandArgs<C>) => Comma
   get_pending_update: () => null,
   stage_background_update: () => null,
   apply_update_and_restart: () => false,
+  get_tray_available: () => null,
   get_autostart_enabled: () => false,
   set_autostart_enabled: ({ enabled }) => enabled,
   configure_ptt: () => null,
@@ -138,6 +139,8 @@ export async function stageBackgroundUpdate(version: string, downloadUrl: string
 
 export const applyUpdateAndRestart = (): Promise<boolean> => invokeNative('apply_update_and_restart');
 
+export const getTrayAvailable = (): Promise<boolean | null> => invokeNative('get_tray_available');
+
 export const getAutostartEnabled = (): Promise<boolean> => invokeNative('get_autostart_enabled');
 
 export const setAutostartEnabled = (enabled: boolean): Promise<boolean> =>
@@ -175,6 +178,7 @@ export const NativeBridge = {
   getPendingUpdate,
   stageBackgroundUpdate,
   applyUpdateAndRestart,
+  getTrayAvailable,
   getAutostartEnabled,
   setAutostartEnabled,
   configurePtt,

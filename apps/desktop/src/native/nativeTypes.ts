@@ -56,6 +56,8 @@ export interface NativeCommands {
   };
   /** The host ends the process on success; it answers false only when nothing is staged. */
   apply_update_and_restart: { args: Record<string, never>; result: boolean };
+  /** Whether the desktop shows tray icons now; null without the host. */
+  get_tray_available: { args: Record<string, never>; result: boolean | null };
   get_autostart_enabled: { args: Record<string, never>; result: boolean };
   set_autostart_enabled: { args: { enabled: boolean }; result: boolean };
   configure_ptt: { args: { enabled: boolean; keyName: string }; result: PttConfigResult | null };

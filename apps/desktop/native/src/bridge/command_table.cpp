@@ -27,6 +27,7 @@ const std::vector<CommandSpec>& command_table() {
         {"set_minimize_to_tray", {{"enabled", ArgType::Bool}}, set_minimize_to_tray_command},
         {"configure_ptt", {{"enabled", ArgType::Bool}, {"keyName", ArgType::String}}, configure_ptt_command},
         {"get_runtime_telemetry", {}, get_runtime_telemetry_command},
+        {"get_tray_available", {}, get_tray_available_command},
         {"get_autostart_enabled", {}, get_autostart_enabled_command},
         {"set_autostart_enabled", {{"enabled", ArgType::Bool}}, set_autostart_enabled_command},
         {"get_pending_update", {}, get_pending_update_command},

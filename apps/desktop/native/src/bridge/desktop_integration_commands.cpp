@@ -3,6 +3,7 @@
 #include "game_mode/game_mode.h"
 #include "telemetry/runtime_telemetry.h"
 #include "integration/autostart.h"
+#include "shell/tray.h"
 #include "ptt/ptt_controller.h"
 
 #include <type_traits>
@@ -25,6 +26,12 @@ CommandOutcome configure_ptt_command(CommandContext& context, const CommandArgs&
     answer["key_name"] = result.key_name;
     answer["vk_code"] = result.vk_code;
     return answer;
+}
+
+// Whether the desktop shows tray icons now; without one, closing the window minimises it, and the
+// settings say so.
+CommandOutcome get_tray_available_command(CommandContext&, const CommandArgs&) {
+    return CommandValue(desktop_tray_available());
 }
 
 CommandOutcome get_autostart_enabled_command(CommandContext&, const CommandArgs&) {

@@ -13,6 +13,8 @@ CommandOutcome set_game_mode_command(CommandContext& context, const CommandArgs&
 CommandOutcome set_minimize_to_tray_command(CommandContext& context, const CommandArgs& args);
 // enabled: bool, keyName: string → {enabled, key_name, vk_code}.
 CommandOutcome configure_ptt_command(CommandContext& context, const CommandArgs& args);
+// → bool: whether the desktop shows tray icons now.
+CommandOutcome get_tray_available_command(CommandContext& context, const CommandArgs& args);
 // → bool.
 CommandOutcome get_autostart_enabled_command(CommandContext& context, const CommandArgs& args);
 // enabled: bool → the bool given, or the error text of turning autostart on.

@@ -92,6 +92,7 @@ TEST_P(TrayQuit, QuittingFromTheTrayEndsWithCodeZero) {
     HostInstance host({.tray_host = GetParam().tray_host});
     START_OR_FAIL(host);
     ASSERT_TRUE(host.wait_for_window_shown(true));
+    EXPECT_EQ(json(host.invoke("get_tray_available")), R"({"ok":true,"value":true})");
     if (GetParam().hide_first) {
         EXPECT_EQ(json(host.invoke("set_minimize_to_tray", "{enabled: true}")), R"({"ok":true,"value":true})");
         host.request_window_close();
@@ -261,6 +262,8 @@ TEST(SetupFunctional, WithoutATrayClosingKeepsTheWindowReachable) {
     HostInstance host({.tray_host = HostInstance::TrayHost::none});
     START_OR_FAIL(host);
     ASSERT_TRUE(host.wait_for_window_shown(true));
+    // The settings learn that there is no tray, and say so.
+    EXPECT_EQ(json(host.invoke("get_tray_available")), R"({"ok":true,"value":false})");
 
     host.request_window_close();
     EXPECT_FALSE(host.wait_for_exit(500).has_value()) << "the application keeps running";

@@ -6,6 +6,7 @@ import { Field } from '../../../ui';
 import { OptionSelect } from '../OptionSelect';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
+import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from '../useTrayMissing';
 import { chooseInputDevice, chooseOutputDevice, configurePtt, setCloseToTray } from './audioActions';
 import type { AudioDeviceEntry } from '../../../media/MediaRoomEngine';
 import { deviceOptions, pttKeyOptions } from './audioOptions';
@@ -23,6 +24,7 @@ export function AudioTab({ devices, micTest, apiBase, onToggleGameMode }: { devi
   const voice = useClientStore((s) => s.voice);
   const gameMode = useClientStore((s) => s.gameMode);
   const minimizeToTray = useClientStore((s) => s.minimizeToTray);
+  const trayMissing = useTrayMissing();
   const patchVoice = useClientStore((s) => s.patchVoice);
   const running = micTest.phase === 'running';
 
@@ -82,7 +84,12 @@ export function AudioTab({ devices, micTest, apiBase, onToggleGameMode }: { devi
 
       <SettingsBox title="Performans & Masaüstü" icon={<Gauge size={16} />}>
         <SwitchRow label="Oyun Modu (Animasyonları kapatır ve RAM tüketimini en aza indirir)" checked={gameMode} onChange={() => onToggleGameMode()} />
-        <SwitchRow label="Pencere kapatılınca sistem tepsisine küçült" checked={minimizeToTray} onChange={(on) => void setCloseToTray(on)} />
+        <SwitchRow
+          label="Pencere kapatılınca sistem tepsisine küçült"
+          checked={minimizeToTray}
+          onChange={(on) => void setCloseToTray(on)}
+          hint={trayMissing ? TRAY_UNAVAILABLE_TEXT : undefined}
+        />
       </SettingsBox>
 
       <ServerAddressBox initialAddress={apiBase} />

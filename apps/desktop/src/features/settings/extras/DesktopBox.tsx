@@ -5,11 +5,13 @@ import { Button, TextInput } from '../../../ui';
 import { setCloseToTray } from '../audio/audioActions';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
+import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from '../useTrayMissing';
 import { applyPendingUpdate, changeAutostart, lockNow, saveAppPin } from './extrasActions';
 
 /** Autostart, close-to-tray, the staged update, streamer mode, data saver and the app PIN. */
 export function DesktopBox({ autostart, onAutostart, pendingUpdate }: { autostart: boolean; onAutostart: (on: boolean) => void; pendingUpdate: StagedUpdateMeta | null }) {
   const minimizeToTray = useClientStore((s) => s.minimizeToTray);
+  const trayMissing = useTrayMissing();
   const streamerMode = useClientStore((s) => s.streamerMode);
   const dataSaverMode = useClientStore((s) => s.dataSaverMode);
   const pinStored = useClientStore((s) => Boolean(s.appPinHash));
@@ -51,7 +53,12 @@ export function DesktopBox({ autostart, onAutostart, pendingUpdate }: { autostar
         disabled={autostartBusy}
         onChange={(on) => void toggleAutostart(on)}
       />
-      <SwitchRow label="📥 Pencere Kapatıldığında Arka Planda (Sistem Tepsisinde) Açık Tut" checked={minimizeToTray} onChange={(on) => void setCloseToTray(on)} />
+      <SwitchRow
+        label="📥 Pencere Kapatıldığında Arka Planda (Sistem Tepsisinde) Açık Tut"
+        checked={minimizeToTray}
+        onChange={(on) => void setCloseToTray(on)}
+        hint={trayMissing ? TRAY_UNAVAILABLE_TEXT : undefined}
+      />
       {pendingUpdate ? (
         <div class="my-2 rounded-xl border border-live/40 bg-live-soft p-3" data-part="settings-update">
           <p class="text-sm font-bold text-live">🚀 Yeni Sürüm Hazır: v{pendingUpdate.version}</p>
