@@ -77,3 +77,4 @@ export interface MediaSection {
 export function mediaSections(sdp: string): MediaSection[];
 export function isSending(section: MediaSection): boolean;
 export function bundleAsOffered(answer: string, offer: string): string;
+export function inactiveSectionsKept(offer: string): string;

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { SpeakingMeter, bundleAsOffered, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
+import { SpeakingMeter, bundleAsOffered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
   const grant = { room: 'channel:ch_1', identity: 'usr_1', name: 'Ayşe' };
@@ -77,5 +77,30 @@ describe('publisher offers', () => {
     const answer = 'v=0\r\na=group:BUNDLE 0 1 3\r\nm=audio 9 X 111\r\n';
     expect(bundleAsOffered(answer, 'v=0\r\na=group:BUNDLE 0 1\r\n')).toBe('v=0\r\na=group:BUNDLE 0 1\r\nm=audio 9 X 111\r\n');
     expect(bundleAsOffered(answer, 'v=0\r\n')).toBe(answer);
+  });
+});
+
+describe('subscriber offers', () => {
+  it('a section whose track was taken away stays bundled on the discard port; the others are left as they are', () => {
+    const offer = [
+      'v=0',
+      'a=group:BUNDLE 0 1 2',
+      'm=audio 0 UDP/TLS/RTP/SAVPF 96',
+      'a=inactive',
+      'a=mid:0',
+      'm=video 9 UDP/TLS/RTP/SAVPF 97',
+      'a=sendonly',
+      'a=mid:1',
+      'm=application 9 UDP/DTLS/SCTP webrtc-datachannel',
+      'a=mid:2',
+      '',
+    ].join('\r\n');
+    const sent = inactiveSectionsKept(offer);
+    expect(mediaSections(sent).map((s) => [s.mid, s.direction, s.port])).toEqual([
+      ['0', 'inactive', 9],
+      ['1', 'sendonly', 9],
+      ['2', 'sendrecv', 9],
+    ]);
+    expect(sent.replace('m=audio 9 ', 'm=audio 0 ')).toBe(offer);
   });
 });

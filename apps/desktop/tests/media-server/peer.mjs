@@ -70,3 +70,17 @@ export function bundleAsOffered(answer, offer) {
   if (!offered) return answer;
   return answer.replace(/a=group:BUNDLE ([^\r\n]*)/, (_, mids) => `a=group:BUNDLE ${mids.split(' ').filter((/** @type {string} */ mid) => offered.includes(mid)).join(' ')}`);
 }
+
+/**
+ * werift writes a section whose track was taken away (direction inactive) with port 0, which marks
+ * it rejected; Chromium then refuses the whole offer when that section leads the bundle ("The m=
+ * section with mid='1' should be rejected"). An inactive section stays in the bundle on the discard
+ * port, as a browser writes it.
+ * @param {string} offer
+ */
+export function inactiveSectionsKept(offer) {
+  return offer
+    .split(/(?=\r?\nm=)/)
+    .map((block, index) => (index > 0 && /\r?\na=inactive\b/.test(block) ? block.replace(/^(\r?\nm=\w+) 0 /, '$1 9 ') : block))
+    .join('');
+}

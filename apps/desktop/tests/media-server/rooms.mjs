@@ -26,7 +26,7 @@ import {
   protoInt64,
 } from '@livekit/protocol';
 import { MediaStream } from 'werift';
-import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, isSending, mediaSections } from './peer.mjs';
+import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 import { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
 
 /** Protocol version the server speaks; the client enables its features from it. */
@@ -546,7 +546,8 @@ export function createRooms(options = {}) {
           state.answered = resolve;
           setTimeout(resolve, ANSWER_TIMEOUT_MS).unref();
         });
-        send(p, { case: 'offer', value: new SessionDescription({ type: 'offer', sdp: pc.localDescription?.sdp ?? offer.sdp, id: state.offerId, midToTrackId }) });
+        const sdp = inactiveSectionsKept(pc.localDescription?.sdp ?? offer.sdp);
+        send(p, { case: 'offer', value: new SessionDescription({ type: 'offer', sdp, id: state.offerId, midToTrackId }) });
         await answered;
         state.answered = null;
       } while (state.again);
