@@ -131,12 +131,15 @@ describe('message.created', () => {
     expect(t.api.listConversations).toHaveBeenCalledTimes(1);
   });
 
-  it('a burst refreshes the list once more after the running refresh, not once per message', async () => {
+  it('a burst refreshes the list, and reads the open conversation, once more after the running request, not once per message', async () => {
     const t = setup();
-    for (let i = 0; i < 50; i += 1) t.send({ type: 'message.created', message: message(`m${i}`, { sender_id: 'me' }) });
+    t.state().setActiveConversation('c1', 'Zeynep');
+    for (let i = 0; i < 50; i += 1) t.send({ type: 'message.created', message: message(`m${i}`) });
     await flush();
     await flush();
     expect(t.api.listConversations).toHaveBeenCalledTimes(2);
+    expect(t.api.markRead).toHaveBeenCalledTimes(2);
+    expect(t.api.markDelivered).toHaveBeenCalledTimes(50);
   });
 
   it('the notice title falls back to the user name, then to "Yeni Mesaj"; the click opens the conversation from home', async () => {

@@ -7,11 +7,6 @@ export function groupedNumber(value: number): string {
   return trGrouping.format(value);
 }
 
-/** An amount of the earned currency, shown unscaled: 12500 → "💎 12.500". */
-export function crystals(kurus: number): string {
-  return `💎 ${groupedNumber(kurus)}`;
-}
-
 /** The first character in upper case without locale rules ("i" gives "I", never "İ"). */
 export function initialOf(name: string, fallback: string): string {
   const first = Array.from(name.trim())[0];

@@ -27,25 +27,3 @@ export function latestOnly<K = string>(): LatestOnly<K> {
     },
   };
 }
-
-/**
- * Runs `task` for the key and hands its answer to `apply` only while no newer run of the same key
- * has started. Answers whether the answer was applied; a failure of a superseded run is dropped too.
- */
-export async function runLatest<K, T>(
-  latest: LatestOnly<K>,
-  key: K,
-  task: () => Promise<T>,
-  apply: (value: T) => void,
-): Promise<boolean> {
-  const ticket = latest.start(key);
-  const value = await task().catch((error: unknown) => {
-    if (ticket.isCurrent()) throw error;
-    return SUPERSEDED;
-  });
-  if (value === SUPERSEDED || !ticket.isCurrent()) return false;
-  apply(value as T);
-  return true;
-}
-
-const SUPERSEDED = Symbol('superseded');

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { copyText } from './copyText';
 import { safeFileName } from './downloadJson';
-import { crystals, groupedNumber, initialOf, shortLabel } from './format';
-import { latestOnly, runLatest } from './latestOnly';
+import { groupedNumber, initialOf, shortLabel } from './format';
+import { latestOnly } from './latestOnly';
 import { coalesced } from './singleFlight';
 
 function deferred<T>() {
@@ -21,29 +21,6 @@ describe('latestOnly', () => {
     expect([a.isCurrent(), b.isCurrent(), other.isCurrent()]).toEqual([false, true, true]);
     latest.cancel('server');
     expect(b.isCurrent()).toBe(false);
-  });
-
-  it('runLatest applies only the newest answer, even when the older one arrives last', async () => {
-    const latest = latestOnly<string>();
-    const applied: string[] = [];
-    const slowA = deferred<string>();
-    const fastB = deferred<string>();
-    const a = runLatest(latest, 'k', () => slowA.promise, (v) => applied.push(v));
-    const b = runLatest(latest, 'k', () => fastB.promise, (v) => applied.push(v));
-    fastB.resolve('B');
-    slowA.resolve('A');
-    expect(await Promise.all([a, b])).toEqual([false, true]);
-    expect(applied).toEqual(['B']);
-  });
-
-  it('a failure of a superseded run is dropped; of the current run it is thrown', async () => {
-    const latest = latestOnly<string>();
-    const old = deferred<string>();
-    const first = runLatest(latest, 'k', () => old.promise, () => undefined);
-    const second = runLatest(latest, 'k', () => Promise.reject(new Error('now')), () => undefined);
-    old.reject(new Error('old'));
-    await expect(first).resolves.toBe(false);
-    await expect(second).rejects.toThrow('now');
   });
 });
 
@@ -88,7 +65,6 @@ describe('formats', () => {
     [1234567, '1.234.567'],
   ])('groupedNumber(%s) = %s', (n, text) => {
     expect(groupedNumber(n)).toBe(text);
-    expect(crystals(n)).toBe(`💎 ${text}`);
   });
 
   it.each([

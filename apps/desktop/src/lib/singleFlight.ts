@@ -46,3 +46,16 @@ export function coalesced(task: () => Promise<unknown>): () => Promise<void> {
     return run();
   };
 }
+
+/** `coalesced` per key: each key has its own running call and at most one more after it. */
+export function coalescedByKey<K>(task: (key: K) => Promise<unknown>): (key: K) => Promise<void> {
+  const runners = new Map<K, () => Promise<void>>();
+  return (key) => {
+    let runner = runners.get(key);
+    if (!runner) {
+      runner = coalesced(() => task(key));
+      runners.set(key, runner);
+    }
+    return runner();
+  };
+}

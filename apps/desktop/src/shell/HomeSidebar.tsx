@@ -54,7 +54,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
         </div>
       </header>
       <StoriesBar nav={nav} />
-      <div class="flex items-center gap-1 px-3 pt-2">
+      <div class="flex items-center gap-0.5 px-2.5 pt-2">
         {FILTER_BUTTONS.map(([id, label]) => (
           <button
             key={id}
@@ -62,7 +62,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             aria-pressed={filter === id}
             data-filter={id}
             onClick={() => patchShell({ sidebarFilter: id })}
-            class={`t-smooth whitespace-nowrap rounded-lg px-2 py-1 text-[11px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
+            class={`t-smooth whitespace-nowrap rounded-lg px-1.5 py-1 text-[11px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
           >
             {label}
           </button>
@@ -70,7 +70,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
         <button
           type="button"
           title="Kayıtlı Mesajlarım (Kendime Notlar)"
-          class="t-smooth ml-auto inline-flex items-center gap-1 rounded-lg px-2 py-1 text-[11px] font-semibold text-ink-soft hover:bg-hover"
+          class="t-smooth ml-auto inline-flex items-center gap-1 whitespace-nowrap rounded-lg px-1.5 py-1 text-[11px] font-semibold text-ink-soft hover:bg-hover"
           onClick={() => void openSavedMessages(nav)}
         >
           <Bookmark size={13} />
@@ -119,7 +119,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
                   class={`t-smooth flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left ${active ? 'bg-accent-soft' : 'hover:bg-hover'}`}
                 >
                   {c.kind === 'group_dm' ? (
-                    <span class="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-accent to-accent-2 text-white">
+                    <span class="flex h-9 w-9 shrink-0 items-center justify-center rounded-full t-accent-gradient text-white">
                       <Users size={16} />
                     </span>
                   ) : (

@@ -28,7 +28,7 @@ export function RailButton({
   return (
     <div class="relative flex w-full justify-center">
       {active ? (
-        <span aria-hidden="true" class="absolute left-0 top-1/2 h-7 w-1 -translate-y-1/2 rounded-r-full bg-gradient-to-b from-accent to-accent-2" />
+        <span aria-hidden="true" class="absolute left-0 top-1/2 h-7 w-1 -translate-y-1/2 rounded-r-full t-accent-gradient-down" />
       ) : null}
       <Tooltip text={title}>
         <button

@@ -12,7 +12,7 @@ export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
   if (!show) return null;
   return (
     <div data-part="stories" class="border-b border-line px-3 py-2">
-      <div class="flex gap-1.5 overflow-x-auto pb-0.5">
+      <div class="t-no-scrollbar flex gap-1.5 overflow-x-auto">
         <button
           type="button"
           class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[11px] font-semibold text-accent-text hover:bg-accent-soft"

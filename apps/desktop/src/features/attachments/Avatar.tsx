@@ -45,8 +45,7 @@ export function Avatar({ name, avatarUrl, size = 'md', presence, userId, frameVa
       ) : (
         <span
           aria-label={name}
-          class={`font-display flex h-full w-full items-center justify-center rounded-full font-bold text-white ${text}`}
-          style={{ backgroundImage: 'linear-gradient(135deg, var(--t-accent), var(--t-accent-2))' }}
+          class={`t-accent-gradient font-display flex h-full w-full items-center justify-center rounded-full font-bold text-white ${text}`}
         >
           {initialOf(name, PRODUCT_INITIAL)}
         </span>

@@ -2,7 +2,7 @@
 
 import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
-import { coalesced } from '../../lib/singleFlight';
+import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { conversationActions } from './actions';
 
 export const TYPING_MARK_MS = 3_500;
@@ -20,6 +20,18 @@ function refreshConversationList(ctx: DispatchContext): void {
     listRefreshers.set(ctx, refresh);
   }
   void refresh();
+}
+
+// Reading is per conversation: while one read is on its way, any number of new messages in the open
+// conversation cost one more read after it, not one each.
+const readers = new WeakMap<DispatchContext, (conversationId: string) => Promise<void>>();
+function markConversationRead(ctx: DispatchContext, conversationId: string): void {
+  let read = readers.get(ctx);
+  if (!read) {
+    read = coalescedByKey((id: string) => ctx.api.markRead(id));
+    readers.set(ctx, read);
+  }
+  void read(conversationId);
 }
 
 function noticeTitle(message: Partial<MessageRecord>): string {
@@ -55,7 +67,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
           void ctx.nav.openConversation(conversationId, title);
         });
       } else {
-        void ctx.api.markRead(conversationId).catch(() => undefined);
+        markConversationRead(ctx, conversationId);
       }
     }
     refreshConversationList(ctx);

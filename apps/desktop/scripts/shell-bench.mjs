@@ -1,0 +1,218 @@
+#!/usr/bin/env node
+/* global process, console, performance, document, requestAnimationFrame, MessageChannel, PerformanceObserver, URL, setTimeout, window, fetch */
+// Prints, in Chromium against the fake service's large account, how long the signed-in app takes to
+// switch between two conversations that hold 200 messages each (click to the other conversation's
+// rows painted; median and p95), and the longest main-thread task while 200 "message.created" per
+// second arrive for 5 s into the open conversation. A report, not a test: it fails only when it
+// cannot measure.
+//
+//   npx vite build && node scripts/shell-bench.mjs [switches] [--profile]
+
+import { createReadStream, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const appDir = fileURLToPath(new URL('..', import.meta.url));
+const distDir = join(appDir, 'dist');
+const HELD = 200;
+const BURST = { perSecond: 200, seconds: 5 };
+const GOALS = { switchP95Ms: 16, longestTaskMs: 50 };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
+
+function serveDist() {
+  const server = createServer((req, res) => {
+    const path = new URL(req.url ?? '/', 'http://x').pathname;
+    let file = join(distDir, path);
+    if (!file.startsWith(distDir) || !statSync(file, { throwIfNoEntry: false })?.isFile()) file = join(distDir, 'index.html');
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+/** In the page: clicks a conversation row and answers the time until the next frame shows its rows. */
+function switchAndTime(conversationId) {
+  return new Promise((resolve, reject) => {
+    const row = document.querySelector(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`);
+    if (!row) return reject(new Error(`no row for ${conversationId}`));
+    const shown = () => document.querySelector(`[data-part="conversation"][data-conversation-id="${conversationId}"] [data-message-id]`);
+    const start = performance.now();
+    const check = () => {
+      if (shown()) requestAnimationFrame(() => resolve(performance.now() - start));
+      else if (performance.now() - start > 10_000) reject(new Error(`${conversationId} not shown after 10 s`));
+      else requestAnimationFrame(check);
+    };
+    row.click();
+    requestAnimationFrame(check);
+  });
+}
+
+/** In the page: starts watching the main thread; `window.__stopWatch()` answers the longest block. */
+function watchMainThread() {
+  const long = [];
+  const observer = new PerformanceObserver((list) => long.push(...list.getEntries().map((e) => e.duration)));
+  observer.observe({ type: 'longtask', buffered: false });
+  // A ping through a message channel waits behind whatever task runs: its delay is that task's rest.
+  let worst = 0;
+  let running = true;
+  const channel = new MessageChannel();
+  let sent = performance.now();
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    worst = Math.max(worst, now - sent);
+    if (!running) return;
+    sent = now;
+    channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  window.__stopWatch = () => {
+    running = false;
+    observer.disconnect();
+    return { longTasks: long.length, longestLongTask: long.length ? Math.max(...long) : 0, worstPing: worst };
+  };
+}
+
+const PROFILE = process.argv.includes('--profile');
+
+/** The functions that took the most time of their own during the burst. */
+function printProfile(profile) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const step = new Map();
+  profile.samples.forEach((id, i) => step.set(id, (step.get(id) ?? 0) + (profile.timeDeltas[i] ?? 0)));
+  for (const [id, us] of step) {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    const key = `${functionName || '(anonymous)'} ${url.split('/').pop()}:${lineNumber + 1}`;
+    self.set(key, (self.get(key) ?? 0) + us);
+  }
+  console.log('  self time during the burst:');
+  for (const [key, us] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 15)) console.log(`    ${(us / 1000).toFixed(0).padStart(6)} ms  ${key}`);
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function liveMessage(conversationId, senderId, serial) {
+  return {
+    type: 'message.created',
+    message: {
+      id: `bench-${conversationId}-${serial}`,
+      conversation_id: conversationId,
+      sender_id: senderId,
+      sender_username: 'oyuncu01',
+      sender_display_name: 'Oyuncu 1',
+      content: `Canlı mesaj ${serial}: ses kanalına geçiyoruz, hazır olun!`,
+      message_type: 'text',
+      reply_to_message_id: null,
+      created_at: new Date().toISOString(),
+    },
+  };
+}
+
+async function measure(switches) {
+  const { chromium } = await import('playwright-core');
+  const { startFakeService } = await import('../tests/fake-service/index.mjs');
+  const service = await startFakeService({ seed: 'large' });
+  const tokens = service.control.issueTokens('demo');
+  const auth = { Authorization: `Bearer ${tokens.access_token}` };
+  const conversations = await (await fetch(`${service.url}/api/v1/conversations`, { headers: auth })).json();
+  const [a, b] = conversations.filter((c) => c.kind === 'dm' && c.members.some((m) => m.username.startsWith('oyuncu')));
+  const peer = (c) => c.members.find((m) => m.username.startsWith('oyuncu')).user_id;
+  const server = await serveDist();
+  const appUrl = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const samples = [];
+  let watch;
+  try {
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 800 },
+      storageState: {
+        cookies: [],
+        origins: [
+          {
+            origin: new URL(appUrl).origin,
+            localStorage: [
+              { name: 'tomiza_api_base_url', value: service.url },
+              { name: 'tomiza_pages_manifest_url', value: service.url },
+              { name: 'tomiza_access_token', value: tokens.access_token },
+              { name: 'tomiza_refresh_token', value: tokens.refresh_token },
+            ],
+          },
+        ],
+      },
+    });
+    await context.route('http://127.0.0.1:8080/**', (route) => route.abort());
+    const page = await context.newPage();
+    await page.goto(appUrl);
+    await page.waitForSelector(`[data-part="conversation-list"] [data-conversation-id="${b.id}"]`, { timeout: 30_000 });
+    const demo = service.control.users().find((u) => u.username === 'demo');
+    while (!service.control.clients().some((c) => c.user_id === demo.id)) await sleep(50);
+
+    // Both conversations opened once (the service hands out the newest 60), then filled to the
+    // store's 200 through the gateway, as a long evening would. Later openings keep asking the
+    // service for the newest page; its answer is held back so that the switches show the 200.
+    let serial = 0;
+    for (const c of [a, b]) {
+      await page.evaluate(switchAndTime, c.id);
+      await page.waitForFunction((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length > 0, c.id);
+      for (let i = 0; i < HELD - 60; i += 1) service.control.push('demo', liveMessage(c.id, peer(c), (serial += 1)));
+    }
+    service.control.addFault({ path: '/api/v1/conversations/:id/messages', method: 'GET', delay_ms: 600_000 });
+    await sleep(500);
+    for (let i = 0; i <= switches; i += 1) {
+      const ms = await page.evaluate(switchAndTime, i % 2 === 0 ? a.id : b.id);
+      if (i > 0) samples.push(ms);
+    }
+    const heldA = await page.evaluate((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length, samples.length % 2 === 0 ? a.id : b.id);
+
+    // The burst, into the open conversation.
+    const open = switches % 2 === 0 ? a : b;
+    await page.evaluate(watchMainThread);
+    const cdp = PROFILE ? await context.newCDPSession(page) : null;
+    if (cdp) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.start');
+    }
+    const started = Date.now();
+    const total = BURST.perSecond * BURST.seconds;
+    for (let sent = 0; sent < total; ) {
+      const due = Math.min(total, Math.floor(((Date.now() - started) / 1000) * BURST.perSecond));
+      for (; sent < due; sent += 1) service.control.push('demo', liveMessage(open.id, peer(open), (serial += 1)));
+      await sleep(5);
+    }
+    await sleep(300);
+    watch = await page.evaluate(() => window.__stopWatch());
+    if (cdp) printProfile((await cdp.send('Profiler.stop')).profile);
+    watch.rendered = heldA;
+    await context.close();
+  } finally {
+    await browser.close();
+    server.close();
+    await service.close();
+  }
+  const sorted = [...samples].sort((x, y) => x - y);
+  const median = (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
+  const p95 = percentile(sorted, 95);
+  const longest = Math.max(watch.longestLongTask, watch.worstPing);
+  console.log(`Chromium, large account (20 conversations of 200 messages, 5 servers, 50 friends)`);
+  console.log(`  switching between two conversations holding ${HELD} messages each (${watch.rendered} rows in the document), ${switches} switches`);
+  console.log(`    click -> other conversation painted: median ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${p95 <= GOALS.switchP95Ms ? 'within' : 'OVER'})`);
+  console.log(`    runs: ${samples.map((ms) => ms.toFixed(1)).join(', ')}`);
+  console.log(`  ${BURST.perSecond} message.created per second for ${BURST.seconds} s into the open conversation`);
+  console.log(
+    `    longest main-thread task: ${longest.toFixed(1)} ms (tasks over 50 ms: ${watch.longTasks}; goal < ${GOALS.longestTaskMs} ms: ${longest < GOALS.longestTaskMs ? 'within' : 'OVER'})`,
+  );
+}
+
+try {
+  statSync(join(distDir, 'index.html'));
+} catch {
+  console.error('dist/index.html is missing: run "npx vite build" first.');
+  process.exit(1);
+}
+await measure(Number(process.argv.find((a) => /^\d+$/.test(a))) || 30);

@@ -1,0 +1,78 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ConversationSummary, ServerDetail } from '../api/records';
+import { clientStore } from '../store';
+import { me, message, renderUi } from '../testing';
+import { memberStatusLine, sharedLinks } from './panelMembers';
+import { RightPanel } from './RightPanel';
+import type { ShellNavigationControl } from './shellNavigation';
+
+const person = (user_id: string, display_name: string, presence: 'online' | 'offline' | 'in_game') => ({ user_id, username: user_id, display_name, avatar_url: null, presence });
+const dm: ConversationSummary = { id: 'c1', kind: 'dm', title: null, members: [person('me', 'Ada', 'online'), person('u2', 'Zeynep', 'offline')], unread_count: 0 };
+const server: ServerDetail = {
+  id: 's1',
+  name: 'Valorant TR',
+  channels: [],
+  members: [{ ...person('u3', 'Mert Demir', 'in_game'), nickname: 'MertTheSniper' }, person('u4', 'Can', 'offline')],
+  roles: [],
+};
+const nav = () => ({ openDm: vi.fn(async () => null) }) as unknown as ShellNavigationControl;
+
+beforeEach(() => {
+  clientStore.getState().resetAll();
+  clientStore.getState().setUser(me);
+  clientStore.getState().setConversations([dm]);
+});
+
+describe('RightPanel members', () => {
+  it('a conversation: active and other members in their groups; only others offer a message', () => {
+    clientStore.getState().setActiveConversation('c1', 'Zeynep');
+    const n = nav();
+    const ui = renderUi(<RightPanel nav={n} />);
+    expect(ui.texts('[data-part="members"] h3')).toEqual(['Aktif Oyuncular — 1', 'Diğer Üyeler — 1']);
+    expect(ui.findAll('[data-member-id]').map((row) => [row.dataset.memberId, Boolean(row.querySelector('[data-part="member-message"]'))])).toEqual([
+      ['me', false],
+      ['u2', true],
+    ]);
+    ui.click('[data-member-id="u2"] [data-part="member-message"]');
+    expect(n.openDm).toHaveBeenCalledWith('u2', 'Zeynep');
+  });
+
+  it('an open server: its members with nicknames first, without message buttons; a click opens the card', () => {
+    clientStore.getState().setActiveServer('s1', server);
+    clientStore.getState().setActiveConversation('c1', 'genel');
+    const ui = renderUi(<RightPanel nav={nav()} />);
+    expect(ui.texts('[data-member-id] .font-semibold')).toEqual(['MertTheSniper', 'Can']);
+    expect(ui.find('[data-part="member-message"]')).toBeNull();
+    ui.click('[data-member-id="u3"] button');
+    expect(clientStore.getState().modal).toEqual({ type: 'user-card', userId: 'u3', username: 'u3', displayName: 'MertTheSniper', avatarUrl: null });
+  });
+
+  it('nothing open: the hint', () => {
+    const ui = renderUi(<RightPanel nav={nav()} />);
+    expect(ui.host.textContent).toContain('Katılımcıları görmek için bir sohbet seçin.');
+  });
+});
+
+describe('status line and links', () => {
+  it.each([
+    ['in_game', { game_activity: 'Valorant', custom_status_text: 'AFK', custom_status_emoji: '☕' }, '🎮 Valorant'],
+    ['online', { game_activity: '', custom_status_text: 'AFK', custom_status_emoji: '' }, '💬 AFK'],
+    ['dnd', undefined, 'Rahatsız Etmeyin'],
+    ['busy', undefined, 'Çevrimdışı'],
+  ])('%s with %j reads %s', (presence, cosmetics, line) => {
+    expect(memberStatusLine(presence, cosmetics as never)).toBe(line);
+  });
+
+  it('counts every link and the media tab lists the last 20', () => {
+    const content = Array.from({ length: 25 }, (_, i) => `https://ornek.test/${i}`).join(' ');
+    expect(sharedLinks([message('m1', { content: `<a href="https://x.test/a">'https://y.test/b'` })])).toEqual(['https://x.test/a', 'https://y.test/b']);
+    clientStore.getState().setActiveConversation('c1', 'Zeynep');
+    clientStore.getState().setMessages('c1', [message('m1', { content })]);
+    const ui = renderUi(<RightPanel nav={nav()} />);
+    ui.click('[data-tab="gallery"]');
+    expect(ui.texts('[data-part="gallery"] h3')[1]).toBe('Paylaşılan Linkler (25)');
+    expect(ui.findAll('[data-part="shared-links"] a').map((a) => a.getAttribute('href'))).toEqual(
+      Array.from({ length: 20 }, (_, i) => `https://ornek.test/${i + 5}`),
+    );
+  });
+});
