@@ -6,7 +6,7 @@
 #include "shell/app_scheme.h"
 #include "bridge/command_table.h"
 #include "shell/desktop_shell.h"
-#include "app/fatal_stop.h"
+#include "base/fatal_stop.h"
 #include "app/rendering_path.h"
 #include "bridge/native_events.h"
 #include "app/setup.h"
@@ -49,7 +49,7 @@ void stop_on_framework_fatal(QtMsgType type, const QMessageLogContext& context, 
 // process at once; a thread that ends without a configuration ends it with code 101.
 AppContext build_configuration() {
     std::optional<AppContext> context;
-    const auto not_started = platform::run_on_thread_with_stack(config_thread_stack_bytes, config_thread_name, [&context] {
+    const auto started = platform::run_on_thread_with_stack(config_thread_stack_bytes, config_thread_name, [&context] {
         try {
             auto built = build_app_context(assets::embedded_asset_provider());
             if (!built) fatal_stop("the generated configuration failed during creation: " + built.error());
@@ -58,7 +58,7 @@ AppContext build_configuration() {
             fatal_stop(std::string("the generated configuration failed during creation: ") + error.what());
         }
     });
-    if (not_started) fatal_stop("unable to create thread with 8MiB stack: " + *not_started);
+    if (!started) fatal_stop("unable to create thread with 8MiB stack: " + started.error());
     if (!context) {
         std::fputs("the generated configuration failed during creation\n", stderr);
         std::fflush(stderr);

@@ -2,7 +2,7 @@
 
 #include "game_mode/game_mode.h"
 #include "integration/autostart.h"
-#include "app/fatal_stop.h"
+#include "base/fatal_stop.h"
 #include "integration/invite_protocol.h"
 #include "app/setup_first_run.h"
 #include "platform/paths.h"

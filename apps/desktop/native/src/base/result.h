@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +29,20 @@ public:
 
 private:
     std::variant<T, Failure> m_state;
+};
+
+// Success, or the failure that kept it from happening.
+class Status {
+public:
+    Status() = default;
+    Status(Failure failure) : m_failure(std::move(failure)) {}
+
+    bool ok() const { return !m_failure.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return m_failure->message; }
+
+private:
+    std::optional<Failure> m_failure;
 };
 
 }  // namespace tomiza

@@ -30,8 +30,9 @@ CommandOutcome stage_background_update_command(CommandContext& context, const Co
 }
 
 CommandOutcome apply_update_and_restart_command(CommandContext&, const CommandArgs&) {
-    if (auto error = updater::apply_update_and_restart()) return CommandError{std::move(*error)};
-    return CommandValue(false);
+    const auto answer = updater::apply_update_and_restart();
+    if (!answer) return CommandError{answer.error()};
+    return CommandValue(answer.value());
 }
 
 }  // namespace tomiza::host

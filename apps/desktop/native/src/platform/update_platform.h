@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace tomiza::platform {
 
 // The download tool, by absolute path: a program found through a search path could be swapped
@@ -26,7 +28,7 @@ enum class InstallScriptLanguage { powershell, posix_shell };
 InstallScriptLanguage install_script_language();
 
 // Starts the script with the system's shell, hidden and detached, so that it outlives this
-// process. Nullopt when it started, else the system's error text.
-std::optional<std::string> start_install_script(const std::string& script);
+// process. Fails with the system's error text when it could not be started.
+Status start_install_script(const std::string& script);
 
 }  // namespace tomiza::platform

@@ -32,15 +32,15 @@ std::string build_script_for_this_system(unsigned long process_id, const std::st
 
 }  // namespace
 
-std::optional<std::string> apply_update_and_restart(std::string_view release_key) {
+Result<bool> apply_update_and_restart(std::string_view release_key) {
     // A record that is not newer than this build is never installed (reading it throws it away).
     const auto staged = read_pending_update_record();
-    if (!staged) return std::nullopt;
+    if (!staged) return false;
     errno = 0;
     const auto executable = platform::executable_path();
     if (!executable) {
         // The system's own description of why its path could not be read.
-        return std::system_category().message(errno != 0 ? errno : ENOENT);
+        return Failure{std::system_category().message(errno != 0 ? errno : ENOENT)};
     }
     const auto process_id = platform::current_process_id();
 
@@ -61,10 +61,10 @@ std::optional<std::string> apply_update_and_restart(std::string_view release_key
             SignatureCheck::valid) {
         remove_quietly(installer);
         remove_quietly(signature_path_for(installer));
-        return std::nullopt;
+        return false;
     }
 
-    if (auto error = platform::start_install_script(script)) return error;
+    if (const auto started = platform::start_install_script(script); !started) return Failure{started.error()};
     std::_Exit(0);
 }
 

@@ -1,8 +1,6 @@
 #include "updater/staging.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/fatal_stop.h"
 #include "platform/child_process.h"
 #include "platform/update_platform.h"
 #include "updater/file_digest.h"
@@ -99,10 +98,6 @@ bool looks_like_installer(const std::filesystem::path& part) {
     return platform::is_installer_header(head);
 }
 
-[[noreturn]] void fatal_stop(const char* message, const char* detail) {
-    std::fprintf(stderr, "%s: %s\n", message, detail);
-    std::abort();
-}
 
 }  // namespace
 
@@ -162,7 +157,8 @@ StagingOutcome run_update_staging(UpdateDownloadJob job) {
             download_update_installer(std::move(job));
         }).detach();
     } catch (const std::system_error& error) {
-        fatal_stop("failed to spawn thread", error.what());
+        // A thread that cannot be started is unrecoverable.
+        fatal_stop(std::string("failed to spawn thread: ") + error.what());
     }
     return StagingOutcome::download_started;
 }

@@ -26,21 +26,20 @@ std::string error_text(int code) {
 
 }  // namespace
 
-std::optional<std::string> run_on_thread_with_stack(std::size_t stack_bytes, const std::string& name,
-                                                    const std::function<void()>& body) {
+Status run_on_thread_with_stack(std::size_t stack_bytes, const std::string& name, const std::function<void()>& body) {
     pthread_attr_t attr;
-    if (const int rc = pthread_attr_init(&attr); rc != 0) return error_text(rc);
+    if (const int rc = pthread_attr_init(&attr); rc != 0) return Failure{error_text(rc)};
     if (const int rc = pthread_attr_setstacksize(&attr, stack_bytes); rc != 0) {
         pthread_attr_destroy(&attr);
-        return error_text(rc);
+        return Failure{error_text(rc)};
     }
     ThreadStart start{&body, name};
     pthread_t thread;
     const int rc = pthread_create(&thread, &attr, thread_main, &start);
     pthread_attr_destroy(&attr);
-    if (rc != 0) return error_text(rc);
+    if (rc != 0) return Failure{error_text(rc)};
     pthread_join(thread, nullptr);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tomiza::platform

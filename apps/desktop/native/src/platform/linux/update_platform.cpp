@@ -30,7 +30,7 @@ bool make_installer_runnable(const std::filesystem::path& installer) {
 
 InstallScriptLanguage install_script_language() { return InstallScriptLanguage::posix_shell; }
 
-std::optional<std::string> start_install_script(const std::string& script) {
+Status start_install_script(const std::string& script) {
     // A session of its own keeps the script alive when this process and its terminal go away.
     // The script is reaped by init once this process has ended, which it does right after.
     posix_spawn_file_actions_t actions;
@@ -47,8 +47,8 @@ std::optional<std::string> start_install_script(const std::string& script) {
     const int rc = posix_spawn(&pid, shell.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return std::system_category().message(rc);
-    return std::nullopt;
+    if (rc != 0) return Failure{std::system_category().message(rc)};
+    return {};
 }
 
 }  // namespace tomiza::platform

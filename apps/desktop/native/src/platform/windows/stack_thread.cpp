@@ -35,17 +35,16 @@ std::string error_text(DWORD code) {
 
 }  // namespace
 
-std::optional<std::string> run_on_thread_with_stack(std::size_t stack_bytes, const std::string& name,
-                                                    const std::function<void()>& body) {
+Status run_on_thread_with_stack(std::size_t stack_bytes, const std::string& name, const std::function<void()>& body) {
     ThreadStart start{&body, windows::to_wide(name)};
     // Without the flag the size would only be the committed part and the reserve would come
     // from the executable's header.
     const HANDLE thread =
         CreateThread(nullptr, stack_bytes, thread_main, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (thread == nullptr) return error_text(GetLastError());
+    if (thread == nullptr) return Failure{error_text(GetLastError())};
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tomiza::platform

@@ -16,18 +16,18 @@ bool make_installer_runnable(const std::filesystem::path&) { return true; }
 
 InstallScriptLanguage install_script_language() { return InstallScriptLanguage::powershell; }
 
-std::optional<std::string> start_install_script(const std::string& script) {
+Status start_install_script(const std::string& script) {
     const ChildCommand command{
         "powershell.exe",
         {"-NoProfile", "-NonInteractive", "-WindowStyle", "Hidden", "-Command", script},
     };
     PROCESS_INFORMATION info{};
     const DWORD error = windows::start_hidden_process(command, info);
-    if (error != ERROR_SUCCESS) return windows::system_error_text(error);
+    if (error != ERROR_SUCCESS) return Failure{windows::system_error_text(error)};
     // The script outlives this process, which ends right after; nothing here waits for it.
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tomiza::platform

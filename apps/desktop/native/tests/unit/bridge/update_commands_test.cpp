@@ -47,6 +47,17 @@ protected:
 
     std::filesystem::path updates() const { return m_data.path() / "Tomiza" / "updates"; }
 
+    // Stages an installer of version 0.4.0 with this announcement, as a finished download leaves it.
+    updater::StagedUpdateMeta stage(const std::string& announcement) const {
+        std::filesystem::create_directories(updates());
+        const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
+        write_file(installer, "installer");
+        const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), announcement};
+        write_file(updates() / "pending_update.json",
+                   updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
+        return staged;
+    }
+
     struct Events {
         std::mutex mutex;
         std::condition_variable changed;
@@ -62,13 +73,7 @@ protected:
 TEST_F(UpdateCommandsTest, GetPendingUpdateAnswersTheRecordInFieldOrderOrNull) {
     EXPECT_EQ(value_text(invoke("get_pending_update")), "null");
 
-    std::filesystem::create_directories(updates());
-    const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
-    write_file(installer, "installer");
-    const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Duyuru"};
-    write_file(updates() / "pending_update.json",
-               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
-
+    const auto staged = stage("Duyuru");
     EXPECT_EQ(value_text(invoke("get_pending_update")), updater::write_staged_update_meta(staged));
 }
 
@@ -76,12 +81,8 @@ TEST_F(UpdateCommandsTest, StagingAnswersNullAndAnnouncesAStagedVersionAsAnEvent
     const nlohmann::json refused{{"version", "0.4.0"}, {"downloadUrl", "FTP://x/y.exe"}, {"announcement", ""}};
     EXPECT_EQ(value_text(invoke("stage_background_update", refused)), "null");
 
-    std::filesystem::create_directories(updates());
-    const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
-    write_file(installer, "installer");
-    const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Duyuru"};
-    write_file(updates() / "pending_update.json",
-               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
+    const auto staged = stage("Duyuru");
+    const std::filesystem::path installer = staged.installer_path;
 
     const nlohmann::json again{{"version", "0.4.0"}, {"downloadUrl", "https://x/y.exe"}, {"announcement", "Duyuru"}};
     EXPECT_EQ(value_text(invoke("stage_background_update", again)), "null");
@@ -100,12 +101,8 @@ TEST_F(UpdateCommandsTest, TheAnnouncedRecordReachesThePageInFieldOrder) {
     hub->attach([&](const std::string& name, const std::string& payload) { delivered.emplace_back(name, payload); });
     m_context.send_event = hub->sender();
 
-    std::filesystem::create_directories(updates());
-    const auto installer = updates() / "Tomiza-0.4.0-setup.exe";
-    write_file(installer, "installer");
-    const updater::StagedUpdateMeta staged{"0.4.0", installer.string(), "Yeni \"sürüm\""};
-    write_file(updates() / "pending_update.json",
-               updater::write_pending_update_record({staged, updater::testing::sha256_hex("installer")}));
+    const auto staged = stage("Yeni \"sürüm\"");
+    const std::filesystem::path installer = staged.installer_path;
 
     const nlohmann::json again{{"version", "0.4.0"}, {"downloadUrl", "https://x/y.exe"}, {"announcement", "x"}};
     EXPECT_EQ(value_text(invoke("stage_background_update", again)), "null");

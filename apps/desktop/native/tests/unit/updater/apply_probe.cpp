@@ -7,10 +7,10 @@
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const auto answer = tomiza::updater::apply_update_and_restart(argv[1]);
-    if (!answer) {
+    if (answer) {
         std::puts("false");
         return 3;
     }
-    std::printf("error: %s\n", answer->c_str());
+    std::printf("error: %s\n", answer.error().c_str());
     return 4;
 }

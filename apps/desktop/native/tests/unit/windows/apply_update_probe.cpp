@@ -11,6 +11,6 @@ int main() {
     const char* answer_file = std::getenv("TOMIZA_PROBE_ANSWER");
     if (key == nullptr || answer_file == nullptr) return 2;
     const auto answer = tomiza::updater::apply_update_and_restart(key);
-    std::ofstream(answer_file, std::ios::binary) << (answer ? "error: " + *answer : std::string("false"));
-    return answer ? 4 : 3;
+    std::ofstream(answer_file, std::ios::binary) << (answer ? std::string("false") : "error: " + answer.error());
+    return answer ? 3 : 4;
 }

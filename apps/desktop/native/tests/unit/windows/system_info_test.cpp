@@ -203,7 +203,7 @@ TEST(StackThread, RunsTheBodyOnANamedThreadWithExactlyThatStack) {
     DWORD runner = caller;
     ULONG_PTR low = 0, high = 0;
     std::wstring name;
-    const auto error = run_on_thread_with_stack(8 * 1024 * 1024, "tomiza-config", [&] {
+    const auto started = run_on_thread_with_stack(8 * 1024 * 1024, "tomiza-config", [&] {
         runner = GetCurrentThreadId();
         GetCurrentThreadStackLimits(&low, &high);
         using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
@@ -215,7 +215,7 @@ TEST(StackThread, RunsTheBodyOnANamedThreadWithExactlyThatStack) {
             LocalFree(description);
         }
     });
-    EXPECT_EQ(error, std::nullopt);
+    EXPECT_TRUE(started.ok());
     EXPECT_NE(runner, caller);
     EXPECT_EQ(high - low, 8u * 1024u * 1024u);
     EXPECT_EQ(name, L"tomiza-config");

@@ -154,7 +154,7 @@ TEST(InstallerHeader, OnlyTheWindowsExecutableSignatureCounts) {
 TEST_F(WindowsUpdater, InstallScriptGoesToPowerShellWithTheExactArguments) {
     const std::string script = updater::build_install_script(4242, "C:\\Users\\O'Neil\\Tomiza-0.4.0-setup.exe",
                                                             "C:\\Program Files\\Tomiza\\tomiza.exe");
-    EXPECT_EQ(start_install_script(script), std::nullopt);
+    EXPECT_TRUE(start_install_script(script).ok());
 
     const auto calls = wine_test::wait_for_records(m_dir.path(), L"powershell", 1);
     ASSERT_EQ(calls.size(), 1u);
@@ -164,9 +164,9 @@ TEST_F(WindowsUpdater, InstallScriptGoesToPowerShellWithTheExactArguments) {
 
 TEST_F(WindowsUpdater, MissingPowerShellIsTheSystemsErrorText) {
     std::filesystem::remove(powershell_place());
-    const auto error = start_install_script("exit");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->empty());
+    const auto started = start_install_script("exit");
+    ASSERT_FALSE(started.ok());
+    EXPECT_FALSE(started.error().empty());
 }
 
 // The whole step in a stand-in host: the record goes, PowerShell gets the script naming the staged

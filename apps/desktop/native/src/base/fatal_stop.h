@@ -8,8 +8,8 @@ namespace tomiza {
 inline constexpr std::string_view run_failure_message = "error while running Tomiza desktop application";
 
 // Ends the whole process at once: the message goes to standard error, nothing is unwound and
-// no clean-up runs. Only the run sequence and its hooks use it; everything else reports failures
-// as values.
+// no clean-up runs. Only for what nothing can recover from (the run sequence's failures, a thread
+// that cannot be started); everything else reports failures as values.
 [[noreturn]] void fatal_stop(std::string_view message);
 
 }  // namespace tomiza
