@@ -58,10 +58,15 @@ describe('people: user card and friends dialog', () => {
     const conversationId = await page.locator('[data-part="conversation"]').getAttribute('data-conversation-id');
     const stranger = userId(journey, 'oyuncu');
     control.addFault({ path: `/api/v1/users/${stranger}/card`, status: 500 });
-    control.push('demo', {
+    // The live message must not race the page: its history is in and its gateway is connected.
+    await eventually(() => page.locator('[data-part="message-list"] [data-message-id]').count()).toBeGreaterThan(0);
+    const demoId = userId(journey, 'demo');
+    await eventually(() => control.clients().filter((c: { user_id: string }) => c.user_id === demoId).length).toBe(1);
+    const pushed = control.push('demo', {
       type: 'message.created',
       message: { id: 'msg-nameless', conversation_id: conversationId, sender_id: stranger, content: 'Adsız mesaj', message_type: 'text', created_at: new Date().toISOString() },
     });
+    expect(pushed.delivered).toBe(1);
     await page.locator('[data-message-id="msg-nameless"] button', { hasText: 'Kullanıcı' }).first().click();
     const card = dialog(page, 'user-card');
     await card.waitFor();
