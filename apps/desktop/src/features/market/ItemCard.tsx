@@ -20,7 +20,7 @@ export function ItemCard({ item, user, onEquip, onBuy }: ItemCardProps) {
     <article
       data-item={item.id}
       class={`t-smooth flex flex-col gap-3 rounded-2xl border p-3 hover:-translate-y-0.5 ${
-        item.is_weekly_featured ? 'border-amber-400/70 bg-amber-400/10' : 'border-line bg-surface-2 hover:border-line-strong'
+        item.is_weekly_featured ? 'border-amber-400/70 bg-amber-400/10 hover:border-amber-400' : 'border-line bg-surface-2 hover:border-line-strong'
       }`}
     >
       <span class={`self-start rounded-full px-2 py-0.5 text-[0.625rem] font-extrabold tracking-wide ${RARITY_PILL[badge.tone]}`}>{badge.text}</span>

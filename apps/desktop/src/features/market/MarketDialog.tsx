@@ -87,7 +87,9 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
         </div>
       </header>
       <div class="flex shrink-0 items-center justify-between gap-3 overflow-x-auto border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
-        <Tabs label="Market" tabs={tabs} value={tab} onChange={setTab} />
+        <div class="shrink-0">
+          <Tabs label="Market" tabs={tabs} value={tab} onChange={setTab} />
+        </div>
         <LivePreview catalog={catalog} />
       </div>
       <div class="min-h-0 flex-1 overflow-y-auto px-5 py-4">{body()}</div>

@@ -43,7 +43,7 @@ function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
       }}
     >
       <h3 class="text-sm font-bold text-ink">Market Vitrinine Yeni Ürün Ekle</h3>
-      <div class="grid gap-2 md:grid-cols-4">
+      <div class="grid gap-2 md:grid-cols-[1.6fr_1fr_1fr_1fr]">
         <TextInput required placeholder="Ürün adı (örn: Zümrüt Çerçeve)" value={form.title} onValue={(title) => set({ title })} />
         <select aria-label="Kategori" class={SELECT_CLASS} value={form.category} onChange={(e) => set({ category: e.currentTarget.value })}>
           {CATEGORIES.map(([value, label]) => (

@@ -36,7 +36,7 @@ function BroadcastForm() {
       }}
     >
       <h3 class="flex items-center gap-2 text-sm font-bold text-ink">
-        <Megaphone size={16} className="text-rose-600" />
+        <Megaphone size={16} className="text-rose-600 twilight:text-rose-400" />
         Tüm Çevrimiçi Kullanıcılara Canlı Duyuru Gönder
       </h3>
       <TextInput required placeholder="Duyuru başlığı (ör. Yeni Güncelleme)" value={title} onValue={setTitle} />

@@ -26,18 +26,18 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
   const active = user.account_status === 'active';
   return (
     <li data-user={user.username} class="flex flex-wrap items-center gap-3 rounded-xl border border-line bg-surface-2 px-3.5 py-2.5">
-      <div class="min-w-0 flex-1">
+      <div class="min-w-[19rem] flex-1">
         <p class="text-sm font-bold text-ink">
           {user.display_name} <span class="font-medium text-ink-soft">{`@${user.username}`}</span>
         </p>
         <p class="text-xs text-ink-soft">
           {`${user.email} • `}
-          <span class={user.email_verified ? 'text-live' : 'text-amber-600'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
+          <span class={user.email_verified ? 'text-live' : 'text-amber-600 twilight:text-amber-300'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
           {' • Durum: '}
           <b class={TONE_TEXT[status.tone]}>{status.text}</b>
         </p>
       </div>
-      <div class="flex flex-wrap items-center gap-1.5">
+      <div class="ml-auto flex flex-wrap items-center justify-end gap-1.5">
         <select
           aria-label="Sistem rolü"
           value={user.system_role}

@@ -87,7 +87,7 @@ export function SettingsDialog({ nav, close }: ModalProps) {
             </button>
             <button
               type="button"
-              class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-rose-600 hover:bg-rose-500/10"
+              class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-rose-600 twilight:text-rose-400 hover:bg-rose-500/10"
               onClick={() => void signOutOfPage()}
             >
               <LogOut size={16} /> Çıkış Yap
