@@ -106,8 +106,11 @@ describe('market and quests', () => {
     await page.clock.runFor(20_000);
     await eventually(() => page.locator('[data-part="aim-arena"]').textContent()).toContain('Son Skorun: 3 Hedef');
     await page.clock.runFor(5_000);
-    const scores = journey.service.control.requests({ method: 'POST', path: '/api/v1/gamification/aim-score' });
-    expect(scores.map((r) => r.body)).toEqual([{ score: 3 }]);
+    // The score travels over the real network, so on a busy machine it may land a moment after the clock ran.
+    const scores = () => journey.service.control.requests({ method: 'POST', path: '/api/v1/gamification/aim-score' }).map((r) => r.body);
+    await eventually(scores).toEqual([{ score: 3 }]);
+    await page.clock.runFor(5_000);
+    expect(scores()).toEqual([{ score: 3 }]);
     expect(app.pageErrors).toEqual([]);
   });
 
