@@ -34,6 +34,8 @@ double nanoseconds_per_call(int calls, Body body) {
 
 bool is_application_script(std::string_view key) { return key.starts_with("/assets/index-") && key.ends_with(".js"); }
 
+bool is_font(std::string_view key) { return key.ends_with(".woff2") || key.ends_with(".woff"); }
+
 }  // namespace
 
 int main() {
@@ -42,9 +44,11 @@ int main() {
 
     std::size_t compressed = 0;
     std::size_t raw = 0;
+    std::size_t fonts = 0;
     std::vector<std::string> keys;
     for (const auto& entry : table.entries) {
         compressed += entry.size;
+        if (is_font(entry.key)) fonts += entry.size;
         raw += get_asset(table, entry.key)->size();
         keys.emplace_back(entry.key);
     }
@@ -52,6 +56,10 @@ int main() {
     std::printf("  compressed %zu bytes (reference %zu), raw %zu bytes (reference %zu), ratio %.3f (reference %.3f)\n",
                 compressed, reference_compressed, raw, reference_raw, static_cast<double>(compressed) / static_cast<double>(raw),
                 static_cast<double>(reference_compressed) / static_cast<double>(reference_raw));
+    // The interface grows inside a fixed budget: today the fonts take nearly all of it.
+    std::printf("  budget: %zu B Brotli (goal <= %zu B, %s); fonts %zu B = %.1f %%, everything else %zu B\n", compressed,
+                reference_compressed, compressed <= reference_compressed ? "within" : "OVER", fonts,
+                100.0 * static_cast<double>(fonts) / static_cast<double>(compressed), compressed - fonts);
 
     // Lookups: every key in turn, and keys that are not in the table (same cost: one hash, one compare).
     volatile std::size_t sink = 0;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
                 if (down) latencies.push_back(entry[1].toDouble() - pressed_at);
             }
         }
-        std::printf("%-15s presses %4zu  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms  (goal p99 <= 25 ms)\n",
+        std::printf("%-15s presses %4zu  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms  (goal p99 <= 10 ms)\n",
                     device.label, latencies.size(), percentile(latencies, 0.5), percentile(latencies, 0.99),
                     *std::max_element(latencies.begin(), latencies.end()));
     }

@@ -1,0 +1,175 @@
+// Starts the two apps that every comparison measures, each in an X server of its own: the Tomiza
+// executable with its embedded interface, and Debian's Chromium in app mode showing the same built
+// interface over loopback (a fresh profile each start). Both are driven through DevTools.
+
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { DevToolsPage, sleep } from './devtools.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const bin = resolve(process.env.TOMIZA_DESKTOP_BIN ?? join(here, '../../../../../build/native/tomiza'));
+export const dist = resolve(process.env.TOMIZA_WEB_DIST ?? join(dirname(bin), 'web-dist'));
+export const chromium = process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium';
+export const KINDS = ['tomiza', 'chromium'];
+export const LABEL = { tomiza: 'Tomiza', chromium: 'Chromium --app' };
+
+/** Stops with a message when something the benchmarks need is not there. */
+export function requireInputs() {
+  for (const [what, path] of [['executable (run scripts/build-native)', bin], ['built interface', join(dist, 'index.html')], ['browser', chromium]]) {
+    if (!existsSync(path)) {
+      console.error(`missing ${what}: ${path}`);
+      process.exit(1);
+    }
+  }
+}
+
+export function freePort() {
+  return new Promise((done) => {
+    const server = createNetServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+async function startDisplay() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((done) => {
+    let text = '';
+    server.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) done(`:${text.trim()}`);
+    });
+  });
+  return { display, stop: () => server.kill('SIGTERM') };
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff', '.svg': 'image/svg+xml', '.png': 'image/png' };
+
+/** Serves the built interface on loopback for Chromium; answers its address and its stop. */
+export async function serveInterface() {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    let file = join(dist, path);
+    if (!file.startsWith(dist) || !existsSync(file) || path.endsWith('/')) file = join(dist, 'index.html');
+    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  const port = await freePort();
+  await new Promise((done) => server.listen(port, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${port}/`, close: () => server.close() };
+}
+
+const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
+
+/**
+ * Starts one app and connects to its page. Answers { kind, pid, page, startMs, display, close() };
+ * startMs runs from the spawn to the page's first DevTools answer.
+ * @param {'tomiza' | 'chromium'} kind
+ * @param {{ interfaceUrl: string, fakeMedia?: boolean }} options
+ */
+export async function launch(kind, { interfaceUrl, fakeMedia = false }) {
+  const x = await startDisplay();
+  const port = await freePort();
+  const home = mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
+  const env = { ...process.env, DISPLAY: x.display, HOME: home, LOCALAPPDATA: join(home, 'data'), XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
+  for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'QTWEBENGINE_CHROMIUM_FLAGS']) delete env[name];
+  let command;
+  let args;
+  let urlPrefix;
+  if (kind === 'tomiza') {
+    Object.assign(env, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, QTWEBENGINE_DISABLE_SANDBOX: '1' });
+    if (fakeMedia) env.QTWEBENGINE_CHROMIUM_FLAGS = FAKE_MEDIA.join(' ');
+    [command, args, urlPrefix] = [bin, [], 'tomiza-app://'];
+  } else {
+    [command, args, urlPrefix] = [chromium, [`--app=${interfaceUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`,
+      '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
+      ...(fakeMedia ? FAKE_MEDIA : [])], interfaceUrl];
+  }
+  const started = performance.now();
+  const child = spawn(command, args, { env, stdio: 'ignore' });
+  const page = await DevToolsPage.connect(port, urlPrefix);
+  return {
+    kind,
+    pid: child.pid,
+    page,
+    started,
+    display: x.display,
+    async close() {
+      page.close();
+      const exited = new Promise((done) => child.once('exit', done));
+      child.kill('SIGTERM');
+      const timer = setTimeout(() => child.kill('SIGKILL'), 10_000);
+      await exited;
+      clearTimeout(timer);
+      x.stop();
+      // Helpers of the browser may still be writing into the profile for a moment.
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+      } catch {
+        // Left in the temporary folder.
+      }
+    },
+  };
+}
+
+/** Truthy in the page once the screen of that name is shown and painted. */
+export const painted = (screen) => `new Promise((done) => {
+  const ready = () => document.querySelector('[data-screen="${screen}"]');
+  const wait = () => ready() ? requestAnimationFrame(() => requestAnimationFrame(() => done(true))) : setTimeout(wait, 10);
+  wait();
+})`;
+
+/** Points the interface at the service and boots it afresh on the sign-in screen. */
+export async function pointAtService(app, serviceUrl) {
+  await app.page.settledEvaluate(painted('auth'));
+  await app.page.evaluate(`(() => {
+    localStorage.clear();
+    sessionStorage.clear();
+    localStorage.setItem('tomiza_api_base_url', ${JSON.stringify(serviceUrl)});
+    localStorage.setItem('tomiza_pages_manifest_url', ${JSON.stringify(serviceUrl)});
+  })()`);
+  await app.page.reload();
+  await sleep(200);
+  if (!(await app.page.waitFor(`document.querySelector('[data-screen="auth"]')`, 30_000))) throw new Error('no sign-in screen after pointing at the service');
+}
+
+/** Signs in through the form, as a user would; throws when the signed-in layout does not come. */
+export async function signIn(app, username, password) {
+  await app.page.click('input[placeholder="kuzey_gg veya kuzey@ornek.com"]');
+  await app.page.type(username);
+  await app.page.click('input[placeholder="Şifreni gir"]');
+  await app.page.type(password);
+  await app.page.pressEnter();
+  if (!(await app.page.waitFor(`document.querySelector('[data-screen="signed-in"]')`, 30_000))) throw new Error('not signed in');
+}
+
+function xdotool(app, args) {
+  try {
+    return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: app.display }, stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
+  } catch {
+    return '';
+  }
+}
+
+/**
+ * Gives the app's window the input focus (true) or takes it away (false), as another window in
+ * front would. Answers whether the page now sees itself focused.
+ */
+export async function setFocused(app, focused) {
+  if (focused) {
+    const window = xdotool(app, ['search', '--onlyvisible', '--pid', String(app.pid)]).split('\n')[0];
+    if (window) xdotool(app, ['windowfocus', '--sync', window]);
+  } else {
+    // Focus on nothing: the window stays on screen but is no longer in front.
+    const root = xdotool(app, ['search', '--maxdepth', '0', '--name', '']).split('\n')[0];
+    if (root) xdotool(app, ['windowfocus', '--sync', root]);
+  }
+  await app.page.waitFor(`document.hasFocus() === ${focused}`, 5_000);
+  return app.page.evaluate('document.hasFocus()');
+}

@@ -1,0 +1,24 @@
+// Small figures: medians, ranges and percentiles, printed the same way by every benchmark.
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+export function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
+}
+
+/** "123 [110–140]" with the given number of decimals. */
+export function medianAndRange(values, decimals = 0) {
+  if (!values.length) return 'n/a';
+  const f = (v) => v.toFixed(decimals);
+  return `${f(median(values))} [${f(Math.min(...values))}–${f(Math.max(...values))}]`;
+}
+
+export const mb = (kb) => kb / 1024;
+
+export function ratio(a, b) {
+  return b ? (a / b).toFixed(2) : 'n/a';
+}
