@@ -27,6 +27,7 @@ afterEach(() => {
   act(() => render(null, host));
   host.remove();
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 describe('AuthCarousel', () => {
@@ -41,13 +42,26 @@ describe('AuthCarousel', () => {
     expect(c.slide()).toBe(1);
   });
 
-  it('stands still under the pointer and starts a full interval on leaving', () => {
+  // The window goes to the back as the page sees it: the focus leaves, then comes back.
+  const windowBack = () => {
+    vi.spyOn(document, 'hasFocus').mockReturnValue(false);
+    act(() => void window.dispatchEvent(new Event('blur')));
+  };
+  const windowFront = () => {
+    vi.mocked(document.hasFocus).mockReturnValue(true);
+    act(() => void window.dispatchEvent(new Event('focus')));
+  };
+
+  it.each<[string, (c: ReturnType<typeof mount>) => void, (c: ReturnType<typeof mount>) => void]>([
+    ['under the pointer', (c) => c.hover(), (c) => c.leave()],
+    ['while the window is in the back', () => windowBack(), () => windowFront()],
+  ])('stands still %s and starts a full interval on coming back', (_label, stop, resume) => {
     const c = mount();
     c.advance(5_000);
-    c.hover();
+    stop(c);
     c.advance(20_000);
     expect(c.slide()).toBe(1);
-    c.leave();
+    resume(c);
     c.advance(CAROUSEL_INTERVAL_MS - 1);
     expect(c.slide()).toBe(1);
     c.advance(1);

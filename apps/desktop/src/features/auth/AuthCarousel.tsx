@@ -1,11 +1,13 @@
 // The four-slide product presentation beside the sign-in form. It turns every 5.5 s while the
-// pointer is elsewhere; hovering stops it, leaving starts a fresh full interval, and the dots
-// and arrows move it without touching the timer.
+// pointer is elsewhere and the window is in front; hovering (or the window going to the back)
+// stops it, coming back starts a fresh full interval, and the dots and arrows move it without
+// touching the timer.
 
 import { useEffect, useState } from 'preact/hooks';
 import type { ComponentChildren } from 'preact';
 import ChevronLeft from 'lucide-react/icons/chevron-left';
 import ChevronRight from 'lucide-react/icons/chevron-right';
+import { useWindowActive } from '../../lib/useWindowActive';
 import { SLIDES } from './carouselSlides';
 
 export const CAROUSEL_INTERVAL_MS = 5_500;
@@ -13,12 +15,13 @@ export const CAROUSEL_INTERVAL_MS = 5_500;
 export function AuthCarousel() {
   const [current, setCurrent] = useState(0);
   const [hovered, setHovered] = useState(false);
+  const windowActive = useWindowActive();
 
   useEffect(() => {
-    if (hovered) return undefined;
+    if (hovered || !windowActive) return undefined;
     const timer = setInterval(() => setCurrent((index) => (index + 1) % SLIDES.length), CAROUSEL_INTERVAL_MS);
     return () => clearInterval(timer);
-  }, [hovered]);
+  }, [hovered, windowActive]);
 
   const step = (by: number) => setCurrent((index) => (index + by + SLIDES.length) % SLIDES.length);
   const slide = SLIDES[current];
