@@ -6,7 +6,6 @@
 #include "shell/tray.h"
 #include "ptt/ptt_controller.h"
 
-#include <type_traits>
 
 namespace tomiza::host {
 
@@ -39,15 +38,9 @@ CommandOutcome get_autostart_enabled_command(CommandContext&, const CommandArgs&
 }
 
 CommandOutcome set_autostart_enabled_command(CommandContext&, const CommandArgs& args) {
-    return std::visit(
-        [](auto&& answer) -> CommandOutcome {
-            if constexpr (std::is_same_v<std::decay_t<decltype(answer)>, bool>) {
-                return CommandValue(answer);
-            } else {
-                return CommandError{answer};
-            }
-        },
-        set_autostart(args.boolean("enabled")));
+    const auto answer = set_autostart(args.boolean("enabled"));
+    if (!answer) return CommandError{answer.error()};
+    return CommandValue(answer.value());
 }
 
 CommandOutcome get_runtime_telemetry_command(CommandContext& context, const CommandArgs&) {
