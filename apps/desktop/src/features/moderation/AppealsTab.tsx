@@ -1,4 +1,5 @@
 import Gavel from 'lucide-react/icons/gavel';
+import Scale from 'lucide-react/icons/scale';
 import { Button, EmptyState } from '../../ui';
 import type { AppealDecision } from '../../api/endpoints';
 import type { BanAppealRecord } from './moderationTypes';
@@ -76,7 +77,7 @@ export function AppealsTab({
     <div class="flex flex-col gap-3">
       <RulesBox />
       {appeals.length === 0 ? (
-        <EmptyState>Bekleyen ban açma talebi bulunmuyor.</EmptyState>
+        <EmptyState icon={<Scale size={28} />}>Bekleyen ban açma talebi bulunmuyor.</EmptyState>
       ) : (
         appeals.map((appeal) => <AppealCard key={appeal.id} appeal={appeal} onDecide={onDecide} />)
       )}

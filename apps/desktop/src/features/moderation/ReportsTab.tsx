@@ -1,3 +1,4 @@
+import Flag from 'lucide-react/icons/flag';
 import { Button, EmptyState } from '../../ui';
 import type { ReportAction } from '../../api/endpoints';
 import type { ModerationReport } from './moderationTypes';
@@ -11,7 +12,7 @@ export function ReportsTab({
   reports: ModerationReport[];
   onAct(report: ModerationReport, action: ReportAction): Promise<void>;
 }) {
-  if (reports.length === 0) return <EmptyState>Açık moderasyon bildirimi bulunmuyor.</EmptyState>;
+  if (reports.length === 0) return <EmptyState icon={<Flag size={28} />}>Açık moderasyon bildirimi bulunmuyor.</EmptyState>;
   return (
     <div class="flex flex-col gap-3">
       {reports.map((report) => (

@@ -94,7 +94,8 @@ export function SettingsDialog({ nav, close }: ModalProps) {
             </button>
           </div>
         </nav>
-        <div class="min-w-0 flex-1 overflow-y-auto bg-surface">
+        {/* Each panel scrolls on its own, so a tab opens at its top rather than where another was left. */}
+        <div class="min-w-0 flex-1 bg-surface">
           {settingsTabs.map(({ id }) =>
             visited.has(id) ? (
               <section
@@ -103,7 +104,7 @@ export function SettingsDialog({ nav, close }: ModalProps) {
                 id={`settings-panel-${id}`}
                 aria-labelledby={`settings-tab-${id}`}
                 hidden={tab !== id}
-                class="p-6"
+                class="h-full overflow-y-auto p-6"
                 data-settings-tab={id}
               >
                 {panels[id]()}
