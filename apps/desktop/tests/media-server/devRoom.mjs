@@ -2,6 +2,7 @@
 // Prints the media-room name of a voice channel of the running development service, for the echo
 // participant of `scripts/run`: `node tests/media-server/devRoom.mjs http://127.0.0.1:8080 "Valorant TR" "Maç Odası"`.
 const [serviceUrl, serverName, channelName] = process.argv.slice(2);
+const { fetch } = globalThis;
 
 const json = async (/** @type {string} */ path, /** @type {RequestInit} */ init = {}) => {
   const res = await fetch(`${serviceUrl}${path}`, init);
