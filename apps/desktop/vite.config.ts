@@ -1,6 +1,7 @@
 import { defineConfig } from 'vite';
 import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
+import { legacyColorFallbacks } from './src/styles/legacyColorFallbacks.ts';
 
 // The host embeds exactly four scripts: the application and three library groups.
 // Each group's name is part of the file name the host's asset table keys on.
@@ -25,14 +26,14 @@ export function vendorGroupOf(id: string): string | undefined {
 }
 
 export default defineConfig({
-  plugins: [preact(), tailwindcss()],
+  plugins: [preact(), tailwindcss(), legacyColorFallbacks()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
     target: 'es2022',
     // The desktop host's engine is Chromium 102: the stylesheet is lowered for it where the CSS
-    // tools can (colour spaces, nesting, newer selectors); the theme gives explicit colours where
-    // they cannot.
+    // tools can (colour spaces, nesting, newer selectors); the theme gives explicit colours and
+    // legacyColorFallbacks translucent ones where they cannot.
     cssTarget: 'chrome102',
     modulePreload: { polyfill: false },
     // Assets are files of their own, except the smallest font faces, which the stylesheet

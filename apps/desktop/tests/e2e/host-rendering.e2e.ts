@@ -18,7 +18,7 @@ interface Probe {
   classes?: string;
   tag?: 'div' | 'input';
   pseudo?: '::placeholder';
-  property: 'color' | 'background-color';
+  property: 'color' | 'background-color' | 'border-top-color';
 }
 
 const PROBES: Probe[] = [
@@ -27,6 +27,8 @@ const PROBES: Probe[] = [
   { label: 'page background', selector: 'body', property: 'background-color' },
   { label: 'dimmed dialog backdrop', classes: 'bg-slate-950/55', property: 'background-color' },
   { label: 'translucent white text', classes: 'text-white/90', property: 'color' },
+  { label: 'translucent theme colour', classes: 'bg-rail/70', property: 'background-color' },
+  { label: 'translucent theme border', classes: 'border border-live/40', property: 'border-top-color' },
   { label: 'placeholder utility', classes: 'placeholder:text-ink-soft', tag: 'input', pseudo: '::placeholder', property: 'color' },
 ];
 
