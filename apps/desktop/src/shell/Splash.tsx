@@ -5,7 +5,7 @@ export function Splash({ text }: { text: string }) {
   return (
     <div class="t-aurora flex h-full w-full flex-col items-center justify-center gap-4" data-screen="splash">
       <BrandMark size={54} />
-      <p class="text-sm font-medium" style={{ color: 'var(--t-text-muted)' }} data-part="splash-text">
+      <p class="text-sm font-medium text-ink-muted" data-part="splash-text">
         {text}
       </p>
     </div>

@@ -35,11 +35,11 @@ export function AuthCarousel() {
     >
       <div class="t-card rounded-3xl p-5">{slide.picture}</div>
       <div class="flex flex-col gap-2">
-        <span data-part="badge" class="w-fit rounded-full px-3 py-1 text-xs font-semibold" style={{ background: 'var(--t-accent-soft)', color: 'var(--t-accent-text)' }}>
+        <span data-part="badge" class="w-fit rounded-full px-3 py-1 text-xs font-semibold bg-accent-soft text-accent-text">
           {slide.badge}
         </span>
         <h2 class="font-display text-2xl font-bold leading-tight">{slide.title}</h2>
-        <p class="text-sm leading-relaxed" style={{ color: 'var(--t-text-muted)' }}>
+        <p class="text-sm leading-relaxed text-ink-muted">
           {slide.description}
         </p>
       </div>
@@ -80,8 +80,7 @@ function ArrowButton({ label, onClick, children }: { label: string; onClick: () 
     <button
       type="button"
       aria-label={label}
-      class="t-card t-smooth flex h-8 w-8 items-center justify-center rounded-full"
-      style={{ color: 'var(--t-text-muted)' }}
+      class="t-card t-smooth flex h-8 w-8 items-center justify-center rounded-full text-ink-muted"
       onClick={onClick}
     >
       {children}

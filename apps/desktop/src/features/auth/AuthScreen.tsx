@@ -55,13 +55,13 @@ function BrandPanel() {
             <span class="font-display text-2xl font-extrabold">Tomiza</span>
             <span class="t-btn-primary rounded-full px-2 py-0.5 text-[10px] font-bold tracking-wider">BETA</span>
           </div>
-          <p class="text-sm" style={{ color: 'var(--t-text-muted)' }}>
+          <p class="text-sm text-ink-muted">
             Oyuncuların ve Toplulukların Yeni Nesil İletişim Üssü
           </p>
         </div>
       </div>
       <AuthCarousel />
-      <p class="text-xs font-medium" style={{ color: 'var(--t-text-soft)' }}>
+      <p class="text-xs font-medium text-ink-soft">
         Türkiye Mevzuatına (KVKK) Uyumlu İletişim Platformu
       </p>
     </aside>
@@ -78,12 +78,12 @@ function CardHeader({ mode }: { mode: AuthMode }) {
         </span>
         <div>
           <h1 class="font-display text-2xl font-bold">{title}</h1>
-          <p class="mt-1 text-sm" style={{ color: 'var(--t-text-muted)' }}>
+          <p class="mt-1 text-sm text-ink-muted">
             {subtitle}
           </p>
         </div>
       </div>
-      <span class="flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[11px] font-semibold" style={{ background: 'var(--t-emerald-soft)', color: 'var(--t-emerald)' }}>
+      <span class="flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[11px] font-semibold bg-live-soft text-live">
         <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" />
         Otomatik Ağ
       </span>
@@ -108,7 +108,7 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
     );
   };
   return (
-    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1" style={{ background: 'var(--t-surface-2)' }}>
+    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1 bg-surface-2">
       {tab('login', 'Giriş Yap')}
       {tab('register', 'Ücretsiz Kayıt Ol')}
     </div>

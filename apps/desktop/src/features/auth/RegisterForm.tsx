@@ -71,7 +71,7 @@ function StrengthMeter({ password }: { password: string }) {
           <span key={bar} class={`h-1.5 flex-1 rounded-full ${score >= bar ? filled : ''}`} style={score >= bar ? undefined : { background: 'var(--t-border)' }} />
         ))}
       </span>
-      <span class="text-xs font-semibold" style={{ color: 'var(--t-text-muted)' }}>
+      <span class="text-xs font-semibold text-ink-muted">
         {strengthLabel(score)}
       </span>
     </span>
@@ -87,24 +87,24 @@ const CONSENTS: { key: 'privacyAccepted' | 'termsAccepted' | 'syncAccepted' | 'a
 
 function ConsentBox({ state, patch, kvkk }: { state: AuthState; patch: PatchAuthState; kvkk: KvkkTexts }) {
   return (
-    <div class="flex flex-col gap-2.5 rounded-2xl p-3.5" style={{ background: 'var(--t-surface-2)', border: '1px solid var(--t-border)' }}>
+    <div class="flex flex-col gap-2.5 rounded-2xl p-3.5 bg-surface-2 border border-line">
       <div class="flex items-center justify-between">
         <span class="flex items-center gap-1.5 text-sm font-semibold">
-          <ShieldCheck size={16} style={{ color: 'var(--t-emerald)' }} />
+          <ShieldCheck size={16} class="text-live" />
           KVKK & Kullanım Onayları
         </span>
-        <button type="button" class="text-xs font-semibold" style={{ color: 'var(--t-accent-text)' }} onClick={() => patch((s) => ({ noticeOpen: !s.noticeOpen }))}>
+        <button type="button" class="text-xs font-semibold text-accent-text" onClick={() => patch((s) => ({ noticeOpen: !s.noticeOpen }))}>
           {state.noticeOpen ? 'Gizle' : 'Aydınlatma Metni'}
         </button>
       </div>
       {state.noticeOpen && (
-        <div class="rounded-xl p-3 text-xs leading-relaxed" style={{ background: 'var(--t-surface)', color: 'var(--t-text-muted)' }}>
-          <strong style={{ color: 'var(--t-text)' }}>{kvkk.dataController}</strong>
+        <div class="rounded-xl p-3 text-xs leading-relaxed bg-surface text-ink-muted">
+          <strong class="text-ink">{kvkk.dataController}</strong>
           <p class="mt-1">{kvkk.noticeSummary}</p>
         </div>
       )}
       {CONSENTS.map(({ key, text }) => (
-        <label key={key} class="flex items-start gap-2 text-xs leading-snug" style={{ color: 'var(--t-text-muted)' }}>
+        <label key={key} class="flex items-start gap-2 text-xs leading-snug text-ink-muted">
           <input type="checkbox" class="mt-0.5" checked={state[key]} onChange={(event) => patch({ [key]: event.currentTarget.checked })} />
           <span>{text}</span>
         </label>

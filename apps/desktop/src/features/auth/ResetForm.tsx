@@ -25,7 +25,7 @@ export function ResetForm({ state, patch, onRequestCode, onReset }: ResetFormPro
         </AuthForm>
       ) : (
         <AuthForm onSubmit={onRequestCode}>
-          <p class="text-sm" style={{ color: 'var(--t-text-muted)' }}>
+          <p class="text-sm text-ink-muted">
             Kayıtlı e-posta adresine 6 haneli güvenli şifre sıfırlama kodu gönderilecek.
           </p>
           <Field label="E-posta Adresi">

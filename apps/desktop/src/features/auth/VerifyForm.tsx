@@ -19,7 +19,7 @@ export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps
   const cooling = state.resendCooldown > 0;
   return (
     <AuthForm onSubmit={onSubmit}>
-      <div class="flex items-start gap-2.5 rounded-xl px-3.5 py-3 text-sm" style={{ background: 'var(--t-accent-soft)', color: 'var(--t-accent-text)' }}>
+      <div class="flex items-start gap-2.5 rounded-xl px-3.5 py-3 text-sm bg-accent-soft text-accent-text">
         <MailCheck size={18} class="mt-0.5 shrink-0" />
         <p data-part="verify-notice">{state.verifyNotice ?? DEFAULT_NOTICE}</p>
       </div>
@@ -44,7 +44,7 @@ export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps
       </Button>
       <div class="flex items-center justify-between">
         <BackLink label="Girişe Dön" onClick={() => patch({ mode: 'login', error: null })} />
-        <button type="button" class="text-sm font-medium disabled:opacity-60" style={{ color: 'var(--t-accent-text)' }} disabled={cooling} onClick={onResend}>
+        <button type="button" class="text-sm font-medium disabled:opacity-60 text-accent-text" disabled={cooling} onClick={onResend}>
           {cooling ? `Tekrar gönder (${state.resendCooldown}s)` : 'Kodu Tekrar Gönder'}
         </button>
       </div>

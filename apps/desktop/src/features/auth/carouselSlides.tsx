@@ -44,7 +44,7 @@ function PictureHeader({ icon, title, subtitle, pill }: { icon: ComponentChildre
 
 function Pill({ children }: { children: ComponentChildren }) {
   return (
-    <span class="flex items-center gap-1 rounded-full px-2 py-0.5 text-[11px] font-semibold" style={{ background: 'var(--t-emerald-soft)', color: 'var(--t-emerald)' }}>
+    <span class="flex items-center gap-1 rounded-full px-2 py-0.5 text-[11px] font-semibold bg-live-soft text-live">
       {children}
     </span>
   );
@@ -62,9 +62,9 @@ const chatPicture = (
     </div>
     <div class="flex items-center gap-2 text-xs" style={soft}>
       <span class="flex gap-1">
-        <span class="typing-dot h-1.5 w-1.5 rounded-full" style={{ background: 'var(--t-text-soft)' }} />
-        <span class="typing-dot h-1.5 w-1.5 rounded-full" style={{ background: 'var(--t-text-soft)' }} />
-        <span class="typing-dot h-1.5 w-1.5 rounded-full" style={{ background: 'var(--t-text-soft)' }} />
+        <span class="typing-dot h-1.5 w-1.5 rounded-full bg-ink-soft" />
+        <span class="typing-dot h-1.5 w-1.5 rounded-full bg-ink-soft" />
+        <span class="typing-dot h-1.5 w-1.5 rounded-full bg-ink-soft" />
       </span>
       Deniz yazıyor...
     </div>
@@ -115,7 +115,7 @@ const gamePicture = (
     <PictureHeader icon={<Gamepad2 size={18} />} title="Oyun Modu Aktif" subtitle="Arka planda tüy gibi hafif çalışma" pill={<Pill>0 FPS Kaybı</Pill>} />
     <div class="grid grid-cols-3 gap-2">
       {GAME_TILES.map(([value, label]) => (
-        <div key={label} class="t-animate-float rounded-2xl px-2 py-3 text-center" style={{ background: 'var(--t-surface-2)' }}>
+        <div key={label} class="t-animate-float rounded-2xl px-2 py-3 text-center bg-surface-2">
           <div class="text-sm font-bold">{value}</div>
           <div class="text-[11px]" style={soft}>
             {label}
