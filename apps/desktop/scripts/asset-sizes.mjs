@@ -6,14 +6,11 @@
 //   node scripts/asset-sizes.mjs            sizes of dist/ (build first: npx vite build)
 //   node scripts/asset-sizes.mjs --timing   also navigation -> sign-in interactive in Chromium
 
-import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
+import { distDir, launchChromium, serveDist } from './benchSupport.mjs';
 
-const appDir = fileURLToPath(new URL('..', import.meta.url));
-const distDir = join(appDir, 'dist');
 
 // The reference build: compressed and raw bytes by role.
 const REFERENCE = [
@@ -73,19 +70,6 @@ function sizes() {
   console.log(`  whole table brotli ${fmt(total.brotli)} ≤ ${fmt(GOALS.totalBrotli)}: ${verdict(total.brotli <= GOALS.totalBrotli)}`);
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
-
-function serveDist() {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    let file = join(distDir, path);
-    if (!file.startsWith(distDir) || !statSync(file, { throwIfNoEntry: false })?.isFile()) file = join(distDir, 'index.html');
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 /** Records when the sign-in form's submit button is first in the page and enabled. */
 function watchForSignIn() {
   new MutationObserver((_changes, observer) => {
@@ -98,16 +82,11 @@ function watchForSignIn() {
 }
 
 async function timing(runs = 10) {
-  const { chromium } = await import('playwright-core');
   const { startFakeService } = await import('../tests/fake-service/index.mjs');
   const service = await startFakeService();
   const server = await serveDist();
   const appUrl = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   const samples = [];
   try {
     for (let run = 0; run < runs; run += 1) {

@@ -6,18 +6,13 @@
 //
 //   npx vite build && node scripts/conversation-bench.mjs [openings]
 
-import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
+import { distDir, launchChromium, percentile, serveDist } from './benchSupport.mjs';
 
-const appDir = fileURLToPath(new URL('..', import.meta.url));
-const distDir = join(appDir, 'dist');
 const MESSAGES = 200;
 const GOALS = { p95Ms: 50, appScriptBrotli: 136_649 };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
-
 function appScriptBrotli() {
   const assets = join(distDir, 'assets');
   const name = readdirSync(assets).find((f) => /^index-.*\.js$/.test(f));
@@ -26,17 +21,6 @@ function appScriptBrotli() {
     params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 22, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   }).length;
   return { name: `assets/${name}`, raw: bytes.length, brotli };
-}
-
-function serveDist() {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    let file = join(distDir, path);
-    if (!file.startsWith(distDir) || !statSync(file, { throwIfNoEntry: false })?.isFile()) file = join(distDir, 'index.html');
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 /** In the page: clicks a conversation row and answers the time until its last row is painted. */
@@ -62,10 +46,8 @@ function openAndTime([conversationId, expected]) {
   });
 }
 
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 
 async function timing(openings) {
-  const { chromium } = await import('playwright-core');
   const { startFakeService } = await import('../tests/fake-service/index.mjs');
   const service = await startFakeService();
   const [rich] = service.control.seed({ richConversations: [{ members: ['demo', 'ayse'], count: MESSAGES }] }).conversations;
@@ -73,11 +55,7 @@ async function timing(openings) {
   const tokens = service.control.issueTokens('demo');
   const server = await serveDist();
   const appUrl = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   const samples = [];
   try {
     const context = await browser.newContext({

@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-/* global process, console, performance, document, requestAnimationFrame, MessageChannel, PerformanceObserver, URL, setTimeout, window, fetch */
+/* global process, console, performance, document, requestAnimationFrame, MessageChannel, PerformanceObserver, setTimeout, window, fetch */
 // Prints, in Chromium against the fake service's large account, how long the signed-in app takes to
 // switch between two conversations that hold 200 messages each (click to the other conversation's
 // rows painted; median and p95), and the longest main-thread task while 200 "message.created" per
@@ -8,29 +8,11 @@
 //
 //   npx vite build && node scripts/shell-bench.mjs [switches] [--profile]
 
-import { createReadStream, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { launchChromium, median, percentile, requireDist, serveDist, signedInContext } from './benchSupport.mjs';
 
-const appDir = fileURLToPath(new URL('..', import.meta.url));
-const distDir = join(appDir, 'dist');
 const HELD = 200;
 const BURST = { perSecond: 200, seconds: 5 };
 const GOALS = { switchP95Ms: 16, longestTaskMs: 50 };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
-
-function serveDist() {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    let file = join(distDir, path);
-    if (!file.startsWith(distDir) || !statSync(file, { throwIfNoEntry: false })?.isFile()) file = join(distDir, 'index.html');
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 /** In the page: clicks a conversation row and answers the time until the next frame shows its rows. */
 function switchAndTime(conversationId) {
   return new Promise((resolve, reject) => {
@@ -90,7 +72,6 @@ function printProfile(profile) {
   for (const [key, us] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 15)) console.log(`    ${(us / 1000).toFixed(0).padStart(6)} ms  ${key}`);
 }
 
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function liveMessage(conversationId, senderId, serial) {
@@ -111,7 +92,6 @@ function liveMessage(conversationId, senderId, serial) {
 }
 
 async function measure(switches) {
-  const { chromium } = await import('playwright-core');
   const { startFakeService } = await import('../tests/fake-service/index.mjs');
   const service = await startFakeService({ seed: 'large' });
   const tokens = service.control.issueTokens('demo');
@@ -121,32 +101,11 @@ async function measure(switches) {
   const peer = (c) => c.members.find((m) => m.username.startsWith('oyuncu')).user_id;
   const server = await serveDist();
   const appUrl = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   const samples = [];
   let watch;
   try {
-    const context = await browser.newContext({
-      viewport: { width: 1280, height: 800 },
-      storageState: {
-        cookies: [],
-        origins: [
-          {
-            origin: new URL(appUrl).origin,
-            localStorage: [
-              { name: 'tomiza_api_base_url', value: service.url },
-              { name: 'tomiza_pages_manifest_url', value: service.url },
-              { name: 'tomiza_access_token', value: tokens.access_token },
-              { name: 'tomiza_refresh_token', value: tokens.refresh_token },
-            ],
-          },
-        ],
-      },
-    });
-    await context.route('http://127.0.0.1:8080/**', (route) => route.abort());
+    const context = await signedInContext(browser, appUrl, service.url, tokens);
     const page = await context.newPage();
     await page.goto(appUrl);
     await page.waitForSelector(`[data-part="conversation-list"] [data-conversation-id="${b.id}"]`, { timeout: 30_000 });
@@ -196,12 +155,11 @@ async function measure(switches) {
     await service.close();
   }
   const sorted = [...samples].sort((x, y) => x - y);
-  const median = (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
   const p95 = percentile(sorted, 95);
   const longest = Math.max(watch.longestLongTask, watch.worstPing);
   console.log(`Chromium, large account (20 conversations of 200 messages, 5 servers, 50 friends)`);
   console.log(`  switching between two conversations holding ${HELD} messages each (${watch.rendered} rows in the document), ${switches} switches`);
-  console.log(`    click -> other conversation painted: median ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${p95 <= GOALS.switchP95Ms ? 'within' : 'OVER'})`);
+  console.log(`    click -> other conversation painted: median ${median(sorted).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${p95 <= GOALS.switchP95Ms ? 'within' : 'OVER'})`);
   console.log(`    runs: ${samples.map((ms) => ms.toFixed(1)).join(', ')}`);
   console.log(`  ${BURST.perSecond} message.created per second for ${BURST.seconds} s into the open conversation`);
   console.log(
@@ -209,10 +167,5 @@ async function measure(switches) {
   );
 }
 
-try {
-  statSync(join(distDir, 'index.html'));
-} catch {
-  console.error('dist/index.html is missing: run "npx vite build" first.');
-  process.exit(1);
-}
+requireDist();
 await measure(Number(process.argv.find((a) => /^\d+$/.test(a))) || 30);
