@@ -30,17 +30,38 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   // Gaining or losing a message changes the count or an end of the list; edits and reactions do not.
   const membership = `${messages.length}:${messages[0]?.id ?? ''}:${messages[messages.length - 1]?.id ?? ''}`;
   const searching = query.trim() !== '';
+  // At most one scroll per frame: a burst of arriving messages would otherwise restart it for each.
+  const frame = useRef<{ id: number; behavior: ScrollBehavior } | null>(null);
+  const scrollToEnd = (behavior: ScrollBehavior) => {
+    if (frame.current) {
+      if (behavior === 'smooth') frame.current.behavior = 'smooth';
+      return;
+    }
+    const pending = { id: 0, behavior };
+    pending.id = requestAnimationFrame(() => {
+      frame.current = null;
+      end.current?.scrollIntoView({ behavior: pending.behavior, block: 'end' });
+    });
+    frame.current = pending;
+  };
+  useEffect(
+    () => () => {
+      if (frame.current) cancelAnimationFrame(frame.current.id);
+    },
+    [],
+  );
+
   useEffect(() => {
     if (searching) return;
     pinned.current = true;
-    end.current?.scrollIntoView({ behavior: gameMode ? 'auto' : 'smooth', block: 'end' });
+    scrollToEnd(gameMode ? 'auto' : 'smooth');
   }, [membership, conversationId, gameMode, searching]);
 
   useEffect(() => {
     const element = list.current;
     if (!element || typeof ResizeObserver === 'undefined') return undefined;
     const observer = new ResizeObserver(() => {
-      if (pinned.current) end.current?.scrollIntoView({ behavior: 'auto', block: 'end' });
+      if (pinned.current) scrollToEnd('auto');
     });
     observer.observe(element);
     return () => observer.disconnect();
