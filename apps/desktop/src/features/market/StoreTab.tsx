@@ -42,7 +42,7 @@ export function StoreTab({ catalog, user, filter, onFilter, onEquip, onBuy }: St
             aria-pressed={chip.id === filter}
             onClick={() => onFilter(chip.id)}
             class={`t-smooth rounded-full px-3 py-1.5 text-xs font-semibold ${
-              chip.id === filter ? 't-btn-primary' : 'bg-surface-2 text-ink-muted ring-1 ring-line hover:text-ink'
+              chip.id === filter ? 't-btn-primary' : 'bg-surface-2 text-ink-muted ring-1 ring-line hover:bg-hover hover:text-ink hover:ring-line-strong'
             }`}
           >
             {chip.label}

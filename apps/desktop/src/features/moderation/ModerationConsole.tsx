@@ -67,7 +67,7 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
   };
 
   return (
-    <Dialog bare width="xl" name="moderation" title="Uygulama İçi Yönetim & Moderasyon Merkezi" onClose={onClose}>
+    <Dialog bare width="xl" name="moderation" title="Uygulama İçi Yönetim & Moderasyon Merkezi" onClose={onClose} cardClass="h-[88vh]">
       <header class="flex shrink-0 items-start justify-between gap-3 border-b border-line px-5 py-4">
         <div class="flex min-w-0 items-start gap-3">
           <span class="grid h-11 w-11 shrink-0 place-items-center rounded-xl bg-rose-600 text-white shadow-lg shadow-rose-900/40">

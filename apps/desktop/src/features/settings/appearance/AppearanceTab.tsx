@@ -118,7 +118,7 @@ export function AppearanceTab() {
                   toneSynth.playVoiceJoin(option.id);
                 }}
                 class={`t-smooth rounded-xl border px-3 py-1.5 text-xs font-semibold ${
-                  selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface-2 text-ink-muted hover:text-ink'
+                  selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface-2 text-ink-muted hover:border-line-strong hover:text-ink'
                 }`}
               >
                 {option.label}

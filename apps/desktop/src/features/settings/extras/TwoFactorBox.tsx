@@ -10,7 +10,7 @@ type Method = 'totp' | 'sms';
 
 const methodButton = (selected: boolean) =>
   `t-smooth flex-1 rounded-xl border px-3 py-2 text-sm font-semibold ${
-    selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface text-ink-muted hover:text-ink'
+    selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface text-ink-muted hover:border-line-strong hover:text-ink'
   }`;
 
 /** Two-factor sign-in by an authenticator app or by SMS, turned on with a code and off with one click. */
