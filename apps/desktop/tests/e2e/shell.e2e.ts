@@ -3,7 +3,7 @@
 // and the context rule.
 
 import { describe, expect, it } from 'vitest';
-import { journeyPerFile } from './harness';
+import { journeyPerFile, waitForRequest } from './harness';
 import { eventually, openSignedIn, shoot, textsOf, UI_TIMEOUT_MS } from './shellSupport';
 
 const conversationRow = (name: string) => `[data-part="conversation-list"] button:has-text("${name}")`;
@@ -159,11 +159,14 @@ describe('signed-in shell', () => {
     await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(2);
     const hubButton = page.locator('[data-part="rail-server"]', { hasText: 'TO' });
     const hubId = await hubButton.locator('[data-server-id]').getAttribute('data-server-id');
+    const before = control.requests().at(-1)?.seq ?? 0;
     control.addFault({ path: `/api/v1/servers/${hubId}`, method: 'GET', delay_ms: 1_200, times: 1 });
     await hubButton.click();
     await page.locator('[data-part="rail-server"]', { hasText: 'VA' }).click();
     await eventually(() => textsOf(page, '[data-part="server-name"]')).toEqual(['Valorant TR']);
-    await new Promise((resolve) => setTimeout(resolve, 1_500));
+    // The hub's late answer has come back, and had a moment to be (wrongly) taken.
+    await waitForRequest(control, (r) => r.seq > before && r.method === 'GET' && r.path === `/api/v1/servers/${hubId}` && r.status === 200, 5_000);
+    await new Promise((resolve) => setTimeout(resolve, 200));
     expect(await textsOf(page, '[data-part="server-name"]')).toEqual(['Valorant TR']);
     expect(await textsOf(page, '[data-part="conversation-title"]')).toEqual(['genel']);
     expect(app.pageErrors).toEqual([]);
