@@ -52,8 +52,9 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   );
 
   useEffect(() => {
+    // With a query set the list stays where the reader put it.
+    pinned.current = !searching;
     if (searching) return;
-    pinned.current = true;
     scrollToEnd(gameMode ? 'auto' : 'smooth');
   }, [membership, conversationId, gameMode, searching]);
 
