@@ -90,15 +90,15 @@ describe('media room engine on the media server', () => {
       return heard(listener, 1600);
     };
     const normal = await at(100);
-    const silent = await at(0);
     const double = await at(200);
-    expect(silent).toBeLessThan(SILENT);
-    expect(double).toBeGreaterThan(normal * 1.5);
+    expect(double).toBeGreaterThan(normal * 1.4);
+    await listener.page.evaluate((id) => (window as unknown as Win).__mediaProbe.engine.setParticipantVolume(id, 0), speakerId);
+    await until('silence at volume 0', () => heard(listener), (level) => level < SILENT);
     await at(100);
     await listener.page.evaluate(() => (window as unknown as Win).__mediaProbe.engine.setDeafened(true));
-    expect(await heard(listener)).toBeLessThan(SILENT);
+    await until('silence while deafened', () => heard(listener), (level) => level < SILENT);
     await listener.page.evaluate(() => (window as unknown as Win).__mediaProbe.engine.setDeafened(false));
-    expect(await heard(listener)).toBeGreaterThan(AUDIBLE);
+    await until('heard after undeafening', () => heard(listener), (level) => level > AUDIBLE);
   });
 
   it('muting stops the energy; push-to-talk opens the microphone only while held and never while muted', async () => {

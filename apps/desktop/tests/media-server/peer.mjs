@@ -6,7 +6,9 @@ import {
   useNACK,
   useOPUS,
   usePLI,
+  useRepairedRtpStreamId,
   useSdesMid,
+  useSdesRTPStreamId,
   useVP8,
   useVP9,
 } from 'werift';
@@ -32,7 +34,8 @@ export function createPeer() {
     },
     headerExtensions: {
       audio: [useSdesMid(), useAudioLevelIndication()],
-      video: [useSdesMid(), useAbsSendTime()],
+      // Simulcast encodings are told apart by their stream id extension.
+      video: [useSdesMid(), useAbsSendTime(), useSdesRTPStreamId(), useRepairedRtpStreamId()],
     },
   });
 }

@@ -54,6 +54,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {{ packetsIn: number, bytesIn: number }} counters
  * @property {() => void} requestKeyframe
  * @property {() => void} [dispose]
+ * @property {string} [forwardedRid] the simulcast encoding forwarded (empty without simulcast)
  */
 
 /**
@@ -425,32 +426,39 @@ export function createRooms(options = {}) {
 
   /**
    * Media of a publisher's section arrived: the section's msid names the track the client added.
-   * Simulcast sends several encodings in one section; the full-size one (or the only one) is forwarded.
    * @param {Participant} p
    * @param {import('werift').RTCRtpTransceiver} transceiver
    * @param {import('werift').MediaStreamTrack} mediaTrack
    */
   async function mediaArrived(p, transceiver, mediaTrack) {
-    if (mediaTrack.rid && mediaTrack.rid !== 'f') return;
     const remote = p.publisher?.remoteDescription?.sdp ?? '';
     const section = mediaSections(remote).find((s) => s.mid === transceiver.mid);
-    const track = [...p.tracks.values()].find((t) => t.cid === section?.trackId && !t.active);
+    const track = [...p.tracks.values()].find((t) => t.cid === section?.trackId);
     if (!track) return;
     const levelId = transceiver.headerExtensions.find((e) => e.uri === AUDIO_LEVEL_URI)?.id;
-    const codec = transceiver.codecs[0];
-    track.info.mimeType = codec ? codec.mimeType.replace(/^(audio|video)\/(.*)$/i, (_, k, n) => `${k.toLowerCase()}/${n.toLowerCase()}`) : '';
-    track.info.mid = transceiver.mid ?? '';
-    track.requestKeyframe = () => {
-      if (mediaTrack.ssrc !== undefined) void transceiver.receiver.sendRtcpPLI(mediaTrack.ssrc).catch(() => {});
-    };
     const { unSubscribe } = mediaTrack.onReceiveRtp.subscribe((packet) => {
+      // Simulcast sends several encodings in one section. The first one that delivers a packet is
+      // forwarded and kept: the sender starts with its small layers while its bandwidth estimate is
+      // low, and a subscriber cannot follow a switch between encodings without a fresh key frame.
+      const rid = mediaTrack.rid ?? '';
+      track.forwardedRid ??= rid;
+      if (rid !== track.forwardedRid) return;
+      if (mediaTrack.ssrc !== undefined) track.requestKeyframe = () => void transceiver.receiver.sendRtcpPLI(/** @type {number} */ (mediaTrack.ssrc)).catch(() => {});
       track.counters.packetsIn += 1;
       track.counters.bytesIn += packet.payload.length;
       const level = levelId === undefined ? null : readAudioLevel(packet.header.extensions.find((e) => e.id === levelId)?.payload);
       if (level !== null) track.meter.record(level, Date.now());
       for (const listener of track.listeners) listener(packet, level);
     });
-    track.dispose = unSubscribe;
+    const previous = track.dispose;
+    track.dispose = () => {
+      previous?.();
+      unSubscribe();
+    };
+    if (track.active) return;
+    const codec = transceiver.codecs[0];
+    track.info.mimeType = codec ? codec.mimeType.replace(/^(audio|video)\/(.*)$/i, (_, k, n) => `${k.toLowerCase()}/${n.toLowerCase()}`) : '';
+    track.info.mid = transceiver.mid ?? '';
     track.active = true;
     announce(p);
     for (const other of p.room.participants.values()) if (other !== p) subscribe(other, track);

@@ -15,34 +15,58 @@ interface Snapshot {
 const snapshot: Snapshot = { participants: [], screenShares: [], cameras: [], disconnected: 0, shareEnded: 0 };
 let meter: { ctx: AudioContext; analyser: AnalyserNode } | null = null;
 
-/** The loudest RMS of what the page plays, over a window of readings. */
-async function heardLevel(windowMs: number): Promise<number> {
+function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode } | null {
   const output = document.querySelector<HTMLAudioElement>('audio[data-media-output]');
-  if (!output?.srcObject) return 0;
+  if (!output?.srcObject) return null;
   if (!meter) {
     const ctx = new AudioContext();
     const analyser = ctx.createAnalyser();
-    analyser.fftSize = 1024;
+    analyser.fftSize = 256;
     ctx.createMediaStreamSource(output.srcObject as MediaStream).connect(analyser);
     meter = { ctx, analyser };
   }
-  const samples = new Float32Array(meter.analyser.fftSize);
+  return meter;
+}
+
+function currentLevel(analyser: AnalyserNode, samples: Float32Array<ArrayBuffer>): number {
+  analyser.getFloatTimeDomainData(samples);
+  let sum = 0;
+  for (const v of samples) sum += v * v;
+  return Math.sqrt(sum / samples.length);
+}
+
+/** The loudest RMS of what the page plays, over a window of readings. */
+async function heardLevel(windowMs: number): Promise<number> {
+  const m = outputMeter();
+  if (!m) return 0;
+  const samples = new Float32Array(m.analyser.fftSize);
   let loudest = 0;
   const end = performance.now() + windowMs;
   while (performance.now() < end) {
-    meter.analyser.getFloatTimeDomainData(samples);
-    let sum = 0;
-    for (const v of samples) sum += v * v;
-    loudest = Math.max(loudest, Math.sqrt(sum / samples.length));
+    loudest = Math.max(loudest, currentLevel(m.analyser, samples));
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   return loudest;
+}
+
+/** The wall-clock time of the first reading above a level, read every couple of milliseconds; null on timeout. */
+async function firstRise(threshold: number, timeoutMs: number): Promise<number | null> {
+  const m = outputMeter();
+  if (!m) return null;
+  const samples = new Float32Array(m.analyser.fftSize);
+  const end = performance.now() + timeoutMs;
+  while (performance.now() < end) {
+    if (currentLevel(m.analyser, samples) > threshold) return performance.timeOrigin + performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+  return null;
 }
 
 export const probe = {
   engine: mediaRoomEngine,
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
+  firstRise,
   async join(token: TokenMeta, options: { pttMode: boolean; muted?: boolean }) {
     await mediaRoomEngine.join(
       token,
