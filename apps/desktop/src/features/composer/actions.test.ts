@@ -147,7 +147,7 @@ describe('polls, scheduling and typing notices', () => {
 });
 
 describe('studio and panel sends', () => {
-  it('saves a sticker under its name without ".png", ignores a failed save, and reports a failed send', async () => {
+  it('saves a sticker under its name without ".png", sends the picture even when the save fails, and reports both failures', async () => {
     const api = fakeEndpoints({
       uploadMedia: async () => ({ id: 'med5', download_url: '/api/v1/media/med5' }),
       createSticker: async () => Promise.reject(new Error('full')),
@@ -157,6 +157,7 @@ describe('studio and panel sends', () => {
     await actions.submitEditedFile('c1', new Blob(['png']), 'sticker_Oyuncu_Çıkartması.png', true);
     expect(api.calls.createSticker[0]).toEqual(['sticker_Oyuncu_Çıkartması', '/api/v1/media/med5']);
     expect(api.calls.sendMessage[0][1]).toEqual({ content: '', message_type: 'media', attachment_ids: ['med5'] });
+    expect(state().toast).toEqual({ kind: 'error', text: 'Çıkartma kaydedilemedi.' });
 
     api.mocks.sendMessage.mockImplementation(async () => Promise.reject(new Error('down')));
     await expect(actions.submitEditedFile('c1', new Blob(['png']), 'ekran_goruntusu.png', false)).rejects.toThrow('down');

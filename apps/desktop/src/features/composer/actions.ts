@@ -155,7 +155,10 @@ export function createComposerActions(deps: ComposerDeps = pageDeps) {
       try {
         const upload = await api.uploadMedia(blob, fileName);
         if (saveAsSticker) {
-          await api.createSticker(stickerTitleOf(fileName), upload.download_url).catch(() => undefined);
+          // The picture still goes out; the user only hears that the collection did not take it.
+          await api.createSticker(stickerTitleOf(fileName), upload.download_url).catch((error: unknown) => {
+            toast('error', failureText(error, 'Çıkartma kaydedilemedi.'));
+          });
         }
         await send(conversationId, editedImageMessageBody(fileName, upload.id, saveAsSticker));
       } catch (error) {
