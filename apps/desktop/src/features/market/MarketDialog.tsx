@@ -86,7 +86,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
           </button>
         </div>
       </header>
-      <div class="flex shrink-0 items-center justify-between gap-3 overflow-x-auto border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
+      <div class="flex shrink-0 flex-wrap items-center justify-between gap-x-3 gap-y-1.5 border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
         <div class="shrink-0">
           <Tabs label="Market" tabs={tabs} value={tab} onChange={setTab} />
         </div>
