@@ -53,6 +53,7 @@ try {
 }
 
 console.log(`memory of the whole process tree, MB, median [range] of ${samples} fresh starts, ${SETTLE_MS / 1000} s after each state is reached`);
+console.log('(PSS divides each shared page among every process on the machine that maps it, so other Qt WebEngine or Chromium programs lower it; unique pages do not depend on them)');
 for (const state of STATES) {
   const entry = figures.get(state.name);
   console.log(`${state.name}:`);

@@ -68,8 +68,8 @@ export async function serveInterface() {
 const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
 
 /**
- * Starts one app and connects to its page. Answers { kind, pid, page, startMs, display, close() };
- * startMs runs from the spawn to the page's first DevTools answer.
+ * Starts one app and connects to its page. Answers { kind, pid, page, started, display, close() };
+ * `started` is the performance.now() of the spawn, for timing the start.
  * @param {'tomiza' | 'chromium'} kind
  * @param {{ interfaceUrl: string, fakeMedia?: boolean }} options
  */

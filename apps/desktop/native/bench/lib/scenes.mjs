@@ -71,10 +71,19 @@ export async function afterMediaCheck(app) {
   await app.page.evaluate(MEDIA_CHECK);
 }
 
-/** Signed in on the large account with a 200-message conversation open; answers how many messages show. */
-export async function largeConversationOpen(app, services) {
+/**
+ * Signed in on the large account, on a service that has forgotten every earlier app: an app that was
+ * ended in a voice channel would otherwise still count as sitting in it.
+ */
+async function signedIn(app, services) {
+  services.service.control.reset({ seed: 'large' });
   await pointAtService(app, services.service.url);
   await signIn(app, DEMO_USERNAME, DEMO_PASSWORD);
+}
+
+/** Signed in on the large account with a 200-message conversation open; answers how many messages show. */
+export async function largeConversationOpen(app, services) {
+  await signedIn(app, services);
   await app.page.waitFor(`document.querySelector('[data-part="conversation-list"] button[data-conversation-id]')`, 20_000);
   const id = await app.page.evaluate(`(() => {
     const buttons = [...document.querySelectorAll('[data-part="conversation-list"] button[data-conversation-id]')];
@@ -91,13 +100,12 @@ export async function largeConversationOpen(app, services) {
 /** In the large account's voice channel with the echo participant; throws when the join never reaches the media server. */
 export async function duringCall(app, services) {
   if (!services.serverId || !services.voiceChannelId) throw new Error('the large seed has no voice channel');
-  await pointAtService(app, services.service.url);
-  await signIn(app, DEMO_USERNAME, DEMO_PASSWORD);
+  await signedIn(app, services);
   await app.page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${services.serverId}"]')`, 20_000);
   await app.page.click(`[data-part="rail"] [data-server-id="${services.serverId}"]`);
   await app.page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${services.voiceChannelId}"]')`, 20_000);
   await app.page.click(`[data-part="voice-channels"] [data-channel-id="${services.voiceChannelId}"]`);
-  const deadline = Date.now() + 20_000;
+  const deadline = Date.now() + 30_000;
   while (Date.now() < deadline) {
     const sending = services.media.control
       .rooms()

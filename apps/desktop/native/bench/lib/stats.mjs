@@ -1,13 +1,8 @@
-// Small figures: medians, ranges and percentiles, printed the same way by every benchmark.
+// Small figures: medians, ranges and ratios, printed the same way by every benchmark.
 
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
-}
-
-export function percentile(values, p) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
 }
 
 /** "123 [110–140]" with the given number of decimals. */
