@@ -57,8 +57,8 @@ function watchMainThread() {
 
 const PROFILE = process.argv.includes('--profile');
 
-/** The functions that took the most time of their own during the burst. */
-function printProfile(profile) {
+/** The functions that took the most time of their own. */
+function printProfile(title, profile) {
   const self = new Map();
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));
   const step = new Map();
@@ -68,7 +68,7 @@ function printProfile(profile) {
     const key = `${functionName || '(anonymous)'} ${url.split('/').pop()}:${lineNumber + 1}`;
     self.set(key, (self.get(key) ?? 0) + us);
   }
-  console.log('  self time during the burst:');
+  console.log(`  self time during ${title}:`);
   for (const [key, us] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 15)) console.log(`    ${(us / 1000).toFixed(0).padStart(6)} ms  ${key}`);
 }
 
@@ -123,20 +123,25 @@ async function measure(switches) {
     }
     service.control.addFault({ path: '/api/v1/conversations/:id/messages', method: 'GET', delay_ms: 600_000 });
     await sleep(500);
+    const cdp = PROFILE ? await context.newCDPSession(page) : null;
+    const startProfile = async () => {
+      if (!cdp) return;
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.start');
+    };
+    const stopProfile = async (title) => cdp && printProfile(title, (await cdp.send('Profiler.stop')).profile);
+    await startProfile();
     for (let i = 0; i <= switches; i += 1) {
       const ms = await page.evaluate(switchAndTime, i % 2 === 0 ? a.id : b.id);
       if (i > 0) samples.push(ms);
     }
+    await stopProfile('the switches');
     const heldA = await page.evaluate((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length, samples.length % 2 === 0 ? a.id : b.id);
 
     // The burst, into the open conversation.
     const open = switches % 2 === 0 ? a : b;
     await page.evaluate(watchMainThread);
-    const cdp = PROFILE ? await context.newCDPSession(page) : null;
-    if (cdp) {
-      await cdp.send('Profiler.enable');
-      await cdp.send('Profiler.start');
-    }
+    await startProfile();
     const started = Date.now();
     const total = BURST.perSecond * BURST.seconds;
     for (let sent = 0; sent < total; ) {
@@ -146,7 +151,7 @@ async function measure(switches) {
     }
     await sleep(300);
     watch = await page.evaluate(() => window.__stopWatch());
-    if (cdp) printProfile((await cdp.send('Profiler.stop')).profile);
+    await stopProfile('the burst');
     watch.rendered = heldA;
     await context.close();
   } finally {

@@ -62,7 +62,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             aria-pressed={filter === id}
             data-filter={id}
             onClick={() => patchShell({ sidebarFilter: id })}
-            class={`t-smooth whitespace-nowrap rounded-lg px-1.5 py-1 text-[11px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
+            class={`t-smooth whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
           >
             {label}
           </button>
@@ -70,10 +70,10 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
         <button
           type="button"
           title="Kayıtlı Mesajlarım (Kendime Notlar)"
-          class="t-smooth ml-auto inline-flex items-center gap-1 whitespace-nowrap rounded-lg px-1.5 py-1 text-[11px] font-semibold text-ink-soft hover:bg-hover"
+          class="t-smooth ml-auto inline-flex items-center gap-0.5 whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold text-ink-soft hover:bg-hover"
           onClick={() => void openSavedMessages(nav)}
         >
-          <Bookmark size={13} />
+          <Bookmark size={12} />
           Notlarım
         </button>
       </div>

@@ -21,7 +21,7 @@ export function UpdateBanner({ update, placement }: UpdateBannerProps) {
       role="status"
       data-part="update-banner"
       data-placement={placement}
-      class={`fixed z-[98] flex flex-col gap-2 rounded-2xl bg-gradient-to-br from-indigo-600 to-emerald-500 p-4 text-white shadow-xl ${
+      class={`fixed z-[98] flex flex-col gap-2 t-update-gradient rounded-2xl p-4 text-white shadow-xl ${
         signedIn ? 'bottom-16 left-3 max-w-[24rem]' : 'bottom-4 left-4 max-w-sm'
       }`}
     >
