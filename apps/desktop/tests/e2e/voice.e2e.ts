@@ -4,7 +4,8 @@ import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 import { startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
 
 // Two signed-in users in one voice channel of the media server, through the app's own sidebar and
-// dock; a call rung over the gateway, answered and declined from the incoming-call dialog.
+// dock; then calls between them from the conversation header: answered (with camera, screen and room
+// activities), declined, and left unanswered.
 
 describe('voice channels and calls in the app', () => {
   let journey: VoiceJourney;
@@ -80,36 +81,111 @@ describe('voice channels and calls in the app', () => {
     await ayse.page.click('[data-action="disconnect-voice"]');
   });
 
-  it('an incoming call rings in a dialog; answering joins the call room and accepts only then', async () => {
-    const conversations = (await (await fetch(`${journey.service.url}/api/v1/conversations`, { headers: { Authorization: `Bearer ${journey.service.control.issueTokens('demo').access_token}` } })).json()) as {
-      id: string;
-      kind: string;
-      members?: { user_id: string }[];
-    }[];
+  const callSignals = (app: AppPage & { userId: string }) =>
+    (journey.service.control.frames({ user: app.userId }) as { frame: { type: string; action?: string } }[]).filter((f) => f.frame.type === 'call.signal').map((f) => f.frame.action);
+
+  async function openDm(app: AppPage, conversationId: string) {
+    await app.page.click('[data-part="rail-home"]');
+    await app.page.click(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`);
+    await app.page.waitForSelector(`[data-part="conversation"][data-conversation-id="${conversationId}"]`);
+  }
+
+  async function dmWithAyse(): Promise<string> {
+    const conversations = (await (
+      await fetch(`${journey.service.url}/api/v1/conversations`, { headers: { Authorization: `Bearer ${journey.service.control.issueTokens('demo').access_token}` } })
+    ).json()) as { id: string; kind: string; members?: { user_id: string }[] }[];
     const dm = conversations.find((c) => c.kind === 'dm' && c.members?.some((m) => m.user_id === ayse.userId));
-    expect(dm).toBeDefined();
-    journey.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: dm!.id, caller_id: ayse.userId, caller_name: 'Ayşe', caller_avatar: null, video: false });
-    await demo.page.waitForSelector('[data-part="incoming-call"]');
-    await eventually(() => textsOf(demo.page, '[data-part="caller-name"]')).toEqual(['Ayşe']);
-    await shoot(demo.page, 'incoming-call');
-    await demo.page.click('[data-action="answer-call"]');
-    await demo.page.waitForSelector('[data-part="voice-room"]');
-    await until('demo in the call room', () => journey.media.control.rooms().find((r) => r.name === `dm:${dm!.id}`)?.participants.map((p) => p.identity) ?? [], (ids) => ids.includes(demo.userId));
-    const signals = (journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; action?: string } }[]).filter((f) => f.frame.type === 'call.signal');
-    expect(signals.map((f) => f.frame.action)).toEqual(['accept']);
-    await eventually(() => textsOf(demo.page, '[data-part="room-label"]')).toEqual(['Ayşe']);
-    await demo.page.click('[data-action="disconnect-voice"]');
+    if (!dm) throw new Error('no direct conversation with ayse');
+    return dm.id;
+  }
+
+  it('a call rings at the other member, is answered, and both are in the call room', async () => {
+    const dm = await dmWithAyse();
+    await openDm(demo, dm);
+    await demo.page.click('button[aria-label="Sesli Ara"]');
+    await demo.page.waitForSelector('[data-part="outgoing-call"]');
+    await ayse.page.waitForSelector('[data-part="incoming-call"]');
+    await eventually(() => textsOf(ayse.page, '[data-part="caller-name"]')).toEqual(['Demo Oyuncu']);
+    await shoot(demo.page, 'outgoing-call');
+    await shoot(ayse.page, 'incoming-call');
+    await ayse.page.click('[data-action="answer-call"]');
+    await demo.page.waitForSelector('[data-part="outgoing-call"]', { state: 'detached' });
+    await until('both in the call room', () => journey.media.control.rooms().find((r) => r.name === `dm:${dm}`)?.participants.map((p) => p.identity).sort() ?? [], (ids) => ids.length === 2);
+    expect(callSignals(demo)).toEqual(['ring']);
+    // The callee accepts only once its room is joined.
+    await eventually(async () => callSignals(ayse)).toEqual(['accept']);
+    await ayse.page.waitForSelector(`[data-part="conversation"][data-conversation-id="${dm}"]`);
   });
 
-  it('declining sends decline and closes the dialog; nothing in the pages went wrong', async () => {
-    journey.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: 'conv-x', caller_id: ayse.userId, caller_name: 'Ayşe', caller_avatar: null, video: true });
-    await demo.page.waitForSelector('[data-part="incoming-call"]');
-    await demo.page.click('[data-action="decline-call"]');
-    await demo.page.waitForSelector('[data-part="incoming-call"]', { state: 'detached' });
-    const signals = (journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; action?: string } }[]).filter((f) => f.frame.type === 'call.signal');
-    expect(signals.map((f) => f.frame.action)).toEqual(['accept', 'decline']);
+  it('camera and screen-share tiles appear at the other member and go when stopped', async () => {
+    await demo.page.click('[data-part="voice-room"] [data-action="camera"]');
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`);
+    await demo.page.click('[data-part="voice-room"] [data-action="camera"]');
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`, { state: 'detached' });
+
+    await demo.page.click('[data-action="screen"]');
+    await shoot(demo.page, 'voice-dock-quality');
+    await demo.page.click('[data-part="quality"] [data-height="1080"]');
+    await eventually(() => textsOf(demo.page, '[data-action="screen"]')).toEqual(['1080p60']);
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`);
+    await eventually(() => textsOf(ayse.page, '[data-part="stream-tile"] figcaption')).toEqual(['Demo Oyuncu • Canlı Ekran']);
+    await shoot(ayse.page, 'stream-tile');
+    await demo.page.click('[data-action="screen"]');
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`, { state: 'detached' });
+  });
+
+  it('a watch-together link and a whiteboard stroke reach the other member', async () => {
+    for (const app of [demo, ayse]) {
+      await app.page.click('button[title="Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar"]');
+      await app.page.waitForSelector('[data-part="room-activities"]');
+    }
+    await demo.page.fill('[data-part="watch-link"]', 'https://youtu.be/dQw4w9WgXcQ');
+    await demo.page.click('[data-part="room-activities"] button[type="submit"]');
+    await eventually(() => ayse.page.getAttribute('[data-part="watch-player"]', 'src')).toContain('/embed/dQw4w9WgXcQ?');
+    await shoot(ayse.page, 'room-activities');
+
+    for (const app of [demo, ayse]) await app.page.click('[data-part="room-activities"] [data-tab="whiteboard"]');
+    const board = await demo.page.locator('[data-part="tactics-board"]').boundingBox();
+    if (!board) throw new Error('no board');
+    await demo.page.mouse.move(board.x + 40, board.y + 40);
+    await demo.page.mouse.down();
+    await demo.page.mouse.move(board.x + 200, board.y + 120, { steps: 8 });
+    await demo.page.mouse.up();
+    const inked = () =>
+      ayse.page.evaluate(() => {
+        const canvas = document.querySelector<HTMLCanvasElement>('[data-part="tactics-board"]');
+        const data = canvas?.getContext('2d')?.getImageData(0, 0, canvas.width, canvas.height).data ?? [];
+        let painted = 0;
+        for (let i = 3; i < data.length; i += 4) if (data[i] > 0) painted += 1;
+        return painted;
+      });
+    await eventually(inked).toBeGreaterThan(100);
+    for (const app of [demo, ayse]) {
+      await app.page.click('[data-action="disconnect-voice"]');
+      await app.page.waitForSelector('[data-part="voice-room"]', { state: 'detached' });
+    }
+  });
+
+  it('a declined call closes at the caller with a note; nothing in the pages went wrong', async () => {
+    await demo.page.click('button[aria-label="Sesli Ara"]');
+    await ayse.page.waitForSelector('[data-part="incoming-call"]');
+    await ayse.page.click('[data-action="decline-call"]');
+    await demo.page.waitForSelector('[data-part="outgoing-call"]', { state: 'detached' });
+    await eventually(() => textsOf(demo.page, '[data-part="toast"]')).toEqual(['Çağrı reddedildi veya karşı taraf meşgul.']);
+    expect(callSignals(ayse).at(-1)).toBe('decline');
+    await demo.page.click('[data-action="disconnect-voice"]');
     expect(unexpectedConsoleErrors(demo)).toEqual([]);
     expect(unexpectedConsoleErrors(ayse)).toEqual([]);
     expect(demo.pageErrors).toEqual([]);
   });
+
+  it('a call nobody answers is cancelled after 30 s at both ends; the caller stays in the room', async () => {
+    await demo.page.click('button[aria-label="Sesli Ara"]');
+    await ayse.page.waitForSelector('[data-part="incoming-call"]');
+    await demo.page.waitForSelector('[data-part="outgoing-call"]', { state: 'detached', timeout: 40_000 });
+    await ayse.page.waitForSelector('[data-part="incoming-call"]', { state: 'detached', timeout: 10_000 });
+    expect(callSignals(demo).slice(-2)).toEqual(['ring', 'cancel']);
+    expect(await demo.page.locator('[data-part="voice-room"]').count()).toBe(1);
+    await demo.page.click('[data-action="disconnect-voice"]');
+  }, 60_000);
 });
