@@ -98,17 +98,17 @@ function tinyPdf() {
 
 /**
  * @param {State} state
- * @param {{ owner: string, filename: string, mime: string, data: Buffer, duration_ms?: number }} spec
+ * @param {{ owner: string, filename: string, mime: string, data: Buffer, duration_ms?: number }} item
  */
-export function addMedia(state, spec) {
+export function addMedia(state, item) {
   const id = nextId(state, 'med');
   state.media.set(id, {
     id,
-    owner_id: resolveUser(state, spec.owner).id,
-    filename: spec.filename,
-    mime: spec.mime,
-    data: spec.data,
-    ...(spec.duration_ms !== undefined ? { duration_ms: spec.duration_ms } : {}),
+    owner_id: resolveUser(state, item.owner).id,
+    filename: item.filename,
+    mime: item.mime,
+    data: item.data,
+    ...(item.duration_ms !== undefined ? { duration_ms: item.duration_ms } : {}),
     consumed_by: new Set(),
   });
   return id;
