@@ -1,0 +1,121 @@
+// Push-to-talk in the real desktop executable: the app joins a voice channel of the media server
+// with push-to-talk on, and a second client in the room (Chromium, measuring what it plays) hears
+// the app's fake microphone only while an XTEST mouse-button press holds the key.
+
+import { execFile } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { TokenMeta } from '../../src/api/records';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
+import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, serveStatic, type StaticServer } from './harness';
+import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
+import type { MediaProbe } from './probes/mediaProbe';
+import { fakeMediaArgs, until } from './voiceSupport';
+
+const bin = desktopBinary();
+const run = promisify(execFile);
+const SCREEN_TIMEOUT_MS = 20_000;
+/** The fourth mouse button, the default push-to-talk key. */
+const MOUSE4 = '8';
+const SILENT = 0.01;
+const AUDIBLE = 0.04;
+
+const PROBE_HTML = `<!doctype html><html><head><meta charset="UTF-8"><title>listener</title>
+<script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script></head><body></body></html>`;
+
+type Win = { __mediaProbe: MediaProbe };
+
+describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
+  let media: MediaServer;
+  let service: FakeService;
+  let statics: StaticServer;
+  let browser: Browser;
+  let listener: Page;
+  let app: DesktopApp;
+  let demoId = '';
+
+  const heard = async (windowMs = 1200) => {
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    return listener.evaluate((ms) => (window as unknown as Win).__mediaProbe.heardLevel(ms), windowMs);
+  };
+  const xdotool = (...args: string[]) => run('xdotool', args, { env: { ...process.env, DISPLAY: app.display } });
+
+  beforeAll(async () => {
+    media = await startMediaServer();
+    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
+    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
+    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
+    statics = await serveStatic(ensureDist(), { '/__probe/': probeDir });
+    const flags = await fakeMediaArgs();
+    browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...flags] });
+    app = await startDesktop({ env: { QTWEBENGINE_CHROMIUM_FLAGS: flags.filter((f) => f.startsWith('--use-')).join(' ') } });
+  });
+
+  afterAll(async () => {
+    await app?.close();
+    await browser?.close();
+    await statics?.close();
+    await service?.close();
+    await media?.close();
+  });
+
+  it('the key held through XTEST opens the microphone; released, the room hears nothing', async () => {
+    const page = app.devtools;
+    await page.failRequests('http://127.0.0.1:8080/*');
+    const tokens = service.control.issueTokens('demo');
+    demoId = tokens.user.id;
+    await pointAtService(page, service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+
+    // Push-to-talk on, through the settings as a user turns it on.
+    await page.click('button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
+    await page.waitFor(`document.querySelector('[data-modal="settings"]')`);
+    await page.click('#settings-tab-audio');
+    await page.click('[role="switch"][aria-label="Bas-Konuş (Tam ekran oyunlarda bile çalışır)"]');
+    await page.waitFor(`document.querySelector('[role="switch"][aria-label="Bas-Konuş (Tam ekran oyunlarda bile çalışır)"]')?.getAttribute('aria-checked') === 'true'`);
+    await page.press('Escape');
+
+    // The app joins "Genel Ses" of "Valorant TR" from its sidebar.
+    const servers = (await (await fetch(`${service.url}/api/v1/servers`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as { id: string; name: string }[];
+    const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
+    const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as {
+      channels: { id: string; kind: string }[];
+    };
+    const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+    await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
+    await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
+    await page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+    await page.waitFor(`document.querySelector('[data-part="voice-room"]')`, SCREEN_TIMEOUT_MS);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="room-label"]').textContent`)).toBe('Genel Ses • Bas-Konuş (Mouse4)');
+
+    // A second member listens in Chromium.
+    const ayse = service.control.issueTokens('ayse');
+    const token = (await (
+      await fetch(`${service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
+    ).json()) as TokenMeta;
+    listener = await (await browser.newContext()).newPage();
+    await listener.goto(`${statics.url}__probe/media.html`);
+    await listener.waitForFunction(() => '__mediaProbe' in window);
+    await listener.evaluate((t) => (window as unknown as Win).__mediaProbe.join(t, { pttMode: false, muted: true }), token);
+    await until('the app in the room', () => media.control.rooms()[0]?.participants.map((p) => p.identity) ?? [], (ids) => ids.includes(demoId));
+
+    expect(await heard(1600)).toBeLessThan(SILENT);
+    await xdotool('mousedown', MOUSE4);
+    await page.waitFor(`document.querySelector('[data-part="room-label"]').textContent === 'Genel Ses • Konuşuyor'`);
+    await until('the held key heard', () => heard(), (level) => level > AUDIBLE);
+    await xdotool('mouseup', MOUSE4);
+    await until('silence after the release', () => heard(), (level) => level < SILENT);
+    await xdotool('mousedown', MOUSE4);
+    await until('heard again on the next press', () => heard(), (level) => level > AUDIBLE);
+    await xdotool('mouseup', MOUSE4);
+  });
+});
