@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         int seen = 0;
         for (int i = 0; i < presses; ++i) {
             for (const bool down : {true, false}) {
-                // Presses land at random points of the watcher's period, as real ones do.
+                // Presses come at uneven intervals, as real ones do.
                 QThread::msleep(static_cast<unsigned long>(pause_ms(random)));
                 const double pressed_at = now_epoch_ms();
                 device.press(down);
