@@ -92,9 +92,18 @@ export async function largeConversationOpen(app, services) {
   })()`);
   if (!id) throw new Error('no conversation in the list');
   await app.page.click(`[data-part="conversation-list"] button[data-conversation-id="${id}"]`);
+  // The service hands out the newest messages first; the list is taken as shown once its length has
+  // held for a second.
   const count = `document.querySelectorAll('[data-part="message-list"] [data-message-id]').length`;
-  await app.page.waitFor(`${count} >= 200`, 20_000);
-  return app.page.evaluate(count);
+  if (!(await app.page.waitFor(`${count} > 0`, 20_000))) throw new Error('the conversation showed no messages');
+  let shown = await app.page.evaluate(count);
+  for (let stable = 0; stable < 5; ) {
+    await sleep(200);
+    const now = await app.page.evaluate(count);
+    stable = now === shown ? stable + 1 : 0;
+    shown = now;
+  }
+  return shown;
 }
 
 /** In the large account's voice channel with the echo participant; throws when the join never reaches the media server. */
