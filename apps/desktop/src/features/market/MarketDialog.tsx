@@ -53,7 +53,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
   };
 
   return (
-    <Dialog bare width="xl" name="market" title="Tomiza Kristal Market" onClose={onClose} cardClass="h-[88vh]">
+    <Dialog bare width="xl" name="market" title="Tomiza Kristal Market" onClose={onClose} cardClass="h-[90vh] max-h-[90vh]">
       <header class="relative flex shrink-0 items-start justify-between gap-3 overflow-hidden border-b border-line bg-[linear-gradient(90deg,rgba(124,58,237,0.2),rgba(217,70,239,0.1),transparent)] px-5 py-4">
         <div class="flex min-w-0 flex-1 items-start gap-3">
           <span class="t-btn-primary grid h-11 w-11 shrink-0 place-items-center rounded-xl">
