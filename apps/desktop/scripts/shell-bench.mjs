@@ -161,14 +161,16 @@ async function measure(switches) {
   }
   const sorted = [...samples].sort((x, y) => x - y);
   const p95 = percentile(sorted, 95);
-  const longest = Math.max(watch.longestLongTask, watch.worstPing);
+  // Chromium reports tasks of 50 ms and more itself; below that, the ping's worst wait stands for the
+  // longest task (on a busy machine it also counts time the renderer was not scheduled at all).
+  const longest = watch.longTasks > 0 ? watch.longestLongTask : watch.worstPing;
   console.log(`Chromium, large account (20 conversations of 200 messages, 5 servers, 50 friends)`);
   console.log(`  switching between two conversations holding ${HELD} messages each (${watch.rendered} rows in the document), ${switches} switches`);
   console.log(`    click -> other conversation painted: median ${median(sorted).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${p95 <= GOALS.switchP95Ms ? 'within' : 'OVER'})`);
   console.log(`    runs: ${samples.map((ms) => ms.toFixed(1)).join(', ')}`);
   console.log(`  ${BURST.perSecond} message.created per second for ${BURST.seconds} s into the open conversation`);
   console.log(
-    `    longest main-thread task: ${longest.toFixed(1)} ms (tasks over 50 ms: ${watch.longTasks}; goal < ${GOALS.longestTaskMs} ms: ${longest < GOALS.longestTaskMs ? 'within' : 'OVER'})`,
+    `    longest main-thread task: ${longest.toFixed(1)} ms (tasks over 50 ms: ${watch.longTasks}; worst ping wait ${watch.worstPing.toFixed(1)} ms; goal < ${GOALS.longestTaskMs} ms: ${longest < GOALS.longestTaskMs ? 'within' : 'OVER'})`,
   );
 }
 
