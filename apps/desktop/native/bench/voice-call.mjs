@@ -11,9 +11,8 @@
 //   TOMIZA_CHROMIUM      the browser (default: /usr/bin/chromium)
 
 import { execFile, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,7 +21,9 @@ import { chromium as playwright } from 'playwright-core';
 import { build } from 'vite';
 import WebSocket from 'ws';
 import { startFakeService } from '../../tests/fake-service/index.mjs';
-import { startMediaServer } from '../../tests/media-server/index.mjs';
+import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
+import { freePort } from './lib/apps.mjs';
+import { cpuSeconds, processTree, pssKb } from './lib/procfs.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const appDir = resolve(here, '../..');
@@ -47,41 +48,13 @@ for (const [what, path] of [['executable', bin], ['built interface', join(dist, 
 
 // ---- the fake microphone: a steady tone, so a rise marks the microphone opening, not a word ----
 
-function toneWav(path) {
-  const rate = 48_000;
-  const samples = rate * 10;
-  const data = Buffer.alloc(samples * 2);
-  for (let i = 0; i < samples; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * 440 * i) / rate) * 0.3 * 32767), i * 2);
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  writeFileSync(path, Buffer.concat([header, data]));
-}
+const toneWav = (path) => writeWav(path, 10, (t) => Math.sin(2 * Math.PI * 440 * t) * 0.3);
 
 const work = mkdtempSync(join(tmpdir(), 'tomiza-voice-bench-'));
 toneWav(join(work, 'tone.wav'));
 const MEDIA_FLAGS = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${join(work, 'tone.wav')}`];
 
-// ---- small helpers: ports, X server, static files, DevTools, process trees ----
-
-function freePort() {
-  return new Promise((done) => {
-    const server = createNetServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
+// ---- small helpers: X server, static files, DevTools ----
 
 async function startDisplay() {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
@@ -157,60 +130,11 @@ async function devtools(port, urlPrefix) {
   }
 }
 
-function processTree(root) {
-  const children = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(name));
-    } catch {
-      // Ended meanwhile.
-    }
-  }
-  const tree = [];
-  const queue = [root];
-  while (queue.length) {
-    const pid = queue.shift();
-    tree.push(pid);
-    queue.push(...(children.get(pid) ?? []));
-  }
-  return tree;
-}
-
-function cpuTicks(pids) {
-  let total = 0;
-  for (const pid of pids) {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += Number(fields[11]) + Number(fields[12]);
-    } catch {
-      // Gone.
-    }
-  }
-  return total;
-}
-
-function pssKb(pids) {
-  let total = 0;
-  for (const pid of pids) {
-    try {
-      const match = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (match) total += Number(match[1]);
-    } catch {
-      // Gone or not readable.
-    }
-  }
-  return total;
-}
-
 /** CPU in percent of one core and PSS (mean of samples) of a process tree over the window. */
 async function measureTree(root) {
-  const tick = 100;
+  const spent = (pids) => [...cpuSeconds(pids).values()].reduce((a, b) => a + b, 0);
   let tree = processTree(root);
-  const startTicks = cpuTicks(tree);
+  const before = cpuSeconds(tree);
   const started = performance.now();
   const pss = [];
   while (performance.now() - started < MEASURE_MS) {
@@ -219,7 +143,8 @@ async function measureTree(root) {
     pss.push(pssKb(tree));
   }
   const seconds = (performance.now() - started) / 1000;
-  const cpu = ((cpuTicks(tree) - startTicks) / tick / seconds) * 100;
+  // Processes that started meanwhile count from zero.
+  const cpu = ((spent(tree) - [...before].filter(([pid]) => tree.includes(pid)).reduce((a, [, v]) => a + v, 0)) / seconds) * 100;
   return { cpu, pssMb: pss.reduce((a, b) => a + b, 0) / pss.length / 1024, processes: tree.length };
 }
 

@@ -1,13 +1,12 @@
 // What the voice journeys share: a media server beside the fake service, Chromium with fake media
 // devices whose microphone "speaks" a tone pattern, and waits on conditions.
 
-import { writeFileSync } from 'node:fs';
 import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type Browser } from 'playwright-core';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
+import { startMediaServer, writeWav, type MediaServer } from '../media-server/index.mjs';
 import { CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
 
 /**
@@ -15,32 +14,12 @@ import { CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type Ap
  * fade a steady tone away.
  */
 export function writeSpeechLikeWav(path: string, seconds = 4): void {
-  const rate = 48_000;
-  const samples = rate * seconds;
-  const data = Buffer.alloc(samples * 2);
-  for (let i = 0; i < samples; i += 1) {
-    const t = i / rate;
+  writeWav(path, seconds, (t) => {
     const phase = t % 0.4;
-    const on = phase < 0.28;
+    const envelope = phase < 0.28 ? Math.min(1, phase / 0.02, (0.28 - phase) / 0.02) : 0;
     const freq = Math.floor(t / 0.4) % 2 === 0 ? 440 : 660;
-    const envelope = on ? Math.min(1, phase / 0.02, (0.28 - phase) / 0.02) : 0;
-    data.writeInt16LE(Math.round(Math.sin(2 * Math.PI * freq * t) * envelope * 0.35 * 32767), i * 2);
-  }
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVE', 8);
-  header.write('fmt ', 12);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  writeFileSync(path, Buffer.concat([header, data]));
+    return Math.sin(2 * Math.PI * freq * t) * envelope * 0.35;
+  });
 }
 
 /** Chromium flags for fake microphones and cameras, granted without prompts, and sound without a gesture. */

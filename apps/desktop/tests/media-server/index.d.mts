@@ -78,3 +78,4 @@ export function mediaSections(sdp: string): MediaSection[];
 export function isSending(section: MediaSection): boolean;
 export function bundleAsOffered(answer: string, offer: string): string;
 export function inactiveSectionsKept(offer: string): string;
+export function writeWav(path: string, seconds: number, sample: (t: number) => number, rate?: number): void;

@@ -6,6 +6,7 @@ import { verifyRoomToken } from './roomToken.mjs';
 
 export { signRoomToken, verifyRoomToken } from './roomToken.mjs';
 export { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
+export { writeWav } from './wav.mjs';
 export { bundleAsOffered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 
 /** Browsers probe these from the app's own origin, so every answer carries CORS headers. */
