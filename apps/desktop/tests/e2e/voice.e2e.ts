@@ -53,7 +53,7 @@ describe('voice channels and calls in the app', () => {
     await demo.page.waitForSelector(`[data-part="volumes"] [data-member="${ayse.userId}"] .text-live`, { timeout: 15_000 });
     await shoot(demo.page, 'voice-dock-volumes');
     // The service heard of both joins: the channel lists both participants.
-    await eventually(() => demo.page.locator(`[data-channel-id="${channelId}"] ~ [data-part="voice-participants"] li, [data-part="voice-participants"] [data-user-id]`).count()).toBeGreaterThanOrEqual(2);
+    for (const id of [demo.userId, ayse.userId]) await demo.page.waitForSelector(`[data-part="voice-participants"] [data-user-id="${id}"]`);
   });
 
   it('muting from the own bar reaches the room and the channel', async () => {
