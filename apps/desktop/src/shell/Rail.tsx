@@ -31,42 +31,46 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
   const chest = useShellState((s) => s.chestProgress);
 
   return (
-    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center gap-2.5 overflow-y-auto border-r border-line bg-rail py-3">
-      <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
-        <BrandMark size={38} />
-      </RailButton>
-      <RailButton title="Oyuncu Lobisi — Takım & Ekip Bul (LFG)" onClick={open('gamer-hub')}>
-        <Users size={20} />
-      </RailButton>
-      <RailButton title="Tomiza Market — Kozmetik & Cüzdan" onClick={open('market')}>
-        <ShoppingBag size={20} />
-      </RailButton>
-      <RailButton title="Sunucu Keşfet & Hazır Şablonlar" onClick={open('discovery')}>
-        <Compass size={20} />
-      </RailButton>
-      <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
-        <Trophy size={20} />
-      </RailButton>
-      <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void claimChest()}>
-        <Gift size={20} />
-      </RailButton>
-      <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />
-      {servers.map((server) => (
-        <RailButton
-          key={server.id}
-          title={server.name}
-          active={server.id === activeServerId}
-          tone={server.id === activeServerId ? 'primary' : 'plain'}
-          part="rail-server"
-          onClick={() => void nav.openServer(server.id)}
-        >
-          <span data-server-id={server.id}>{shortLabel(server.name)}</span>
+    // The upper column scrolls (without a bar, which would eat into the 72 px) while the foot stays
+    // in view: at the window's smallest height the servers would otherwise push settings out of reach.
+    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
+      <div class="t-no-scrollbar flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
+        <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
+          <BrandMark size={38} />
         </RailButton>
-      ))}
-      <RailButton title="Sunucu Oluştur veya Katıl" onClick={open('create-server')}>
-        <Plus size={20} />
-      </RailButton>
-      <div class="mt-auto flex w-full flex-col items-center gap-2.5 pt-2">
+        <RailButton title="Oyuncu Lobisi — Takım & Ekip Bul (LFG)" onClick={open('gamer-hub')}>
+          <Users size={20} />
+        </RailButton>
+        <RailButton title="Tomiza Market — Kozmetik & Cüzdan" onClick={open('market')}>
+          <ShoppingBag size={20} />
+        </RailButton>
+        <RailButton title="Sunucu Keşfet & Hazır Şablonlar" onClick={open('discovery')}>
+          <Compass size={20} />
+        </RailButton>
+        <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
+          <Trophy size={20} />
+        </RailButton>
+        <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void claimChest()}>
+          <Gift size={20} />
+        </RailButton>
+        <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />
+        {servers.map((server) => (
+          <RailButton
+            key={server.id}
+            title={server.name}
+            active={server.id === activeServerId}
+            tone={server.id === activeServerId ? 'primary' : 'plain'}
+            part="rail-server"
+            onClick={() => void nav.openServer(server.id)}
+          >
+            <span data-server-id={server.id}>{shortLabel(server.name)}</span>
+          </RailButton>
+        ))}
+        <RailButton title="Sunucu Oluştur veya Katıl" onClick={open('create-server')}>
+          <Plus size={20} />
+        </RailButton>
+      </div>
+      <div class="flex w-full shrink-0 flex-col items-center gap-2.5 border-t border-line pt-2.5 pb-3">
         <RailButton
           title={gameMode ? 'Oyun Modu Açık (Kapatmak için tıkla)' : 'Oyun Modunu Aç (Ctrl+Shift+G)'}
           size={2.5}

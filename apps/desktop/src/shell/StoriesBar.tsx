@@ -12,7 +12,9 @@ export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
   if (!show) return null;
   return (
     <div data-part="stories" class="border-b border-line px-3 py-2">
-      <div class="t-no-scrollbar flex gap-1.5 overflow-x-auto">
+      {/* The strip fades out at its right edge, so the chip that runs past it reads as "scroll for
+          more" rather than as a chip sliced in two; the padding lets the last chip clear the fade. */}
+      <div class="t-no-scrollbar t-fade-end flex gap-1.5 overflow-x-auto pr-6">
         <button
           type="button"
           class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[11px] font-semibold text-accent-text hover:bg-accent-soft"
