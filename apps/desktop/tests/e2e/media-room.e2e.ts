@@ -133,6 +133,19 @@ describe('media room engine on the media server', () => {
     expect(await heard(listener)).toBeGreaterThan(AUDIBLE);
   });
 
+  it('data packets reach the room, or only the identities they name', async () => {
+    await listener.page.evaluate(() => (window as unknown as Win).__mediaProbe.received());
+    const listenerId = journey.media.control.rooms()[0]?.participants.find((p) => p.identity !== speakerId)?.identity ?? '';
+    await speaker.page.evaluate(async (to) => {
+      const probe = (window as unknown as Win).__mediaProbe;
+      await probe.sendData('herkese');
+      await probe.sendData('başkasına', ['usr_nobody']);
+      await probe.sendData('sana', [to]);
+    }, listenerId);
+    await until('the packets at the listener', () => listener.page.evaluate(() => (window as unknown as Win).__mediaProbe.received()), (texts) => texts.length >= 2);
+    expect(await listener.page.evaluate(() => (window as unknown as Win).__mediaProbe.received())).toEqual(['herkese', 'sana']);
+  });
+
   it('a dropped signal socket resumes and the voice keeps flowing', async () => {
     expect(journey.media.control.dropSignal(speakerId)).toBe(1);
     await until('the speaker connected again', () => journey.media.control.rooms()[0]?.participants.find((p) => p.identity === speakerId)?.connected, (c) => c === true);

@@ -62,7 +62,25 @@ async function firstRise(threshold: number, timeoutMs: number): Promise<number |
   return null;
 }
 
+/** The engine's room, for the data-packet check only. */
+const room = () => (mediaRoomEngine as unknown as { room: import('livekit-client').Room | null }).room;
+const received: string[] = [];
+let listening: import('livekit-client').Room | null = null;
+
 export const probe = {
+  /** Sends a reliable data packet, to the whole room or to the given identities. */
+  async sendData(text: string, to: string[] = []) {
+    await room()?.localParticipant.publishData(new TextEncoder().encode(text), { reliable: true, destinationIdentities: to });
+  },
+  /** Data packets received since the room was joined, as text. */
+  received() {
+    const current = room();
+    if (current && listening !== current) {
+      listening = current;
+      current.on('dataReceived', (payload: Uint8Array) => received.push(new TextDecoder().decode(payload)));
+    }
+    return received.slice();
+  },
   engine: mediaRoomEngine,
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
