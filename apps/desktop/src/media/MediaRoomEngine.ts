@@ -161,10 +161,6 @@ export class MediaRoomEngine {
     await this.close();
   }
 
-  get connected(): boolean {
-    return this.room?.state === ConnectionState.Connected;
-  }
-
   async setMuted(muted: boolean): Promise<void> {
     this.muted = muted;
     await this.applyMicrophone();
