@@ -147,4 +147,25 @@ describe('media room engine', () => {
     plug([['default', 'audioinput'], ['usb', 'audioinput']]);
     await vi.waitFor(() => expect(room.switched).toEqual(['usb', 'default', 'usb']));
   });
+
+  it('a mic test whose audio graph cannot be made closes the microphone it opened', async () => {
+    const stop = vi.fn();
+    const stream = { getTracks: () => [{ stop }] } as unknown as MediaStream;
+    const engine = new MediaRoomEngine({
+      createRoom: () => { throw new Error('no room in this test'); },
+      graph: () => { throw new Error('no graph in this test'); },
+      mediaDevices: () => ({ getUserMedia: async () => stream }) as unknown as MediaDevices,
+    });
+    vi.stubGlobal('AudioContext', class {
+      constructor() {
+        throw new Error('audio refused');
+      }
+    });
+    try {
+      await expect(engine.startMicTest(() => undefined)).rejects.toThrow('audio refused');
+      expect(stop).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
 });

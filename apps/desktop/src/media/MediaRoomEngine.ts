@@ -277,18 +277,21 @@ export class MediaRoomEngine {
         autoGainControl: true,
       },
     });
-    const ctx = new AudioContext({ sampleRate: 48_000 });
-    const source = ctx.createMediaStreamSource(stream);
-    const analyser = ctx.createAnalyser();
-    analyser.fftSize = 256;
-    if (options.aiKeyboardFilter) {
-      const highPass = new BiquadFilterNode(ctx, { type: 'highpass', frequency: 115 });
-      const peaking = new BiquadFilterNode(ctx, { type: 'peaking', frequency: 3400, Q: 1.8, gain: -5 });
-      const compressor = new DynamicsCompressorNode(ctx, { threshold: -36, knee: 24, ratio: 6, attack: 0.004, release: 0.08 });
-      source.connect(highPass).connect(peaking).connect(compressor).connect(analyser);
-    } else {
-      source.connect(analyser);
+    const releaseMicrophone = () => {
+      for (const track of stream.getTracks()) track.stop();
+    };
+    let ctx: AudioContext | undefined;
+    let analyser: AnalyserNode;
+    try {
+      ctx = new AudioContext({ sampleRate: 48_000 });
+      analyser = micTestGraph(ctx, stream, options.aiKeyboardFilter === true);
+    } catch (error) {
+      // The microphone is already open: a test that cannot measure must not leave it on.
+      releaseMicrophone();
+      void ctx?.close().catch(() => undefined);
+      throw error;
     }
+    const audio = ctx;
     const samples = new Uint8Array(analyser.fftSize / 2);
     const timer = setInterval(() => {
       analyser.getByteTimeDomainData(samples);
@@ -296,8 +299,8 @@ export class MediaRoomEngine {
     }, MIC_TEST_INTERVAL_MS);
     return () => {
       clearInterval(timer);
-      for (const track of stream.getTracks()) track.stop();
-      void ctx.close().catch(() => undefined);
+      releaseMicrophone();
+      void audio.close().catch(() => undefined);
     };
   }
 
@@ -489,3 +492,19 @@ export class MediaRoomEngine {
 
 /** The page-wide engine. */
 export const mediaRoomEngine = new MediaRoomEngine();
+
+/** The mic test's analyser, behind the keyboard-noise filter when it is on. */
+function micTestGraph(ctx: AudioContext, stream: MediaStream, keyboardFilter: boolean): AnalyserNode {
+  const source = ctx.createMediaStreamSource(stream);
+  const analyser = ctx.createAnalyser();
+  analyser.fftSize = 256;
+  if (keyboardFilter) {
+    const highPass = new BiquadFilterNode(ctx, { type: 'highpass', frequency: 115 });
+    const peaking = new BiquadFilterNode(ctx, { type: 'peaking', frequency: 3400, Q: 1.8, gain: -5 });
+    const compressor = new DynamicsCompressorNode(ctx, { threshold: -36, knee: 24, ratio: 6, attack: 0.004, release: 0.08 });
+    source.connect(highPass).connect(peaking).connect(compressor).connect(analyser);
+  } else {
+    source.connect(analyser);
+  }
+  return analyser;
+}
