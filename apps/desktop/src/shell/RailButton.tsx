@@ -33,6 +33,11 @@ export function RailButton({
     setTip({ top: box.top + box.height / 2, left: box.right + 12 });
   };
   const hideTip = () => setTip(null);
+  // A click focuses the button too; the label follows the keyboard's focus only, so it does not stay
+  // behind after the pointer has left.
+  const showTipForKeyboard = (e: { currentTarget: HTMLElement }) => {
+    if (e.currentTarget.matches(':focus-visible')) showTip(e);
+  };
   return (
     <div class="relative flex w-full justify-center">
       {active ? (
@@ -46,7 +51,7 @@ export function RailButton({
         onClick={onClick}
         onMouseEnter={showTip}
         onMouseLeave={hideTip}
-        onFocus={showTip}
+        onFocus={showTipForKeyboard}
         onBlur={hideTip}
         style={{ width: `${size}rem`, height: `${size}rem` }}
         class={`t-smooth flex items-center justify-center overflow-hidden border border-line text-sm font-bold ${
@@ -59,7 +64,7 @@ export function RailButton({
         <span
           aria-hidden="true"
           style={{ top: `${tip.top}px`, left: `${tip.left}px` }}
-          class="pointer-events-none fixed z-[60] -translate-y-1/2 whitespace-nowrap rounded-lg bg-slate-900 px-2.5 py-1.5 text-xs font-semibold text-white shadow-lg"
+          class="pointer-events-none fixed z-[60] -translate-y-1/2 whitespace-nowrap rounded-lg bg-slate-900 px-2.5 py-1.5 text-xs font-semibold text-white shadow-lg ring-1 ring-slate-700"
       >
           {title}
         </span>

@@ -29,6 +29,40 @@ describe('signed-in shell', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('at the smallest window the rail keeps its foot in view, shows no scroll bar, and labels its buttons beside the rail', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.setViewportSize({ width: 960, height: 640 });
+    await eventually(() => page.locator('[data-part="rail-server"]').count()).toBe(2);
+    const settings = page.locator('[data-part="rail"] button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
+    const box = await settings.boundingBox();
+    expect(box && box.y + box.height).toBeLessThanOrEqual(640);
+    // A bar would take its width out of the column, leaving the buttons off centre.
+    const bars = await page.locator('[data-part="rail"], [data-part="rail"] div').evaluateAll((els) =>
+      (els as HTMLElement[]).filter((e) => e.offsetWidth - e.clientWidth > 2 && getComputedStyle(e).overflowY !== 'visible').length,
+    );
+    expect(bars).toBe(0);
+    const lobby = page.locator('[data-part="rail"] button[aria-label="Oyuncu Lobisi — Takım & Ekip Bul (LFG)"]');
+    await lobby.hover();
+    const label = page.locator('[data-part="rail"] span', { hasText: /^Oyuncu Lobisi — Takım & Ekip Bul \(LFG\)$/ });
+    await eventually(() => label.isVisible()).toBe(true);
+    // The label is drawn on top, in full, past the rail's right edge (not clipped by the scrolling column).
+    const shown = await label.evaluate((e) => {
+      const r = e.getBoundingClientRect();
+      // The label lets the pointer through; for the hit test it is made to catch it for a moment.
+      (e as HTMLElement).style.pointerEvents = 'auto';
+      const hit = document.elementFromPoint(r.right - 4, r.top + r.height / 2);
+      (e as HTMLElement).style.pointerEvents = '';
+      return { right: r.right, onTop: hit === e || e.contains(hit) };
+    });
+    expect(shown.onTop).toBe(true);
+    expect(shown.right).toBeGreaterThan(72 + 100);
+    await shoot(page, 'rail-960');
+    await page.mouse.move(600, 400);
+    await eventually(() => label.count()).toBe(0);
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('a server opens on its first text channel and lists who is in its voice channels', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
