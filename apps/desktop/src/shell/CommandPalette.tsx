@@ -88,7 +88,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
     <Dialog name="command-palette" title="Hızlı Arama" onClose={close} layer={LAYERS.palette} placement="top" width="lg" bare initialFocus={() => input.current} cardClass="max-w-[36rem]">
       <div onKeyDown={onKey} class="flex flex-col">
         <div class="flex items-center gap-2.5 border-b border-line px-4 py-3">
-          <Search size={18} class="shrink-0 text-ink-soft" />
+          <Search size={18} className="shrink-0 text-ink-soft" />
           <input
             ref={input}
             data-part="palette-query"

@@ -79,7 +79,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
       </div>
       <div class="px-3 py-2">
         <label class="t-input flex items-center gap-2 rounded-xl px-2.5 py-1.5">
-          <Search size={14} class="shrink-0 text-ink-soft" />
+          <Search size={14} className="shrink-0 text-ink-soft" />
           <input
             type="search"
             data-part="sidebar-search"

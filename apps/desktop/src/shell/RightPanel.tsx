@@ -85,7 +85,7 @@ function MemberRow({ member, nav }: { member: PanelMember; nav: ShellNavigationC
             {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
           </span>
           <span class="flex items-center gap-1 truncate text-[11px] text-ink-soft">
-            {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} class="shrink-0 text-indigo-500" /> : null}
+            {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} className="shrink-0 text-indigo-500" /> : null}
             <span class="truncate">{status}</span>
           </span>
         </span>
@@ -138,7 +138,7 @@ function MediaTab() {
             {links.slice(-SHOWN_MEDIA).map((link, i) => (
               <li key={`${i}-${link}`}>
                 <ShieldedLink href={link} class="flex items-center gap-1.5 rounded-lg px-1.5 py-1 text-xs text-accent-text hover:bg-hover">
-                  <ExternalLink size={12} class="shrink-0" />
+                  <ExternalLink size={12} className="shrink-0" />
                   <span class="truncate">{link}</span>
                 </ShieldedLink>
               </li>

@@ -74,7 +74,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                     active ? 'bg-accent-soft font-semibold text-accent-text' : 'text-ink-muted hover:bg-hover hover:text-ink'
                   }`}
                 >
-                  <Hash size={15} class="shrink-0 opacity-70" />
+                  <Hash size={15} className="shrink-0 opacity-70" />
                   <span class="truncate">{c.name}</span>
                 </button>
               </li>
@@ -96,7 +96,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                     here ? 'bg-live-soft font-semibold text-live' : 'text-ink-muted hover:bg-hover hover:text-ink'
                   }`}
                 >
-                  <Volume2 size={15} class="shrink-0 opacity-70" />
+                  <Volume2 size={15} className="shrink-0 opacity-70" />
                   <span class="min-w-0 flex-1 truncate">{c.name}</span>
                   {participants.length > 0 ? (
                     <span class="rounded bg-emerald-500 px-1.5 text-[9px] font-bold leading-4 text-white">CANLI</span>

@@ -56,7 +56,7 @@ export function AttachmentView({ attachment, dataSaver = false }: AttachmentView
     return (
       <>
         <button type="button" data-part="image" class="block overflow-hidden rounded-xl border border-line-strong hover:brightness-105" onClick={() => setLightbox(true)}>
-          <img src={load.url} alt={attachment.original_filename} class="block max-h-64 max-w-[320px] object-cover" />
+          <img src={load.url} alt={attachment.original_filename} class="block max-h-64 max-w-[min(320px,100%)] object-cover" />
         </button>
         {lightbox ? <ImageLightbox url={load.url} alt={attachment.original_filename} onClose={() => setLightbox(false)} /> : null}
       </>

@@ -20,12 +20,12 @@ export function FileChip({ attachment }: { attachment: AttachmentRecord }) {
       onClick={download}
       class="t-smooth flex max-w-xs items-center gap-3 rounded-xl border border-line bg-surface-2 px-3 py-2 text-left hover:border-line-strong"
     >
-      <FileText size={20} class="shrink-0 text-accent-text" />
+      <FileText size={20} className="shrink-0 text-accent-text" />
       <span class="min-w-0 flex-1">
         <span class="block truncate text-sm font-semibold text-ink">{attachment.original_filename}</span>
         <span class="font-mono-tech block text-[10px] text-ink-soft">{formatFileSize(attachment.size_bytes)}</span>
       </span>
-      <Download size={16} class="shrink-0 text-ink-soft" />
+      <Download size={16} className="shrink-0 text-ink-soft" />
     </button>
   );
 }

@@ -71,9 +71,9 @@ export function ViewOnceItem({ attachment, deps = pageDeps }: { attachment: Atta
         type="button"
         data-part="view-once"
         onClick={() => void open()}
-        class="t-smooth inline-flex items-center gap-2 rounded-xl bg-rose-600 px-3 py-2 text-sm font-semibold text-white hover:bg-rose-500"
+        class="t-smooth inline-flex max-w-full items-center gap-2 rounded-xl bg-rose-600 px-3 py-2 text-left text-sm font-semibold text-white hover:bg-rose-500"
       >
-        <Eye size={16} />
+        <Eye size={16} className="shrink-0" />
         🔥 Bir Kez Görüntüle ({isVideo ? 'Video' : 'Fotoğraf'}) — Açmak için tıkla
       </button>
       {view.stage === 'open' ? (
