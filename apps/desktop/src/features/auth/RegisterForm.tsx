@@ -90,7 +90,7 @@ function ConsentBox({ state, patch, kvkk }: { state: AuthState; patch: PatchAuth
     <div class="flex flex-col gap-2.5 rounded-2xl p-3.5 bg-surface-2 border border-line">
       <div class="flex items-center justify-between">
         <span class="flex items-center gap-1.5 text-sm font-semibold">
-          <ShieldCheck size={16} class="text-live" />
+          <ShieldCheck size={16} className="text-live" />
           KVKK & Kullanım Onayları
         </span>
         <button type="button" class="text-xs font-semibold text-accent-text" onClick={() => patch((s) => ({ noticeOpen: !s.noticeOpen }))}>

@@ -20,7 +20,7 @@ export function VerifyForm({ state, patch, onSubmit, onResend }: VerifyFormProps
   return (
     <AuthForm onSubmit={onSubmit}>
       <div class="flex items-start gap-2.5 rounded-xl px-3.5 py-3 text-sm bg-accent-soft text-accent-text">
-        <MailCheck size={18} class="mt-0.5 shrink-0" />
+        <MailCheck size={18} className="mt-0.5 shrink-0" />
         <p data-part="verify-notice">{state.verifyNotice ?? DEFAULT_NOTICE}</p>
       </div>
       <Field label="E-posta Adresi">

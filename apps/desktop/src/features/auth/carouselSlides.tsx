@@ -58,7 +58,7 @@ const chatPicture = (
     </div>
     <div class="t-bubble-mine ml-auto flex max-w-[80%] items-end gap-1 rounded-2xl rounded-tr-sm px-3 py-2 text-sm">
       <span>Hazırım! Ses kanalına geçiyorum, hemen başlayalım.</span>
-      <CheckCheck size={14} class="shrink-0 opacity-80" />
+      <CheckCheck size={14} className="shrink-0 opacity-80" />
     </div>
     <div class="flex items-center gap-2 text-xs" style={soft}>
       <span class="flex gap-1">
