@@ -71,3 +71,18 @@ export function requireDist() {
     process.exit(1);
   }
 }
+
+/** Prints the functions that took the most time of their own in a CDP profile. */
+export function printProfile(profile, title) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const step = new Map();
+  profile.samples.forEach((id, i) => step.set(id, (step.get(id) ?? 0) + (profile.timeDeltas[i] ?? 0)));
+  for (const [id, us] of step) {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    const key = `${functionName || '(anonymous)'} ${url.split('/').pop()}:${lineNumber + 1}`;
+    self.set(key, (self.get(key) ?? 0) + us);
+  }
+  console.log(`  ${title}:`);
+  for (const [key, us] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 15)) console.log(`    ${(us / 1000).toFixed(0).padStart(6)} ms  ${key}`);
+}

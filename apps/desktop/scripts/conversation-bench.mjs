@@ -4,14 +4,15 @@
 // code blocks and pictures in Chromium (click to the last row painted), and the application
 // script's Brotli size. A report, not a test: it fails only when it cannot measure.
 //
-//   npx vite build && node scripts/conversation-bench.mjs [openings]
+//   npx vite build && node scripts/conversation-bench.mjs [openings] [--profile]
 
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { distDir, launchChromium, percentile, serveDist } from './benchSupport.mjs';
+import { distDir, launchChromium, percentile, printProfile, serveDist } from './benchSupport.mjs';
 
 const MESSAGES = 200;
+const PROFILE = process.argv.includes('--profile');
 const GOALS = { p95Ms: 50, appScriptBrotli: 136_649 };
 function appScriptBrotli() {
   const assets = join(distDir, 'assets');
@@ -76,12 +77,16 @@ async function timing(openings) {
     const page = await context.newPage();
     await page.goto(appUrl);
     await page.waitForSelector(`[data-part="conversation-list"] [data-conversation-id="${rich}"]`, { timeout: 30_000 });
+    const cdp = PROFILE ? await context.newCDPSession(page) : null;
+    if (cdp) await cdp.send('Profiler.enable');
     // The first opening warms the page's code; every measured one follows a switch away.
     for (let i = 0; i <= openings; i += 1) {
       await page.evaluate(openAndTime, [small, 0]);
+      if (cdp && i === 1) await cdp.send('Profiler.start');
       const ms = await page.evaluate(openAndTime, [rich, Math.min(MESSAGES, 60)]);
       if (i > 0) samples.push(ms);
     }
+    if (cdp) printProfile((await cdp.send('Profiler.stop')).profile, 'self time during the openings (and the switches away)');
     await context.close();
   } finally {
     await browser.close();
@@ -104,4 +109,4 @@ try {
 }
 const app = appScriptBrotli();
 console.log(`Application script ${app.name}: ${app.brotli.toLocaleString('en-US')} B Brotli (${app.raw.toLocaleString('en-US')} B raw); goal ≤ ${GOALS.appScriptBrotli.toLocaleString('en-US')} B: ${app.brotli <= GOALS.appScriptBrotli ? 'within' : 'OVER'}\n`);
-await timing(Number(process.argv[2]) || 30);
+await timing(Number(process.argv.find((a) => /^\d+$/.test(a))) || 30);

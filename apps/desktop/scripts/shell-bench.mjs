@@ -136,6 +136,8 @@ async function measure(switches) {
       if (i > 0) samples.push(ms);
     }
     await stopProfile('the switches');
+    // The rows above the first screen are built in idle moments after the switch.
+    await sleep(1000);
     const heldA = await page.evaluate((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length, samples.length % 2 === 0 ? a.id : b.id);
 
     // The burst, into the open conversation.

@@ -1,8 +1,8 @@
 import { act } from 'preact/test-utils';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../../store';
 import { me, message, renderUi } from '../../testing';
-import { MessageList } from './MessageList';
+import { FIRST_ROWS, MessageList } from './MessageList';
 
 const at = (minutes: number) => new Date(Date.UTC(2026, 0, 1, 10, minutes)).toISOString();
 
@@ -61,5 +61,51 @@ describe('MessageList', () => {
     const ui = renderUi(<MessageList conversationId="c1" query="" />);
     expect(ui.findAll('[data-part="bubble"]')).toHaveLength(0);
     expect(ui.findAll('[data-receipt]')).toHaveLength(0);
+  });
+
+  it('shows an edited text after the same text was shown before, here and after reopening', () => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const edit = (content: string) =>
+      act(() => {
+        const s = clientStore.getState();
+        s.setMessages('c1', (s.messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, content, is_edited: true } : m)));
+      });
+    edit('**yeni** metin');
+    expect(ui.texts('[data-message-id="m2"] [data-part="message-text"] strong')).toEqual(['yeni']);
+    edit('devam');
+    expect(ui.texts('[data-message-id="m2"] [data-part="message-text"]')).toEqual(['devam']);
+    ui.rerender(<MessageList conversationId="c2" query="" />);
+    edit('**üçüncü**');
+    ui.rerender(<MessageList conversationId="c1" query="" />);
+    expect(ui.texts('[data-message-id="m2"] [data-part="message-text"] strong')).toEqual(['üçüncü']);
+  });
+
+  it.each([
+    ['opened with its messages', true],
+    ['opened before its messages arrive', false],
+  ])('builds a long conversation from its end and then every row in order, %s', async (_case, loadedFirst) => {
+    vi.useFakeTimers();
+    try {
+      const many = Array.from({ length: FIRST_ROWS * 3 + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
+      const s = clientStore.getState();
+      s.setActiveConversation('c9', 'Uzun');
+      if (loadedFirst) s.setMessages('c9', many);
+      const ui = renderUi(<MessageList conversationId="c9" query="" />);
+      if (!loadedFirst) act(() => s.setMessages('c9', many));
+      const ids = () => ui.findAll('[data-message-id]').map((row) => row.getAttribute('data-message-id'));
+      expect(ids()).toEqual(many.slice(-FIRST_ROWS).map((m) => m.id));
+      // A message arriving while the rows above are still being built shows at once.
+      const late = message('late', { sender_id: 'u2', content: 'son', created_at: at(500) });
+      act(() => s.setMessages('c9', [...many, late]));
+      expect(ids().at(-1)).toBe('late');
+      for (let round = 0; round < 10; round += 1) {
+        await act(async () => {
+          await vi.advanceTimersByTimeAsync(250);
+        });
+      }
+      expect(ids()).toEqual([...many, late].map((m) => m.id));
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { groupContinuations, searchMessages } from './conversationRows';
@@ -8,6 +8,23 @@ import { PollCard } from './PollCard';
 const NO_MESSAGES: MessageRecord[] = [];
 /** Polls standing above the messages. */
 const SHOWN_POLLS = 3;
+/**
+ * Rows built in the opening frame, from the end: the page the service hands out on opening, and
+ * more than the tallest window holds of the shortest rows, so the reader sees a full list at once.
+ */
+export const FIRST_ROWS = 60;
+/** Rows above them added per idle moment until none is left out. */
+export const LATER_ROWS = 40;
+
+/** Runs `work` when the page is idle (soon regardless); answers the cancel. */
+function whenIdle(work: () => void): () => void {
+  if (typeof requestIdleCallback === 'function') {
+    const id = requestIdleCallback(work, { timeout: 200 });
+    return () => cancelIdleCallback(id);
+  }
+  const id = setTimeout(work, 0);
+  return () => clearTimeout(id);
+}
 
 export function MessageList({ conversationId, query }: { conversationId: RecordId; query: string }) {
   const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
@@ -26,6 +43,24 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
   const continuations = useMemo(() => groupContinuations(shown), [shown]);
   const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
+
+  // Opening a conversation (or its first messages arriving) builds only the rows at its end, where
+  // the list stands; the rows above follow in idle moments, so a switch paints without waiting for
+  // two hundred rows. The count left out is kept from the start of the list: messages arriving at
+  // the end show at once.
+  const rowWindow = useRef({ conversationId, hidden: 0, empty: true });
+  if (rowWindow.current.conversationId !== conversationId || (rowWindow.current.empty && shown.length > 0)) {
+    rowWindow.current = { conversationId, hidden: Math.max(0, shown.length - FIRST_ROWS), empty: shown.length === 0 };
+  }
+  const hidden = Math.min(rowWindow.current.hidden, shown.length);
+  const [, grow] = useState(0);
+  useEffect(() => {
+    if (hidden === 0) return undefined;
+    return whenIdle(() => {
+      rowWindow.current.hidden = Math.max(0, hidden - LATER_ROWS);
+      grow((n) => n + 1);
+    });
+  }, [conversationId, hidden]);
 
   // Gaining or losing a message changes the count or an end of the list; edits and reactions do not.
   const membership = `${messages.length}:${messages[0]?.id ?? ''}:${messages[messages.length - 1]?.id ?? ''}`;
@@ -85,12 +120,12 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
         <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
       ))}
       <ol ref={list} data-part="message-list" class="flex flex-col pt-2">
-        {shown.map((message, i) => (
+        {shown.slice(hidden).map((message, at) => (
           <MessageRow
             key={message.id}
             conversationId={conversationId}
             message={message}
-            continues={continuations[i]}
+            continues={continuations[hidden + at]}
             own={ownId !== null && message.sender_id === ownId}
             bubbles={bubbles}
             dataSaver={dataSaver}

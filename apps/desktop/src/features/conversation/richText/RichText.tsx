@@ -1,7 +1,7 @@
 import { memo } from 'preact/compat';
 import { CodeBlock } from './CodeBlock';
 import { LinkEmbed } from './LinkEmbed';
-import { linksIn, PREVIEWED_LINKS, splitBlocks, tokenizeInline, type InlineToken, type RichBlock } from './richTextParse';
+import { parseRichText, type InlineToken } from './richTextParse';
 import { ShieldedLink } from './ShieldedLink';
 import { SpoilerText } from './SpoilerText';
 
@@ -41,21 +41,12 @@ function Inline({ token, inverted }: { token: InlineToken; inverted: boolean }) 
   }
 }
 
-/** The line break that only separates text from a code block would show as an empty line beside the panel. */
-function besideCode(blocks: RichBlock[], at: number, text: string): string {
-  let shown = text;
-  if (blocks[at - 1]?.kind === 'code') shown = shown.replace(/^\r?\n/, '');
-  if (blocks[at + 1]?.kind === 'code') shown = shown.replace(/\r?\n$/, '');
-  return shown;
-}
-
 /**
  * A message's text: fenced code blocks, inline marks, spoilers, shielded links and up to two link
  * previews. Everything becomes text nodes; no part of a message is read as markup.
  */
 export const RichText = memo(function RichText({ content, inverted = false }: RichTextProps) {
-  const previews = linksIn(content).slice(0, PREVIEWED_LINKS);
-  const blocks = splitBlocks(content);
+  const { pieces, previews } = parseRichText(content);
   return (
     <div
       class={`flex flex-col gap-1.5 whitespace-pre-wrap break-words text-[13.5px] leading-[1.56] [overflow-wrap:anywhere] ${
@@ -63,12 +54,12 @@ export const RichText = memo(function RichText({ content, inverted = false }: Ri
       }`}
       data-part="rich-text"
     >
-      {blocks.map((block, i) =>
-        block.kind === 'code' ? (
-          <CodeBlock key={i} raw={block.raw} />
+      {pieces.map((piece, i) =>
+        piece.kind === 'code' ? (
+          <CodeBlock key={i} raw={piece.raw} />
         ) : (
           <div key={i}>
-            {tokenizeInline(besideCode(blocks, i, block.text)).map((token, j) => (
+            {piece.tokens.map((token, j) => (
               <Inline key={j} token={token} inverted={inverted} />
             ))}
           </div>

@@ -64,6 +64,44 @@ export function linksIn(content: string): string[] {
 /** Links that get a preview under the text. */
 export const PREVIEWED_LINKS = 2;
 
+export type ParsedPiece = { kind: 'code'; raw: string } | { kind: 'text'; tokens: InlineToken[] };
+
+export interface ParsedRichText {
+  pieces: ParsedPiece[];
+  /** The links that get a preview, in order. */
+  previews: string[];
+}
+
+/** The line break that only separates text from a code block would show as an empty line beside the panel. */
+function besideCode(blocks: RichBlock[], at: number, text: string): string {
+  let shown = text;
+  if (blocks[at - 1]?.kind === 'code') shown = shown.replace(/^\r?\n/, '');
+  if (blocks[at + 1]?.kind === 'code') shown = shown.replace(/\r?\n$/, '');
+  return shown;
+}
+
+/** Texts parsed lately; a list shows the same messages again on every opening. */
+const PARSED_KEPT = 600;
+const parsed = new Map<string, ParsedRichText>();
+
+/**
+ * A whole message's pieces and previews. The answer depends on the text alone, so it is kept by
+ * the text: an edited message has another text and is parsed anew.
+ */
+export function parseRichText(content: string): ParsedRichText {
+  const kept = parsed.get(content);
+  if (kept) return kept;
+  const blocks = splitBlocks(content);
+  const result: ParsedRichText = {
+    pieces: blocks.map((block, i) => (block.kind === 'code' ? block : { kind: 'text', tokens: tokenizeInline(besideCode(blocks, i, block.text)) })),
+    previews: linksIn(content).slice(0, PREVIEWED_LINKS),
+  };
+  // The oldest entry leaves first (a Map keeps insertion order).
+  if (parsed.size >= PARSED_KEPT) parsed.delete(parsed.keys().next().value as string);
+  parsed.set(content, result);
+  return result;
+}
+
 export interface CodeBlockParts {
   label: string;
   body: string;
