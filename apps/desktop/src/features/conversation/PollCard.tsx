@@ -36,7 +36,7 @@ export function PollCard({ conversationId, poll }: { conversationId: RecordId; p
   return (
     <section data-part="poll" data-poll-id={poll.id} class="t-float mx-5 mt-3 rounded-2xl border border-line bg-surface p-3.5">
       <div class="flex items-center gap-2 text-sm font-bold text-ink">
-        <BarChart3 size={16} class="text-accent" />
+        <BarChart3 size={16} className="text-accent" />
         {poll.question}
       </div>
       <div class="mb-2 mt-0.5 text-[11px] text-ink-soft">

@@ -14,7 +14,7 @@ export function SearchBar({ conversationId, query, onQuery, onClose }: { convers
   useEffect(() => input.current?.focus(), []);
   return (
     <div data-part="search-bar" class="flex shrink-0 items-center gap-2 border-b border-line bg-surface-2 px-5 py-2">
-      <Search size={15} class="text-ink-soft" />
+      <Search size={15} className="text-ink-soft" />
       <input
         ref={input}
         value={query}

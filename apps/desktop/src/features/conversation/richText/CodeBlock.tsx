@@ -35,7 +35,7 @@ export function CodeBlock({ raw }: { raw: string }) {
           class="t-smooth inline-flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[11px] font-semibold text-slate-300 hover:bg-slate-800 hover:text-white"
           onClick={() => void copy()}
         >
-          {copied ? <Check size={12} class="text-emerald-400" /> : <Copy size={12} />}
+          {copied ? <Check size={12} className="text-emerald-400" /> : <Copy size={12} />}
           <span class={copied ? 'text-emerald-400' : ''}>{copied ? 'Kopyalandı' : 'Kopyala'}</span>
         </button>
       </div>
