@@ -22,7 +22,7 @@ import { build } from 'vite';
 import WebSocket from 'ws';
 import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
-import { freePort } from './lib/apps.mjs';
+import { freePort, startDisplay } from './lib/apps.mjs';
 import { cpuSeconds, processTree, pssKb } from './lib/procfs.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -54,19 +54,7 @@ const work = mkdtempSync(join(tmpdir(), 'tomiza-voice-bench-'));
 toneWav(join(work, 'tone.wav'));
 const MEDIA_FLAGS = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${join(work, 'tone.wav')}`];
 
-// ---- small helpers: X server, static files, DevTools ----
-
-async function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((done) => {
-    let text = '';
-    server.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) done(`:${text.trim()}`);
-    });
-  });
-  return { display, stop: () => server.kill('SIGTERM') };
-}
+// ---- small helpers: static files, DevTools ----
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff', '.svg': 'image/svg+xml', '.png': 'image/png' };
 function serve(mounts) {

@@ -37,7 +37,8 @@ export function freePort() {
   });
 }
 
-async function startDisplay() {
+/** A private X server on a display number it picks itself; answers the display and its stop. */
+export async function startDisplay() {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const display = await new Promise((done) => {
     let text = '';
