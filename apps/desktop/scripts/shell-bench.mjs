@@ -8,7 +8,7 @@
 //
 //   npx vite build && node scripts/shell-bench.mjs [switches] [--profile]
 
-import { launchChromium, median, percentile, requireDist, serveDist, signedInContext } from './benchSupport.mjs';
+import { launchChromium, median, percentile, printProfile, requireDist, serveDist, signedInContext } from './benchSupport.mjs';
 
 const HELD = 200;
 const BURST = { perSecond: 200, seconds: 5 };
@@ -56,21 +56,6 @@ function watchMainThread() {
 }
 
 const PROFILE = process.argv.includes('--profile');
-
-/** The functions that took the most time of their own. */
-function printProfile(title, profile) {
-  const self = new Map();
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-  const step = new Map();
-  profile.samples.forEach((id, i) => step.set(id, (step.get(id) ?? 0) + (profile.timeDeltas[i] ?? 0)));
-  for (const [id, us] of step) {
-    const { functionName, url, lineNumber } = byId.get(id).callFrame;
-    const key = `${functionName || '(anonymous)'} ${url.split('/').pop()}:${lineNumber + 1}`;
-    self.set(key, (self.get(key) ?? 0) + us);
-  }
-  console.log(`  self time during ${title}:`);
-  for (const [key, us] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 15)) console.log(`    ${(us / 1000).toFixed(0).padStart(6)} ms  ${key}`);
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -129,7 +114,7 @@ async function measure(switches) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.start');
     };
-    const stopProfile = async (title) => cdp && printProfile(title, (await cdp.send('Profiler.stop')).profile);
+    const stopProfile = async (title) => cdp && printProfile((await cdp.send('Profiler.stop')).profile, `self time during ${title}`);
     await startProfile();
     for (let i = 0; i <= switches; i += 1) {
       const ms = await page.evaluate(switchAndTime, i % 2 === 0 ? a.id : b.id);
