@@ -8,7 +8,7 @@ import { extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const appDir = fileURLToPath(new URL('..', import.meta.url));
-export const distDir = join(appDir, 'dist');
+export const distDir = process.env.TOMIZA_DIST || join(appDir, 'dist');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
 

@@ -12,7 +12,7 @@ import { appDir, distDir } from './paths';
  */
 export function ensureDist(): string {
   if (!existsSync(join(distDir, 'index.html'))) {
-    const result = spawnSync('npx', ['vite', 'build', '--logLevel', 'warn'], { cwd: appDir, stdio: 'inherit' });
+    const result = spawnSync('npx', ['vite', 'build', '--outDir', distDir, '--emptyOutDir', '--logLevel', 'warn'], { cwd: appDir, stdio: 'inherit' });
     if (result.status !== 0) throw new Error('vite build failed');
   }
   return distDir;
