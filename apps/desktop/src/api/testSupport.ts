@@ -5,6 +5,7 @@ import { MemoryStorage } from '../testing/memoryStorage';
 import { ServiceApiClient, type ClientEnvironment } from './client';
 
 export { MemoryStorage };
+export { deferred } from '../testing/deferred';
 
 export interface RecordedRequest {
   url: string;
@@ -33,13 +34,6 @@ export function networkFailure(): never {
 }
 
 /** A promise with its resolver at hand, to hold an answer back until a test releases it. */
-export function deferred<T>(): { promise: Promise<T>; resolve(value: T): void } {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((settle) => {
-    resolve = settle;
-  });
-  return { promise, resolve };
-}
 
 export function fakeClient(responder: FakeResponder) {
   const storage = new MemoryStorage();

@@ -4,13 +4,7 @@ import { safeFileName } from './downloadJson';
 import { groupedNumber, initialOf, shortLabel } from './format';
 import { latestOnly } from './latestOnly';
 import { coalesced } from './singleFlight';
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
+import { deferred } from '../testing/deferred';
 
 describe('latestOnly', () => {
   it('a newer start of the same key supersedes the older; other keys are untouched', () => {

@@ -3,20 +3,11 @@ import type { UserRecord } from '../api/records';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
 import { FIRST_BOOT_UPDATE_WAIT_MS, SESSION_BOOTED_KEY, startBoot, type BootDeps } from './bootRoutine';
+import { deferred } from '../testing/deferred';
 
 const staged: StagedUpdateMeta = { version: '0.3.1', installer_path: '/u/Tomiza-0.3.1-setup.exe', announcement: 'Yeni!' };
 const user = { id: 'u1', username: 'ada', display_name: 'Ada' } as UserRecord;
 const noUpdate: UpdateCheckResult = { connected: true, stagedUpdate: null, remoteNewerVersion: null };
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 

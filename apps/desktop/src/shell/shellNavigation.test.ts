@@ -3,13 +3,7 @@ import { ApiError } from '../api/apiError';
 import type { ServerDetail } from '../api/records';
 import { makeStore, me, message } from '../testing';
 import { createShellNavigation, firstTextChannel, parseSuspendedServer, type NavigationDeps } from './shellNavigation';
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
+import { deferred } from '../testing/deferred';
 
 const server = (id: string, channels: ServerDetail['channels'] = []): ServerDetail => ({ id, name: `Sunucu ${id}`, channels, members: [], roles: [] });
 

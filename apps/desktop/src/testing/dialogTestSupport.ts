@@ -6,6 +6,8 @@ import type { FriendEntry } from '../api/records';
 import { clientStore } from '../store';
 import { me } from './store';
 
+export { deferred } from './deferred';
+
 beforeEach(() => {
   clientStore.getState().resetAll();
   clientStore.getState().setUser(me);
@@ -26,15 +28,6 @@ export function stub<M extends Method>(method: M, impl: (...args: never[]) => un
 export const toast = () => clientStore.getState().toast;
 
 /** A promise with its resolve and reject at hand, to answer a request when the test says so. */
-export function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 export const friendEntry = (peer: string, extra: Partial<FriendEntry> = {}): FriendEntry => ({
   id: `f-${peer}`,

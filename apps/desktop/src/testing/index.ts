@@ -4,3 +4,4 @@ export { makeStore, me, message, messages, reaction } from './store';
 export { renderUi, settle, type Rendered } from './render';
 export { fakeEndpoints, type FakeEndpoints } from './fakeEndpoints';
 export { fakeDispatchContext, type DispatchRecord } from './dispatchContext';
+export { deferred } from './deferred';

@@ -4,6 +4,7 @@ import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { MarketCatalog } from './marketTypes';
 import { marketItem } from './testItems';
+import { deferred } from '../../testing/deferred';
 
 const services = vi.hoisted(() => ({
   getMarketCatalog: vi.fn(),
@@ -37,16 +38,6 @@ function Probe() {
 }
 
 const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 beforeEach(async () => {
   Object.values(services).forEach((fn) => fn.mockReset());

@@ -3,6 +3,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
+import { deferred } from '../../testing/deferred';
 
 const services = vi.hoisted(() => {
   const names = [
@@ -22,12 +23,6 @@ const { actOnReport, decideAppeal, verifyChain } = await import('./staffActions'
 
 let host: HTMLElement;
 const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((res) => (resolve = res));
-  return { promise, resolve };
-}
 
 beforeEach(() => {
   Object.values(services).forEach((fn) => fn.mockReset().mockResolvedValue([]));
