@@ -1,8 +1,9 @@
 // Account and service-wide events: a changed account, updates, announcements, a terminated session.
 
 import type { GatewayHandlerTable } from '../../gateway/dispatch';
+import { terminationText } from './terminationText';
 
-export const SESSION_TERMINATED_TEXT = 'Oturumunuz yönetici tarafından sonlandırıldı.';
+export { SESSION_TERMINATED_TEXT } from './terminationText';
 
 export const sessionGatewayHandlers: GatewayHandlerTable = {
   'user.updated': async (_e, ctx) => {
@@ -31,6 +32,6 @@ export const sessionGatewayHandlers: GatewayHandlerTable = {
 
   'session.terminated': (e, ctx) => {
     ctx.endTerminatedSession();
-    ctx.state().showToast('error', e.reason || SESSION_TERMINATED_TEXT);
+    ctx.state().showToast('error', terminationText(e.reason));
   },
 };
