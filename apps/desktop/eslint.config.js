@@ -28,6 +28,20 @@ export default tseslint.config(
       ],
     },
   },
+  // A failure becomes words in one place: failureText (or the store's showFailure), never inline.
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ['src/api/apiError.ts'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "ConditionalExpression[test.callee.name='isApiError'], ConditionalExpression[test.left.callee.name='isApiError']",
+          message: 'Turn a failure into words with failureText(error, fallback) from api/apiError.',
+        },
+      ],
+    },
+  },
   // The ui kit knows nothing of the domain: nothing outside its own folder.
   {
     files: ['src/ui/**/*.{ts,tsx}'],

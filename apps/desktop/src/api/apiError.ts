@@ -18,6 +18,14 @@ export function isApiError(error: unknown): error is ApiError {
   return error instanceof ApiError;
 }
 
+/**
+ * The words a failed action shows: the service's own message when it sent one, else the action's
+ * fixed text. Anything else that was thrown (a network failure, a bug) never reaches the screen raw.
+ */
+export function failureText(error: unknown, fallback: string): string {
+  return isApiError(error) && error.message ? error.message : fallback;
+}
+
 function nonEmptyText(value: unknown): string | undefined {
   return typeof value === 'string' && value !== '' ? value : undefined;
 }

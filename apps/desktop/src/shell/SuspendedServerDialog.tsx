@@ -1,7 +1,6 @@
 // The owner's appeal for a server the moderators closed.
 
 import { useState } from 'preact/hooks';
-import { isApiError } from '../api/apiError';
 import { serviceEndpoints } from '../api/endpoints';
 import { clientStore } from '../store';
 import { Button, Dialog, LAYERS } from '../ui';
@@ -20,7 +19,7 @@ export function SuspendedServerDialog() {
       setText('');
       clientStore.getState().showToast('success', answer.message);
     } catch (error) {
-      clientStore.getState().showToast('error', isApiError(error) ? error.message : 'Talep gönderilemedi.');
+      clientStore.getState().showFailure(error, 'Talep gönderilemedi.');
     }
   };
   return (

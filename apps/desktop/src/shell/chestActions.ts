@@ -1,6 +1,6 @@
 // Ticking and claiming the activity chest.
 
-import { isApiError } from '../api/apiError';
+import { failureText } from '../api/apiError';
 import { serviceEndpoints } from '../api/endpoints';
 import { toneSynth } from '../media/ToneSynth';
 import { clientStore } from '../store';
@@ -31,7 +31,7 @@ export async function claimChest(): Promise<void> {
     patchShell({ chestProgress: 0 });
     clientStore.getState().showToast('success', answer.message);
   } catch (error) {
-    clientStore.getState().showToast('info', isApiError(error) ? error.message : 'Sandık henüz dolmadı.');
+    clientStore.getState().showToast('info', failureText(error, 'Sandık henüz dolmadı.'));
   } finally {
     claiming = false;
   }

@@ -1,6 +1,6 @@
 // Invite and friend links: from the page address at start, and from the host's command line.
 
-import { isApiError } from '../api/apiError';
+import { failureText, isApiError } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import { SESSION_KEYS, STORAGE_KEYS } from '../lib/storageKeys';
 
@@ -147,7 +147,7 @@ export async function handleDeepLinks(deps: DeepLinkDeps): Promise<void> {
   try {
     server = await deps.joinInvite(parsed.code);
   } catch (error) {
-    if (stillHere()) deps.showToast('error', isApiError(error) ? error.message : 'Davet kodu geçersiz.');
+    if (stillHere()) deps.showToast('error', failureText(error, 'Davet kodu geçersiz.'));
     return;
   }
   if (!stillHere()) return;

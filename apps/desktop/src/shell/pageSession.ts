@@ -1,7 +1,7 @@
 // Sign-out and the account switch wired to the page's single instances.
 
 import { clearTokens, readTokens, storeTokens } from '../api/client';
-import { isApiError } from '../api/apiError';
+import { failureText } from '../api/apiError';
 import { serviceEndpoints } from '../api/endpoints';
 import { gatewayClient } from '../gateway';
 import { toneSynth } from '../media/ToneSynth';
@@ -25,6 +25,13 @@ export const pageSessionDeps: SessionDeps = {
   clearTokens,
   resetAll: () => store().resetAll(),
   getMe: () => serviceEndpoints.getMe(),
+  currentUser: () => store().user,
+  rememberSavedSession,
+  forgetSavedSession,
+  askToSignIn: setSignInHint,
+  // Refused tokens answer 401 (after their renewal failed too) or 403; anything else is the service
+  // not answering, which says nothing about the account.
+  isRefusal: (error) => isApiError(error) && (error.status === 401 || error.status === 403),
   clearAccountData: () => {
     const { setActiveConversation, setConversations, setMessages, messagesByConv } = store();
     setActiveConversation(null, null);
@@ -34,7 +41,7 @@ export const pageSessionDeps: SessionDeps = {
   setUser: (user) => store().setUser(user),
   closeModal: () => store().setModal(null),
   showToast: (kind, text) => store().showToast(kind, text),
-  failureText: (error, fallback) => (isApiError(error) ? error.message : fallback),
+  failureText,
 };
 
 /** The settings' sign-out and the end of a deleted account. */
@@ -43,5 +50,4 @@ export const signOutOfPage = () => endSession(pageSessionDeps, { logout: true, w
 /** A session the service ended ("session.terminated"): nothing to tell it, nothing to wait for. */
 export const dropEndedSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: false });
 
-export const switchToSavedAccount = (account: { accessToken: string; refreshToken: string }) =>
-  switchAccount(pageSessionDeps, account);
+export const switchToSavedAccount = (account: SavedAccount) => switchAccount(pageSessionDeps, account);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError, isApiError } from '../api/apiError';
+import { ApiError, failureText } from '../api/apiError';
 import type { UserRecord } from '../api/records';
 import { endSession, signOut, switchAccount, type SessionDeps } from './session';
 
@@ -51,7 +51,7 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
     setUser: (user) => log(`setUser ${user.id}`),
     closeModal: () => log('close modal'),
     showToast: (kind, text) => log(`toast ${kind} ${text}`),
-    failureText: (error, fallback) => (isApiError(error) ? error.message : fallback),
+    failureText,
   };
   return { deps, world };
 }

@@ -2,7 +2,7 @@
 // conversation it was started with, and an answer for a place the user has since left (another
 // server clicked, home pressed, another account signed in) is dropped instead of moving the user back.
 
-import { isApiError } from '../api/apiError';
+import { failureText } from '../api/apiError';
 import type { ServiceEndpoints } from '../api/endpoints';
 import type { ChannelRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
@@ -130,7 +130,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
         detail = await deps.api.getServerDetail(serverId);
       } catch (error) {
         if (!here()) return;
-        const message = isApiError(error) ? error.message : '';
+        const message = failureText(error, '');
         const appeal = parseSuspendedServer(message, serverId);
         if (appeal) deps.showSuspendedServer(appeal);
         else deps.state().showToast('error', message || 'Sunucu açılamadı.');
@@ -152,7 +152,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
       try {
         conversation = await deps.api.openDm(userId);
       } catch (error) {
-        if (here()) deps.state().showToast('error', isApiError(error) ? error.message : 'Sohbet açılamadı.');
+        if (here()) deps.state().showFailure(error, 'Sohbet açılamadı.');
         return null;
       }
       if (!here()) return null;

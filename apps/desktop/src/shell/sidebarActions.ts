@@ -1,7 +1,6 @@
 // The sidebar's own actions: stories, saved notes, the server invite and new channels. Each keeps
 // the server it was started for, so a late answer never lands in another server.
 
-import { isApiError } from '../api/apiError';
 import { buildShareLink } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
 import type { ChannelKind, RecordId } from '../api/records';
@@ -10,7 +9,6 @@ import { clientStore } from '../store';
 import type { ShellNavigationControl } from './shellNavigation';
 
 const store = () => clientStore.getState();
-const failure = (error: unknown, fallback: string) => (isApiError(error) ? error.message : fallback);
 
 export async function shareStory(nav: ShellNavigationControl, ask: (question: string) => string | null = (q) => window.prompt(q)): Promise<void> {
   const text = (ask('24 saatlik durum / hikaye notun:') ?? '').trim();
@@ -62,7 +60,7 @@ export async function createChannel(serverId: RecordId, name: string, kind: Chan
   try {
     await serviceEndpoints.createChannel(serverId, trimmed, kind);
   } catch (error) {
-    store().showToast('error', failure(error, 'Kanal oluşturulamadı.'));
+    store().showFailure(error, 'Kanal oluşturulamadı.');
     return false;
   }
   try {

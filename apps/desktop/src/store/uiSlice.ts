@@ -1,4 +1,5 @@
 import type { StateCreator } from 'zustand/vanilla';
+import { failureText } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import type { ClientState } from './storeTypes';
 
@@ -62,6 +63,8 @@ export interface UiSlice {
   rightPanelOpen: boolean;
   setModal(modal: ModalValue): void;
   showToast(kind: ToastKind, text: string): void;
+  /** An error toast for a failed action, in the words `failureText` gives it. */
+  showFailure(error: unknown, fallback: string): void;
   clearToast(): void;
   setNotice(notice: ShellNotice | null): void;
   setRightPanelOpen(open: boolean): void;
@@ -74,6 +77,7 @@ export const createUiSlice: StateCreator<ClientState, [], [], UiSlice> = (set) =
   rightPanelOpen: true,
   setModal: (modal) => set({ modal }),
   showToast: (kind, text) => set({ toast: { kind, text } }),
+  showFailure: (error, fallback) => set({ toast: { kind: 'error', text: failureText(error, fallback) } }),
   clearToast: () => set({ toast: null }),
   setNotice: (notice) => set({ notice }),
   setRightPanelOpen: (rightPanelOpen) => set({ rightPanelOpen }),

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
-import { SIGN_IN_UNREACHABLE, classifySignInFailure, failureText, verificationEmailFromIdentifier } from './signInFailure';
+import { failureText } from '../../api/apiError';
+import { SIGN_IN_UNREACHABLE, classifySignInFailure, verificationEmailFromIdentifier } from './signInFailure';
 
 describe('classifySignInFailure', () => {
   it.each([

@@ -34,7 +34,3 @@ export function verificationEmailFromIdentifier(identifier: string): string {
   return identifier.includes('@') ? identifier.trim() : '';
 }
 
-/** The failure text of every other auth action: the service's message, else the action's own. */
-export function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) ? error.message : fallback;
-}

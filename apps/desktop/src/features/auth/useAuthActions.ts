@@ -4,7 +4,8 @@
 import { useEffect, useRef } from 'preact/hooks';
 import { authServices } from './authServices';
 import { RESEND_COOLDOWN_SECONDS, type AuthState, type PatchAuthState } from './authState';
-import { classifySignInFailure, failureText, verificationEmailFromIdentifier } from './signInFailure';
+import { failureText } from '../../api/apiError';
+import { classifySignInFailure, verificationEmailFromIdentifier } from './signInFailure';
 
 const UNVERIFIED_NOTICE = 'Hesabın henüz doğrulanmamış. E-postana gelen 6 haneli doğrulama kodunu aşağıya gir.';
 const AGE_REQUIRED = 'Kayıt için yaş sınırı ve çocuk güvenliği kurallarını onaylamalısınız.';

@@ -2,10 +2,11 @@
 // and the room's switches (microphone, deafen, camera, screen share, push-to-talk). The store's voice
 // record describes the room; the media-room engine holds it; the gateway tells the others.
 
-import { isApiError } from '../../api/apiError';
+import { failureText } from '../../api/apiError';
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
 import type { CallSignalFields, VoiceStateFields } from '../../gateway/gatewayMessages';
 import { JoinSuperseded, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import { microphoneFailure } from '../../media/mediaRoomRules';
 import type { ClientState, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
 /** An outgoing call nobody answers is given up after this long; a ringing callee stops as long after. */
@@ -17,8 +18,17 @@ export const TEXTS = {
   cameraFailed: 'Kamera açılamadı veya izin verilmedi.',
   shareFailed: 'Ekran paylaşımı başlatılamadı veya iptal edildi.',
   muteFailed: 'Mikrofon durumu değiştirilemedi.',
+  listenOnly: 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.',
   joined: (name: string) => `${name} ses odasına bağlanıldı.`,
 } as const;
+
+/** Why the microphone stayed closed: a refusal in its own words, else the listen-only note. */
+export function microphoneFailureText(error: unknown): string {
+  const failure = microphoneFailure(error);
+  const message = (error as { message?: unknown } | null)?.message;
+  const words = typeof message === 'string' ? message.trim() : '';
+  return failure && failure !== 'missing' && words ? words : TEXTS.listenOnly;
+}
 
 export interface CallEngine {
   join(token: TokenMeta, callbacks: RoomCallbacks, options: { pttMode: boolean; muted?: boolean; aiKeyboardFilter?: boolean }): Promise<void>;
@@ -71,6 +81,15 @@ const EMPTY_ROOM: Partial<VoiceState> = {
   cameras: [],
 };
 
+/** What happened while a join was under way that its end must tell. */
+interface JoinWatch {
+  joining: boolean;
+  /** The listen-only note, when the microphone could not be opened. */
+  note: string | null;
+}
+
+const newJoinWatch = (): JoinWatch => ({ joining: true, note: null });
+
 /** A room just joined: what the room reported while joining (members, shares) stays. */
 const NEW_ROOM: Partial<VoiceState> = {
   connected: true,
@@ -80,8 +99,6 @@ const NEW_ROOM: Partial<VoiceState> = {
   streaming: false,
   streamResolution: null,
 };
-
-const failureText = (error: unknown, fallback: string) => (isApiError(error) ? error.message : fallback);
 
 /** The name a call carries: display name, else user name, else "Oyuncu". */
 export const callerName = (user: UserRecord | null) => user?.display_name || user?.username || 'Oyuncu';
@@ -115,8 +132,25 @@ export function createCallActions(deps: CallDeps) {
     store().setOutgoingCall(null);
   }
 
-  function roomCallbacks(onParticipants?: (count: number) => void): RoomCallbacks {
+  /**
+   * A microphone that cannot be opened leaves the user in the room, muted. While joining, the note
+   * waits for the join to end (it takes the join's toast); later (a push-to-talk press) it shows at once.
+   */
+  function microphoneUnavailable(watch: JoinWatch, error: unknown) {
+    store().patchVoice({ muted: true });
+    const text = microphoneFailureText(error);
+    if (watch.joining) {
+      watch.note = text;
+      return;
+    }
+    store().showToast('info', text);
+    const v = voice();
+    if (v.connected && v.channelId) sendVoiceState(v.channelId);
+  }
+
+  function roomCallbacks(watch: JoinWatch, onParticipants?: (count: number) => void): RoomCallbacks {
     return {
+      onMicrophoneUnavailable: (error) => microphoneUnavailable(watch, error),
       onParticipantsChanged: (remoteMembers) => {
         store().patchVoice({ remoteMembers });
         onParticipants?.(remoteMembers.length);
@@ -170,17 +204,21 @@ export function createCallActions(deps: CallDeps) {
       return;
     }
     if (!current()) return;
+    const watch = newJoinWatch();
     try {
-      if (!(await enterRoom(token, roomCallbacks(), current))) return;
+      if (!(await enterRoom(token, roomCallbacks(watch), current))) return;
     } catch (error) {
       forgetPreviousRoom(previousChannel);
       store().showToast('error', failureText(error, TEXTS.joinFailed));
       return;
+    } finally {
+      watch.joining = false;
     }
     deps.tones.playVoiceJoin(voice().entranceSound);
     store().patchVoice({ ...NEW_ROOM, roomLabel: channelName, channelId, tokenMeta: token });
     sendVoiceState(channelId, { streaming: false, stream_resolution: undefined });
-    store().showToast('success', TEXTS.joined(channelName));
+    if (watch.note) store().showToast('info', watch.note);
+    else store().showToast('success', TEXTS.joined(channelName));
   }
 
   async function leaveVoice(): Promise<void> {
@@ -202,7 +240,8 @@ export function createCallActions(deps: CallDeps) {
     const previousChannel = voice().connected ? voice().channelId : null;
     const token = await deps.api.getDmCallToken(conversationId);
     if (!current()) return false;
-    const callbacks = roomCallbacks((count) => {
+    const watch = newJoinWatch();
+    const callbacks = roomCallbacks(watch, (count) => {
       const call = store().outgoingCall;
       if (count > 0 && call?.conversationId === conversationId) {
         clearRingTimer();
@@ -216,8 +255,11 @@ export function createCallActions(deps: CallDeps) {
     } catch (error) {
       forgetPreviousRoom(previousChannel);
       throw error;
+    } finally {
+      watch.joining = false;
     }
     if (!joined) return false;
+    if (watch.note) store().showToast('info', watch.note);
     // The channel the user left for this call must not keep showing them.
     if (previousChannel) sendLeave(previousChannel);
     let cameraEnabled = false;
@@ -265,20 +307,21 @@ export function createCallActions(deps: CallDeps) {
     if (store().incomingCall === call) store().setIncomingCall(null);
   }
 
-  /** Answers only once the room is joined: a call that cannot be joined is declined, not left hanging. */
+  /**
+   * Accepts first, then joins: the caller hears of the answer (chime and toast) before the callee shows
+   * up in the room, which would otherwise end the ringing without them.
+   */
   async function answerIncomingCall(call: IncomingCall, openConversation: (conversationId: RecordId, label: string) => Promise<void>): Promise<void> {
     deps.tones.playCallConnectedChime();
     if (store().incomingCall === call) store().setIncomingCall(null);
+    deps.gateway.sendCallSignal({ action: 'accept', conversation_id: call.conversationId, caller_name: callerName(store().user) });
     store().setActiveServer(null, null);
     await openConversation(call.conversationId, call.callerName);
     try {
-      if (!(await joinDmRoom(call.conversationId, call.callerName, call.video))) return;
+      await joinDmRoom(call.conversationId, call.callerName, call.video);
     } catch (error) {
       store().showToast('error', failureText(error, TEXTS.joinFailed));
-      deps.gateway.sendCallSignal({ action: 'decline', conversation_id: call.conversationId });
-      return;
     }
-    deps.gateway.sendCallSignal({ action: 'accept', conversation_id: call.conversationId, caller_name: callerName(store().user) });
   }
 
   async function toggleMute(): Promise<void> {
@@ -287,9 +330,9 @@ export function createCallActions(deps: CallDeps) {
     deps.tones.playMute(muted);
     try {
       await deps.engine.setMuted(muted);
-    } catch {
+    } catch (error) {
       store().patchVoice({ muted: !muted });
-      store().showToast('error', TEXTS.muteFailed);
+      store().showToast('error', microphoneFailure(error) ? microphoneFailureText(error) : TEXTS.muteFailed);
       return;
     }
     const v = voice();

@@ -2,7 +2,7 @@
 // composer's tools hand over. Every send keeps the conversation and reply target of the moment
 // of the action, whatever opens while it runs.
 
-import { isApiError } from '../../api/apiError';
+import { failureText } from '../../api/apiError';
 import {
   editedImageMessageBody,
   fileMessageBody,
@@ -27,10 +27,6 @@ export interface ComposerDeps {
 }
 
 const pageDeps: ComposerDeps = { api: serviceEndpoints, store: clientStore, now: () => Date.now() };
-
-function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) && error.message ? error.message : fallback;
-}
 
 export function createComposerActions(deps: ComposerDeps = pageDeps) {
   const { api, store, now } = deps;

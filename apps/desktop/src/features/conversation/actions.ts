@@ -2,7 +2,7 @@
 // copies, reminders and the text export. Each keeps the conversation it started with and drops
 // an answer for a conversation the user has left.
 
-import { isApiError } from '../../api/apiError';
+import { failureText } from '../../api/apiError';
 import { CONVERSATION_LIST_FALLBACKS, conversationName } from '../../lib/display';
 import { forwardedMessageBody, serviceEndpoints, type ServiceEndpoints } from '../../api/endpoints';
 import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
@@ -33,10 +33,6 @@ export interface ConversationActionDeps {
 }
 
 const pageDeps: ConversationActionDeps = { api: serviceEndpoints, store: clientStore, copy: copyText };
-
-function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) && error.message ? error.message : fallback;
-}
 
 export function createConversationActions(deps: ConversationActionDeps = pageDeps) {
   const { api, store, copy } = deps;

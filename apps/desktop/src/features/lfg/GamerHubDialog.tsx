@@ -11,7 +11,7 @@ import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
 import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
-import { closeLfgPost, createLfgPost, joinLfgPost, listLfgPosts, lobbyFailure, lobbyToast } from './actions';
+import { closeLfgPost, createLfgPost, joinLfgPost, listLfgPosts, showFailure, lobbyToast } from './actions';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
 
@@ -41,7 +41,7 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
     try {
       lobby = await createLfgPost(form);
     } catch (error) {
-      lobbyFailure(error, 'İlan oluşturulamadı.');
+      showFailure(error, 'İlan oluşturulamadı.');
       return;
     }
     lobbyToast('success', 'Takım ilanı açıldı ve lobi sohbeti hazırlandı!');
@@ -169,7 +169,7 @@ function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
     try {
       lobby = await joinLfgPost(post.id);
     } catch (error) {
-      lobbyFailure(error, 'Lobiye katılınamadı.');
+      showFailure(error, 'Lobiye katılınamadı.');
       return;
     }
     await onJoinedSquad?.(lobby.conversation_id, lobbyTitle(post));

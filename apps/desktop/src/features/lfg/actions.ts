@@ -1,6 +1,5 @@
 // What the lobby does with the service and the store, and its toasts.
 
-import { isApiError } from '../../api/apiError';
 import { serviceEndpoints, type LfgPostForm } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
@@ -8,7 +7,7 @@ import type { LfgPost } from './lfgRecords';
 
 export const lobbyToast = (kind: 'success' | 'error', text: string) => clientStore.getState().showToast(kind, text);
 
-export const lobbyFailure = (error: unknown, fallback: string) => lobbyToast('error', isApiError(error) ? error.message : fallback);
+export const showFailure = (error: unknown, fallback: string) => clientStore.getState().showFailure(error, fallback);
 
 export const listLfgPosts = () => serviceEndpoints.listLfgPosts<LfgPost>();
 

@@ -1,6 +1,5 @@
 // What the market needs from the service client and the store, gathered in one place.
 
-import { isApiError } from '../../api/apiError';
 import { serviceEndpoints, type MarketCheckoutRequest } from '../../api/endpoints';
 import type { CosmeticsRecord } from '../../api/records';
 import { randomUuid } from '../../api/uuid';
@@ -23,7 +22,3 @@ export async function refreshMe(): Promise<void> {
   clientStore.getState().setUser(await serviceEndpoints.getMe());
 }
 
-/** The service's own message when it sent one, else the action's fixed text. */
-export function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) ? error.message : fallback;
-}

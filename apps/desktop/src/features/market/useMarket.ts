@@ -5,7 +5,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
-import { failureText, marketServices } from './marketServices';
+import { failureText } from '../../api/apiError';
+import { marketServices } from './marketServices';
 
 export interface GiftForm {
   giftOn: boolean;

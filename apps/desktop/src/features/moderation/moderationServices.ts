@@ -1,6 +1,5 @@
 // What the moderation console needs from the service client and the store, gathered in one place.
 
-import { isApiError } from '../../api/apiError';
 import { serviceEndpoints, type AdminUserUpdate, type AppealDecision, type MarketItemForm, type ReportAction } from '../../api/endpoints';
 import { clientStore, type ModalValue, type ToastKind } from '../../store';
 import type {
@@ -46,6 +45,3 @@ export const moderationServices = {
 
 export type ModerationServices = typeof moderationServices;
 
-export function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) ? error.message : fallback;
-}

@@ -6,7 +6,8 @@ import type { SystemRole, UserRecord } from '../../api/records';
 import type { ToastKind } from '../../store';
 import { BAD_PRICE, isAcceptedPrice, priceKurusFromLira } from './adminPrice';
 import type { ConsoleView } from './consoleTabs';
-import { failureText, moderationServices as services } from './moderationServices';
+import { failureText } from '../../api/apiError';
+import { moderationServices as services } from './moderationServices';
 import type { AdminServerRow, BanAppealRecord, ModerationReport } from './moderationTypes';
 import { verdictToast } from './staffDisplay';
 

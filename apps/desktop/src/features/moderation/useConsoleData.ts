@@ -6,7 +6,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import { fetchConsoleTab, EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
 import { CONSOLE_TABS, initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
-import { failureText, moderationServices } from './moderationServices';
+import { failureText } from '../../api/apiError';
+import { moderationServices } from './moderationServices';
 
 export function useConsoleData(view: ConsoleView) {
   const [tab, setTab] = useState<ConsoleTab>(() => initialConsoleTab(view));

@@ -4,7 +4,8 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
-import { failureText, moderationServices } from './moderationServices';
+import { failureText } from '../../api/apiError';
+import { moderationServices } from './moderationServices';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 
 export function useMemberPanel() {

@@ -2,7 +2,7 @@ import Flag from 'lucide-react/icons/flag';
 import { useEffect, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { Button } from '../../ui';
-import { submitReport, toast, toastFailure } from './actions';
+import { submitReport, toast, showFailure } from './actions';
 import { CARD_REPORT_REASONS, DEFAULT_REPORT_REASON } from './peopleTexts';
 
 /**
@@ -26,7 +26,7 @@ export function CardReport({ userId, handle, username }: { userId: RecordId; han
     try {
       await submitReport({ target_type: 'user', target_id: userId, reason_code: reason, description: description.trim() });
     } catch (error) {
-      toastFailure(error, 'Şikayet gönderilemedi.');
+      showFailure(error, 'Şikayet gönderilemedi.');
       return;
     }
     setOpen(false);

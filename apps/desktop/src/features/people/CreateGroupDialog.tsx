@@ -6,7 +6,7 @@ import type { ConversationSummary, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createGroupDm, toast, toastFailure } from './actions';
+import { createGroupDm, toast, showFailure } from './actions';
 import { toggleMember } from './groupMembers';
 
 export interface CreateGroupDialogProps {
@@ -30,7 +30,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
     try {
       created = await createGroupDm(name, chosen);
     } catch (error) {
-      toastFailure(error, 'Grup oluşturulamadı.');
+      showFailure(error, 'Grup oluşturulamadı.');
       return;
     }
     await onCreated?.(created.id, created.title ?? name);

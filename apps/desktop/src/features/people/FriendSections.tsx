@@ -6,7 +6,7 @@ import type { FriendEntry, MediaAddress, PresenceStatus, RecordId } from '../../
 import { Avatar } from '../attachments';
 import { clientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { acceptFriend, blockUser, removeFriend, toast, toastFailure } from './actions';
+import { acceptFriend, blockUser, removeFriend, toast, showFailure } from './actions';
 import type { FriendGroups } from './friendGroups';
 import type { DirectoryEntry } from './peopleRecords';
 import { presenceWord } from './peopleTexts';
@@ -81,7 +81,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
     try {
       await call();
     } catch (error) {
-      toastFailure(error, fallback);
+      showFailure(error, fallback);
       await onRefreshData?.();
       return;
     }

@@ -8,7 +8,7 @@ import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { copyWithToast, friendLink, sendFriendRequest, toast, toastFailure } from './actions';
+import { copyWithToast, friendLink, sendFriendRequest, toast, showFailure } from './actions';
 import { DirectorySection, FriendSections } from './FriendSections';
 import { friendGroups } from './friendGroups';
 import { friendRequestName } from './friendRequestName';
@@ -34,7 +34,7 @@ export function FriendsDialog({ onRefreshData, onOpenDm }: FriendsDialogProps) {
     try {
       ({ status } = await sendFriendRequest(name));
     } catch (error) {
-      toastFailure(error, 'İstek gönderilemedi.');
+      showFailure(error, 'İstek gönderilemedi.');
       return;
     }
     setQuery('');

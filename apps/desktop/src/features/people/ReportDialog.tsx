@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { submitReport, toast, toastFailure } from './actions';
+import { submitReport, toast, showFailure } from './actions';
 import { DEFAULT_REPORT_REASON, REPORT_REASONS } from './peopleTexts';
 
 export interface ReportDialogProps {
@@ -23,7 +23,7 @@ export function ReportDialog({ targetType, targetId, label }: ReportDialogProps)
     try {
       await submitReport({ target_type: targetType, target_id: targetId, reason_code: reason, description });
     } catch (error) {
-      toastFailure(error, 'Bildirim gönderilemedi.');
+      showFailure(error, 'Bildirim gönderilemedi.');
       return;
     }
     setModal(null);

@@ -4,7 +4,7 @@ import Gamepad from 'lucide-react/icons/gamepad-2';
 import { useState } from 'preact/hooks';
 import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { toast, toastFailure, updateRichStatus } from './actions';
+import { toast, showFailure, updateRichStatus } from './actions';
 import { PRESENCE_CHOICES, statusPresets } from './peopleTexts';
 import { CLEARED_STATUS, initialStatusForm, statusUpdate, type StatusForm } from './statusForm';
 
@@ -18,7 +18,7 @@ export function StatusPicker() {
     try {
       await updateRichStatus(statusUpdate(form));
     } catch (error) {
-      toastFailure(error, 'Durum güncellenemedi.');
+      showFailure(error, 'Durum güncellenemedi.');
       return;
     }
     toast('success', 'Durum ve oyun etkinliğin güncellendi!');

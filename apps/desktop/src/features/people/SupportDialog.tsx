@@ -4,7 +4,7 @@ import LifeBuoy from 'lucide-react/icons/life-buoy';
 import { useCallback, useEffect, useState } from 'preact/hooks';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createSupportTicket, loadTickets, toast, toastFailure } from './actions';
+import { createSupportTicket, loadTickets, toast, showFailure } from './actions';
 import type { SupportTicketThread } from './peopleRecords';
 import { SUPPORT_CATEGORIES } from './peopleTexts';
 
@@ -30,7 +30,7 @@ export function SupportDialog() {
     try {
       await createSupportTicket(category, subject, body);
     } catch (error) {
-      toastFailure(error, 'Talep gönderilemedi.');
+      showFailure(error, 'Talep gönderilemedi.');
       return;
     }
     setSubject('');

@@ -9,7 +9,7 @@ import Video from 'lucide-react/icons/video';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { acceptFriend, sendFriendRequest, toast, toastFailure } from './actions';
+import { acceptFriend, sendFriendRequest, toast, showFailure } from './actions';
 import type { UserCardView } from './userCardView';
 
 export interface UserCardCallbacks {
@@ -47,7 +47,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
     try {
       await sendFriendRequest(knownUsername);
     } catch (error) {
-      toastFailure(error, 'İstek gönderilemedi.');
+      showFailure(error, 'İstek gönderilemedi.');
       return;
     }
     await onRefreshFriends?.();
@@ -59,7 +59,7 @@ export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, o
     try {
       await acceptFriend(friendshipId);
     } catch (error) {
-      toastFailure(error, 'İstek kabul edilemedi.');
+      showFailure(error, 'İstek kabul edilemedi.');
       return;
     }
     await onRefreshFriends?.();

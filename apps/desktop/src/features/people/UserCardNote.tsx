@@ -1,6 +1,6 @@
 import type { RecordId } from '../../api/records';
 import { Button, TextInput } from '../../ui';
-import { saveFriendNote, toast, toastFailure } from './actions';
+import { saveFriendNote, toast, showFailure } from './actions';
 
 /** The viewer's private note; a failed save says so and leaves the typed text in place. */
 export function UserCardNote({ userId, note, setNote }: { userId: RecordId; note: string; setNote(note: string): void }) {
@@ -9,7 +9,7 @@ export function UserCardNote({ userId, note, setNote }: { userId: RecordId; note
       await saveFriendNote(userId, note);
       toast('success', 'Gizli not kaydedildi.');
     } catch (error) {
-      toastFailure(error, 'Gizli not kaydedilemedi.');
+      showFailure(error, 'Gizli not kaydedilemedi.');
     }
   };
   return (

@@ -1,7 +1,6 @@
 // What the people dialogs do with the service and the store. Every action keeps the user or
 // query it started with; screens decide whether an answer still belongs on screen.
 
-import { isApiError } from '../../api/apiError';
 import { buildShareLink, fetchMediaBlobUrl } from '../../api/client';
 import { serviceEndpoints, type ReportForm, type RichStatusUpdate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
@@ -12,9 +11,7 @@ import type { DirectoryEntry, InboxRecord, SupportTicketThread, UserCardRecord }
 export const toast = (kind: 'success' | 'error' | 'info', text: string) => clientStore.getState().showToast(kind, text);
 
 /** One error toast: the service's own message when it sent one, else the action's fixed text. */
-export function toastFailure(error: unknown, fallback: string): void {
-  toast('error', isApiError(error) ? error.message : fallback);
-}
+export const showFailure = (error: unknown, fallback: string) => clientStore.getState().showFailure(error, fallback);
 
 /** Copies and says so only when the clipboard took the text; otherwise shows the text to copy by hand. */
 export async function copyWithToast(text: string, kind: 'success' | 'info', success: string): Promise<boolean> {

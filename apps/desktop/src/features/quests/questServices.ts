@@ -1,6 +1,5 @@
 // What the quests dialog needs from the service client and the store, gathered in one place.
 
-import { isApiError } from '../../api/apiError';
 import { buildShareLink } from '../../api/client';
 import { serviceEndpoints } from '../../api/endpoints';
 import { copyText } from '../../lib/copyText';
@@ -22,6 +21,3 @@ export const questServices = {
   friendLink: (username: string) => buildShareLink({ friend: username }),
 };
 
-export function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) ? error.message : fallback;
-}

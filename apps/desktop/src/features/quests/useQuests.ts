@@ -3,7 +3,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import type { GamificationRecord } from './questTypes';
-import { failureText, questServices } from './questServices';
+import { failureText } from '../../api/apiError';
+import { questServices } from './questServices';
 
 export function useQuests(onRefreshMe: () => Promise<void>) {
   const [record, setRecord] = useState<GamificationRecord | null>(null);

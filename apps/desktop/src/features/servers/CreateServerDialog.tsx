@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createServer, joinInvite, serverFailure, serverToast } from './actions';
+import { createServer, joinInvite, showFailure, serverToast } from './actions';
 
 export interface CreateServerDialogProps {
   onServerReady?: (serverId: RecordId) => unknown;
@@ -21,7 +21,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
     try {
       server = await createServer(name);
     } catch (error) {
-      serverFailure(error, 'Sunucu oluşturulamadı.');
+      showFailure(error, 'Sunucu oluşturulamadı.');
       return;
     }
     await onServerReady?.(server.id);
@@ -33,7 +33,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
     try {
       server = await joinInvite(invite);
     } catch (error) {
-      serverFailure(error, 'Davet kodu geçersiz.');
+      showFailure(error, 'Davet kodu geçersiz.');
       return;
     }
     await onServerReady?.(server.id);

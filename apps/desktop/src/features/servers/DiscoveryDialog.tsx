@@ -7,7 +7,7 @@ import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
 import { useClientStore } from '../../store';
 import { Button, Dialog, Tabs, useGuardedSubmit } from '../../ui';
-import { createServerFromTemplate, joinOfficialHub, joinPublicServer, listPublicServers, serverFailure, serverToast } from './actions';
+import { createServerFromTemplate, joinOfficialHub, joinPublicServer, listPublicServers, showFailure, serverToast } from './actions';
 import { serverTemplates } from './serverTemplates';
 
 export interface DiscoveryDialogProps {
@@ -133,7 +133,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
     try {
       server = await createServerFromTemplate(name, template, isPublic);
     } catch (error) {
-      serverFailure(error, 'Sunucu kurulamadı.');
+      showFailure(error, 'Sunucu kurulamadı.');
       return;
     }
     await onOpenServer?.(server.id);

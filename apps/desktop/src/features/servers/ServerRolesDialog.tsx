@@ -4,7 +4,7 @@ import Shield from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
 import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createRole, serverFailure, serverToast } from './actions';
+import { createRole, showFailure, serverToast } from './actions';
 import { DEFAULT_ROLE_COLOR, DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
 export interface ServerRolesDialogProps {
@@ -26,7 +26,7 @@ export function ServerRolesDialog({ onRefreshServer }: ServerRolesDialogProps) {
     try {
       await createRole(serverId, roleName, roleColorValue(color), mask);
     } catch (error) {
-      serverFailure(error, 'Rol oluşturulamadı.');
+      showFailure(error, 'Rol oluşturulamadı.');
       return;
     }
     setName('');

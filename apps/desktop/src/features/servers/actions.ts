@@ -1,7 +1,6 @@
 // What the server dialogs do with the service and the store, and their toasts: one per action, with
 // the service's own message when it sent one.
 
-import { isApiError } from '../../api/apiError';
 import { serviceEndpoints, type RsvpStatus, type ServerSecuritySettings, type ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
@@ -10,9 +9,7 @@ import type { ServerSecurityOverview } from './securitySettings';
 
 export const serverToast = (kind: 'success' | 'error' | 'info', text: string) => clientStore.getState().showToast(kind, text);
 
-export function serverFailure(error: unknown, fallback: string): void {
-  serverToast('error', isApiError(error) ? error.message : fallback);
-}
+export const showFailure = (error: unknown, fallback: string) => clientStore.getState().showFailure(error, fallback);
 
 /** A new server carries no description: the key is left out. */
 export const createServer = (name: string) => serviceEndpoints.createServer(name.trim());

@@ -5,7 +5,7 @@ import { serviceEndpoints, type LinkedAccountRecord, type TotpSetup } from '../.
 import { applyUpdateAndRestart, setAutostartEnabled } from '../../../native/NativeBridge';
 import { switchToSavedAccount } from '../../../shell/pageSession';
 import { clientStore } from '../../../store';
-import { failureText } from '../profile/profileActions';
+import { failureText } from '../../../api/apiError';
 
 const store = () => clientStore.getState();
 
@@ -105,7 +105,7 @@ export async function linkAccount(provider: string, handle: string, rankLabel: s
   }
 }
 
-export const switchAccount = (account: { accessToken: string; refreshToken: string }) => switchToSavedAccount(account);
+export const switchAccount = (account: SavedAccount) => switchToSavedAccount(account);
 
 /** Removes an entry from the saved accounts (the signed-in one included; it stays signed in). */
 export function forgetSavedAccount(userId: string): SavedAccount[] {

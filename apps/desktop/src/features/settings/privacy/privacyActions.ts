@@ -5,7 +5,7 @@ import { downloadJson } from '../../../lib/downloadJson';
 import { pageSessionDeps } from '../../../shell/pageSession';
 import { endSession } from '../../../shell/session';
 import { clientStore } from '../../../store';
-import { failureText } from '../profile/profileActions';
+import { failureText } from '../../../api/apiError';
 import { createDeviceKeys, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
 import { kvkkExportFileName } from './kvkkExport';
 

@@ -1,6 +1,6 @@
 // What the profile tab asks of the service, with the store changes and toasts that follow.
 
-import { isApiError } from '../../../api/apiError';
+import { failureText } from '../../../api/apiError';
 import { serviceEndpoints } from '../../../api/endpoints';
 import type { UserRecord } from '../../../api/records';
 import { clientStore } from '../../../store';
@@ -15,10 +15,6 @@ import {
 } from './profileForm';
 
 const store = () => clientStore.getState();
-
-export function failureText(error: unknown, fallback: string): string {
-  return isApiError(error) ? error.message : fallback;
-}
 
 /**
  * Stores an answered user record only while the same account is still signed in: an answer that
