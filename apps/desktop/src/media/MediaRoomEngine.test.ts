@@ -20,6 +20,8 @@ class FakeRoom {
   published = new Map<string, { source: string; track: { kind: string } }>();
   mic: boolean[] = [];
   switched: string[] = [];
+  /** What opening the microphone throws, like a browser without (or refusing) one. */
+  micFailure: (() => unknown) | null = null;
   connect = vi.fn(async () => {
     await this.gate;
     this.state = ConnectionState.Connected;
@@ -32,6 +34,7 @@ class FakeRoom {
     name: 'Ben',
     getTrackPublication: (source: string) => this.published.get(source),
     setMicrophoneEnabled: vi.fn(async (on: boolean) => {
+      if (on && this.micFailure) throw this.micFailure();
       this.mic.push(on);
       this.published.set(Track.Source.Microphone, { source: Track.Source.Microphone, track: { kind: 'audio' } });
     }),
@@ -75,7 +78,13 @@ function setup(rooms: FakeRoom[]) {
         addEventListener: (_: string, listener: () => void) => deviceListeners.push(listener),
       }) as unknown as MediaDevices,
   };
-  const callbacks: RoomCallbacks = { onParticipantsChanged: vi.fn(), onScreenSharesChanged: vi.fn(), onDisconnected: vi.fn(), onScreenShareEnded: vi.fn() };
+  const callbacks: RoomCallbacks = {
+    onParticipantsChanged: vi.fn(),
+    onScreenSharesChanged: vi.fn(),
+    onDisconnected: vi.fn(),
+    onScreenShareEnded: vi.fn(),
+    onMicrophoneUnavailable: vi.fn(),
+  };
   return {
     engine: new MediaRoomEngine(env),
     callbacks,
@@ -104,6 +113,53 @@ describe('media room engine', () => {
     const { engine, callbacks } = setup([room]);
     await engine.join(token, callbacks, { pttMode: false });
     expect(room.mic).toEqual([true]);
+  });
+
+  describe('without a microphone', () => {
+    const missing = () => new DOMException('Requested device not found', 'NotFoundError');
+
+    it.each([
+      ['missing', missing],
+      ['refused', () => new DOMException('Permission denied', 'NotAllowedError')],
+      ['busy', () => new DOMException('Could not start audio source', 'NotReadableError')],
+    ])('a %s microphone leaves the user in the room, listening and muted, until an unmute finds one', async (_kind, failure) => {
+      const room = new FakeRoom();
+      room.micFailure = failure;
+      const { engine, callbacks } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: false });
+      expect(callbacks.onMicrophoneUnavailable).toHaveBeenCalledTimes(1);
+      expect(room.disconnect).not.toHaveBeenCalled();
+      expect(callbacks.onParticipantsChanged).toHaveBeenCalled();
+      // Still no device: the unmute fails and the engine stays muted.
+      await expect(engine.setMuted(false)).rejects.toMatchObject({ name: failure().name });
+      room.micFailure = null;
+      await engine.setMuted(false);
+      expect(room.mic).toEqual([true]);
+    });
+
+    it('push-to-talk presses without a microphone ask once, then the key sends nothing', async () => {
+      const room = new FakeRoom();
+      room.micFailure = missing;
+      const { engine, callbacks } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      // Quick presses while the first one is still failing are told once.
+      for (const pressed of [true, false, true, false]) engine.setPttActive(pressed);
+      await vi.waitFor(() => expect(callbacks.onMicrophoneUnavailable).toHaveBeenCalledTimes(1));
+      const asked = room.localParticipant.setMicrophoneEnabled.mock.calls.filter(([on]) => on).length;
+      for (const pressed of [true, false, true]) engine.setPttActive(pressed);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(room.localParticipant.setMicrophoneEnabled.mock.calls.filter(([on]) => on)).toHaveLength(asked);
+      expect(callbacks.onMicrophoneUnavailable).toHaveBeenCalledTimes(1);
+    });
+
+    it('a failure that is not about the device still gives the room up', async () => {
+      const room = new FakeRoom();
+      room.micFailure = () => new Error('publication timed out');
+      const { engine, callbacks } = setup([room]);
+      await expect(engine.join(token, callbacks, { pttMode: false })).rejects.toThrow('publication timed out');
+      expect(room.disconnect).toHaveBeenCalled();
+      expect(callbacks.onMicrophoneUnavailable).not.toHaveBeenCalled();
+    });
   });
 
   it('a join replaced by a later join is dropped and its room closed', async () => {

@@ -24,6 +24,7 @@ import {
   deviceToUse,
   labelAudioDevices,
   micTestLevel,
+  microphoneFailure,
   microphoneOpen,
   playbackGain,
   preferredVideoCodec,
@@ -32,7 +33,7 @@ import {
   type ScreenShareRequest,
 } from './mediaRoomRules';
 
-export type { AudioDeviceEntry, ScreenShareRequest } from './mediaRoomRules';
+export type { AudioDeviceEntry, MicrophoneFailure, ScreenShareRequest } from './mediaRoomRules';
 
 export interface ParticipantEntry {
   identity: string;
@@ -55,6 +56,11 @@ export interface RoomCallbacks {
   onDisconnected(): void;
   /** The own screen share ended without the caller asking (the browser's own "stop sharing"). */
   onScreenShareEnded?(): void;
+  /**
+   * The microphone could not be opened (missing, refused or busy) while joining or at a push-to-talk
+   * press: the room stays joined, listening, and the engine is muted until the caller unmutes.
+   */
+  onMicrophoneUnavailable?(error: unknown): void;
 }
 
 export interface JoinOptions {
@@ -150,7 +156,16 @@ export class MediaRoomEngine {
       throw error;
     }
     if (generation !== this.generation) throw new JoinSuperseded();
-    await this.applyMicrophone();
+    try {
+      await this.applyMicrophone();
+    } catch (error) {
+      if (generation !== this.generation) throw new JoinSuperseded();
+      // Without a microphone the user still listens: only other failures give the room up.
+      if (!this.microphoneUnavailable(error)) {
+        await this.close();
+        throw error;
+      }
+    }
     if (generation !== this.generation) throw new JoinSuperseded();
     this.reportParticipants();
   }
@@ -161,15 +176,28 @@ export class MediaRoomEngine {
     await this.close();
   }
 
+  /** Rejects when the microphone cannot be opened; the engine is then muted again. */
   async setMuted(muted: boolean): Promise<void> {
     this.muted = muted;
-    await this.applyMicrophone();
+    try {
+      await this.applyMicrophone();
+    } catch (error) {
+      if (!muted && microphoneFailure(error)) this.muted = true;
+      throw error;
+    }
   }
 
-  /** The push-to-talk key; it opens the microphone only in push-to-talk mode and never while muted. */
+  /**
+   * The push-to-talk key; it opens the microphone only in push-to-talk mode and never while muted. A
+   * press that finds no microphone mutes the engine, so the next presses do not ask again.
+   */
   setPttActive(pressed: boolean): void {
     this.pttPressed = pressed;
-    if (this.pttMode) void this.applyMicrophone().catch(() => undefined);
+    if (!this.pttMode) return;
+    const room = this.room;
+    void this.applyMicrophone().catch((error: unknown) => {
+      if (this.room === room) this.microphoneUnavailable(error);
+    });
   }
 
   setPttMode(on: boolean): void {
@@ -403,6 +431,16 @@ export class MediaRoomEngine {
     // Nothing to close before the microphone was ever opened: no track, no permission prompt.
     if (!open && !published) return;
     await room.localParticipant.setMicrophoneEnabled(open);
+  }
+
+  /** A microphone that cannot be opened leaves the user listening and muted; false for other failures. */
+  private microphoneUnavailable(error: unknown): boolean {
+    if (!microphoneFailure(error)) return false;
+    // Quick presses may all fail: the user hears of it once.
+    if (this.muted) return true;
+    this.muted = true;
+    this.callbacks?.onMicrophoneUnavailable?.(error);
+    return true;
   }
 
   private bindHotSwap(): void {

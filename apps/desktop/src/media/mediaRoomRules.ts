@@ -40,6 +40,30 @@ export function microphoneOpen(muted: boolean, pttMode: boolean, pttPressed: boo
   return !muted && (!pttMode || pttPressed);
 }
 
+export type MicrophoneFailure = 'missing' | 'refused' | 'busy';
+
+/** Errors of opening a microphone by name, as browsers (and the media library) raise them. */
+const MICROPHONE_FAILURES: Record<string, MicrophoneFailure> = {
+  NotFoundError: 'missing',
+  DevicesNotFoundError: 'missing',
+  OverconstrainedError: 'missing',
+  ConstraintNotSatisfiedError: 'missing',
+  DeviceUnsupportedError: 'missing',
+  NotAllowedError: 'refused',
+  PermissionDeniedError: 'refused',
+  SecurityError: 'refused',
+  NotReadableError: 'busy',
+  TrackStartError: 'busy',
+  AbortError: 'busy',
+};
+
+/** Why a microphone could not be opened, or null when the error is not about the device. */
+export function microphoneFailure(error: unknown): MicrophoneFailure | null {
+  if (typeof error !== 'object' || error === null) return null;
+  const name = (error as { name?: unknown }).name;
+  return typeof name === 'string' ? (MICROPHONE_FAILURES[name] ?? null) : null;
+}
+
 /** A request capped by the room token's limits; the label reads like "1080p60". */
 export function screenShareSize(limits: VideoLimits, request: ScreenShareRequest = {}): ScreenShareSize {
   const height = Math.min(request.height ?? limits.max_height, limits.max_height);

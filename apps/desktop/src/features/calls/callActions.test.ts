@@ -6,7 +6,9 @@ import { RING_TIMEOUT_MS, createCallActions, type CallDeps } from './callActions
 
 const token = (room: string) => ({ livekit_url: 'ws://media', token: room }) as TokenMeta;
 
-function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number } = {}) {
+const noMicrophone = () => new DOMException('Requested device not found', 'NotFoundError');
+
+function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number; microphone?: () => unknown } = {}) {
   const { store, state } = makeStore();
   state().setUser({ id: 'me', username: 'demo', display_name: '', avatar_url: null } as never);
   const signals: unknown[] = [];
@@ -18,6 +20,8 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
       const failure = options.joinFails?.(t.token);
       if (failure) throw failure;
       callbacks = cb;
+      // The engine stays in the room without a microphone and says so while joining.
+      if (options.microphone) cb.onMicrophoneUnavailable?.(options.microphone());
       cb.onParticipantsChanged(Array.from({ length: options.remoteOnJoin ?? 0 }, (_, i) => ({ identity: `u${i}`, name: `U${i}`, isSpeaking: false, volumePercent: 100 })));
     }),
     leave: vi.fn(async () => undefined),
@@ -113,22 +117,72 @@ describe('calls: ringing', () => {
 describe('calls: answering', () => {
   const call = { conversationId: 'c9', callerId: 'u9', callerName: 'Mert', callerAvatar: null, video: true };
 
-  it('the callee joins first, turns the camera on for a video call, then accepts with its own name fallback', async () => {
+  it('the callee accepts before joining, so the caller hears of it first; a video call turns the camera on', async () => {
     const t = setup();
     t.state().setIncomingCall(call);
     const open = vi.fn(async () => undefined);
+    t.engine.join.mockImplementationOnce(async () => {
+      expect(t.signals).toEqual([{ action: 'accept', conversation_id: 'c9', caller_name: 'demo' }]);
+    });
     await t.actions.answerIncomingCall(call, open);
     expect(open).toHaveBeenCalledWith('c9', 'Mert');
     expect(t.engine.toggleCamera).toHaveBeenCalledWith(true);
     expect(t.state().voice).toMatchObject({ connected: true, conversationId: 'c9', cameraEnabled: true });
-    expect(t.signals).toEqual([{ action: 'accept', conversation_id: 'c9', caller_name: 'demo' }]);
+    expect(t.signals).toHaveLength(1);
   });
 
-  it('a call whose room cannot be joined is declined with a toast, never accepted', async () => {
+  it('a call whose room cannot be joined was accepted already; the callee is told why', async () => {
     const t = setup({ joinFails: () => new Error('down') });
     await t.actions.answerIncomingCall(call, async () => undefined);
-    expect(t.signals).toEqual([{ action: 'decline', conversation_id: 'c9' }]);
+    expect(t.signals).toEqual([{ action: 'accept', conversation_id: 'c9', caller_name: 'demo' }]);
     expect(t.state().toast).toEqual({ kind: 'error', text: 'Ses odasına bağlanılamadı.' });
+    expect(t.state().voice.connected).toBe(false);
+  });
+});
+
+describe('calls: a machine without a microphone', () => {
+  const LISTEN_ONLY = 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.';
+
+  it.each([
+    ['a voice channel', (t: ReturnType<typeof setup>) => t.actions.joinVoiceChannel('ch1', 'Lobi')],
+    ['an answered call', (t: ReturnType<typeof setup>) => t.actions.answerIncomingCall({ conversationId: 'c9', callerId: 'u9', callerName: 'Mert', callerAvatar: null, video: false }, async () => undefined)],
+  ])('joining %s stays in the room, muted, and says so once', async (_name, join) => {
+    const t = setup({ microphone: noMicrophone });
+    const toasts: unknown[] = [];
+    t.store.subscribe((s, before) => s.toast !== before.toast && toasts.push(s.toast));
+    await join(t);
+    expect(t.state().voice).toMatchObject({ connected: true, muted: true });
+    expect(toasts).toEqual([{ kind: 'info', text: LISTEN_ONLY }]);
+    // The channel sees the user muted from the start.
+    expect(t.voiceStates.map((v) => (v as { muted: boolean }).muted)).toEqual(t.state().voice.channelId ? [true] : []);
+  });
+
+  it.each([
+    ['missing', noMicrophone(), LISTEN_ONLY],
+    ['refused', new DOMException('Permission denied', 'NotAllowedError'), 'Permission denied'],
+    ['busy', new DOMException('Could not start audio source', 'NotReadableError'), 'Could not start audio source'],
+  ])('a %s microphone is named in the note', async (_kind, error, text) => {
+    const t = setup({ microphone: () => error });
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    expect(t.state().toast).toEqual({ kind: 'info', text });
+  });
+
+  it('a push-to-talk press that finds no microphone mutes the user once and tells the channel', async () => {
+    const t = setup();
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    t.room().onMicrophoneUnavailable?.(noMicrophone());
+    expect(t.state().voice.muted).toBe(true);
+    expect(t.state().toast).toEqual({ kind: 'info', text: LISTEN_ONLY });
+    expect(t.voiceStates.at(-1)).toMatchObject({ channel_id: 'ch1', muted: true });
+  });
+
+  it('unmuting while there is still no microphone stays muted with the note', async () => {
+    const t = setup({ microphone: noMicrophone });
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    t.engine.setMuted.mockRejectedValueOnce(noMicrophone());
+    await t.actions.toggleMute();
+    expect(t.state().voice.muted).toBe(true);
+    expect(t.state().toast).toEqual({ kind: 'error', text: LISTEN_ONLY });
   });
 });
 

@@ -54,11 +54,12 @@ export function StreamTile({ item, badgeLabel, roomId, onReportStream }: StreamT
       class="relative aspect-video max-h-[340px] w-full overflow-hidden rounded-2xl border border-line bg-black shadow-lg"
     >
       <video ref={video} autoplay playsInline muted={item.isLocal} class="h-full w-full object-contain" />
-      <figcaption class="absolute left-3 top-3 flex items-center gap-2 rounded-lg bg-black/60 px-2.5 py-1 text-xs font-semibold text-white backdrop-blur">
+      {/* No backdrop filter over the picture: it would be recomposited with every video frame. */}
+      <figcaption class="absolute left-3 top-3 flex items-center gap-2 rounded-lg bg-black/70 px-2.5 py-1 text-xs font-semibold text-white">
         <span class="h-2 w-2 animate-pulse rounded-full bg-red-500" />
         {item.participantName} • {badgeLabel}
       </figcaption>
-      <div class="absolute right-2 top-2 flex gap-1 rounded-lg bg-black/50 p-0.5 text-white backdrop-blur">
+      <div class="absolute right-2 top-2 flex gap-1 rounded-lg bg-black/60 p-0.5 text-white">
         {!item.isLocal && onReportStream ? (
           <IconButton label="Yayını Raporla" size={1.9} class="!text-white hover:!bg-white/15" onClick={onReportStream}>
             <Flag size={14} />

@@ -95,7 +95,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
             </DockButton>
           </div>
           {warning ? (
-            <p data-part="bluetooth-warning" class="rounded-lg border border-amber-500/40 bg-amber-500/10 px-2.5 py-2 text-[11px] leading-snug text-amber-300">
+            <p data-part="bluetooth-warning" class="rounded-lg border border-amber-500/40 bg-amber-500/10 px-2.5 py-2 text-[11px] leading-snug text-amber-800 twilight:text-amber-300">
               ⚠️ {warning}
             </p>
           ) : null}
