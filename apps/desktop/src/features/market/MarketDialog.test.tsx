@@ -1,21 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { renderUi, settle } from '../../testing';
+import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
+import { createMarketActions } from './marketActions';
+import { MarketDialog } from './MarketDialog';
 import type { MarketCatalog } from './marketTypes';
 import { marketItem } from './testItems';
-
-const services = vi.hoisted(() => ({
-  getMarketCatalog: vi.fn(),
-  listMarketOrders: vi.fn(),
-  equipInventoryItem: vi.fn(),
-  marketCheckout: vi.fn(),
-  newPurchaseKey: vi.fn(() => 'k'),
-  upsertUserCosmetics: vi.fn(),
-  setModal: vi.fn(),
-  showToast: vi.fn(),
-}));
-vi.mock('./marketServices', async (original) => ({ ...(await original<object>()), marketServices: services }));
-
-const { MarketDialog } = await import('./MarketDialog');
 
 const catalog: MarketCatalog = {
   items: [
@@ -25,16 +13,18 @@ const catalog: MarketCatalog = {
   my_cosmetics: { user_id: 'u1' } as MarketCatalog['my_cosmetics'],
 };
 
+let store: ReturnType<typeof makeStore>;
+
 async function open() {
-  const ui = renderUi(<MarketDialog onRefreshMe={async () => undefined} onClose={vi.fn()} />);
+  const api = fakeEndpoints({ getMarketCatalog: async () => catalog, listMarketOrders: async () => [] });
+  const actions = createMarketActions({ api, store: store.store, newPurchaseKey: () => 'k' });
+  const ui = renderUi(<MarketDialog onRefreshMe={async () => undefined} onClose={vi.fn()} actions={actions} />);
   await settle();
   return ui;
 }
 
 beforeEach(() => {
-  Object.values(services).forEach((fn) => fn.mockClear());
-  services.getMarketCatalog.mockResolvedValue(catalog);
-  services.listMarketOrders.mockResolvedValue([]);
+  store = makeStore();
 });
 
 describe('market dialog', () => {
@@ -58,6 +48,6 @@ describe('market dialog', () => {
     expect(ui.find('[data-part="checkout"] [role="switch"]')?.getAttribute('aria-checked')).toBe('true');
     expect(ui.find('[data-part="checkout"] h3')?.textContent).toBe('T-Kristal Harcama Onayı — Sunucu Takviyesi');
     ui.click('[data-part="wallet"]');
-    expect(services.setModal).toHaveBeenCalledWith('quests');
+    expect(store.state().modal).toBe('quests');
   });
 });

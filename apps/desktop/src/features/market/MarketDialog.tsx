@@ -8,7 +8,8 @@ import { groupedNumber } from '../../lib/format';
 import { InventoryTab } from './InventoryTab';
 import { LivePreview } from './LivePreview';
 import type { MarketFilter, MarketTab } from './marketTypes';
-import { marketServices } from './marketServices';
+import type { MarketActions } from './marketActions';
+import { marketActions } from './pageMarket';
 import { OrdersTab } from './OrdersTab';
 import { ownedItems } from './storeItems';
 import { StoreTab } from './StoreTab';
@@ -18,13 +19,12 @@ import { WalletTab } from './WalletTab';
 export interface MarketDialogProps {
   onRefreshMe(): Promise<void>;
   onClose(): void;
+  actions?: MarketActions;
 }
 
-const openQuests = () => marketServices.setModal('quests');
-
-export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
+export function MarketDialog({ onRefreshMe, onClose, actions = marketActions }: MarketDialogProps) {
   const user = useClientStore((s) => s.user);
-  const market = useMarket(onRefreshMe);
+  const market = useMarket(onRefreshMe, actions);
   const [tab, setTab] = useState<MarketTab>('store');
   const [filter, setFilter] = useState<MarketFilter>('all');
   const { catalog } = market;
@@ -46,7 +46,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
       case 'inventory':
         return <InventoryTab items={catalog?.items ?? []} onEquip={market.toggleEquip} />;
       case 'wallet':
-        return <WalletTab balance={balance} onOpenQuests={openQuests} />;
+        return <WalletTab balance={balance} onOpenQuests={actions.openQuests} />;
       case 'orders':
         return <OrdersTab orders={market.orders} />;
     }
@@ -75,7 +75,7 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
           <button
             type="button"
             data-part="wallet"
-            onClick={openQuests}
+            onClick={actions.openQuests}
             class="t-smooth flex items-center gap-2 rounded-xl border border-emerald-400/40 bg-emerald-500/10 px-3 py-2 text-sm font-bold text-live hover:bg-emerald-500/20"
           >
             <span>{`💎 ${groupedNumber(balance)} T-Kristal`}</span>

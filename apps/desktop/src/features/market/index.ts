@@ -1,4 +1,4 @@
 // What other areas may import from the market.
 export { formatCrystals } from './crystals';
-export { refreshMe } from './marketServices';
+export { marketActions } from './pageMarket';
 export type { MarketItem } from './marketTypes';

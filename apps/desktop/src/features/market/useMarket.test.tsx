@@ -2,23 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
+import { fakeEndpoints, makeStore, type FakeEndpoints } from '../../testing';
 import type { MarketCatalog } from './marketTypes';
+import { createMarketActions } from './marketActions';
 import { marketItem } from './testItems';
 import { deferred } from '../../testing/deferred';
+import { useMarket } from './useMarket';
 
-const services = vi.hoisted(() => ({
-  getMarketCatalog: vi.fn(),
-  listMarketOrders: vi.fn(),
-  equipInventoryItem: vi.fn(),
-  marketCheckout: vi.fn(),
-  newPurchaseKey: vi.fn(),
-  upsertUserCosmetics: vi.fn(),
-  setModal: vi.fn(),
-  showToast: vi.fn(),
-}));
-vi.mock('./marketServices', async (original) => ({ ...(await original<object>()), marketServices: services }));
-
-const { useMarket } = await import('./useMarket');
 type Model = ReturnType<typeof useMarket>;
 
 const frame = marketItem({ id: 'frame' });
@@ -30,24 +20,31 @@ const catalog = (balance: number): MarketCatalog => ({
 
 let host: HTMLElement;
 let model: Model;
+let api: FakeEndpoints;
+let store: ReturnType<typeof makeStore>;
 const onRefreshMe = vi.fn<() => Promise<void>>();
+/** Every toast the market showed, in order. */
+let toasts: [string, string][];
 
-function Probe() {
-  model = useMarket(onRefreshMe);
+function Probe({ actions }: { actions: ReturnType<typeof createMarketActions> }) {
+  model = useMarket(onRefreshMe, actions);
   return null;
 }
 
 const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
 
 beforeEach(async () => {
-  Object.values(services).forEach((fn) => fn.mockReset());
   onRefreshMe.mockReset().mockResolvedValue(undefined);
-  services.getMarketCatalog.mockResolvedValue(catalog(10_000));
-  services.listMarketOrders.mockResolvedValue([]);
+  api = fakeEndpoints({ getMarketCatalog: async () => catalog(10_000), listMarketOrders: async () => [] });
+  store = makeStore();
+  toasts = [];
+  store.store.subscribe((next, previous) => {
+    if (next.toast && next.toast !== previous.toast) toasts.push([next.toast.kind, next.toast.text]);
+  });
   let keys = 0;
-  services.newPurchaseKey.mockImplementation(() => `key-${++keys}`);
+  const actions = createMarketActions({ api, store: store.store, newPurchaseKey: () => `key-${++keys}` });
   host = document.createElement('div');
-  await act(() => render(<Probe />, host));
+  await act(() => render(<Probe actions={actions} />, host));
   await flush();
 });
 afterEach(() => act(() => render(null, host)));
@@ -56,13 +53,13 @@ describe('load', () => {
   it('stores catalog and orders together and hands the cosmetics to the store', () => {
     expect(model.loading).toBe(false);
     expect(model.catalog?.wallet_balance_kurus).toBe(10_000);
-    expect(services.upsertUserCosmetics).toHaveBeenCalledWith({ user_id: 'u1' });
+    expect(store.state().cosmeticsByUser['u1']).toEqual({ user_id: 'u1' });
   });
 
   it('keeps the newest answer when an older load answers last', async () => {
     const slow = deferred<MarketCatalog>();
-    services.getMarketCatalog.mockReturnValueOnce(slow.promise).mockResolvedValueOnce(catalog(7));
-    services.equipInventoryItem.mockResolvedValue({ user_id: 'u1' });
+    vi.mocked(api.getMarketCatalog).mockReturnValueOnce(slow.promise).mockResolvedValueOnce(catalog(7));
+    vi.mocked(api.equipInventoryItem).mockResolvedValue(catalog(0).my_cosmetics);
     // Two equip changes each load again; the first load's answer comes after the second's.
     await act(async () => {
       void model.toggleEquip(marketItem({ id: 'a', owned: true }));
@@ -75,21 +72,21 @@ describe('load', () => {
   });
 
   it('shows the service message when a load fails, and the fixed text when an equip fails without one', async () => {
-    services.equipInventoryItem.mockResolvedValueOnce({ user_id: 'u1' });
-    services.listMarketOrders.mockRejectedValueOnce(new ApiError(500, 'x', 'Servis yok'));
+    vi.mocked(api.equipInventoryItem).mockResolvedValueOnce(catalog(0).my_cosmetics);
+    vi.mocked(api.listMarketOrders).mockRejectedValueOnce(new ApiError(500, 'x', 'Servis yok'));
     await act(() => model.toggleEquip(frame));
-    expect(services.showToast).toHaveBeenCalledWith('error', 'Servis yok');
+    expect(toasts).toContainEqual(['error', 'Servis yok']);
     expect(model.catalog?.wallet_balance_kurus).toBe(10_000);
-    services.equipInventoryItem.mockRejectedValueOnce(new TypeError('network'));
+    vi.mocked(api.equipInventoryItem).mockRejectedValueOnce(new TypeError('network'));
     await act(() => model.toggleEquip(frame));
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'İşlem başarısız.');
+    expect(toasts.at(-1)).toEqual(['error', 'İşlem başarısız.']);
   });
 });
 
 describe('checkout', () => {
   it('sends one purchase for a double submit', async () => {
     const answer = deferred<{ message: string }>();
-    services.marketCheckout.mockReturnValue(answer.promise);
+    vi.mocked(api.marketCheckout).mockReturnValue(answer.promise);
     act(() => model.openCheckout(frame, false));
     await act(async () => {
       void model.submitCheckout();
@@ -98,45 +95,45 @@ describe('checkout', () => {
     expect(model.busy).toBe(true);
     answer.resolve({ message: 'Siber Neon Çerçeve envanterine eklendi!' });
     await flush();
-    expect(services.marketCheckout).toHaveBeenCalledTimes(1);
-    expect(services.showToast).toHaveBeenCalledWith('success', 'Siber Neon Çerçeve envanterine eklendi!');
+    expect(vi.mocked(api.marketCheckout).mock.calls).toHaveLength(1);
+    expect(toasts).toContainEqual(['success', 'Siber Neon Çerçeve envanterine eklendi!']);
     expect(model.target).toBeNull();
     expect(onRefreshMe).toHaveBeenCalledTimes(1);
-    expect(services.getMarketCatalog).toHaveBeenCalledTimes(2);
+    expect(vi.mocked(api.getMarketCatalog).mock.calls).toHaveLength(2);
   });
 
   it('retries a purchase whose answer was lost with the same key, and a new purchase with a new one', async () => {
-    services.marketCheckout.mockRejectedValueOnce(new TypeError('Failed to fetch')).mockResolvedValue({ message: 'ok' });
+    vi.mocked(api.marketCheckout).mockRejectedValueOnce(new TypeError('Failed to fetch')).mockResolvedValue({ message: 'ok' });
     act(() => model.openCheckout(frame, false));
     await act(() => model.submitCheckout());
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'İşlem tamamlanamadı.');
+    expect(toasts.at(-1)).toEqual(['error', 'İşlem tamamlanamadı.']);
     expect(model.target).not.toBeNull();
     await act(() => model.submitCheckout());
     act(() => model.openCheckout(frame, false));
     await act(() => model.submitCheckout());
-    expect(services.marketCheckout.mock.calls.map((call) => call[1])).toEqual(['key-1', 'key-1', 'key-2']);
+    expect(vi.mocked(api.marketCheckout).mock.calls.map((call) => call[1])).toEqual(['key-1', 'key-1', 'key-2']);
   });
 
   it('refuses a gift without a recipient before sending, and shows the service refusal of a gift', async () => {
     act(() => model.openCheckout(frame, true));
     expect(model.gift).toEqual({ giftOn: true, recipient: '', note: '' });
     await act(() => model.submitCheckout());
-    expect(services.marketCheckout).not.toHaveBeenCalled();
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Hediye gönderilecek arkadaşınızın @kullanıcı adını yazın.');
+    expect(api.marketCheckout).not.toHaveBeenCalled();
+    expect(toasts.at(-1)).toEqual(['error', 'Hediye gönderilecek arkadaşınızın @kullanıcı adını yazın.']);
 
-    services.marketCheckout.mockRejectedValueOnce(new ApiError(404, 'not_found', 'Hediye alıcısı bulunamadı.'));
+    vi.mocked(api.marketCheckout).mockRejectedValueOnce(new ApiError(404, 'not_found', 'Hediye alıcısı bulunamadı.'));
     act(() => model.setGift({ giftOn: true, recipient: '@kimse', note: '' }));
     await act(() => model.submitCheckout());
-    expect(services.marketCheckout).toHaveBeenLastCalledWith(expect.objectContaining({ gift_recipient_username: '@kimse' }), 'key-1');
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Hediye alıcısı bulunamadı.');
+    expect(vi.mocked(api.marketCheckout).mock.calls.at(-1)).toEqual([expect.objectContaining({ gift_recipient_username: '@kimse' }), 'key-1']);
+    expect(toasts.at(-1)).toEqual(['error', 'Hediye alıcısı bulunamadı.']);
     expect(model.target).not.toBeNull();
   });
 
   it('a failed refresh of the user after a purchase is not a failed purchase', async () => {
-    services.marketCheckout.mockResolvedValue({ message: 'ok' });
+    vi.mocked(api.marketCheckout).mockResolvedValue({ message: 'ok' });
     onRefreshMe.mockRejectedValueOnce(new Error('offline'));
     act(() => model.openCheckout(frame, false));
     await act(() => model.submitCheckout());
-    expect(services.showToast.mock.calls).toEqual([['success', 'ok']]);
+    expect(toasts).toEqual([['success', 'ok']]);
   });
 });

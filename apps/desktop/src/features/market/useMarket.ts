@@ -5,8 +5,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
-import { failureText } from '../../api/apiError';
-import { marketServices } from './marketServices';
+import type { MarketActions } from './marketActions';
+import { marketActions } from './pageMarket';
 
 export interface GiftForm {
   giftOn: boolean;
@@ -16,7 +16,7 @@ export interface GiftForm {
 
 const EMPTY_GIFT: GiftForm = { giftOn: false, recipient: '', note: '' };
 
-export function useMarket(onRefreshMe: () => Promise<void>) {
+export function useMarket(onRefreshMe: () => Promise<void>, actions: MarketActions = marketActions) {
   const [catalog, setCatalog] = useState<MarketCatalog | null>(null);
   const [orders, setOrders] = useState<MarketOrder[]>([]);
   const [loading, setLoading] = useState(true);
@@ -35,17 +35,16 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
     const ticket = latest.start('load');
     setLoading(true);
     try {
-      const [nextCatalog, nextOrders] = await Promise.all([marketServices.getMarketCatalog(), marketServices.listMarketOrders()]);
+      const next = await actions.load();
       if (!ticket.isCurrent()) return;
-      setCatalog(nextCatalog);
-      setOrders(nextOrders);
-      marketServices.upsertUserCosmetics(nextCatalog.my_cosmetics);
+      setCatalog(next.catalog);
+      setOrders(next.orders);
     } catch (error) {
-      if (ticket.isCurrent()) marketServices.showToast('error', failureText(error, 'Market verileri yüklenemedi.'));
+      if (ticket.isCurrent()) actions.showFailure(error, 'Market verileri yüklenemedi.');
     } finally {
       if (ticket.isCurrent()) setLoading(false);
     }
-  }, [latest]);
+  }, [latest, actions]);
 
   useEffect(() => {
     void load();
@@ -55,22 +54,21 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
   const toggleEquip = useCallback(
     async (item: MarketItem) => {
       try {
-        const cosmetics = await marketServices.equipInventoryItem(item.id, !item.equipped);
-        marketServices.upsertUserCosmetics(cosmetics);
+        await actions.equip(item.id, !item.equipped);
         await load();
-        marketServices.showToast('success', item.equipped ? `${item.title} çıkarıldı.` : `${item.title} kuşanıldı!`);
+        actions.showToast('success', item.equipped ? `${item.title} çıkarıldı.` : `${item.title} kuşanıldı!`);
       } catch (error) {
-        marketServices.showToast('error', failureText(error, 'İşlem başarısız.'));
+        actions.showFailure(error, 'İşlem başarısız.');
       }
     },
-    [load],
+    [load, actions],
   );
 
   const openCheckout = useCallback((item: MarketItem, asGift: boolean) => {
-    purchaseKey.current = marketServices.newPurchaseKey();
+    purchaseKey.current = actions.newPurchaseKey();
     setTarget({ kind: 'item', item, title: item.title, priceKurus: item.price_kurus, isGiftDefault: asGift });
     setGift({ giftOn: asGift, recipient: '', note: '' });
-  }, []);
+  }, [actions]);
 
   const closeCheckout = useCallback(() => {
     purchaseKey.current = null;
@@ -81,26 +79,26 @@ export function useMarket(onRefreshMe: () => Promise<void>) {
     if (!target || busyRef.current) return;
     const request = checkoutRequest(target, gift);
     if ('error' in request) {
-      marketServices.showToast('error', request.error);
+      actions.showToast('error', request.error);
       return;
     }
     busyRef.current = true;
     setBusy(true);
-    purchaseKey.current ??= marketServices.newPurchaseKey();
+    purchaseKey.current ??= actions.newPurchaseKey();
     try {
-      const answer = await marketServices.marketCheckout(request, purchaseKey.current);
+      const answer = await actions.checkout(request, purchaseKey.current);
       purchaseKey.current = null;
-      marketServices.showToast('success', answer.message);
+      actions.showToast('success', answer.message);
       setTarget(null);
       // The purchase is done: a failed refresh of the user record must not read as a failed purchase.
       await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
     } catch (error) {
-      marketServices.showToast('error', failureText(error, 'İşlem tamamlanamadı.'));
+      actions.showFailure(error, 'İşlem tamamlanamadı.');
     } finally {
       busyRef.current = false;
       setBusy(false);
     }
-  }, [target, gift, load, onRefreshMe]);
+  }, [target, gift, load, onRefreshMe, actions]);
 
   return {
     catalog,

@@ -1,8 +1,8 @@
 import type { ModalProps } from '../../shell/modalTypes';
 import { QuestsDialog } from './QuestsDialog';
-import { refreshMe } from '../market';
+import { marketActions } from '../market';
 
 /** The router's "quests": a reward refreshes the user record. */
 export function QuestsModal({ close }: ModalProps) {
-  return <QuestsDialog onRefreshMe={refreshMe} onClose={close} />;
+  return <QuestsDialog onRefreshMe={marketActions.refreshMe} onClose={close} />;
 }
