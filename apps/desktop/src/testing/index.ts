@@ -5,3 +5,4 @@ export { renderUi, settle, type Rendered } from './render';
 export { fakeEndpoints, type FakeEndpoints } from './fakeEndpoints';
 export { fakeDispatchContext, type DispatchRecord } from './dispatchContext';
 export { deferred } from './deferred';
+export { recordToasts } from './toasts';

@@ -1,5 +1,5 @@
 import { Button } from '../../ui';
-import { copyFriendLink, copyReferralCode } from './referralActions';
+import { questActions } from './pageQuests';
 
 export function ReferralCard({ code, username }: { code: string; username: string | null }) {
   return (
@@ -7,11 +7,11 @@ export function ReferralCard({ code, username }: { code: string; username: strin
       <h4 class="text-sm font-bold text-ink">Davet Et – Kazan: Arkadaşını Getir, ikiniz de +250 💎 kazanın!</h4>
       <div class="mt-3 flex flex-wrap items-center gap-2">
         <code class="rounded-lg bg-surface px-3 py-2 font-mono text-sm font-bold tracking-wider text-accent-text ring-1 ring-line">{code}</code>
-        <Button size="sm" variant="primary" onClick={() => copyReferralCode(code)}>
+        <Button size="sm" variant="primary" onClick={() => questActions.copyReferralCode(code)}>
           Kodu Kopyala
         </Button>
         {username ? (
-          <Button size="sm" onClick={() => copyFriendLink(username)}>
+          <Button size="sm" onClick={() => questActions.copyFriendLink(username)}>
             Davet Linki Kopyala
           </Button>
         ) : null}

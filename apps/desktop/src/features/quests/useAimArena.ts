@@ -3,9 +3,10 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { AIM_START, AIM_TICK_MS, hitTarget, startRun, tickRun, type AimArenaState } from './aimArena';
-import { questServices } from './questServices';
+import type { QuestActions } from './questActions';
+import { questActions } from './pageQuests';
 
-export function useAimArena(onScoreSent: () => Promise<void>) {
+export function useAimArena(onScoreSent: () => Promise<void>, actions: QuestActions = questActions) {
   const [arena, setArena] = useState<AimArenaState>(AIM_START);
   // The rules read and write the newest state synchronously: two presses inside one frame both count,
   // and the tick that ends the run sees every hit before it.
@@ -19,19 +20,19 @@ export function useAimArena(onScoreSent: () => Promise<void>) {
   };
 
   const tick = useCallback(() => {
-    const { state, submitScore } = tickRun(current.current, questServices.now());
+    const { state, submitScore } = tickRun(current.current, actions.now());
     commit(state);
     if (submitScore === null) return;
     void (async () => {
       try {
-        const answer = await questServices.submitAimScore(submitScore);
-        questServices.showToast('success', answer.message);
+        const answer = await actions.submitAimScore(submitScore);
+        actions.showToast('success', answer.message);
         await onScoreSentRef.current();
       } catch {
         // A lost score is not reported; the run is over either way.
       }
     })();
-  }, []);
+  }, [actions]);
 
   useEffect(() => {
     if (!arena.running) return;
@@ -40,8 +41,8 @@ export function useAimArena(onScoreSent: () => Promise<void>) {
     return () => clearInterval(timer);
   }, [arena.running, tick]);
 
-  const start = useCallback(() => commit(startRun(questServices.now(), questServices.random)), []);
-  const hit = useCallback(() => commit(hitTarget(current.current, questServices.now(), questServices.random)), []);
+  const start = useCallback(() => commit(startRun(actions.now(), actions.random)), [actions]);
+  const hit = useCallback(() => commit(hitTarget(current.current, actions.now(), actions.random)), [actions]);
 
   return { arena, start, hit };
 }

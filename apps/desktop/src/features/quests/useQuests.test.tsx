@@ -2,25 +2,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
+import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import { createQuestActions, type QuestActions } from './questActions';
+import { useAimArena } from './useAimArena';
+import { useQuests } from './useQuests';
 
-const services = vi.hoisted(() => ({
-  getGamification: vi.fn(),
-  claimDailyStreak: vi.fn(),
-  claimProgressiveQuest: vi.fn(),
-  submitAimScore: vi.fn(),
-  setModal: vi.fn(),
-  showToast: vi.fn(),
-  now: vi.fn(),
-  random: vi.fn(),
-  copyText: vi.fn(),
-  friendLink: vi.fn(),
-}));
-vi.mock('./questServices', async (original) => ({ ...(await original<object>()), questServices: services }));
-
-const { useAimArena } = await import('./useAimArena');
-const { useQuests } = await import('./useQuests');
-const { copyFriendLink, copyReferralCode } = await import('./referralActions');
-
+let api: FakeEndpoints;
+let actions: QuestActions;
+let toasts: ReturnType<typeof recordToasts>;
+const copyText = vi.fn<(text: string) => Promise<boolean>>();
 let host: HTMLElement;
 let clock = 0;
 const advance = (ms: number) =>
@@ -31,12 +21,22 @@ const advance = (ms: number) =>
 
 beforeEach(() => {
   vi.useFakeTimers();
-  Object.values(services).forEach((fn) => fn.mockReset());
   clock = 1_000;
-  services.now.mockImplementation(() => clock);
-  services.random.mockReturnValue(0.5);
-  services.submitAimScore.mockResolvedValue({ message: 'Skorun kaydedildi' });
-  services.getGamification.mockResolvedValue({ level: 1, achievements: [], referral_code: 'TMZ-DEMO' });
+  api = fakeEndpoints({
+    submitAimScore: async () => ({ message: 'Skorun kaydedildi' }),
+    getGamification: async () => ({ level: 1, achievements: [], referral_code: 'TMZ-DEMO' }),
+  });
+  const { store } = makeStore();
+  toasts = recordToasts(store);
+  copyText.mockReset();
+  actions = createQuestActions({
+    api,
+    store,
+    copyText,
+    friendLink: (username) => `https://x/?friend=${username}`,
+    now: () => clock,
+    random: () => 0.5,
+  });
   host = document.createElement('div');
 });
 afterEach(() => {
@@ -48,7 +48,7 @@ describe('aim run', () => {
   let arena: ReturnType<typeof useAimArena>;
   const afterScore = vi.fn(async () => undefined);
   function Probe() {
-    arena = useAimArena(afterScore);
+    arena = useAimArena(afterScore, actions);
     return null;
   }
 
@@ -66,8 +66,8 @@ describe('aim run', () => {
     expect(arena.arena).toMatchObject({ hitsShown: 2, averageMs: 400 });
     await advance(19_200);
     await advance(1_000);
-    expect(services.submitAimScore.mock.calls).toEqual([[2]]);
-    expect(services.showToast).toHaveBeenCalledWith('success', 'Skorun kaydedildi');
+    expect(vi.mocked(api.submitAimScore).mock.calls).toEqual([[2]]);
+    expect(toasts).toEqual([['success', 'Skorun kaydedildi']]);
     expect(afterScore).toHaveBeenCalledTimes(1);
     expect(arena.arena.running).toBe(false);
   });
@@ -77,16 +77,16 @@ describe('aim run', () => {
     await advance(5_000);
     act(() => render(null, host));
     await advance(30_000);
-    expect(services.submitAimScore).not.toHaveBeenCalled();
+    expect(api.submitAimScore).not.toHaveBeenCalled();
   });
 
   it('a failed submit is not reported and not sent again', async () => {
-    services.submitAimScore.mockRejectedValueOnce(new ApiError(500, 'x', 'y'));
+    vi.mocked(api.submitAimScore).mockRejectedValueOnce(new ApiError(500, 'x', 'y'));
     act(() => arena.start());
     await advance(21_000);
     await advance(1_000);
-    expect(services.submitAimScore).toHaveBeenCalledTimes(1);
-    expect(services.showToast).not.toHaveBeenCalled();
+    expect(api.submitAimScore).toHaveBeenCalledTimes(1);
+    expect(toasts).toEqual([]);
   });
 });
 
@@ -94,7 +94,7 @@ describe('claims', () => {
   let quests: ReturnType<typeof useQuests>;
   const onRefreshMe = vi.fn(async () => undefined);
   function Probe() {
-    quests = useQuests(onRefreshMe);
+    quests = useQuests(onRefreshMe, actions);
     return null;
   }
 
@@ -105,34 +105,33 @@ describe('claims', () => {
   });
 
   it('a daily claim refused by the service is told as info, a quest claim as an error', async () => {
-    services.claimDailyStreak.mockRejectedValueOnce(new ApiError(409, 'already_claimed', 'Bugünün ödülünü zaten aldın.'));
+    vi.mocked(api.claimDailyStreak).mockRejectedValueOnce(new ApiError(409, 'already_claimed', 'Bugünün ödülünü zaten aldın.'));
     await act(() => quests.claimDaily());
-    expect(services.showToast).toHaveBeenLastCalledWith('info', 'Bugünün ödülünü zaten aldın.');
-    services.claimProgressiveQuest.mockRejectedValueOnce(new TypeError('network'));
+    expect(toasts.at(-1)).toEqual(['info', 'Bugünün ödülünü zaten aldın.']);
+    vi.mocked(api.claimProgressiveQuest).mockRejectedValueOnce(new TypeError('network'));
     await act(() => quests.claimQuest('chain_streak_1'));
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Ödül alınamadı.');
+    expect(toasts.at(-1)).toEqual(['error', 'Ödül alınamadı.']);
   });
 
   it('a quest claim loads the record and the user again; a daily claim only the record', async () => {
-    services.claimProgressiveQuest.mockResolvedValue({ message: 'Kademe tamam' });
-    services.claimDailyStreak.mockResolvedValue({ message: 'Günlük ödül' });
+    vi.mocked(api.claimProgressiveQuest).mockResolvedValue({ message: 'Kademe tamam' });
+    vi.mocked(api.claimDailyStreak).mockResolvedValue({ message: 'Günlük ödül' });
     await act(() => quests.claimQuest('q1'));
     expect(onRefreshMe).toHaveBeenCalledTimes(1);
     await act(() => quests.claimDaily());
     expect(onRefreshMe).toHaveBeenCalledTimes(1);
-    expect(services.getGamification).toHaveBeenCalledTimes(3);
+    expect(api.getGamification).toHaveBeenCalledTimes(3);
   });
 });
 
 describe('referral copies', () => {
   it.each([
-    [true, () => copyReferralCode('TMZ-DEMO'), 'success', 'Kişisel davet kodun panoya kopyalandı!'],
-    [false, () => copyReferralCode('TMZ-DEMO'), 'error', 'Kod panoya kopyalanamadı. Elle kopyala: TMZ-DEMO'],
-    [false, () => copyFriendLink('demo'), 'error', 'Bağlantı panoya kopyalanamadı. Elle kopyala: https://x/?friend=demo'],
+    [true, () => actions.copyReferralCode('TMZ-DEMO'), 'success', 'Kişisel davet kodun panoya kopyalandı!'],
+    [false, () => actions.copyReferralCode('TMZ-DEMO'), 'error', 'Kod panoya kopyalanamadı. Elle kopyala: TMZ-DEMO'],
+    [false, () => actions.copyFriendLink('demo'), 'error', 'Bağlantı panoya kopyalanamadı. Elle kopyala: https://x/?friend=demo'],
   ])('clipboard took it: %s', async (took, copy, kind, text) => {
-    services.copyText.mockResolvedValue(took);
-    services.friendLink.mockReturnValue('https://x/?friend=demo');
+    copyText.mockResolvedValue(took);
     await copy();
-    expect(services.showToast).toHaveBeenCalledWith(kind, text);
+    expect(toasts).toEqual([[kind, text]]);
   });
 });

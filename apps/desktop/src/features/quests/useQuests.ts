@@ -4,21 +4,22 @@ import { useCallback, useEffect, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import type { GamificationRecord } from './questTypes';
 import { failureText } from '../../api/apiError';
-import { questServices } from './questServices';
+import type { QuestActions } from './questActions';
+import { questActions } from './pageQuests';
 
-export function useQuests(onRefreshMe: () => Promise<void>) {
+export function useQuests(onRefreshMe: () => Promise<void>, actions: QuestActions = questActions) {
   const [record, setRecord] = useState<GamificationRecord | null>(null);
   const [latest] = useState(() => latestOnly<'load'>());
 
   const load = useCallback(async () => {
     const ticket = latest.start('load');
     try {
-      const next = await questServices.getGamification();
+      const next = await actions.load();
       if (ticket.isCurrent()) setRecord(next);
     } catch {
       // The dialog keeps what it showed; a failed load is not reported.
     }
-  }, [latest]);
+  }, [latest, actions]);
 
   useEffect(() => {
     void load();
@@ -27,25 +28,25 @@ export function useQuests(onRefreshMe: () => Promise<void>) {
 
   const claimDaily = useCallback(async () => {
     try {
-      const answer = await questServices.claimDailyStreak();
-      questServices.showToast('success', answer.message);
+      const answer = await actions.claimDaily();
+      actions.showToast('success', answer.message);
       await load();
     } catch (error) {
-      questServices.showToast('info', failureText(error, 'Ödül alınamadı.'));
+      actions.showToast('info', failureText(error, 'Ödül alınamadı.'));
     }
-  }, [load]);
+  }, [load, actions]);
 
   const claimQuest = useCallback(
     async (questId: string) => {
       try {
-        const answer = await questServices.claimProgressiveQuest(questId);
-        questServices.showToast('success', answer.message);
+        const answer = await actions.claimQuest(questId);
+        actions.showToast('success', answer.message);
         await Promise.all([load(), onRefreshMe().catch(() => undefined)]);
       } catch (error) {
-        questServices.showToast('error', failureText(error, 'Ödül alınamadı.'));
+        actions.showFailure(error, 'Ödül alınamadı.');
       }
     },
-    [load, onRefreshMe],
+    [load, onRefreshMe, actions],
   );
 
   /** After a sent aim score: the record again, then the user. */

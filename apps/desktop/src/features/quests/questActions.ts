@@ -1,0 +1,50 @@
+// What the quests dialog does with the service, the store and the clipboard. The hooks keep the
+// screen state; these keep the requests, so a test hands in a fake service and a store of its own.
+
+import type { ServiceEndpoints } from '../../api/endpoints';
+import type { ClientStoreApi, ToastKind } from '../../store';
+import type { GamificationRecord } from './questTypes';
+
+export interface QuestDeps {
+  api: Pick<ServiceEndpoints, 'getGamification' | 'claimDailyStreak' | 'claimProgressiveQuest' | 'submitAimScore'>;
+  store: ClientStoreApi;
+  /** Resolves true only when the clipboard took the text. */
+  copyText(text: string): Promise<boolean>;
+  /** The link that adds the user as a friend, or leads to the download page without the app. */
+  friendLink(username: string): string;
+  /** The page's monotonic clock in ms, never the wall clock. */
+  now(): number;
+  random(): number;
+}
+
+export function createQuestActions(deps: QuestDeps) {
+  const { api } = deps;
+  const showToast = (kind: ToastKind, text: string) => deps.store.getState().showToast(kind, text);
+  return {
+    load: () => api.getGamification<GamificationRecord>(),
+    claimDaily: () => api.claimDailyStreak(),
+    claimQuest: (questId: string) => api.claimProgressiveQuest(questId),
+    submitAimScore: (score: number) => api.submitAimScore(score),
+    now: () => deps.now(),
+    random: () => deps.random(),
+    showToast,
+    showFailure: (error: unknown, fallback: string) => deps.store.getState().showFailure(error, fallback),
+
+    // The referral card's copies: a success only when the clipboard took the text; otherwise an
+    // error that still shows the text, so it can be copied by hand.
+    async copyReferralCode(code: string): Promise<void> {
+      if (await deps.copyText(code)) showToast('success', 'Kişisel davet kodun panoya kopyalandı!');
+      else showToast('error', `Kod panoya kopyalanamadı. Elle kopyala: ${code}`);
+    },
+    async copyFriendLink(username: string): Promise<void> {
+      const link = deps.friendLink(username);
+      if (await deps.copyText(link)) {
+        showToast('success', 'Paylaşılabilir Arkadaş Davet Linki kopyalandı! (Uygulama yüklü değilse indirme sayfasına yönlendirir)');
+      } else {
+        showToast('error', `Bağlantı panoya kopyalanamadı. Elle kopyala: ${link}`);
+      }
+    },
+  };
+}
+
+export type QuestActions = ReturnType<typeof createQuestActions>;
