@@ -17,10 +17,11 @@ export default tseslint.config(
     },
   },
   // Services stay below the interface: they never reach into the store, the features or the shell.
-  // The gateway's dispatch table is the one exception, since joining the features' handlers is its job.
+  // The gateway's dispatch table is the one exception, since joining the features' handlers is its job;
+  // its tests follow events from the socket to the screen.
   {
     files: ['src/{api,gateway,native,media,updates}/**/*.{ts,tsx}'],
-    ignores: ['src/gateway/dispatch.ts', 'src/gateway/dispatch.test.ts'],
+    ignores: ['src/gateway/dispatch.ts', 'src/gateway/dispatch.test.ts', 'src/gateway/malformedFrames.test.tsx'],
     rules: {
       'no-restricted-imports': [
         'error',

@@ -1,5 +1,9 @@
-// Shapes of the records the chat service sends. Keys stay snake_case exactly as on the
-// wire, so the same field name is used by the client, the store and the screens.
+// Shapes of the records the chat service sends. Keys stay snake_case exactly as on the wire, so the
+// same field name is used by the client, the store and the screens. Each shape is a decoder; its type
+// is derived from it, so the check at the edge and the type the code relies on cannot drift apart.
+
+import * as v from 'valibot';
+import { count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, choice } from './decode';
 
 /** An opaque identifier: compared, put into paths, never parsed. */
 export type RecordId = string;
@@ -17,194 +21,221 @@ export const PRESENCE_STATUSES = ['online', 'in_game', 'idle', 'dnd', 'offline']
 
 export type PresenceStatus = (typeof PRESENCE_STATUSES)[number];
 
-export type SystemRole = 'user' | 'moderator' | 'admin';
+/** Any other presence, and a missing one, shows as offline. */
+export const presence = choice(PRESENCE_STATUSES, 'offline');
 
-export type AccountStatus = 'active' | 'suspended' | 'banned';
+const SYSTEM_ROLES = ['user', 'moderator', 'admin'] as const;
+export type SystemRole = (typeof SYSTEM_ROLES)[number];
 
-export interface UserRecord {
-  id: RecordId;
-  username: string;
-  display_name: string;
-  email: string;
-  email_verified: boolean;
-  avatar_url: MediaAddress | null;
-  banner_url: MediaAddress | null;
-  bio: string;
-  has_phone: boolean;
-  system_role: SystemRole;
-  account_status: AccountStatus;
-}
+const ACCOUNT_STATUSES = ['active', 'suspended', 'banned'] as const;
+export type AccountStatus = (typeof ACCOUNT_STATUSES)[number];
 
-/** Answer of a sign-in or e-mail verification. */
-export interface AuthTokens {
-  access_token: string;
-  refresh_token: string;
-  user: UserRecord;
-}
+export const userRecord = v.object({
+  id,
+  username: text,
+  display_name: text,
+  email: text,
+  email_verified: flag,
+  avatar_url: textOrNull,
+  banner_url: textOrNull,
+  bio: text,
+  has_phone: flag,
+  // An unknown role opens nothing beyond what an ordinary user sees.
+  system_role: choice(SYSTEM_ROLES, 'user'),
+  account_status: choice(ACCOUNT_STATUSES, 'active'),
+});
+export type UserRecord = v.InferOutput<typeof userRecord>;
 
+const token = v.pipe(v.string(), v.minLength(1));
+
+export const sessionTokens = v.object({ access_token: token, refresh_token: token });
 /** Answer of a token refresh: the two tokens without the user. */
-export type SessionTokens = Pick<AuthTokens, 'access_token' | 'refresh_token'>;
+export type SessionTokens = v.InferOutput<typeof sessionTokens>;
+
+export const authTokens = v.object({ access_token: token, refresh_token: token, user: userRecord });
+/** Answer of a sign-in or e-mail verification. */
+export type AuthTokens = v.InferOutput<typeof authTokens>;
 
 export type ConversationKind = 'dm' | 'group_dm';
 
-export interface ConversationMember {
-  user_id: RecordId;
-  username: string;
-  display_name: string;
-  avatar_url: MediaAddress | null;
-  presence: PresenceStatus;
-}
+export const conversationMember = v.object({
+  user_id: id,
+  username: text,
+  display_name: text,
+  avatar_url: textOrNull,
+  presence,
+});
+export type ConversationMember = v.InferOutput<typeof conversationMember>;
 
-export interface ConversationSummary {
-  id: RecordId;
+export const conversationSummary = v.object({
+  id,
   /** "dm" or "group_dm"; any other value is treated like a one-to-one conversation. */
-  kind: ConversationKind | (string & {});
-  title: string | null;
-  members: ConversationMember[];
-  unread_count: number;
-  last_message_preview?: string | null;
-}
+  kind: openChoice<ConversationKind>(),
+  title: textOrNull,
+  members: listOf('conversation member', conversationMember),
+  unread_count: count,
+  last_message_preview: maybe(v.nullable(v.string())),
+});
+export type ConversationSummary = v.InferOutput<typeof conversationSummary>;
 
-export interface ReactionEntry {
+export const reactionEntry = v.object({
   /** The emoji itself or a reaction id. */
-  emoji_key: string;
-  count: number;
-  reacted_by_me: boolean;
-}
+  emoji_key: v.pipe(v.string(), v.minLength(1)),
+  count,
+  reacted_by_me: flag,
+});
+export type ReactionEntry = v.InferOutput<typeof reactionEntry>;
 
-export interface AttachmentRecord {
-  id: RecordId;
-  download_url: MediaAddress;
+export const attachmentRecord = v.object({
+  id,
+  download_url: v.string(),
   /** "view_once_" marks media that opens once, "sticker_" marks a sticker. */
-  original_filename: string;
-  detected_mime: string;
-  size_bytes: number;
-  duration_ms?: number | null;
-}
+  original_filename: text,
+  detected_mime: text,
+  size_bytes: count,
+  duration_ms: maybe(v.nullable(v.number())),
+});
+export type AttachmentRecord = v.InferOutput<typeof attachmentRecord>;
 
 export type MessageType = 'text' | 'media' | 'voice_note';
 
-/** A message as the store holds it, after the store's normaliser filled the defaults. */
-export interface MessageRecord {
-  id: RecordId;
-  conversation_id: RecordId;
-  sender_id: RecordId | null;
-  sender_username?: string;
-  sender_display_name?: string;
-  sender_avatar_url?: MediaAddress | null;
-  content: string;
-  message_type: MessageType | (string & {});
-  attachments: AttachmentRecord[];
-  reactions: ReactionEntry[];
-  reply_to_message_id: RecordId | null;
-  created_at: Timestamp;
-  is_edited: boolean;
-  delivered_count: number;
-  read_count: number;
-}
+/** A message with the defaults filled: a missing text is empty, missing lists are empty. */
+export const messageRecord = v.object({
+  id,
+  conversation_id: id,
+  sender_id: idOrNull,
+  sender_username: maybe(v.string()),
+  sender_display_name: maybe(v.string()),
+  sender_avatar_url: maybe(v.nullable(v.string())),
+  content: text,
+  message_type: openChoice<MessageType>(),
+  attachments: listOf('attachment', attachmentRecord),
+  reactions: listOf('reaction', reactionEntry),
+  reply_to_message_id: idOrNull,
+  created_at: text,
+  is_edited: flag,
+  delivered_count: count,
+  read_count: count,
+});
+export type MessageRecord = v.InferOutput<typeof messageRecord>;
 
 export type FriendStatus = 'pending' | 'accepted';
 
-export interface FriendEntry {
+export const friendEntry = v.object({
   /** The friendship id, not the peer's user id. */
-  id: RecordId;
-  peer_id: RecordId;
-  peer_username: string;
-  peer_display_name: string;
-  peer_avatar_url: MediaAddress | null;
-  peer_presence: PresenceStatus;
-  status: FriendStatus;
+  id,
+  peer_id: id,
+  peer_username: text,
+  peer_display_name: text,
+  peer_avatar_url: textOrNull,
+  peer_presence: presence,
+  status: choice(['pending', 'accepted'], 'pending'),
   /** For a pending request: sent to the signed-in user (true) or by them (false). */
-  incoming: boolean;
-}
+  incoming: flag,
+});
+export type FriendEntry = v.InferOutput<typeof friendEntry>;
 
-export interface ServerSummary {
-  id: RecordId;
-  name: string;
-  member_count: number;
-}
+export const serverSummary = v.object({ id, name: text, member_count: count });
+export type ServerSummary = v.InferOutput<typeof serverSummary>;
 
 export type ChannelKind = 'text' | 'voice';
 
-export interface VoiceParticipant {
-  user_id: RecordId;
-  channel_id: RecordId;
-  muted: boolean;
-  deafened: boolean;
-  streaming: boolean;
-  stream_resolution: string | null;
-}
+export const voiceParticipant = v.object({
+  user_id: id,
+  channel_id: id,
+  muted: flag,
+  deafened: flag,
+  streaming: flag,
+  stream_resolution: textOrNull,
+});
+export type VoiceParticipant = v.InferOutput<typeof voiceParticipant>;
 
-export interface ChannelRecord {
-  id: RecordId;
-  name: string;
+export const channelRecord = v.object({
+  id,
+  name: text,
   /** Every value other than "voice" is a text channel. */
-  kind: ChannelKind | (string & {});
+  kind: openChoice<ChannelKind>(),
   /** Carries a text channel's messages; a text channel without one cannot be opened. */
-  conversation_id?: RecordId | null;
-  voice_participants?: VoiceParticipant[];
-}
+  conversation_id: maybe(v.nullable(id)),
+  voice_participants: maybe(listOf('voice participant', voiceParticipant)),
+});
+export type ChannelRecord = v.InferOutput<typeof channelRecord>;
 
-export interface ServerMember {
-  user_id: RecordId;
-  username: string;
-  display_name: string;
+export const serverMember = v.object({
+  user_id: id,
+  username: text,
+  display_name: text,
   /** Server nickname, preferred over display_name in the server's member list. */
-  nickname?: string | null;
-  avatar_url: MediaAddress | null;
-  presence: PresenceStatus;
-}
+  nickname: maybe(v.nullable(v.string())),
+  avatar_url: textOrNull,
+  presence,
+});
+export type ServerMember = v.InferOutput<typeof serverMember>;
 
-export interface RoleRecord {
-  id: RecordId;
-  name: string;
+export const roleRecord = v.object({
+  id,
+  name: text,
   /** 0xRRGGBB. */
-  color_rgb: number;
-}
+  color_rgb: count,
+});
+export type RoleRecord = v.InferOutput<typeof roleRecord>;
 
-export interface ServerDetail {
-  id: RecordId;
-  name: string;
-  channels: ChannelRecord[];
-  members: ServerMember[];
-  roles: RoleRecord[];
-}
+export const serverDetail = v.object({
+  id,
+  name: text,
+  channels: listOf('channel', channelRecord),
+  members: listOf('server member', serverMember),
+  roles: listOf('role', roleRecord),
+});
+export type ServerDetail = v.InferOutput<typeof serverDetail>;
 
-export interface CosmeticsRecord {
-  user_id: RecordId;
-  avatar_frame_css: string | null;
-  nameplate_css: string | null;
-  chat_bubble_css: string | null;
-  badge_label: string | null;
-  custom_status_emoji: string;
-  custom_status_text: string;
-  game_activity: string;
-}
+export const cosmeticsRecord = v.object({
+  user_id: id,
+  avatar_frame_css: textOrNull,
+  nameplate_css: textOrNull,
+  chat_bubble_css: textOrNull,
+  badge_label: textOrNull,
+  custom_status_emoji: text,
+  custom_status_text: text,
+  game_activity: text,
+});
+export type CosmeticsRecord = v.InferOutput<typeof cosmeticsRecord>;
 
-export interface AudioProfile {
-  echo_cancellation: boolean;
-  noise_suppression: boolean;
-  auto_gain_control: boolean;
-  sample_rate_hz: number;
-  dtx: boolean;
-  red_fec: boolean;
-  bitrate_bps: number;
-}
+const audioProfile = v.object({
+  echo_cancellation: flag,
+  noise_suppression: flag,
+  auto_gain_control: flag,
+  sample_rate_hz: v.number(),
+  dtx: flag,
+  red_fec: flag,
+  bitrate_bps: v.number(),
+});
+export type AudioProfile = v.InferOutput<typeof audioProfile>;
 
-export interface VideoLimits {
-  max_height: number;
-  max_fps: number;
-  max_bitrate_kbps: number;
+const videoLimits = v.object({
+  max_height: v.number(),
+  max_fps: v.number(),
+  max_bitrate_kbps: v.number(),
   /** Codec names, the first preferred. */
-  preferred_codecs: string[];
-}
+  preferred_codecs: listOf('codec name', v.string()),
+});
+export type VideoLimits = v.InferOutput<typeof videoLimits>;
 
-/** Media-room token for a voice channel or a direct call. */
-export interface TokenMeta {
-  livekit_url: string;
-  token: string;
+// Handed unchanged to the peer connection, which throws on an entry without addresses.
+const iceServer = v.object({
+  urls: v.union([v.string(), v.array(v.string())]),
+  username: maybe(v.string()),
+  credential: maybe(v.string()),
+});
+
+export const tokenMeta = v.object({
+  livekit_url: v.string(),
+  token: v.string(),
   /** Handed unchanged to the peer connection; used only when not empty. */
-  ice_servers: RTCIceServer[];
-  audio_profile: AudioProfile;
-  video_limits: VideoLimits;
-}
+  ice_servers: listOf('ice server', iceServer),
+  // The room is set up from these numbers: a token without them cannot be used.
+  audio_profile: audioProfile,
+  video_limits: videoLimits,
+});
+/** Media-room token for a voice channel or a direct call. */
+export type TokenMeta = v.InferOutput<typeof tokenMeta>;

@@ -1,3 +1,4 @@
+import { decodeGatewayEvent } from './gatewayEvents';
 import type {
   CallSignalFields,
   GatewayEvent,
@@ -152,7 +153,10 @@ export class GatewayClient {
     if (parsed.type === 'pong' && typeof parsed.ts === 'number' && Number.isFinite(parsed.ts)) {
       deliver(this.pingListeners, Math.max(1, Date.now() - parsed.ts));
     }
-    deliver(this.listeners, parsed as unknown as GatewayEvent);
+    // Listeners get only what decodes: one malformed event must not reach the store, where it
+    // would throw on every later render of the conversation.
+    const event = decodeGatewayEvent(parsed);
+    if (event) deliver(this.listeners, event);
   }
 
   private startHeartbeat(): void {

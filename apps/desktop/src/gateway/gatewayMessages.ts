@@ -1,7 +1,7 @@
-import type { CosmeticsRecord, MessageRecord, PresenceStatus, RecordId } from '../api/records';
+import type { RecordId } from '../api/records';
 
-// The JSON objects that travel over the gateway, by their `type`. The service may send fields the
-// interface does not read and may leave some out; the dispatch treats every field as optional in practice.
+// The JSON objects that travel over the gateway, by their `type`. What this client sends is typed
+// here; what it receives is decoded at the edge (gatewayEvents.ts).
 
 // ---- room activities, both directions ----
 
@@ -63,47 +63,11 @@ export type GatewayOutgoing =
 
 // ---- service to client ----
 
-export type CallSignalAction = 'ring' | 'accept' | 'decline' | 'cancel';
-
-/** A member's voice state as the service reports it: what this client sends, plus whose it is. */
-export type VoiceStateEvent = { user_id: RecordId } & VoiceStateFields;
-
-export type GatewayEvent =
-  | { type: 'pong'; ts: number }
-  | { type: 'message.created'; message: MessageRecord }
-  | { type: 'message.updated'; conversation_id: RecordId; message_id: RecordId; content: string }
-  | { type: 'message.deleted'; conversation_id: RecordId; message_id: RecordId }
-  | {
-      type: 'message.reaction';
-      conversation_id: RecordId;
-      message_id: RecordId;
-      user_id: RecordId;
-      emoji_key: string;
-      action: 'add' | 'remove';
-    }
-  | { type: 'message.receipt'; conversation_id: RecordId; message_id: RecordId; state: string }
-  | { type: 'presence.update'; user_id: RecordId; status: PresenceStatus }
-  | ({ type: 'voice.state' } & VoiceStateEvent)
-  | { type: 'typing.start'; conversation_id: RecordId; user_id: RecordId }
-  | { type: 'friend.updated'; actor_id: RecordId; actor_display_name: string; status: string }
-  | { type: 'user.updated' }
-  | { type: 'user.cosmetics_updated'; cosmetics: CosmeticsRecord }
-  | { type: 'market.gift_received'; from_username: string; item_title: string; note: string }
-  | { type: 'wallet.updated'; balance_kurus: number }
-  | {
-      type: 'call.signal';
-      action: CallSignalAction;
-      conversation_id: RecordId;
-      caller_id: RecordId;
-      caller_name: string;
-      caller_avatar: string | null;
-      video: boolean;
-    }
-  | { type: 'system.update_available'; latest_version: string; download_url: string; announcement: string }
-  | { type: 'system.announcement'; title: string; message: string }
-  | { type: 'session.terminated'; reason: string }
-  | { type: 'conversation.pins_updated'; conversation_id: RecordId }
-  | { type: 'poll.updated'; conversation_id: RecordId }
-  | RoomCollabMessage;
-
-export type GatewayEventType = GatewayEvent['type'];
+// Decoded where they enter; their types come from the decoders.
+export type {
+  CallSignalAction,
+  GatewayEvent,
+  GatewayEventType,
+  RoomCollabEvent,
+  VoiceStateEvent,
+} from './gatewayEvents';

@@ -1,0 +1,123 @@
+// Building blocks of the decoders that check what the service sends where it enters. The service is
+// another system: a field of the wrong type must not reach the store or a screen, where it would throw
+// on every render. Optional fields of the wrong type become their empty value; a record without its
+// id or with a broken required field is dropped (and logged once per shape), never handed on.
+
+import * as v from 'valibot';
+
+/** A decoder: takes anything, answers the record's own shape. */
+export type Decoder<T> = v.GenericSchema<unknown, T>;
+
+/** An opaque identifier; an empty text names nothing, so it counts as missing. */
+export const id = v.pipe(v.string(), v.minLength(1));
+
+/** A text the interface shows or compares; anything but a text reads as empty. */
+export const text = v.fallback(v.string(), '');
+
+/** A number the interface shows or counts with; anything but a number reads as 0. */
+export const count = v.fallback(v.number(), 0);
+
+/** A flag; anything but a real boolean reads as false. */
+export const flag = v.fallback(v.boolean(), false);
+
+/** A text or null, such as a media address; anything else reads as null. */
+export const textOrNull = v.fallback(v.nullable(v.string()), null);
+
+/** An id or null, such as the message a reply answers; anything else reads as null. */
+export const idOrNull = v.fallback(v.nullable(id), null);
+
+/** A field the service may leave out; when it is of the wrong type it reads as left out. */
+export function maybe<S extends v.GenericSchema>(schema: S) {
+  return v.fallback(v.optional(schema), undefined);
+}
+
+/**
+ * A text with known values that the interface must still take when the service adds another one
+ * (a conversation kind, a channel kind): the known values stay visible to the type checker.
+ */
+export function openChoice<T extends string>(): Decoder<T | (string & {})> {
+  return text as Decoder<T | (string & {})>;
+}
+
+/** One of a fixed set of values; anything else reads as the given one. */
+export function choice<const T extends readonly [string, ...string[]]>(values: T, otherwise: T[number]) {
+  return v.fallback(v.picklist(values), otherwise);
+}
+
+// The first drop of each shape is logged; a flood of the same broken record writes one line.
+const reportedShapes = new Set<string>();
+
+function reportDropped(shape: string, issues: readonly v.BaseIssue<unknown>[]): void {
+  if (reportedShapes.has(shape)) return;
+  reportedShapes.add(shape);
+  const first = issues[0];
+  const where = first ? v.getDotPath(first) : null;
+  console.warn(`dropped a "${shape}" from the service that did not decode${where ? ` (at ${where})` : ''}`);
+}
+
+/** The decoded record, or null when it does not decode (then it is logged once for its shape). */
+export function decodeOrDrop<T>(shape: string, decoder: Decoder<T>, value: unknown): T | null {
+  const result = v.safeParse(decoder, value);
+  if (result.success) return result.output;
+  reportDropped(shape, result.issues);
+  return null;
+}
+
+/** The records of a list that decode, in order; the others are dropped. Anything but a list is empty. */
+export function keepDecoded<T>(shape: string, decoder: Decoder<T>, items: unknown): T[] {
+  if (!Array.isArray(items)) return [];
+  const kept: T[] = [];
+  for (const item of items) {
+    const record = decodeOrDrop(shape, decoder, item);
+    if (record !== null) kept.push(record);
+  }
+  return kept;
+}
+
+/** A list field of records: what is not a list reads as empty, and records that do not decode are left out. */
+export function listOf<T>(shape: string, decoder: Decoder<T>) {
+  // A fresh empty list for a missing field, never one shared between records.
+  return v.fallback(
+    v.pipe(
+      v.unknown(),
+      v.transform((items): T[] => keepDecoded(shape, decoder, items)),
+    ),
+    (): T[] => [],
+  );
+}
+
+/** A list field of texts: what is not a list reads as empty, and entries that are not texts are left out. */
+export const texts = v.fallback(
+  v.pipe(
+    v.unknown(),
+    v.transform((items): string[] => (Array.isArray(items) ? items.filter((item): item is string => typeof item === 'string') : [])),
+  ),
+  (): string[] => [],
+);
+
+/** Raised for an answer that does not decode: the caller treats it like any other failed request. */
+export class ContractError extends Error {
+  constructor(readonly shape: string) {
+    super(`the service's "${shape}" did not decode`);
+    this.name = 'ContractError';
+  }
+}
+
+/** The decoded answer, or a ContractError: an answer that is not its shape is a failed request. */
+export function decodeAnswer<T>(shape: string, decoder: Decoder<T>, value: unknown): T {
+  const record = decodeOrDrop(shape, decoder, value);
+  if (record === null) throw new ContractError(shape);
+  return record;
+}
+
+/**
+ * The decoded list answer. Records that do not decode are left out; an answer that is not a list at
+ * all fails, so the caller keeps what it showed rather than emptying it.
+ */
+export function decodeListAnswer<T>(shape: string, decoder: Decoder<T>, value: unknown): T[] {
+  if (!Array.isArray(value)) {
+    reportDropped(`${shape} list`, []);
+    throw new ContractError(`${shape} list`);
+  }
+  return keepDecoded(shape, decoder, value);
+}

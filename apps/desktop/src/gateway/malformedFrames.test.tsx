@@ -1,0 +1,133 @@
+// Malformed service events through the real path: socket frame -> GatewayClient -> dispatch -> store
+// -> the open conversation's list. None may freeze the conversation: a valid message after each shows.
+
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { MessageList } from '../features/conversation/MessageList';
+import { clientStore } from '../store';
+import { fakeDispatchContext, me, message, renderUi } from '../testing';
+import { installGatewayDispatch } from './dispatch';
+import { GatewayClient, type GatewaySocket } from './GatewayClient';
+
+class FrameSocket implements GatewaySocket {
+  readyState = 1;
+  onopen: GatewaySocket['onopen'] = null;
+  onmessage: GatewaySocket['onmessage'] = null;
+  onclose: GatewaySocket['onclose'] = null;
+  onerror: GatewaySocket['onerror'] = null;
+  send() {}
+  close() {}
+  receive(frame: unknown) {
+    act(() => {
+      this.onmessage?.({ data: JSON.stringify(frame) } as MessageEvent);
+    });
+  }
+}
+
+const wire = (id: string, extra: Record<string, unknown> = {}) => ({
+  id,
+  conversation_id: 'c1',
+  sender_id: 'me',
+  sender_display_name: 'Ada',
+  content: `metin ${id}`,
+  message_type: 'text',
+  created_at: '2026-01-01T10:00:00.000Z',
+  ...extra,
+});
+
+const created = (fields: Record<string, unknown>) => ({ type: 'message.created', message: fields });
+
+function setup() {
+  const s = clientStore.getState();
+  s.resetAll();
+  s.setUser(me);
+  s.setActiveServer(null, null);
+  s.setActiveConversation('c1', 'Zeynep');
+  s.setMessages('c1', [message('m0', { sender_id: 'me', content: 'ilk' })]);
+  const socket = new FrameSocket();
+  const client = new GatewayClient({ readAccessToken: () => 'tok', apiBase: () => 'http://127.0.0.1:8080', openSocket: () => socket });
+  client.connect();
+  const api = { listConversations: vi.fn(async () => []), markDelivered: vi.fn(async () => undefined), markRead: vi.fn(async () => undefined) };
+  const stop = installGatewayDispatch(client, () => fakeDispatchContext(clientStore, api).ctx);
+  const ui = renderUi(<MessageList conversationId="c1" query="" />);
+  return { socket, ui, stop, client };
+}
+
+let errors: unknown[][];
+beforeEach(() => {
+  errors = [];
+  vi.spyOn(console, 'error').mockImplementation((...args: unknown[]) => void errors.push(args));
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+const MALFORMED: [string, unknown][] = [
+  ['message.updated with an object as content', { type: 'message.updated', conversation_id: 'c1', message_id: 'm0', content: { b: 1 } }],
+  ['message.updated with a number as content', { type: 'message.updated', conversation_id: 'c1', message_id: 'm0', content: 5 }],
+  ['message.reaction with a number as emoji key', { type: 'message.reaction', conversation_id: 'c1', message_id: 'm0', user_id: 'u2', emoji_key: 5, action: 'add' }],
+  ['message.created without a message id', created({ ...wire('x'), id: undefined })],
+  ['message.created with a number as message id', created(wire('x', { id: 7 }))],
+  ['message.created without its message', { type: 'message.created' }],
+  ['message.created with content null', created(wire('x', { content: null }))],
+  ['message.created with an object as content', created(wire('x', { content: { text: 'a' } }))],
+  ['message.created with a number as content', created(wire('x', { content: 42 }))],
+  ['message.created with an array as content', created(wire('x', { content: ['a'] }))],
+  ['message.created without content', created({ ...wire('x'), content: undefined })],
+  ['attachments [null, null]', created(wire('x', { message_type: 'media', attachments: [null, null] }))],
+  [
+    'attachments whose fields are objects',
+    created(wire('x', { message_type: 'media', attachments: [{ id: {}, download_url: {}, original_filename: {}, detected_mime: {}, size_bytes: {} }] })),
+  ],
+  [
+    'an attachment whose optional fields are objects',
+    created(wire('x', { message_type: 'media', attachments: [{ id: 'a1', download_url: 'https://cdn.example/a1', original_filename: {}, detected_mime: {}, size_bytes: {} }] })),
+  ],
+  ['reactions [null, 5]', created(wire('x', { reactions: [null, 5] }))],
+  ['reactions with an object as emoji key', created(wire('x', { reactions: [{ emoji_key: {}, count: {}, reacted_by_me: 'yes' }] }))],
+  ['typing.start with an object as user', { type: 'typing.start', conversation_id: 'c1', user_id: { id: 'u2' } }],
+  ['message.receipt without ids', { type: 'message.receipt', state: 'read' }],
+];
+
+describe('malformed gateway events', () => {
+  it.each(MALFORMED)('%s leaves the conversation working: a valid message after it shows', (_name, frame) => {
+    const { socket, ui, stop } = setup();
+    socket.receive(frame);
+    socket.receive(frame);
+    socket.receive(created(wire('m-ok', { content: 'sonra gelen' })));
+
+    expect(ui.find('[data-message-id="m-ok"]')?.textContent).toContain('sonra gelen');
+    expect(ui.find('[data-message-id="m0"]')?.textContent).toContain('ilk');
+    expect(errors).toEqual([]);
+    // What reached the store has the shape the screens rely on.
+    for (const m of clientStore.getState().messagesByConv.c1) {
+      expect(typeof m.id).toBe('string');
+      expect(typeof m.content).toBe('string');
+      expect(m.attachments.every((a) => typeof a.id === 'string' && typeof a.original_filename === 'string')).toBe(true);
+      expect(m.reactions.every((r) => typeof r.emoji_key === 'string' && typeof r.count === 'number')).toBe(true);
+    }
+    stop();
+  });
+
+  it.each([
+    ['content null', { content: null }],
+    ['content missing', { content: undefined }],
+    ['content an array', { content: ['a'] }],
+  ])('a message with %s is kept with an empty text', (_name, fields) => {
+    const { socket, stop } = setup();
+    socket.receive(created(wire('m-empty', fields)));
+    const held = clientStore.getState().messagesByConv.c1.find((m) => m.id === 'm-empty');
+    expect(held).toMatchObject({ id: 'm-empty', content: '', attachments: [], reactions: [] });
+    stop();
+  });
+
+  it('drops a broken event and logs it once, however often it comes', () => {
+    const warn = vi.mocked(console.warn);
+    const { socket, stop } = setup();
+    const frame = { type: 'poll.updated', conversation_id: 12 };
+    for (let i = 0; i < 5; i += 1) socket.receive(frame);
+    expect(warn.mock.calls.filter(([text]) => String(text).includes('gateway poll.updated'))).toHaveLength(1);
+    stop();
+  });
+});
