@@ -5,7 +5,9 @@
 import { ApiError, apiErrorFromAnswer } from './apiError';
 import type { SessionTokens } from './records';
 import {
+  forgetSavedSession as forgetSavedSessionEntry,
   readSavedAccounts as readSavedAccountList,
+  rememberSavedSession as rememberSavedSessionEntry,
   removeSavedAccount as removeSavedAccountEntry,
   saveAccount as saveAccountEntry,
   type SavedAccount,
@@ -225,6 +227,10 @@ export class ServiceApiClient {
 
   removeSavedAccount = (userId: string): void => removeSavedAccountEntry(this.env.storage(), userId);
 
+  rememberSavedSession = (account: SavedAccount): void => rememberSavedSessionEntry(this.env.storage(), account);
+
+  forgetSavedSession = (userId: string): void => forgetSavedSessionEntry(this.env.storage(), userId);
+
   buildShareLink = (target: ShareLinkTarget): string =>
     buildLink(this.env.storage().getItem(PAGES_MANIFEST_URL_KEY), target);
 
@@ -340,5 +346,7 @@ export const {
   readSavedAccounts,
   saveAccount,
   removeSavedAccount,
+  rememberSavedSession,
+  forgetSavedSession,
   buildShareLink,
 } = serviceApiClient;

@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import {
   SAVED_ACCOUNTS_KEY,
+  forgetSavedSession,
+  hasSavedSession,
   readSavedAccounts,
+  rememberSavedSession,
   removeSavedAccount,
   saveAccount,
   type SavedAccount,
@@ -61,5 +64,24 @@ describe('saved accounts', () => {
     const storage = new MemoryStorage();
     storage.setItem(SAVED_ACCOUNTS_KEY, JSON.stringify([null, { userId: 7 }, account('1'), 'x']));
     expect(readSavedAccounts(storage)).toEqual([account('1')]);
+  });
+
+  it('drops a signed-out account\'s tokens and keeps its chip where it was', () => {
+    const storage = storageWith('1', '2', '3');
+    forgetSavedSession(storage, '2');
+    forgetSavedSession(storage, 'missing');
+    expect(ids(storage)).toEqual(['3', '2', '1']);
+    const entries = readSavedAccounts(storage);
+    expect(entries.map(hasSavedSession)).toEqual([true, false, true]);
+    expect(entries[1]).toEqual({ ...account('2'), accessToken: '', refreshToken: '' });
+  });
+
+  it('keeps an account\'s newest tokens in its entry without moving it, and adds an account that has none', () => {
+    const storage = storageWith('1', '2', '3');
+    rememberSavedSession(storage, account('1', '-renewed'));
+    expect(ids(storage)).toEqual(['3', '2', '1']);
+    expect(readSavedAccounts(storage)[2]).toEqual({ ...account('1'), accessToken: 'a-1-renewed', refreshToken: 'r-1-renewed' });
+    rememberSavedSession(storage, account('9'));
+    expect(ids(storage)).toEqual(['9', '3', '2', '1']);
   });
 });

@@ -48,3 +48,34 @@ export function removeSavedAccount(storage: Storage, userId: string): void {
     readSavedAccounts(storage).filter((entry) => entry.userId !== userId),
   );
 }
+
+/** Whether the entry still holds a session to switch to; a signed-out account keeps its chip only. */
+export function hasSavedSession(account: SavedAccount): boolean {
+  return account.accessToken !== '' && account.refreshToken !== '';
+}
+
+/**
+ * Keeps the newest tokens of an account in its entry, where it stands in the list, so switching back
+ * spends the refresh token the service holds now, not one it has since replaced. An account that has
+ * no entry yet gets one at the front.
+ */
+export function rememberSavedSession(storage: Storage, account: SavedAccount): void {
+  const accounts = readSavedAccounts(storage);
+  const index = accounts.findIndex((entry) => entry.userId === account.userId);
+  if (index < 0) {
+    saveAccount(storage, account);
+    return;
+  }
+  accounts[index] = { ...accounts[index], accessToken: account.accessToken, refreshToken: account.refreshToken };
+  writeSavedAccounts(storage, accounts);
+}
+
+/** Drops a signed-out account's tokens from its entry; the entry itself stays for the next sign-in. */
+export function forgetSavedSession(storage: Storage, userId: string): void {
+  const accounts = readSavedAccounts(storage);
+  if (!accounts.some((entry) => entry.userId === userId)) return;
+  writeSavedAccounts(
+    storage,
+    accounts.map((entry) => (entry.userId === userId ? { ...entry, accessToken: '', refreshToken: '' } : entry)),
+  );
+}

@@ -1,7 +1,8 @@
 // Sign-out and the account switch wired to the page's single instances.
 
-import { clearTokens, readTokens, storeTokens } from '../api/client';
-import { failureText } from '../api/apiError';
+import { clearTokens, forgetSavedSession, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../api/client';
+import { failureText, isApiError } from '../api/apiError';
+import { setSignInHint } from '../features/auth/signInHint';
 import { serviceEndpoints } from '../api/endpoints';
 import { gatewayClient } from '../gateway';
 import { toneSynth } from '../media/ToneSynth';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError, failureText } from '../api/apiError';
+import { ApiError, failureText, isApiError } from '../api/apiError';
 import type { UserRecord } from '../api/records';
 import { endSession, signOut, switchAccount, type SessionDeps } from './session';
 
@@ -9,7 +9,7 @@ interface World {
   finishLeaving: () => void;
 }
 
-function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserRecord | Error; roomHangs?: boolean } = {}) {
+function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserRecord | Error; roomHangs?: boolean; renewsTo?: string } = {}) {
   const world: World = { log: [], tokens: { accessToken: 'old-a', refreshToken: 'old-r' }, finishLeaving: () => undefined };
   const log = (entry: string) => world.log.push(entry);
   const deps: SessionDeps = {
@@ -45,8 +45,15 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
     getMe: async () => {
       log('getMe');
       if (options.me instanceof Error) throw options.me;
+      // The service client renews an expired access token on its way.
+      if (options.renewsTo) world.tokens = { accessToken: `${options.renewsTo}-a`, refreshToken: `${options.renewsTo}-r` };
       return options.me ?? ({ id: 'u2', username: 'bora' } as UserRecord);
     },
+    currentUser: () => ({ id: 'u1', username: 'ada', display_name: 'Ada' }),
+    rememberSavedSession: (account) => log(`remember ${account.userId} ${account.username} ${account.accessToken} ${account.refreshToken}`),
+    forgetSavedSession: (userId) => log(`forget ${userId}`),
+    askToSignIn: (username) => log(`sign in as ${username}`),
+    isRefusal: (error) => isApiError(error) && error.status === 401,
     clearAccountData: () => log('clear account data'),
     setUser: (user) => log(`setUser ${user.id}`),
     closeModal: () => log('close modal'),
@@ -61,12 +68,12 @@ describe('sign-out', () => {
     [
       'with push-to-talk on',
       { ptt: true },
-      ['logout', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
     ],
     [
       'with push-to-talk off, and a service that cannot be reached',
       { logoutFails: true },
-      ['logout', 'stop ringing', 'clear call overlays', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
     ],
   ])('%s', async (_name, options, expected) => {
     const { deps, world } = fakeDeps(options);
@@ -89,6 +96,7 @@ describe('sign-out', () => {
     const { deps, world } = fakeDeps({ roomHangs: true, ptt: true });
     await endSession(deps, { logout: false, waitForRoom: false });
     expect(world.log).toEqual([
+      'forget u1',
       'stop ringing',
       'clear call overlays',
       'configure_ptt false Mouse5',
@@ -101,14 +109,16 @@ describe('sign-out', () => {
 });
 
 describe('account switch', () => {
-  const chosen = { accessToken: 'new-a', refreshToken: 'new-r' };
+  const chosen = { userId: 'u2', username: 'bora', displayName: 'Bora', accessToken: 'new-a', refreshToken: 'new-r' };
 
-  it('lets the previous account go only after the chosen one answered', async () => {
-    const { deps, world } = fakeDeps({ ptt: true });
+  it('lets the previous account go only after the chosen one answered, and keeps both sessions saved', async () => {
+    const { deps, world } = fakeDeps({ ptt: true, renewsTo: 'renewed' });
     await expect(switchAccount(deps, chosen)).resolves.toBe(true);
     expect(world.log).toEqual([
       'store new-a',
       'getMe',
+      'remember u1 ada old-a old-r',
+      'remember u2 bora renewed-a renewed-r',
       'stop ringing',
       'clear call overlays',
       'leave room',
@@ -118,11 +128,29 @@ describe('account switch', () => {
       'close modal',
       'toast success @bora hesabına geçildi!',
     ]);
-    expect(world.tokens).toEqual({ accessToken: 'new-a', refreshToken: 'new-r' });
+    expect(world.tokens).toEqual({ accessToken: 'renewed-a', refreshToken: 'renewed-r' });
+  });
+
+  const setAside = ['remember u1 ada old-a old-r', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'sign in as bora', 'reset all'];
+
+  it.each([
+    ['an entry whose account signed out', { ...chosen, accessToken: '', refreshToken: '' }, {}, setAside],
+    [
+      'tokens the service refuses after their renewal',
+      chosen,
+      { me: new ApiError(401, 'invalid_token', 'Oturum geçersiz veya süresi dolmuş.') },
+      ['store new-a', 'getMe', 'forget u2', ...setAside],
+    ],
+  ])('%s: keeps the current session saved, unrevoked, and asks for that account\'s password', async (_name, entry, options, expected) => {
+    const { deps, world } = fakeDeps({ ptt: true, ...options });
+    await expect(switchAccount(deps, entry)).resolves.toBe(false);
+    expect(world.log).toEqual(expected);
+    expect(world.log).not.toContain('logout');
+    expect(world.tokens).toEqual({ accessToken: null, refreshToken: null });
   });
 
   it.each([
-    ['a refused account shows the service message', new ApiError(401, 'invalid_token', 'Oturum süresi doldu.'), 'toast error Oturum süresi doldu.'],
+    ['a failing service shows its message', new ApiError(503, 'unavailable', 'Bakımdayız.'), 'toast error Bakımdayız.'],
     ['an unreachable service shows the fixed text', new TypeError('Failed to fetch'), 'toast error Hesaba geçilemedi.'],
   ])('%s and brings the previous tokens back', async (_name, failure, toast) => {
     const { deps, world } = fakeDeps({ me: failure });

@@ -2,6 +2,7 @@
 // account had running (a ringing call, the media room, push-to-talk in the host) so nothing of it
 // outlives the account.
 
+import { hasSavedSession, type SavedAccount } from '../api/savedAccounts';
 import type { UserRecord } from '../api/records';
 import type { ToastKind } from '../store';
 
@@ -19,6 +20,16 @@ export interface SessionDeps {
   clearTokens(): void;
   resetAll(): void;
   getMe(): Promise<UserRecord>;
+  /** The signed-in account, read before anything of it is let go. */
+  currentUser(): Pick<UserRecord, 'id' | 'username' | 'display_name'> | null;
+  /** Stores an account's newest tokens in its saved entry (making one when it has none). */
+  rememberSavedSession(account: SavedAccount): void;
+  /** Empties a signed-out account's tokens in its saved entry; the entry stays. */
+  forgetSavedSession(userId: string): void;
+  /** Starts the next sign-in screen with this user name in its field. */
+  askToSignIn(username: string): void;
+  /** Whether the service refused the tokens themselves, as opposed to not answering. */
+  isRefusal(error: unknown): boolean;
   /** Drops the previous account's conversations, messages and open conversation. */
   clearAccountData(): void;
   setUser(user: UserRecord): void;
@@ -46,6 +57,10 @@ function releasePushToTalk(deps: SessionDeps): void {
  * wait for the media room; a session the service has already ended does neither.
  */
 export async function endSession(deps: SessionDeps, options: { logout: boolean; waitForRoom: boolean }): Promise<void> {
+  const user = deps.currentUser();
+  // The session is over on the service's side (or about to be): its tokens are no use to a later
+  // switch, and holding them would only make the switch fail.
+  if (user) deps.forgetSavedSession(user.id);
   if (options.logout) {
     try {
       await deps.logout();
@@ -62,22 +77,59 @@ export async function endSession(deps: SessionDeps, options: { logout: boolean; 
   deps.resetAll();
 }
 
+/** The signed-in account's tokens go back into its saved entry, so a later switch finds them live. */
+function keepCurrentSession(deps: SessionDeps, tokens: { accessToken: string | null; refreshToken: string | null }): void {
+  const user = deps.currentUser();
+  if (!user || tokens.accessToken === null || tokens.refreshToken === null) return;
+  deps.rememberSavedSession({
+    userId: user.id,
+    username: user.username,
+    displayName: user.display_name,
+    accessToken: tokens.accessToken,
+    refreshToken: tokens.refreshToken,
+  });
+}
+
+/**
+ * The chosen account has no session to switch to: the current one is put aside unrevoked (its
+ * tokens kept in its saved entry) and the sign-in screen asks for the chosen account's password.
+ */
+async function setAsideForSignIn(deps: SessionDeps, tokens: { accessToken: string | null; refreshToken: string | null }, username: string): Promise<void> {
+  keepCurrentSession(deps, tokens);
+  dropCalls(deps);
+  releasePushToTalk(deps);
+  await deps.leaveMediaRoom().catch(() => undefined);
+  deps.disconnectGateway();
+  deps.clearTokens();
+  deps.askToSignIn(username);
+  deps.resetAll();
+}
+
 export const signOut = (deps: SessionDeps) => endSession(deps, { logout: true, waitForRoom: true });
 
 /**
  * Switches to a saved account. The previous account is let go only once the chosen one has
- * answered; if it does not, the previous tokens come back and the user stays where they were.
+ * answered, and its tokens stay in its saved entry for the way back. An entry without a session,
+ * or whose tokens the service refuses even after their renewal, leads to the sign-in screen with
+ * its user name filled in; an unreachable service brings the previous tokens back and the user
+ * stays where they were.
  */
-export async function switchAccount(
-  deps: SessionDeps,
-  account: { accessToken: string; refreshToken: string },
-): Promise<boolean> {
+export async function switchAccount(deps: SessionDeps, account: SavedAccount): Promise<boolean> {
   const previous = deps.readTokens();
+  if (!hasSavedSession(account)) {
+    await setAsideForSignIn(deps, previous, account.username);
+    return false;
+  }
   deps.storeTokens(account.accessToken, account.refreshToken);
   let user: UserRecord;
   try {
     user = await deps.getMe();
   } catch (error) {
+    if (deps.isRefusal(error)) {
+      deps.forgetSavedSession(account.userId);
+      await setAsideForSignIn(deps, previous, account.username);
+      return false;
+    }
     if (previous.accessToken !== null && previous.refreshToken !== null) {
       deps.storeTokens(previous.accessToken, previous.refreshToken);
     } else {
@@ -85,6 +137,12 @@ export async function switchAccount(
     }
     deps.showToast('error', deps.failureText(error, SWITCH_FAILED_TEXT));
     return false;
+  }
+  keepCurrentSession(deps, previous);
+  // Asking who the tokens belong to may have renewed them: the entry keeps the pair now stored.
+  const chosen = deps.readTokens();
+  if (chosen.accessToken !== null && chosen.refreshToken !== null) {
+    deps.rememberSavedSession({ userId: user.id, username: user.username, displayName: user.display_name, accessToken: chosen.accessToken, refreshToken: chosen.refreshToken });
   }
   dropCalls(deps);
   await deps.leaveMediaRoom().catch(() => undefined);

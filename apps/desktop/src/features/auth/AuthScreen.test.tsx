@@ -19,6 +19,7 @@ const services = vi.hoisted(() => ({
 vi.mock('./authServices', () => ({ authServices: services }));
 
 const { AuthScreen } = await import('./AuthScreen');
+const { setSignInHint } = await import('./signInHint');
 const { USERNAME_CHECK_DELAY_MS } = await import('./useAuthEffects');
 
 let host: HTMLElement;
@@ -98,6 +99,18 @@ describe('sign-in', () => {
     await click(button('Ban Açma Talebini İlet'));
     expect(services.showToast).toHaveBeenCalledWith('error', 'Ban açma talebi gönderilemedi.');
     expect(button('Ban Açma Talebini İlet')).toBeDefined();
+  });
+
+  it('starts with the hinted user name once, for the account the user chose to switch to', async () => {
+    expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
+    setSignInHint('demo');
+    await act(() => render(null, host));
+    await act(() => render(<AuthScreen />, host));
+    expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('demo');
+    expect(byPlaceholder('Şifreni gir').value).toBe('');
+    await act(() => render(null, host));
+    await act(() => render(<AuthScreen />, host));
+    expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
   });
 
   it('keeps the password and its eye across the tabs', async () => {

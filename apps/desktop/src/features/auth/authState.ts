@@ -3,6 +3,7 @@
 // the sign-in and registration forms).
 
 import { useCallback, useState } from 'preact/hooks';
+import { takeSignInHint } from './signInHint';
 
 export type AuthMode = 'login' | 'register' | 'verify' | 'reset';
 
@@ -83,7 +84,7 @@ export const INITIAL_AUTH_STATE: AuthState = {
 export type PatchAuthState = (patch: Partial<AuthState> | ((state: AuthState) => Partial<AuthState>)) => void;
 
 export function useAuthState(): [AuthState, PatchAuthState] {
-  const [state, setState] = useState(INITIAL_AUTH_STATE);
+  const [state, setState] = useState<AuthState>(() => ({ ...INITIAL_AUTH_STATE, identifier: takeSignInHint() }));
   const patch = useCallback<PatchAuthState>(
     (change) => setState((current) => ({ ...current, ...(typeof change === 'function' ? change(current) : change) })),
     [],
