@@ -66,6 +66,7 @@ export class GatewayClient {
   private pingTimer: ReturnType<typeof setInterval> | null = null;
   private readonly listeners = new Set<GatewayListener>();
   private readonly pingListeners = new Set<PingListener>();
+  private readonly openListeners = new Set<() => void>();
   private shouldReconnect = false;
 
   constructor(private readonly env: GatewayEnvironment) {}
@@ -85,7 +86,10 @@ export class GatewayClient {
       return;
     }
     this.socket = socket;
-    socket.onopen = () => this.startHeartbeat();
+    socket.onopen = () => {
+      this.startHeartbeat();
+      deliver(this.openListeners, undefined);
+    };
     socket.onmessage = (ev) => this.handleMessage(ev.data);
     socket.onclose = () => {
       if (this.socket !== socket) return;
@@ -104,6 +108,17 @@ export class GatewayClient {
     this.listeners.add(listener);
     return () => {
       this.listeners.delete(listener);
+    };
+  }
+
+  /**
+   * The listener hears every opened connection, the first and each reconnection; what the service
+   * sent while the connection was down is not replayed, so listeners catch up on their own.
+   */
+  onOpen(listener: () => void): () => void {
+    this.openListeners.add(listener);
+    return () => {
+      this.openListeners.delete(listener);
     };
   }
 
