@@ -1,7 +1,8 @@
 import { useState } from 'react';
 import { Button, TextInput } from '../../ui';
 import type { MarketSummary } from './moderationTypes';
-import { NEW_ITEM_FORM, publishMarketItem, type NewItemForm } from './staffActions';
+import { moderationActions } from './pageModeration';
+import { NEW_ITEM_FORM, type NewItemForm } from './staffRows';
 
 const CATEGORIES = [
   ['avatar_frame', 'Avatar Çerçevesi'],
@@ -33,7 +34,7 @@ function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
         if (sending) return;
         setSending(true);
         try {
-          if (await publishMarketItem(form)) {
+          if (await moderationActions.publishMarketItem(form)) {
             set({ title: '', description: '' });
             await onAdded();
           }

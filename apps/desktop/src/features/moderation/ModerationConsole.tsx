@@ -12,7 +12,7 @@ import type { BanAppealRecord, ModerationReport } from './moderationTypes';
 import { OverviewTab } from './OverviewTab';
 import { ReportsTab } from './ReportsTab';
 import { ServersTab } from './ServersTab';
-import { actOnReport, decideAppeal, verifyChain } from './staffActions';
+import { moderationActions } from './pageModeration';
 import { useConsoleData } from './useConsoleData';
 import { useMemberPanel } from './useMemberPanel';
 import { UsersTab } from './UsersTab';
@@ -32,18 +32,18 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
 
   const onDecide = useCallback(
     async (appeal: BanAppealRecord, decision: AppealDecision) => {
-      if (await decideAppeal(view, appeal, decision)) await reload('appeals');
+      if (await moderationActions.decideAppeal(view, appeal, decision)) await reload('appeals');
     },
     [view, reload],
   );
   const onAct = useCallback(
     async (report: ModerationReport, action: ReportAction) => {
-      if (await actOnReport(report, action)) await reload('reports');
+      if (await moderationActions.actOnReport(report, action)) await reload('reports');
     },
     [reload],
   );
   const onVerify = useCallback(async () => {
-    const verdict = await verifyChain(view);
+    const verdict = await moderationActions.verifyChain(view);
     if (verdict) data.patchSlots({ verdict });
   }, [view, data]);
 

@@ -2,7 +2,7 @@ import Megaphone from 'lucide-react/icons/megaphone';
 import { useState } from 'react';
 import { Button, TextInput } from '../../ui';
 import type { AdminOverview } from './moderationTypes';
-import { sendBroadcast } from './staffActions';
+import { moderationActions } from './pageModeration';
 
 function overviewCards(o: AdminOverview) {
   return [
@@ -26,7 +26,7 @@ function BroadcastForm() {
         if (sending) return;
         setSending(true);
         try {
-          if (await sendBroadcast(title, message)) {
+          if (await moderationActions.sendBroadcast(title, message)) {
             setTitle('');
             setMessage('');
           }

@@ -2,7 +2,7 @@ import Flag from 'lucide-react/icons/flag';
 import { Button, EmptyState } from '../../ui';
 import type { ReportAction } from '../../api/endpoints';
 import type { ModerationReport } from './moderationTypes';
-import { reportActionsFor } from './staffActions';
+import { reportActionsFor } from './staffRows';
 import { reportHead, reporterLine } from './staffDisplay';
 
 export function ReportsTab({

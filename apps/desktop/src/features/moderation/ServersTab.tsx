@@ -1,7 +1,7 @@
 import ServerIcon from 'lucide-react/icons/server';
 import { Button } from '../../ui';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
-import { closeServer } from './staffActions';
+import { moderationActions } from './pageModeration';
 import type { useMemberPanel } from './useMemberPanel';
 
 export interface ServersTabProps {
@@ -49,7 +49,7 @@ export function ServersTab({ servers, panel, onReload }: ServersTabProps) {
               size="sm"
               variant="danger"
               onClick={async () => {
-                if (!(await closeServer(server))) return;
+                if (!(await moderationActions.closeServer(server))) return;
                 panel.close();
                 await onReload();
               }}

@@ -1,7 +1,8 @@
 import Search from 'lucide-react/icons/search';
 import type { SystemRole, UserRecord } from '../../api/records';
 import { Button, TextInput } from '../../ui';
-import { changeUserRole, runUserControl, type UserControl } from './staffActions';
+import { moderationActions } from './pageModeration';
+import type { UserControl } from './staffRows';
 import { accountStatusLabel } from './staffDisplay';
 import { TONE_TEXT } from './toneClasses';
 
@@ -21,7 +22,7 @@ export interface UsersTabProps {
 function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<void> }) {
   const status = accountStatusLabel(user.account_status);
   const run = async (control: UserControl) => {
-    if (await runUserControl(user, control)) await onReload();
+    if (await moderationActions.runUserControl(user, control)) await onReload();
   };
   const active = user.account_status === 'active';
   return (
@@ -44,7 +45,7 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
           onChange={(event) => {
             const role = event.currentTarget.value as SystemRole;
             // Loads again after a failure too, so the choice falls back to the role the user really has.
-            void changeUserRole(user, role).then(onReload);
+            void moderationActions.changeUserRole(user, role).then(onReload);
           }}
           class="t-input rounded-lg px-2 py-1.5 text-xs"
         >

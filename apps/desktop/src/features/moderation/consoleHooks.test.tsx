@@ -2,30 +2,35 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import type { AdminServerMember, AdminServerRow } from './moderationTypes';
+import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
 import { deferred } from '../../testing/deferred';
+import { createModerationActions, type ModerationActions } from './moderationActions';
+import type { AdminServerMember, AdminServerRow } from './moderationTypes';
+import { useConsoleData } from './useConsoleData';
+import { useMemberPanel } from './useMemberPanel';
 
-const services = vi.hoisted(() => {
-  const names = [
-    'adminOverview', 'adminListUsers', 'adminUpdateUser', 'adminAdjustUserWallet', 'adminRevokeUserSessions', 'adminBroadcast',
-    'adminMarketSummary', 'adminCreateMarketItem', 'adminListServers', 'adminListServerMembers', 'adminAssignServerRole',
-    'adminRemoveServerRole', 'adminDeleteServer', 'adminListBanAppeals', 'listBanAppealsMod', 'adminResolveBanAppeal',
-    'resolveBanAppealMod', 'adminListReports', 'listAdminReports', 'adminResolveReport', 'adminListAuditLogs',
-    'adminVerifyAuditChain', 'verifyAuditChain', 'setModal', 'showToast',
-  ] as const;
-  return Object.fromEntries(names.map((name) => [name, vi.fn()])) as Record<(typeof names)[number], ReturnType<typeof vi.fn>>;
-});
-vi.mock('./moderationServices', async (original) => ({ ...(await original<object>()), moderationServices: services }));
+const ROUTES = [
+  'adminOverview', 'adminListUsers', 'adminUpdateUser', 'adminAdjustUserWallet', 'adminRevokeUserSessions', 'adminBroadcast',
+  'adminMarketSummary', 'adminCreateMarketItem', 'adminListServers', 'adminListServerMembers', 'adminAssignServerRole',
+  'adminRemoveServerRole', 'adminDeleteServer', 'adminListBanAppeals', 'listBanAppealsMod', 'adminResolveBanAppeal',
+  'resolveBanAppealMod', 'adminListReports', 'listAdminReports', 'adminResolveReport', 'adminListAuditLogs',
+  'adminVerifyAuditChain', 'verifyAuditChain',
+] as const;
 
-const { useConsoleData } = await import('./useConsoleData');
-const { useMemberPanel } = await import('./useMemberPanel');
-const { actOnReport, decideAppeal, verifyChain } = await import('./staffActions');
-
+let api: FakeEndpoints;
+let actions: ModerationActions;
+let toasts: ReturnType<typeof recordToasts>;
+/** The mock behind one route of the fake service. */
+const route = (name: (typeof ROUTES)[number]) => vi.mocked(api[name] as (...args: unknown[]) => Promise<unknown>);
 let host: HTMLElement;
 const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
 
 beforeEach(() => {
-  Object.values(services).forEach((fn) => fn.mockReset().mockResolvedValue([]));
+  // Every route answers an empty list unless a test says otherwise.
+  api = fakeEndpoints(Object.fromEntries(ROUTES.map((name) => [name, async () => []])));
+  const { store } = makeStore();
+  toasts = recordToasts(store);
+  actions = createModerationActions({ api, store });
   host = document.createElement('div');
 });
 afterEach(() => act(() => render(null, host)));
@@ -34,19 +39,17 @@ describe('console loader', () => {
   let data: ReturnType<typeof useConsoleData>;
   const mount = async (view: 'admin' | 'moderator') => {
     function Probe() {
-      data = useConsoleData(view);
+      data = useConsoleData(view, actions);
       return null;
     }
     await act(() => render(<Probe />, host));
     await flush();
   };
   const adminPanelCalls = () =>
-    Object.entries(services)
-      .filter(([name, fn]) => name.startsWith('admin') && fn.mock.calls.length > 0)
-      .map(([name]) => name);
+    ROUTES.filter((name) => name.startsWith('admin') && route(name).mock.calls.length > 0);
 
   it('a moderator starts on appeals and reaches no admin-panel route on any tab', async () => {
-    services.listAdminReports.mockResolvedValue([{ id: 'r1', target_type: 'user', reason_code: 'spam', reporter_id: 'usr_7' }]);
+    route('listAdminReports').mockResolvedValue([{ id: 'r1', target_type: 'user', reason_code: 'spam', reporter_id: 'usr_7' }]);
     await mount('moderator');
     expect(data.tab).toBe('appeals');
     for (const tab of ['users', 'overview', 'market', 'servers', 'reports', 'audit'] as const) {
@@ -54,7 +57,7 @@ describe('console loader', () => {
       await flush();
     }
     expect(adminPanelCalls()).toEqual([]);
-    expect(services.listBanAppealsMod).toHaveBeenCalledTimes(1);
+    expect(route('listBanAppealsMod')).toHaveBeenCalledTimes(1);
     expect(data.slots.reports).toEqual([
       { id: 'r1', target_type: 'user', reason_code: 'spam', reporter_username: 'usr_7', reported_content_preview: null },
     ]);
@@ -63,27 +66,27 @@ describe('console loader', () => {
   it('keeps the list of the newest search when an earlier one answers last', async () => {
     await mount('admin');
     const first = deferred<unknown[]>();
-    services.adminListUsers.mockReturnValueOnce(first.promise).mockResolvedValueOnce([{ id: 'u2', username: 'zeynep' }]);
+    route('adminListUsers').mockReturnValueOnce(first.promise).mockResolvedValueOnce([{ id: 'u2', username: 'zeynep' }]);
     act(() => data.setSearch('z'));
     act(() => data.setSearch('ze'));
     await flush();
     first.resolve([{ id: 'u1', username: 'zz-stale' }]);
     await flush();
-    expect(services.adminListUsers.mock.calls.slice(-2)).toEqual([['z'], ['ze']]);
+    expect(route('adminListUsers').mock.calls.slice(-2)).toEqual([[{ q: 'z' }], [{ q: 'ze' }]]);
     expect(data.slots.users).toEqual([{ id: 'u2', username: 'zeynep' }]);
     act(() => data.setSearch('   '));
     await flush();
-    expect(services.adminListUsers).toHaveBeenLastCalledWith(undefined);
+    expect(route('adminListUsers')).toHaveBeenLastCalledWith({ q: undefined });
   });
 
   it('a failed load keeps the slot and says so', async () => {
     await mount('admin');
-    services.adminListServers.mockResolvedValueOnce([{ id: 's1' }]).mockRejectedValueOnce(new TypeError('network'));
+    route('adminListServers').mockResolvedValueOnce([{ id: 's1' }]).mockRejectedValueOnce(new TypeError('network'));
     act(() => data.setTab('servers'));
     await flush();
     await act(() => data.reload('servers'));
     expect(data.slots.servers).toEqual([{ id: 's1' }]);
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Yönetici verileri alınamadı.');
+    expect(toasts.at(-1)).toEqual(['error', 'Yönetici verileri alınamadı.']);
   });
 });
 
@@ -94,7 +97,7 @@ describe('member panel', () => {
 
   beforeEach(async () => {
     function Probe() {
-      panel = useMemberPanel();
+      panel = useMemberPanel(actions);
       return null;
     }
     await act(() => render(<Probe />, host));
@@ -102,7 +105,7 @@ describe('member panel', () => {
 
   it('drops members of a server the panel no longer shows, and starts empty', async () => {
     const slowA = deferred<AdminServerMember[]>();
-    services.adminListServerMembers.mockReturnValueOnce(slowA.promise).mockResolvedValueOnce([member(['r1'])]);
+    route('adminListServerMembers').mockReturnValueOnce(slowA.promise).mockResolvedValueOnce([member(['r1'])]);
     act(() => panel.open(server('A')));
     act(() => panel.open(server('B')));
     expect(panel.members).toEqual([]);
@@ -114,16 +117,16 @@ describe('member panel', () => {
   });
 
   it('a role toggle names the server it was made on; a refused one says so and shows the roles again', async () => {
-    services.adminListServerMembers.mockResolvedValue([member([])]);
+    route('adminListServerMembers').mockResolvedValue([member([])]);
     act(() => panel.open(server('B')));
     await flush();
-    services.adminAssignServerRole.mockRejectedValueOnce(new ApiError(404, 'not_found', 'Üye bulunamadı.'));
+    route('adminAssignServerRole').mockRejectedValueOnce(new ApiError(404, 'not_found', 'Üye bulunamadı.'));
     await act(() => panel.toggleRole('B', member([]), 'r1'));
-    expect(services.adminAssignServerRole).toHaveBeenCalledWith('B', 'u1', 'r1');
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Üye bulunamadı.');
-    expect(services.adminListServerMembers).toHaveBeenCalledTimes(2);
+    expect(route('adminAssignServerRole')).toHaveBeenCalledWith('B', 'u1', 'r1');
+    expect(toasts.at(-1)).toEqual(['error', 'Üye bulunamadı.']);
+    expect(route('adminListServerMembers')).toHaveBeenCalledTimes(2);
     await act(() => panel.toggleRole('B', member(['r1']), 'r1'));
-    expect(services.adminRemoveServerRole).toHaveBeenCalledWith('B', 'u1', 'r1');
+    expect(route('adminRemoveServerRole')).toHaveBeenCalledWith('B', 'u1', 'r1');
   });
 });
 
@@ -134,28 +137,28 @@ describe('staff actions', () => {
   it.each([
     ['admin', 'adminResolveBanAppeal', 'approve', 'success'],
     ['moderator', 'resolveBanAppealMod', 'reject', 'info'],
-  ] as const)('a %s decides through %s and shows the answer', async (view, route, decision, kind) => {
-    services[route].mockResolvedValue({ message: 'Tamam' });
-    expect(await decideAppeal(view, appeal, decision)).toBe(true);
-    expect(services[route]).toHaveBeenCalledWith('a1', decision);
-    expect(services.showToast).toHaveBeenLastCalledWith(kind, 'Tamam');
+  ] as const)('a %s decides through %s and shows the answer', async (view, via, decision, kind) => {
+    route(via).mockResolvedValue({ message: 'Tamam' });
+    expect(await actions.decideAppeal(view, appeal, decision)).toBe(true);
+    expect(route(via)).toHaveBeenCalledWith('a1', decision);
+    expect(toasts.at(-1)).toEqual([kind, 'Tamam']);
   });
 
   it('failed decisions and report actions show the service message and load nothing', async () => {
-    services.adminResolveBanAppeal.mockRejectedValue(new ApiError(409, 'already_resolved', 'Bu itiraz zaten sonuçlandı.'));
-    expect(await decideAppeal('admin', appeal, 'approve')).toBe(false);
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Bu itiraz zaten sonuçlandı.');
-    services.adminResolveReport.mockRejectedValue(new ApiError(403, 'forbidden', 'Yetkin yok.'));
-    expect(await actOnReport(report, 'delete_message')).toBe(false);
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Yetkin yok.');
+    route('adminResolveBanAppeal').mockRejectedValue(new ApiError(409, 'already_resolved', 'Bu itiraz zaten sonuçlandı.'));
+    expect(await actions.decideAppeal('admin', appeal, 'approve')).toBe(false);
+    expect(toasts.at(-1)).toEqual(['error', 'Bu itiraz zaten sonuçlandı.']);
+    route('adminResolveReport').mockRejectedValue(new ApiError(403, 'forbidden', 'Yetkin yok.'));
+    expect(await actions.actOnReport(report, 'delete_message')).toBe(false);
+    expect(toasts.at(-1)).toEqual(['error', 'Yetkin yok.']);
   });
 
   it('a broken chain is an error toast, a failed check keeps no verdict', async () => {
-    services.verifyAuditChain.mockResolvedValueOnce({ intact: false, checked_entries: 3, broken_at_id: 42 });
-    expect(await verifyChain('moderator')).toEqual({ intact: false, checked_entries: 3, broken_at_id: 42 });
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Uyarı: #42 kaydında tutarsızlık!');
-    services.adminVerifyAuditChain.mockRejectedValueOnce(new ApiError(500, 'x', 'ayrıntı'));
-    expect(await verifyChain('admin')).toBeNull();
-    expect(services.showToast).toHaveBeenLastCalledWith('error', 'Erişim kayıt zinciri doğrulanamadı.');
+    route('verifyAuditChain').mockResolvedValueOnce({ intact: false, checked_entries: 3, broken_at_id: 42 });
+    expect(await actions.verifyChain('moderator')).toEqual({ intact: false, checked_entries: 3, broken_at_id: 42 });
+    expect(toasts.at(-1)).toEqual(['error', 'Uyarı: #42 kaydında tutarsızlık!']);
+    route('adminVerifyAuditChain').mockRejectedValueOnce(new ApiError(500, 'x', 'ayrıntı'));
+    expect(await actions.verifyChain('admin')).toBeNull();
+    expect(toasts.at(-1)).toEqual(['error', 'Erişim kayıt zinciri doğrulanamadı.']);
   });
 });

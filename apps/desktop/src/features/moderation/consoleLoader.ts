@@ -4,7 +4,6 @@
 import type { AuditChainVerdict } from '../../api/endpoints';
 import type { UserRecord } from '../../api/records';
 import type { ConsoleTab, ConsoleView } from './consoleTabs';
-import type { ModerationServices } from './moderationServices';
 import type {
   AdminOverview,
   AdminServerRow,
@@ -50,9 +49,22 @@ export function userQuery(search: string): string | undefined {
   return q === '' ? undefined : q;
 }
 
+/** The reads the console's tabs make, with the answers' types pinned. */
+export interface ConsoleReads {
+  adminOverview(): Promise<AdminOverview>;
+  adminListUsers(q: string | undefined): Promise<UserRecord[]>;
+  adminMarketSummary(): Promise<MarketSummary>;
+  adminListServers(): Promise<AdminServerRow[]>;
+  adminListBanAppeals(): Promise<BanAppealRecord[]>;
+  listBanAppealsMod(): Promise<BanAppealRecord[]>;
+  adminListReports(): Promise<ModerationReport[]>;
+  listAdminReports(): Promise<ModeratorReportRow[]>;
+  adminListAuditLogs(): Promise<AuditLogEntry[]>;
+}
+
 /** The slot update for a tab, or null when the role fetches nothing there. */
 export async function fetchConsoleTab(
-  services: ModerationServices,
+  services: ConsoleReads,
   tab: ConsoleTab,
   view: ConsoleView,
   search: string,

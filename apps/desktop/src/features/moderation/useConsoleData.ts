@@ -4,12 +4,12 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
-import { fetchConsoleTab, EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
+import { EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
 import { CONSOLE_TABS, initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
-import { failureText } from '../../api/apiError';
-import { moderationServices } from './moderationServices';
+import type { ModerationActions } from './moderationActions';
+import { moderationActions } from './pageModeration';
 
-export function useConsoleData(view: ConsoleView) {
+export function useConsoleData(view: ConsoleView, actions: ModerationActions = moderationActions) {
   const [tab, setTab] = useState<ConsoleTab>(() => initialConsoleTab(view));
   const [search, setSearch] = useState('');
   const [slots, setSlots] = useState<ConsoleSlots>(EMPTY_SLOTS);
@@ -21,13 +21,13 @@ export function useConsoleData(view: ConsoleView) {
     async (which: ConsoleTab, searchText: string) => {
       const ticket = latest.start(which);
       try {
-        const update = await fetchConsoleTab(moderationServices, which, view, searchText);
+        const update = await actions.fetchTab(which, view, searchText);
         if (update && ticket.isCurrent()) setSlots((old) => ({ ...old, ...update }));
       } catch (error) {
-        if (ticket.isCurrent()) moderationServices.showToast('error', failureText(error, 'Yönetici verileri alınamadı.'));
+        if (ticket.isCurrent()) actions.showFailure(error, 'Yönetici verileri alınamadı.');
       }
     },
-    [view, latest],
+    [view, latest, actions],
   );
 
   // Nothing fetched for a console that has closed is applied or reported.

@@ -4,11 +4,11 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
-import { failureText } from '../../api/apiError';
-import { moderationServices } from './moderationServices';
+import type { ModerationActions } from './moderationActions';
+import { moderationActions } from './pageModeration';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 
-export function useMemberPanel() {
+export function useMemberPanel(actions: ModerationActions = moderationActions) {
   const [server, setServer] = useState<AdminServerRow | null>(null);
   const [members, setMembers] = useState<AdminServerMember[]>([]);
   const openId = useRef<string | null>(null);
@@ -18,13 +18,13 @@ export function useMemberPanel() {
     async (serverId: string) => {
       const ticket = latest.start('members');
       try {
-        const list = await moderationServices.adminListServerMembers(serverId);
+        const list = await actions.listServerMembers(serverId);
         if (openId.current === serverId && ticket.isCurrent()) setMembers(list);
       } catch {
-        if (openId.current === serverId && ticket.isCurrent()) moderationServices.showToast('error', 'Sunucu üyeleri alınamadı.');
+        if (openId.current === serverId && ticket.isCurrent()) actions.showToast('error', 'Sunucu üyeleri alınamadı.');
       }
     },
-    [latest],
+    [latest, actions],
   );
 
   useEffect(() => () => latest.cancel('members'), [latest]);
@@ -51,15 +51,13 @@ export function useMemberPanel() {
     async (serverId: string, member: AdminServerMember, roleId: string) => {
       const has = member.role_ids.includes(roleId);
       try {
-        await (has
-          ? moderationServices.adminRemoveServerRole(serverId, member.user_id, roleId)
-          : moderationServices.adminAssignServerRole(serverId, member.user_id, roleId));
+        await actions.setServerRole(serverId, member.user_id, roleId, !has);
       } catch (error) {
-        moderationServices.showToast('error', failureText(error, 'Rol güncellenemedi.'));
+        actions.showFailure(error, 'Rol güncellenemedi.');
       }
       if (openId.current === serverId) await fetchMembers(serverId);
     },
-    [fetchMembers],
+    [fetchMembers, actions],
   );
 
   return { server, members, open, close, toggleRole };
