@@ -1,6 +1,7 @@
-// Push-to-talk in the real desktop executable: the app joins a voice channel of the media server
-// with push-to-talk on, and a second client in the room (Chromium, measuring what it plays) hears
-// the app's fake microphone only while an XTEST mouse-button press holds the key.
+// Voice in the real desktop executable. Push-to-talk: the app joins a voice channel of the media
+// server with push-to-talk on, and a second client in the room (Chromium, measuring what it plays)
+// hears the app's fake microphone only while an XTEST mouse-button press holds the key. Without a
+// microphone (no fake devices, on a machine without a sound card): the app joins as a listener.
 
 import { execFile } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
@@ -117,5 +118,98 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     await xdotool('mousedown', MOUSE4);
     await until('heard again on the next press', () => heard(), (level) => level > AUDIBLE);
     await xdotool('mouseup', MOUSE4);
+  });
+});
+
+const LISTEN_ONLY = 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.';
+
+describe.skipIf(!bin)('a voice channel joined in the desktop app without a microphone', () => {
+  let media: MediaServer;
+  let service: FakeService;
+  let statics: StaticServer;
+  let browser: Browser;
+  let app: DesktopApp;
+
+  beforeAll(async () => {
+    media = await startMediaServer();
+    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
+    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
+    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
+    statics = await serveStatic(ensureDist(), { '/__probe/': probeDir });
+    browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...(await fakeMediaArgs())] });
+    // No fake devices: the host's engine finds the machine's own, and this machine has no sound card.
+    app = await startDesktop();
+  });
+
+  afterAll(async () => {
+    await app?.close();
+    await browser?.close();
+    await statics?.close();
+    await service?.close();
+    await media?.close();
+  });
+
+  it('stays in the room muted, says so once, and plays the other member', async (context) => {
+    const page = app.devtools;
+    await page.failRequests('http://127.0.0.1:8080/*');
+    const microphones = await page.evaluate<number>(`navigator.mediaDevices.enumerateDevices().then((d) => d.filter((x) => x.kind === 'audioinput').length)`);
+    if (microphones > 0) context.skip();
+    const tokens = service.control.issueTokens('demo');
+    await pointAtService(page, service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+
+    const auth = { headers: { Authorization: `Bearer ${tokens.access_token}` } };
+    const servers = (await (await fetch(`${service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
+    const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
+    const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, auth)).json()) as { channels: { id: string; kind: string }[] };
+    const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+
+    // A member already speaks in the channel.
+    const ayse = service.control.issueTokens('ayse');
+    const token = (await (
+      await fetch(`${service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
+    ).json()) as TokenMeta;
+    const member = await (await browser.newContext()).newPage();
+    await member.goto(`${statics.url}__probe/media.html`);
+    await member.waitForFunction(() => '__mediaProbe' in window);
+    await member.evaluate((t) => (window as unknown as Win).__mediaProbe.join(t, { pttMode: false }), token);
+
+    await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
+    await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
+    await page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+    await page.waitFor(`document.querySelector('[data-part="voice-room"]')`, SCREEN_TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent.trim() === ${JSON.stringify(LISTEN_ONLY)}`);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').title`)).toBe('Mikrofonu Aç');
+
+    const room = () => media.control.rooms().find((r) => r.name === `channel:${channelId}`);
+    const own = () => room()?.participants.find((p) => p.identity === tokens.user.id);
+    await until('the app forwarded the member', () => own()?.subscriptions.find((s) => s.kind === 'audio')?.packets_out ?? 0, (n) => n > 50);
+    expect(own()?.tracks.filter((t) => t.kind === 'audio')).toEqual([]);
+    const states = (service.control.frames({ user: tokens.user.id }) as { frame: { type: string; muted?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
+    expect(states.map((f) => f.frame.muted)).toEqual([true]);
+    // What the app plays, read in a meter of its own at the playback rate.
+    const played = () =>
+      page.evaluate<number>(`(async () => {
+        const output = document.querySelector('audio[data-media-output]');
+        if (!output || !output.srcObject) return 0;
+        const ctx = new AudioContext({ sampleRate: 48000 });
+        const analyser = ctx.createAnalyser();
+        ctx.createMediaStreamSource(output.srcObject).connect(analyser);
+        const samples = new Float32Array(analyser.fftSize);
+        let loudest = 0;
+        for (let i = 0; i < 60; i++) {
+          await new Promise((resolve) => setTimeout(resolve, 25));
+          analyser.getFloatTimeDomainData(samples);
+          loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
+        }
+        await ctx.close();
+        return loudest;
+      })()`);
+    await until('the member heard in the app', played, (level) => level > AUDIBLE, 20_000);
   });
 });

@@ -108,12 +108,24 @@ describe('voice channels and calls in the app', () => {
     await eventually(() => textsOf(ayse.page, '[data-part="caller-name"]')).toEqual(['Demo Oyuncu']);
     await shoot(demo.page, 'outgoing-call');
     await shoot(ayse.page, 'incoming-call');
+    // Every toast the caller is shown from here on.
+    await demo.page.evaluate(() => {
+      const seen: string[] = [];
+      (window as unknown as { __toasts: string[] }).__toasts = seen;
+      new MutationObserver(() => {
+        const text = document.querySelector('[data-part="toast"]')?.textContent?.trim() ?? '';
+        if (text && text !== seen.at(-1)) seen.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
     await ayse.page.click('[data-action="answer-call"]');
     await demo.page.waitForSelector('[data-part="outgoing-call"]', { state: 'detached' });
     await until('both in the call room', () => journey.media.control.rooms().find((r) => r.name === `dm:${dm}`)?.participants.map((p) => p.identity).sort() ?? [], (ids) => ids.length === 2);
     expect(callSignals(demo)).toEqual(['ring']);
-    // The callee accepts only once its room is joined.
-    await eventually(async () => callSignals(ayse)).toEqual(['accept']);
+    expect(callSignals(ayse)).toEqual(['accept']);
+    // The caller is told who answered, once, though the callee also shows up in the room.
+    await eventually(() => demo.page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)).toEqual(['🔔 Ayşe Kaya aramayı yanıtladı!']);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    expect(await demo.page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)).toEqual(['🔔 Ayşe Kaya aramayı yanıtladı!']);
     await ayse.page.waitForSelector(`[data-part="conversation"][data-conversation-id="${dm}"]`);
   });
 
