@@ -27,8 +27,6 @@ export function stub<M extends Method>(method: M, impl: (...args: never[]) => un
 
 export const toast = () => clientStore.getState().toast;
 
-/** A promise with its resolve and reject at hand, to answer a request when the test says so. */
-
 export const friendEntry = (peer: string, extra: Partial<FriendEntry> = {}): FriendEntry => ({
   id: `f-${peer}`,
   peer_id: peer,

@@ -1,0 +1,24 @@
+// What the lobby does with the service and the store, and its toasts.
+
+import type { LfgPostForm, ServiceEndpoints } from '../../api/endpoints';
+import type { RecordId } from '../../api/records';
+import type { ClientStoreApi } from '../../store';
+
+export interface LfgDeps {
+  api: Pick<ServiceEndpoints, 'listLfgPosts' | 'createLfgPost' | 'joinLfgPost' | 'closeLfgPost'>;
+  store: ClientStoreApi;
+}
+
+export function createLfgActions({ api, store }: LfgDeps) {
+  return {
+    lobbyToast: (kind: 'success' | 'error', text: string) => store.getState().showToast(kind, text),
+    showFailure: (error: unknown, fallback: string) => store.getState().showFailure(error, fallback),
+    listLfgPosts: () => api.listLfgPosts(),
+    /** Answers the new ad's lobby conversation. */
+    createLfgPost: (form: LfgPostForm) => api.createLfgPost(form),
+    joinLfgPost: (postId: RecordId) => api.joinLfgPost(postId),
+    closeLfgPost: (postId: RecordId) => api.closeLfgPost(postId),
+  };
+}
+
+export type LfgActions = ReturnType<typeof createLfgActions>;
