@@ -6,10 +6,12 @@ import type { RecordId } from '../api/records';
 import { gatewayClient } from '../gateway';
 import { installGatewayDispatch } from '../gateway/dispatch';
 import { clientStore } from '../store';
+import { serviceEndpoints } from '../api/endpoints';
 import { startChestTicking } from './chestActions';
-import { pageDispatchContext } from './pageDispatch';
+import { pageDispatchContext, pageIsAway } from './pageDispatch';
 import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { shellNavigation } from './pageNavigation';
+import { createReconnectCatchUp } from './reconnectCatchUp';
 
 /** Starts one piece of per-account work and answers how to stop it. */
 export type AccountTask = (userId: RecordId) => (() => void) | void;
@@ -25,17 +27,33 @@ const askForNotifications: AccountTask = () => {
   }
 };
 
+const catchUpAfterReconnect = createReconnectCatchUp({
+  state: () => clientStore.getState(),
+  api: serviceEndpoints,
+  heldMessages: (conversationId) => clientStore.getState().messagesByConv[conversationId] ?? [],
+  refreshLists: () => shellNavigation.refreshLists(),
+  isAway: () => pageIsAway(),
+});
+
 /**
  * The lists, then the gateway connection with the new account's token, reporting its round trips
- * to the store and handing every event to the dispatch. Stopping removes both listeners first, so
- * nothing the old connection still delivers reaches the next account.
+ * to the store and handing every event to the dispatch. Every reconnection catches up on what was
+ * pushed while the connection was down (the first connection follows the lists asked for here).
+ * Stopping removes the listeners first, so nothing the old connection still delivers reaches the
+ * next account.
  */
 const connectGateway: AccountTask = () => {
   void shellNavigation.refreshLists();
+  let opened = 0;
+  const stopOpen = gatewayClient.onOpen(() => {
+    opened += 1;
+    if (opened > 1) void catchUpAfterReconnect();
+  });
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext);
   return () => {
+    stopOpen();
     stopPing();
     stopDispatch();
     gatewayClient.disconnect();
