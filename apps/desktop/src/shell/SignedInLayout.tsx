@@ -3,6 +3,7 @@
 
 import { CallOverlays } from '../features/calls';
 import { ConversationView } from '../features/conversation';
+import { SuspendedServerDialog } from '../features/servers';
 import { VoiceDock } from '../features/voice';
 import { toggleCamera } from '../features/calls';
 import { useClientStore } from '../store';
@@ -13,13 +14,14 @@ import { shellNavigation } from './pageNavigation';
 import { Rail } from './Rail';
 import { RightPanel } from './RightPanel';
 import { ServerSidebar } from './ServerSidebar';
-import { SuspendedServerDialog } from './SuspendedServerDialog';
+import { patchShell, useShellState } from './shellStore';
 
 const nav = shellNavigation;
 
 export function SignedInLayout() {
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
+  const suspendedServer = useShellState((s) => s.suspendedServer);
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <Rail nav={nav} />
@@ -35,7 +37,7 @@ export function SignedInLayout() {
       {rightPanelOpen ? <RightPanel nav={nav} /> : null}
       <ModalHost nav={nav} />
       <NoticeCard nav={nav} />
-      <SuspendedServerDialog />
+      {suspendedServer ? <SuspendedServerDialog appeal={suspendedServer} onClose={() => patchShell({ suspendedServer: null })} /> : null}
       <CallOverlays nav={nav} />
     </div>
   );

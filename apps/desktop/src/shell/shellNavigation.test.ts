@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../api/apiError';
 import type { ServerDetail } from '../api/records';
 import { makeStore, me, message } from '../testing';
-import { createShellNavigation, firstTextChannel, parseSuspendedServer, type NavigationDeps } from './shellNavigation';
+import { createShellNavigation, firstTextChannel, type NavigationDeps } from './shellNavigation';
 import { deferred } from '../testing/deferred';
 
 const server = (id: string, channels: ServerDetail['channels'] = []): ServerDetail => ({ id, name: `Sunucu ${id}`, channels, members: [], roles: [] });
@@ -94,17 +94,6 @@ describe('openServer', () => {
     await nav.openServer('s1');
     expect(calls.suspended).toEqual([{ serverId: 's9', notice: 'Kurallar ihlal edildi: spam' }]);
     expect(state().toast).toBeNull();
-  });
-});
-
-describe('parseSuspendedServer', () => {
-  it.each([
-    ['SERVER_SUSPENDED_OWNER:s9:spam', { serverId: 's9', notice: 'spam' }],
-    ['SERVER_SUSPENDED_OWNER::spam', { serverId: 'req', notice: ':spam' }],
-    ['SERVER_SUSPENDED_OWNER:yalnızca not', { serverId: 'req', notice: 'yalnızca not' }],
-    ['Başka hata', null],
-  ])('%j', (message, expected) => {
-    expect(parseSuspendedServer(message, 'req')).toEqual(expected);
   });
 });
 

@@ -8,9 +8,8 @@ import type { ChannelRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
 import type { ClientState } from '../store';
 import type { ShellNavigation } from './navigation';
-import type { StoryRecord, SuspendedServerAppeal } from './shellStore';
-
-export const SUSPENDED_PREFIX = 'SERVER_SUSPENDED_OWNER:';
+import { parseSuspendedServer, type SuspendedServerAppeal } from '../features/servers';
+import type { StoryRecord } from './shellStore';
 
 export interface NavigationDeps {
   state(): ClientState;
@@ -32,15 +31,6 @@ export interface NavigationDeps {
   sendPresence(status: 'in_game' | 'online', activity?: string): void;
   joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void>;
   startDmCall(conversationId: RecordId, label: string, video?: boolean): Promise<void>;
-}
-
-/** Reads the owner's appeal out of a "SERVER_SUSPENDED_OWNER:<serverId>:<notice>" message. */
-export function parseSuspendedServer(message: string, requestedServerId: RecordId): SuspendedServerAppeal | null {
-  if (!message.startsWith(SUSPENDED_PREFIX)) return null;
-  const rest = message.slice(SUSPENDED_PREFIX.length);
-  const colon = rest.indexOf(':');
-  if (colon > 0) return { serverId: rest.slice(0, colon), notice: rest.slice(colon + 1) };
-  return { serverId: requestedServerId, notice: rest };
 }
 
 /** The first channel, in the server's order, that is not a voice channel and has a conversation. */

@@ -4,6 +4,7 @@
 import { useStore } from 'zustand';
 import { createStore } from 'zustand/vanilla';
 import type { RecordId } from '../api/records';
+import type { SuspendedServerAppeal } from '../features/servers';
 
 export interface StoryRecord {
   id: RecordId;
@@ -13,11 +14,6 @@ export interface StoryRecord {
 }
 
 export type SidebarFilter = 'all' | 'unread' | 'groups';
-
-export interface SuspendedServerAppeal {
-  serverId: RecordId;
-  notice: string;
-}
 
 export interface ShellState {
   stories: StoryRecord[];

@@ -1,2 +1,3 @@
 // What other areas may import from this one (lint allows no deeper import).
-export {};
+export { SuspendedServerDialog } from './SuspendedServerDialog';
+export { parseSuspendedServer, type SuspendedServerAppeal } from './suspendedServer';

@@ -21,6 +21,7 @@ export interface ServerDeps {
     | 'createServerEvent'
     | 'rsvpServerEvent'
     | 'getServerDetail'
+    | 'submitServerBanAppeal'
   >;
   store: ClientStoreApi;
 }
@@ -45,6 +46,17 @@ export function createServerActions({ api, store }: ServerDeps) {
     createServerEvent: (serverId: RecordId, title: string, game: string, startsAt: string) =>
       api.createServerEvent(serverId, title, game, startsAt),
     rsvpServerEvent: (eventId: RecordId, status: RsvpStatus) => api.rsvpServerEvent(eventId, status),
+    /** The owner's appeal for a closed server; answers whether the service took it. */
+    async submitBanAppeal(serverId: RecordId, text: string): Promise<boolean> {
+      try {
+        const answer = await api.submitServerBanAppeal(serverId, text.trim());
+        state().showToast('success', answer.message);
+        return true;
+      } catch (error) {
+        state().showFailure(error, 'Talep gönderilemedi.');
+        return false;
+      }
+    },
     /** Fetches the open server's detail again; an answer for a server the user has left is dropped. */
     async refreshActiveServer(): Promise<void> {
       const serverId = state().activeServerId;

@@ -1,25 +1,21 @@
 // The owner's appeal for a server the moderators closed.
 
 import { useState } from 'preact/hooks';
-import { serviceEndpoints } from '../api/endpoints';
-import { clientStore } from '../store';
-import { Button, Dialog, LAYERS } from '../ui';
-import { patchShell, useShellState } from './shellStore';
+import { Button, Dialog, LAYERS } from '../../ui';
+import { serverActions } from './actions';
+import type { SuspendedServerAppeal } from './suspendedServer';
 
-export function SuspendedServerDialog() {
-  const appeal = useShellState((s) => s.suspendedServer);
+export interface SuspendedServerDialogProps {
+  appeal: SuspendedServerAppeal;
+  onClose(): void;
+}
+
+export function SuspendedServerDialog({ appeal, onClose: close }: SuspendedServerDialogProps) {
   const [text, setText] = useState('');
-  if (!appeal) return null;
-  const close = () => patchShell({ suspendedServer: null });
   const submit = async () => {
-    const { serverId } = appeal;
-    try {
-      const answer = await serviceEndpoints.submitServerBanAppeal(serverId, text.trim());
+    if (await serverActions.submitBanAppeal(appeal.serverId, text)) {
       close();
       setText('');
-      clientStore.getState().showToast('success', answer.message);
-    } catch (error) {
-      clientStore.getState().showFailure(error, 'Talep gönderilemedi.');
     }
   };
   return (
