@@ -12,17 +12,6 @@ const journey = journeyPerFile();
 
 const CATCH_UP_MS = 2_000;
 
-/** The id of the direct conversation between demo and the named user. */
-function dmWith(username: string): string {
-  const { state } = journey.service.control;
-  const other = [...state.users.values()].find((u: { username: string }) => u.username === username).id;
-  const demo = [...state.users.values()].find((u: { username: string }) => u.username === 'demo').id;
-  const dm = [...state.conversations.values()].find(
-    (c: { kind: string; member_ids: string[] }) => c.kind === 'dm' && c.member_ids.includes(other) && c.member_ids.includes(demo),
-  );
-  return dm.id;
-}
-
 async function send(from: string, conversationId: string, content: string) {
   const { access_token } = journey.service.control.issueTokens(from);
   const answer = await fetch(`${journey.service.url}/api/v1/conversations/${conversationId}/messages`, {
@@ -42,10 +31,14 @@ const badgeOf = (page: Page, conversationId: string) =>
 
 describe('reconnect journey', () => {
   it('shows the messages sent during the gap once, in order, within 2 s of the reconnection, with the badges right', async () => {
+    const [open, other] = journey.service.control.seed({
+      conversations: [
+        { kind: 'group_dm', title: 'Kopma Odası', members: ['demo', 'ayse'] },
+        { kind: 'group_dm', title: 'Öteki Oda', members: ['demo', 'zeynep'] },
+      ],
+    }).conversations;
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
-    const open = dmWith('ayse');
-    const other = dmWith('zeynep');
     await eventually(() => demoConnections().length).toBe(1);
 
     await page.locator(`[data-part="conversation-list"] [data-conversation-id="${open}"]`).click();
@@ -82,12 +75,14 @@ describe('reconnect journey', () => {
   });
 
   it('fetches the open server\'s detail again after the reconnection', async () => {
+    const [serverId] = journey.service.control.seed({
+      servers: [{ name: 'Kopma Sunucusu', owner: 'demo', channels: [{ name: 'genel', kind: 'text' }] }],
+    }).servers;
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
     await eventually(() => demoConnections().length).toBe(1);
-    await page.getByRole('button', { name: 'Valorant TR' }).first().click();
+    await page.getByRole('button', { name: 'Kopma Sunucusu' }).first().click();
     await eventually(() => page.locator('[data-part="sidebar"]').textContent()).toContain('Metin Kanalları');
-    const serverId = [...journey.service.control.state.servers.values()].find((s: { name: string }) => s.name === 'Valorant TR').id;
     const detailRequests = () => journey.service.control.requests({ method: 'GET', path: `/api/v1/servers/${serverId}` }).length;
     const asked = detailRequests();
     journey.service.control.drop({ user: 'demo' });
