@@ -2,9 +2,9 @@ import Ban from 'lucide-react/icons/ban';
 import Clock from 'lucide-react/icons/clock';
 import Laptop from 'lucide-react/icons/laptop';
 import type { ComponentChildren } from 'preact';
-import { serviceEndpoints, type BlockedUserRecord, type ScheduledMessageRecord, type SessionRecord } from '../../../api/endpoints';
+import type { BlockedUserRecord, ScheduledMessageRecord, SessionRecord } from '../../../api/endpoints';
 import { Button } from '../../../ui';
-import { removeListEntry } from './privacyActions';
+import { cancelScheduledMessage, revokeSession, unblockUser } from './privacyActions';
 
 const TURKISH_DATE_TIME: Intl.DateTimeFormatOptions = { dateStyle: 'short', timeStyle: 'short' };
 
@@ -38,13 +38,13 @@ export interface AccountListsProps {
 /** Sign-in sessions, scheduled messages and blocks, each row with its one action. */
 export function AccountLists({ sessions, scheduled, blocks, onSessions, onScheduled, onBlocks }: AccountListsProps) {
   const endSession = async (id: string) => {
-    if (await removeListEntry(() => serviceEndpoints.revokeSession(id))) onSessions((old) => old.filter((s) => s.id !== id));
+    if (await revokeSession(id)) onSessions((old) => old.filter((s) => s.id !== id));
   };
   const cancel = async (id: string) => {
-    if (await removeListEntry(() => serviceEndpoints.cancelScheduledMessage(id))) onScheduled((old) => old.filter((m) => m.id !== id));
+    if (await cancelScheduledMessage(id)) onScheduled((old) => old.filter((m) => m.id !== id));
   };
   const unblock = async (userId: string) => {
-    if (await removeListEntry(() => serviceEndpoints.unblockUser(userId))) onBlocks((old) => old.filter((b) => b.user_id !== userId));
+    if (await unblockUser(userId)) onBlocks((old) => old.filter((b) => b.user_id !== userId));
   };
 
   return (

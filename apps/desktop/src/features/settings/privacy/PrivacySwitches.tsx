@@ -1,10 +1,11 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import ShieldCheck from 'lucide-react/icons/shield-check';
-import { serviceEndpoints, type PrivacySettings } from '../../../api/endpoints';
+import type { PrivacySettings } from '../../../api/endpoints';
 import { clientStore } from '../../../store';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
 import { PRIVACY_FAILED_TEXT, PRIVACY_SAVED_TEXT, createPrivacySync, type PrivacySync } from './privacySync';
+import { savePrivacy } from './privacyActions';
 
 const CHAT_SWITCHES: readonly { field: keyof PrivacySettings; label: string }[] = [
   { field: 'show_read_receipts', label: 'Okundu bilgisini göster' },
@@ -30,7 +31,7 @@ export function PrivacySwitches({ loaded }: { loaded: PrivacySettings | null }) 
     setShown(loaded);
     const store = () => clientStore.getState();
     const privacy = createPrivacySync(loaded, {
-      send: (record) => serviceEndpoints.updatePrivacy(record),
+      send: savePrivacy,
       show: setShown,
       saved: () => store().showToast('success', PRIVACY_SAVED_TEXT),
       failed: () => store().showToast('error', PRIVACY_FAILED_TEXT),

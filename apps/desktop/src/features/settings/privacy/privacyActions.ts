@@ -1,6 +1,6 @@
 // What the privacy tab does: keys, lists, the data export and the deletion of the account.
 
-import { serviceEndpoints } from '../../../api/endpoints';
+import { serviceEndpoints, type PrivacySettings } from '../../../api/endpoints';
 import { downloadJson } from '../../../lib/downloadJson';
 import { pageSessionDeps } from '../../../shell/pageSession';
 import { endSession } from '../../../shell/session';
@@ -41,7 +41,7 @@ export async function renewDeviceKeys(): Promise<DeviceKeyBundle | null> {
 }
 
 /** Runs a list row's action; answers whether the row may go. Failures are not reported. */
-export async function removeListEntry(action: () => Promise<unknown>): Promise<boolean> {
+async function removeListEntry(action: () => Promise<unknown>): Promise<boolean> {
   try {
     await action();
     return true;
@@ -49,6 +49,14 @@ export async function removeListEntry(action: () => Promise<unknown>): Promise<b
     return false;
   }
 }
+
+export const revokeSession = (sessionId: string) => removeListEntry(() => serviceEndpoints.revokeSession(sessionId));
+
+export const cancelScheduledMessage = (messageId: string) => removeListEntry(() => serviceEndpoints.cancelScheduledMessage(messageId));
+
+export const unblockUser = (userId: string) => removeListEntry(() => serviceEndpoints.unblockUser(userId));
+
+export const savePrivacy = (record: PrivacySettings) => serviceEndpoints.updatePrivacy(record);
 
 export async function exportPersonalData(): Promise<void> {
   try {
