@@ -1,4 +1,5 @@
 import { randomInt } from 'node:crypto';
+import encodeQR from 'qr';
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { checkPassword, hashPassword } from '../passwords.mjs';
 import { addUser } from '../seed.mjs';
@@ -171,9 +172,8 @@ export function registerAuthRoutes(r) {
     ctx.user.twofa.pending_secret = secret;
     const label = encodeURIComponent(`Tomiza:${ctx.user.username}`);
     const otpauth = `otpauth://totp/${label}?secret=${secret}&issuer=Tomiza`;
-    // A stand-in picture: the fixture draws no real QR matrix, only a box that carries the address.
-    const qr = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120" width="120" height="120"><rect width="120" height="120" fill="#fff"/><rect x="10" y="10" width="100" height="100" fill="none" stroke="#000" stroke-width="6"/><desc>${otpauth.replace(/&/g, '&amp;')}</desc></svg>`;
-    return { qr_svg: qr, secret_base32: secret };
+    // A real code an authenticator app can scan, with the four-module quiet zone scanners expect.
+    return { qr_svg: encodeQR(otpauth, 'svg', { border: 4 }), secret_base32: secret };
   });
 
   r.post('/api/v1/auth/2fa/enable', (ctx) => {
