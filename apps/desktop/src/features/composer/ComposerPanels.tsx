@@ -51,6 +51,7 @@ export function ComposerPanels({ conversationId, forwardPanel, onReact }: Compos
       ) : null}
       {gifOpen ? (
         <GifStickerPanel
+          listStickers={composerActions.listStickers}
           onSendQuickReaction={(text) => composerActions.sendQuickReaction(conversationId, text)}
           onSendSavedSticker={(url, title) => composerActions.sendSavedSticker(conversationId, url, title)}
           onPickPhotoForSticker={() => {

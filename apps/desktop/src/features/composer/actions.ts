@@ -20,7 +20,7 @@ import { pollDraft, restoredDraft, scheduleInstant, stickerTitleOf, typingNotice
 export interface ComposerDeps {
   api: Pick<
     ServiceEndpoints,
-    'sendMessage' | 'sendTyping' | 'uploadMedia' | 'createSticker' | 'createPoll' | 'scheduleMessage'
+    'sendMessage' | 'sendTyping' | 'uploadMedia' | 'createSticker' | 'createPoll' | 'scheduleMessage' | 'listStickers'
   >;
   store: typeof clientStore;
   now: () => number;
@@ -42,6 +42,9 @@ export function createComposerActions(deps: ComposerDeps = pageDeps) {
   }
 
   return {
+    /** The user's own stickers for the sticker tab. */
+    listStickers: () => api.listStickers(),
+
     /** Called on every change of the text; one notice per 3 s across all conversations. */
     noteTyping(conversationId: RecordId | null): void {
       if (!conversationId) return;

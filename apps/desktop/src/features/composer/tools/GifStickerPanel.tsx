@@ -1,6 +1,6 @@
 import X from 'lucide-react/icons/x';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { serviceEndpoints, type StickerRecord } from '../../../api/endpoints';
+import type { StickerRecord } from '../../../api/endpoints';
 import { matchingReactions } from './toolData';
 
 // A plain gradient: the host's engine predates the interpolation hints of generated utilities.
@@ -11,7 +11,7 @@ export interface GifStickerPanelProps {
   onPickPhotoForSticker(): void;
   onSendSavedSticker(mediaUrl: string, title: string): Promise<void>;
   onClose(): void;
-  listStickers?: () => Promise<StickerRecord[]>;
+  listStickers(): Promise<StickerRecord[]>;
 }
 
 /** Canned gamer reactions and the user's own stickers; a choice closes the panel. */
@@ -20,7 +20,7 @@ export function GifStickerPanel({
   onPickPhotoForSticker,
   onSendSavedSticker,
   onClose,
-  listStickers = serviceEndpoints.listStickers,
+  listStickers,
 }: GifStickerPanelProps) {
   const [tab, setTab] = useState<'gif' | 'stickers'>('gif');
   const [search, setSearch] = useState('');
