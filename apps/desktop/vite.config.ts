@@ -1,6 +1,7 @@
 import { defineConfig } from 'vite';
 import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
+import { interfaceFonts } from './src/styles/interfaceFonts.ts';
 import { legacyColorFallbacks } from './src/styles/legacyColorFallbacks.ts';
 
 // The host embeds exactly four scripts: the application and three library groups.
@@ -15,9 +16,6 @@ const vendorGroups: ReadonlyArray<[group: string, test: RegExp]> = [
   ['livekit', /node_modules[\\/](livekit-client|@livekit|livekit-|loglevel|events|sdp-transform|ua-parser-js|tslib|webrtc-adapter|sdp|jose|@bufbuild)[\\/]/],
 ];
 
-const inlinedFontFile =
-  /[\\/](?:(?:plus-jakarta-sans|jetbrains-mono)-cyrillic-ext-\d+-normal\.woff2?|jetbrains-mono-vietnamese-\d+-normal\.woff2)$/;
-
 export function vendorGroupOf(id: string): string | undefined {
   for (const [group, test] of vendorGroups) {
     if (test.test(id)) return `vendor-${group}`;
@@ -26,7 +24,7 @@ export function vendorGroupOf(id: string): string | undefined {
 }
 
 export default defineConfig({
-  plugins: [preact(), tailwindcss(), legacyColorFallbacks()],
+  plugins: [interfaceFonts(), preact(), tailwindcss(), legacyColorFallbacks()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
@@ -36,10 +34,8 @@ export default defineConfig({
     // legacyColorFallbacks translucent ones where they cannot.
     cssTarget: 'chrome102',
     modulePreload: { polyfill: false },
-    // Assets are files of their own, except the smallest font faces, which the stylesheet
-    // carries as data URLs: every cyrillic-ext face of the display and monospace families, and
-    // the WOFF2 files of the monospace family's vietnamese faces.
-    assetsInlineLimit: (file: string) => inlinedFontFile.test(file),
+    // Every asset is a file of its own: the page's policy refuses fonts from data URLs.
+    assetsInlineLimit: 0,
     // The media library is one deliberate chunk of about 570 kB.
     chunkSizeWarningLimit: 700,
     rollupOptions: {

@@ -20,7 +20,7 @@ const REFERENCE = [
   { role: 'UI core + icons', match: /^assets\/vendor-ui-.*\.js$/, brotli: 10_400, raw: 30_841 },
   { role: 'DOM entry + store', match: /^assets\/vendor-dom-.*\.js$/, brotli: 1_599, raw: 4_502 },
   { role: 'media library', match: /^assets\/vendor-livekit-.*\.js$/, brotli: 131_196, raw: 574_257 },
-  { role: 'web fonts (101 files)', match: /^assets\/.*\.woff2?$/, brotli: null, raw: null },
+  { role: 'web fonts (reference: 101 files)', match: /^assets\/.*\.woff2?$/, brotli: null, raw: null },
 ];
 const REFERENCE_TOTAL = { brotli: 1_686_489, raw: 2_711_406, entries: 107 };
 const GOALS = { appScriptBrotli: 136_649, smallLibrariesRaw: 36 * 1024, totalBrotli: 1_686_489 };
