@@ -60,7 +60,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
         deps.api.listServers(),
         deps.api.listFriends(),
         orEmpty(deps.api.listCosmeticsDirectory()),
-        orEmpty(deps.api.listStories<StoryRecord>()),
+        orEmpty(deps.api.listStories()),
       ]);
     } catch {
       return;

@@ -1,15 +1,10 @@
 // Sessions, the signed-in user's profile, privacy, keys, linked accounts and status.
 
-import type { CosmeticsRecord, UserRecord } from '../records';
-import { get, send, sendJson, servicePath, unlessEmpty, type EndpointClient } from './request';
-import type {
-  E2eeKeyUpload,
-  LinkedAccountRecord,
-  PrivacySettings,
-  ProfileUpdate,
-  RichStatusUpdate,
-  SessionRecord,
-} from './types';
+import { cosmeticsRecord, userRecord } from '../records';
+import { linkedAccountRecord, privacySettings, sessionRecord } from './answers';
+import { decoded, decodedList, get, send, sendJson, servicePath, unlessEmpty, type EndpointClient } from './request';
+import type { PrivacySettings } from './answers';
+import type { E2eeKeyUpload, ProfileUpdate, RichStatusUpdate } from './types';
 
 /** The profile form leaves out a blank display name or phone rather than erasing them. */
 function profileBody(update: ProfileUpdate): ProfileUpdate {
@@ -19,15 +14,15 @@ function profileBody(update: ProfileUpdate): ProfileUpdate {
 
 export function accountEndpoints({ apiRequest }: EndpointClient) {
   return {
-    listSessions: () => apiRequest<SessionRecord[]>('/api/v1/auth/sessions', get()),
+    listSessions: () => apiRequest('/api/v1/auth/sessions', get()).then(decodedList('session', sessionRecord)),
 
     revokeSession: async (sessionId: string) =>
       apiRequest<void>(servicePath`/api/v1/auth/sessions/${sessionId}`, send('DELETE')),
 
-    getMe: () => apiRequest<UserRecord>('/api/v1/users/me', get()),
+    getMe: () => apiRequest('/api/v1/users/me', get()).then(decoded('user', userRecord)),
 
     updateMe: (update: ProfileUpdate) =>
-      apiRequest<UserRecord>('/api/v1/users/me', sendJson('PATCH', profileBody(update))),
+      apiRequest('/api/v1/users/me', sendJson('PATCH', profileBody(update))).then(decoded('user', userRecord)),
 
     changePassword: (currentPassword: string, newPassword: string) =>
       apiRequest<void>(
@@ -42,7 +37,7 @@ export function accountEndpoints({ apiRequest }: EndpointClient) {
         sendJson('DELETE', { password, confirm_phrase: confirmPhrase }),
       ),
 
-    getPrivacy: () => apiRequest<PrivacySettings>('/api/v1/users/me/privacy', get()),
+    getPrivacy: () => apiRequest('/api/v1/users/me/privacy', get()).then(decoded('privacy settings', privacySettings)),
 
     updatePrivacy: (settings: PrivacySettings) =>
       apiRequest<void>(
@@ -68,7 +63,7 @@ export function accountEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     listLinkedAccounts: () =>
-      apiRequest<LinkedAccountRecord[]>('/api/v1/users/me/linked-accounts', get()),
+      apiRequest('/api/v1/users/me/linked-accounts', get()).then(decodedList('linked account', linkedAccountRecord)),
 
     upsertLinkedAccount: (provider: string, handle: string, rankLabel: string) =>
       apiRequest<void>(
@@ -77,9 +72,9 @@ export function accountEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     updateRichStatus: (status: RichStatusUpdate) =>
-      apiRequest<CosmeticsRecord>('/api/v1/users/me/status', sendJson('PATCH', status)),
+      apiRequest('/api/v1/users/me/status', sendJson('PATCH', status)).then(decoded('cosmetics', cosmeticsRecord)),
 
     listCosmeticsDirectory: () =>
-      apiRequest<CosmeticsRecord[]>('/api/v1/cosmetics/directory', get()),
+      apiRequest('/api/v1/cosmetics/directory', get()).then(decodedList('cosmetics', cosmeticsRecord)),
   };
 }

@@ -1,15 +1,13 @@
 // The administration panel, open to the "admin" system role only.
 
-import type { UserRecord } from '../records';
-import { get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
+import { userRecord } from '../records';
+import { adminOverview, adminServerMember, adminServerRow, adminTicketThread, auditChainVerdict, auditLogEntry, banAppealRecord, broadcastAnswer, marketSummary, messageAnswer, moderationReport } from './answers';
+import { decoded, decodedList, get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
 import type {
   AdminUserQuery,
   AdminUserUpdate,
   AppealDecision,
-  AuditChainVerdict,
-  BroadcastAnswer,
   MarketItemForm,
-  MessageAnswer,
   ReportAction,
 } from './types';
 import { OPEN_REPORTS } from './moderation';
@@ -20,14 +18,14 @@ const PANEL = '/api/v1/admin-panel';
 
 export function adminEndpoints({ apiRequest }: EndpointClient) {
   return {
-    adminOverview: <T = unknown>() => apiRequest<T>(`${PANEL}/overview`, get()),
+    adminOverview: () => apiRequest(`${PANEL}/overview`, get()).then(decoded('administration overview', adminOverview)),
 
     /** Only the filters given are sent; none at all leaves the path ending in "?". */
     adminListUsers: (query: AdminUserQuery = {}) =>
-      apiRequest<UserRecord[]>(
+      apiRequest(
         withQuery(`${PANEL}/users`, { q: query.q, role: query.role, status: query.status }),
         get(),
-      ),
+      ).then(decodedList('user', userRecord)),
 
     adminUpdateUser: async (userId: string, update: AdminUserUpdate) =>
       apiRequest<void>(servicePath`/api/v1/admin-panel/users/${userId}`, sendJson('PATCH', update)),
@@ -50,10 +48,10 @@ export function adminEndpoints({ apiRequest }: EndpointClient) {
         sendJson('POST', { delta_kurus: deltaKurus, reason }),
       ),
 
-    adminListServers: <T = unknown>() => apiRequest<T[]>(`${PANEL}/servers`, get()),
+    adminListServers: () => apiRequest(`${PANEL}/servers`, get()).then(decodedList('administered server', adminServerRow)),
 
-    adminListServerMembers: async <T = unknown>(serverId: string) =>
-      apiRequest<T[]>(servicePath`/api/v1/admin-panel/servers/${serverId}/members`, get()),
+    adminListServerMembers: async (serverId: string) =>
+      apiRequest(servicePath`/api/v1/admin-panel/servers/${serverId}/members`, get()).then(decodedList('administered server member', adminServerMember)),
 
     adminAssignServerRole: async (serverId: string, userId: string, roleId: string) =>
       apiRequest<void>(
@@ -70,8 +68,8 @@ export function adminEndpoints({ apiRequest }: EndpointClient) {
     adminDeleteServer: async (serverId: string) =>
       apiRequest<void>(servicePath`/api/v1/admin-panel/servers/${serverId}`, send('DELETE')),
 
-    adminListReports: <T = unknown>(status: string = OPEN_REPORTS) =>
-      apiRequest<T[]>(withQuery(`${PANEL}/reports`, { status }), get()),
+    adminListReports: (status: string = OPEN_REPORTS) =>
+      apiRequest(withQuery(`${PANEL}/reports`, { status }), get()).then(decodedList('report', moderationReport)),
 
     /** The console sends no reason, which leaves the key out. */
     adminResolveReport: async (reportId: string, action: ReportAction, reason?: string) =>
@@ -80,24 +78,24 @@ export function adminEndpoints({ apiRequest }: EndpointClient) {
         sendJson('POST', { action, reason }),
       ),
 
-    adminListAuditLogs: <T = unknown>(limit: number = AUDIT_LOG_PAGE_SIZE) =>
-      apiRequest<T[]>(withQuery(`${PANEL}/audit-logs`, { limit }), get()),
+    adminListAuditLogs: (limit: number = AUDIT_LOG_PAGE_SIZE) =>
+      apiRequest(withQuery(`${PANEL}/audit-logs`, { limit }), get()).then(decodedList('audit log entry', auditLogEntry)),
 
     adminVerifyAuditChain: () =>
-      apiRequest<AuditChainVerdict>(`${PANEL}/audit-logs/verify`, get()),
+      apiRequest(`${PANEL}/audit-logs/verify`, get()).then(decoded('audit chain verdict', auditChainVerdict)),
 
     adminBroadcast: (title: string, message: string) =>
-      apiRequest<BroadcastAnswer>(`${PANEL}/broadcast`, sendJson('POST', { title, message })),
+      apiRequest(`${PANEL}/broadcast`, sendJson('POST', { title, message })).then(decoded('broadcast answer', broadcastAnswer)),
 
-    adminListBanAppeals: <T = unknown>() => apiRequest<T[]>(`${PANEL}/ban-appeals`, get()),
+    adminListBanAppeals: () => apiRequest(`${PANEL}/ban-appeals`, get()).then(decodedList('ban appeal', banAppealRecord)),
 
     adminResolveBanAppeal: async (appealId: string, decision: AppealDecision) =>
-      apiRequest<MessageAnswer>(
+      apiRequest(
         servicePath`/api/v1/admin-panel/ban-appeals/${appealId}/resolve`,
         sendJson('POST', { decision }),
-      ),
+      ).then(decoded('message answer', messageAnswer)),
 
-    adminMarketSummary: <T = unknown>() => apiRequest<T>(`${PANEL}/market/summary`, get()),
+    adminMarketSummary: () => apiRequest(`${PANEL}/market/summary`, get()).then(decoded('market summary', marketSummary)),
 
     adminCreateMarketItem: (item: MarketItemForm) =>
       apiRequest<void>(
@@ -116,7 +114,7 @@ export function adminEndpoints({ apiRequest }: EndpointClient) {
     adminDeleteMarketItem: async (itemId: string) =>
       apiRequest<void>(servicePath`/api/v1/admin-panel/market/items/${itemId}`, send('DELETE')),
 
-    adminListTickets: <T = unknown>() => apiRequest<T[]>(`${PANEL}/tickets`, get()),
+    adminListTickets: () => apiRequest(`${PANEL}/tickets`, get()).then(decodedList('administered ticket', adminTicketThread)),
 
     adminReplyTicket: async (ticketId: string, body: string, closeTicket: boolean) =>
       apiRequest<void>(

@@ -1,29 +1,30 @@
 // Conversations and the unified inbox.
 
-import type { ConversationSummary } from '../records';
-import { get, send, sendJson, servicePath, type EndpointClient } from './request';
+import { conversationSummary } from '../records';
+import { conversationPrefs, inboxRecord } from './answers';
+import { decoded, decodedList, get, send, sendJson, servicePath, type EndpointClient } from './request';
 
 export function conversationEndpoints({ apiRequest }: EndpointClient) {
   return {
-    listConversations: () => apiRequest<ConversationSummary[]>('/api/v1/conversations', get()),
+    listConversations: () => apiRequest('/api/v1/conversations', get()).then(decodedList('conversation', conversationSummary)),
 
     openDm: (peerUserId: string) =>
-      apiRequest<ConversationSummary>(
+      apiRequest(
         '/api/v1/conversations/dm',
         sendJson('POST', { peer_user_id: peerUserId }),
-      ),
+      ).then(decoded('conversation', conversationSummary)),
 
     createGroupDm: (title: string, memberIds: string[]) =>
-      apiRequest<ConversationSummary>(
+      apiRequest(
         '/api/v1/conversations/group',
         sendJson('POST', { title, member_ids: memberIds }),
-      ),
+      ).then(decoded('conversation', conversationSummary)),
 
     /** The user's own notes conversation. */
     openSavedMessages: () =>
-      apiRequest<ConversationSummary>('/api/v1/conversations/saved', send('POST')),
+      apiRequest('/api/v1/conversations/saved', send('POST')).then(decoded('conversation', conversationSummary)),
 
-    listConversationPrefs: <T = unknown>() => apiRequest<T>('/api/v1/conversations/prefs', get()),
+    listConversationPrefs: () => apiRequest('/api/v1/conversations/prefs', get()).then(decoded('conversation preferences', conversationPrefs)),
 
     updateConversationPref: async (conversationId: string, prefs: object) =>
       apiRequest<void>(
@@ -32,6 +33,6 @@ export function conversationEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     /** Mentions, replies and reminders. */
-    getUnifiedInbox: <T = unknown>() => apiRequest<T>('/api/v1/inbox', get()),
+    getUnifiedInbox: () => apiRequest('/api/v1/inbox', get()).then(decoded('inbox', inboxRecord)),
   };
 }

@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { LOCAL_API_BASE } from '../client';
+import { ContractError } from '../decode';
 import { fakeClient, jsonAnswer } from '../testSupport';
 import { accountEndpoints } from './account';
 import { adminEndpoints } from './admin';
@@ -43,6 +44,13 @@ function recorded(answer: unknown = {}) {
     refreshSession: async () => ({ access_token: 'a', refresh_token: 'r' }),
   };
   return { endpoints: createServiceEndpoints(client), calls };
+}
+
+/** The request is what these rows check; the recorded answer need not be of the method's shape. */
+async function requested(request: Promise<unknown>): Promise<void> {
+  await request.catch((error: unknown) => {
+    if (!(error instanceof ContractError)) throw error;
+  });
 }
 
 /** How every sign-in and registration names this client to the service. */
@@ -194,7 +202,7 @@ describe('endpoint rows with unusual rules', () => {
     ],
   ])('%s', async (_name, call, path, method, body) => {
     const { endpoints, calls } = recorded();
-    await call(endpoints);
+    await requested(call(endpoints));
     expect(calls).toHaveLength(1);
     expect(calls[0]).toMatchObject({ path, method });
     expect(calls[0].body).toEqual(body);
@@ -222,13 +230,13 @@ describe('endpoint rows with unusual rules', () => {
     ['kvkkDocuments', (e) => e.kvkkDocuments()],
   ])('%s is sent without token renewal', async (_name, call) => {
     const { endpoints, calls } = recorded();
-    await call(endpoints);
+    await requested(call(endpoints));
     expect(calls[0].allowRefresh).toBe(false);
   });
 
   it('renews the token for requests of a signed-in session', async () => {
     const { endpoints, calls } = recorded();
-    await endpoints.getMe();
+    await requested(endpoints.getMe());
     await endpoints.logout();
     expect(calls.map((c) => c.allowRefresh)).toEqual([undefined, undefined]);
   });
@@ -249,7 +257,7 @@ describe('endpoint rows with unusual rules', () => {
   ])('uploadMedia: %s', async (_name, durationMs, sent) => {
     const { endpoints, calls } = recorded();
     const blob = new Blob(['webm'], { type: 'audio/webm' });
-    await endpoints.uploadMedia(blob, 'voice-note.webm', durationMs);
+    await requested(endpoints.uploadMedia(blob, 'voice-note.webm', durationMs));
     const form = calls[0].body as FormData;
     expect(form).toBeInstanceOf(FormData);
     expect((form.get('file') as File).name).toBe('voice-note.webm');
@@ -262,8 +270,8 @@ describe('endpoint rows with unusual rules', () => {
     ['marketCheckout', (e) => e.marketCheckout(CHECKOUT)],
   ])('%s carries a fresh idempotency key on every call', async (_name, call) => {
     const { endpoints, calls } = recorded();
-    await call(endpoints);
-    await call(endpoints);
+    await requested(call(endpoints));
+    await requested(call(endpoints));
     const keys = calls.map((c) => c.headers.get('idempotency-key'));
     expect(keys[0]).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(keys[1]).not.toBe(keys[0]);
@@ -271,8 +279,8 @@ describe('endpoint rows with unusual rules', () => {
 
   it('marketCheckout sends the key its caller keeps for one purchase', async () => {
     const { endpoints, calls } = recorded();
-    await endpoints.marketCheckout(CHECKOUT, 'k-1');
-    await endpoints.marketCheckout(CHECKOUT, 'k-1');
+    await requested(endpoints.marketCheckout(CHECKOUT, 'k-1'));
+    await requested(endpoints.marketCheckout(CHECKOUT, 'k-1'));
     expect(calls.map((c) => c.headers.get('idempotency-key'))).toEqual(['k-1', 'k-1']);
   });
 });
@@ -284,14 +292,14 @@ describe('endpoints over the real client', () => {
         return jsonAnswer(200, { access_token: 'access-2', refresh_token: 'refresh-2' });
       }
       return request.headers.get('authorization') === 'Bearer access-2'
-        ? jsonAnswer(201, { id: 'm1' })
+        ? jsonAnswer(201, { id: 'm1', conversation_id: 'c1' })
         : jsonAnswer(401, {});
     });
     client.storeTokens('access-1', 'refresh-1');
     const endpoints = createServiceEndpoints(client);
     await expect(
       endpoints.sendMessage('c1', { content: 'selam', message_type: 'text' }),
-    ).resolves.toEqual({ id: 'm1' });
+    ).resolves.toMatchObject({ id: 'm1', conversation_id: 'c1' });
     const sends = requests.filter((r) => r.url === `${LOCAL_API_BASE}/api/v1/conversations/c1/messages`);
     expect(sends).toHaveLength(2);
     expect(sends[1].headers.get('idempotency-key')).toBe(sends[0].headers.get('idempotency-key'));
@@ -311,5 +319,49 @@ describe('endpoints over the real client', () => {
     const names = areas.flat();
     expect(new Set(names).size).toBe(names.length);
     expect(Object.keys(createServiceEndpoints(client)).sort()).toEqual([...names].sort());
+  });
+});
+
+describe('answers are decoded where they enter', () => {
+  const message = (id: unknown, extra: object = {}) => ({ id, conversation_id: 'c1', sender_id: 'u2', content: 'a', created_at: '2026-01-01T00:00:00Z', ...extra });
+
+  it.each<[string, (e: ServiceEndpoints) => Promise<unknown[]>, unknown, string[]]>([
+    ['messages without an id are left out', (e) => e.listMessages('c1'), [message('m1'), message(undefined), message(5), null, message('m2')], ['m1', 'm2']],
+    ['conversations with a broken id are left out', (e) => e.listConversations(), [{ id: 'c1' }, { id: {} }, 'c2', { id: 'c3', members: [null] }], ['c1', 'c3']],
+    ['friends without a peer are left out', (e) => e.listFriends(), [{ id: 'f1', peer_id: 'u1' }, { id: 'f2' }], ['f1']],
+    ['team ads of a caller-free shape are decoded too', (e) => e.listLfgPosts(), [{ id: 'p1', members: [{ user_id: 'u1' }, 3] }, { id: null }], ['p1']],
+  ])('%s', async (_name, call, answer, ids) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const { endpoints } = recorded(answer);
+    const list = (await call(endpoints)) as { id: string }[];
+    expect(list.map((r) => r.id)).toEqual(ids);
+    warn.mockRestore();
+  });
+
+  it('fills what a message leaves out or sends of the wrong type with its empty value', async () => {
+    const { endpoints } = recorded([
+      message('m1', { content: { b: 1 }, attachments: [null, { id: 'a1', download_url: '/api/v1/media/a1', size_bytes: '9' }], reactions: [null, 5, { emoji_key: '🔥', count: 2 }], is_edited: 'yes' }),
+    ]);
+    const [held] = await endpoints.listMessages('c1');
+    expect(held).toMatchObject({ id: 'm1', content: '', is_edited: false, delivered_count: 0, reply_to_message_id: null });
+    expect(held.attachments).toEqual([{ id: 'a1', download_url: '/api/v1/media/a1', original_filename: '', detected_mime: '', size_bytes: 0 }]);
+    expect(held.reactions).toEqual([{ emoji_key: '🔥', count: 2, reacted_by_me: false }]);
+  });
+
+  it('keeps no field the decoder does not know', async () => {
+    const { endpoints } = recorded({ ...message('m1'), injected: '<b>x</b>' });
+    expect(await endpoints.sendMessage('c1', { content: 'a', message_type: 'text' })).not.toHaveProperty('injected');
+  });
+
+  it.each<[string, (e: ServiceEndpoints) => Promise<unknown>, unknown]>([
+    ['a user without an id', (e) => e.getMe(), { username: 'ada' }],
+    ['a sign-in without tokens', (e) => e.login('ada', 'pw'), { user: { id: 'u1' } }],
+    ['a list answer that is no list', (e) => e.listConversations(), { conversations: [] }],
+    ['a media-room token without its audio profile', (e) => e.getVoiceChannelToken('ch1'), { livekit_url: 'wss://x', token: 't' }],
+  ])('an answer that does not decode fails like a refused request: %s', async (_name, call, answer) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const { endpoints } = recorded(answer);
+    await expect(call(endpoints)).rejects.toBeInstanceOf(ContractError);
+    warn.mockRestore();
   });
 });

@@ -39,6 +39,7 @@ export const serviceEndpoints: ServiceEndpoints = createServiceEndpoints(service
 
 export type { EndpointClient } from './request';
 export * from './types';
+export type * from './answers';
 export * from './messageBodies';
 export { DEVICE_NAME, DEVICE_PLATFORM } from './request';
 export { INVITE_LIFETIME_HOURS } from './servers';

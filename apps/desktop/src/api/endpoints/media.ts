@@ -1,8 +1,8 @@
 // Uploads, view-once media and stickers.
 
-import type { AttachmentRecord } from '../records';
-import { get, send, sendJson, servicePath, type EndpointClient } from './request';
-import type { StickerRecord } from './types';
+import { attachmentRecord } from '../records';
+import { stickerRecord } from './answers';
+import { decoded, decodedList, get, send, sendJson, servicePath, type EndpointClient } from './request';
 
 /** The multipart form of an upload; the browser sets its content type and boundary. */
 export function uploadForm(file: Blob, fileName: string, durationMs?: number): FormData {
@@ -19,16 +19,16 @@ export function uploadForm(file: Blob, fileName: string, durationMs?: number): F
 export function mediaEndpoints({ apiRequest }: EndpointClient) {
   return {
     uploadMedia: (file: Blob, fileName: string, durationMs?: number) =>
-      apiRequest<AttachmentRecord>('/api/v1/media/upload', {
+      apiRequest('/api/v1/media/upload', {
         method: 'POST',
         body: uploadForm(file, fileName, durationMs),
-      }),
+      }).then(decoded('attachment', attachmentRecord)),
 
     /** Sent once the view-once media has been shown. */
     consumeViewOnceMedia: async (mediaId: string) =>
       apiRequest<void>(servicePath`/api/v1/media/${mediaId}/consume-once`, send('POST')),
 
-    listStickers: () => apiRequest<StickerRecord[]>('/api/v1/stickers', get()),
+    listStickers: () => apiRequest('/api/v1/stickers', get()).then(decodedList('sticker', stickerRecord)),
 
     createSticker: (title: string, mediaUrl: string) =>
       apiRequest<void>('/api/v1/stickers', sendJson('POST', { title, media_url: mediaUrl })),

@@ -1,9 +1,10 @@
 // Messages, reactions, receipts, scheduled messages, pins, polls and reminders.
 
-import type { MessageRecord } from '../records';
+import { messageRecord } from '../records';
+import { pinEntry, pollRecord, scheduledMessageRecord } from './answers';
 import { randomUuid } from '../uuid';
-import { get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
-import type { PinEntry, PollRecord, ScheduledMessageRecord, SendMessageBody } from './types';
+import { decoded, decodedList, get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
+import type { SendMessageBody } from './types';
 
 /** The conversation view shows the newest page only. */
 export const MESSAGE_PAGE_SIZE = 60;
@@ -12,19 +13,19 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
   return {
     /** Oldest first. */
     listMessages: async (conversationId: string) =>
-      apiRequest<MessageRecord[]>(
+      apiRequest(
         withQuery(servicePath`/api/v1/conversations/${conversationId}/messages`, {
           limit: MESSAGE_PAGE_SIZE,
         }),
         get(),
-      ),
+      ).then(decodedList('message', messageRecord)),
 
     /**
      * A fresh idempotency key per call; the client's own repetitions (after a token renewal or
      * the switch to the local service) reuse it, so the service stores the message once.
      */
     sendMessage: async (conversationId: string, body: SendMessageBody) =>
-      apiRequest<MessageRecord>(servicePath`/api/v1/conversations/${conversationId}/messages`, {
+      apiRequest(servicePath`/api/v1/conversations/${conversationId}/messages`, {
         ...sendJson('POST', {
           content: body.content,
           message_type: body.message_type,
@@ -32,7 +33,7 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
           attachment_ids: body.attachment_ids,
         }),
         headers: { 'Idempotency-Key': randomUuid() },
-      }),
+      }).then(decoded('message', messageRecord)),
 
     editMessage: async (messageId: string, content: string) =>
       apiRequest<void>(servicePath`/api/v1/messages/${messageId}`, sendJson('PATCH', { content })),
@@ -69,13 +70,13 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     listScheduledMessages: () =>
-      apiRequest<ScheduledMessageRecord[]>('/api/v1/messages/scheduled', get()),
+      apiRequest('/api/v1/messages/scheduled', get()).then(decodedList('scheduled message', scheduledMessageRecord)),
 
     cancelScheduledMessage: async (scheduledId: string) =>
       apiRequest<void>(servicePath`/api/v1/messages/scheduled/${scheduledId}`, send('DELETE')),
 
     listPinnedMessages: async (conversationId: string) =>
-      apiRequest<PinEntry[]>(servicePath`/api/v1/conversations/${conversationId}/pins`, get()),
+      apiRequest(servicePath`/api/v1/conversations/${conversationId}/pins`, get()).then(decodedList('pin', pinEntry)),
 
     pinMessage: async (conversationId: string, messageId: string) =>
       apiRequest<void>(
@@ -90,19 +91,19 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     listPolls: async (conversationId: string) =>
-      apiRequest<PollRecord[]>(servicePath`/api/v1/conversations/${conversationId}/polls`, get()),
+      apiRequest(servicePath`/api/v1/conversations/${conversationId}/polls`, get()).then(decodedList('poll', pollRecord)),
 
     createPoll: async (conversationId: string, question: string, options: string[]) =>
-      apiRequest<PollRecord>(
+      apiRequest(
         servicePath`/api/v1/conversations/${conversationId}/polls`,
         sendJson('POST', { question, options }),
-      ),
+      ).then(decoded('poll', pollRecord)),
 
     votePoll: async (pollId: string, optionIndex: number) =>
-      apiRequest<PollRecord>(
+      apiRequest(
         servicePath`/api/v1/polls/${pollId}/vote`,
         sendJson('POST', { option_index: optionIndex }),
-      ),
+      ).then(decoded('poll', pollRecord)),
 
     createReminder: (messageId: string, conversationId: string, minutesFromNow: number, note: string) =>
       apiRequest<void>(

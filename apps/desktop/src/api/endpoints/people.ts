@@ -1,19 +1,19 @@
 // Users, friends, blocks and stories.
 
-import type { FriendEntry } from '../records';
-import { get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
-import type { BlockedUserRecord, FriendRequestAnswer } from './types';
+import { friendEntry } from '../records';
+import { blockedUserRecord, directoryEntry, friendRequestAnswer, storyRecord, userCardRecord } from './answers';
+import { decoded, decodedList, get, send, sendJson, servicePath, withQuery, type EndpointClient } from './request';
 
 /** Stories are always posted on the default background. */
 export const STORY_BACKGROUND = 'cyber';
 
 export function peopleEndpoints({ apiRequest }: EndpointClient) {
   return {
-    searchUsers: <T = unknown>(q = '') =>
-      apiRequest<T[]>(withQuery('/api/v1/users/search', { q }), get()),
+    searchUsers: (q = '') =>
+      apiRequest(withQuery('/api/v1/users/search', { q }), get()).then(decodedList('person', directoryEntry)),
 
-    getUserCardDetails: async <T = unknown>(userId: string) =>
-      apiRequest<T>(servicePath`/api/v1/users/${userId}/card`, get()),
+    getUserCardDetails: async (userId: string) =>
+      apiRequest(servicePath`/api/v1/users/${userId}/card`, get()).then(decoded('user card', userCardRecord)),
 
     saveFriendNote: async (userId: string, secretNote: string) =>
       apiRequest<void>(
@@ -21,10 +21,10 @@ export function peopleEndpoints({ apiRequest }: EndpointClient) {
         sendJson('PUT', { secret_note: secretNote }),
       ),
 
-    listFriends: () => apiRequest<FriendEntry[]>('/api/v1/friends', get()),
+    listFriends: () => apiRequest('/api/v1/friends', get()).then(decodedList('friend', friendEntry)),
 
     sendFriendRequest: (username: string) =>
-      apiRequest<FriendRequestAnswer>('/api/v1/friends/request', sendJson('POST', { username })),
+      apiRequest('/api/v1/friends/request', sendJson('POST', { username })).then(decoded('friend request answer', friendRequestAnswer)),
 
     acceptFriend: async (friendshipId: string) =>
       apiRequest<void>(servicePath`/api/v1/friends/${friendshipId}/accept`, send('POST')),
@@ -33,7 +33,7 @@ export function peopleEndpoints({ apiRequest }: EndpointClient) {
     removeFriend: async (friendshipId: string) =>
       apiRequest<void>(servicePath`/api/v1/friends/${friendshipId}`, send('DELETE')),
 
-    listBlocks: () => apiRequest<BlockedUserRecord[]>('/api/v1/blocks', get()),
+    listBlocks: () => apiRequest('/api/v1/blocks', get()).then(decodedList('blocked user', blockedUserRecord)),
 
     blockUser: async (userId: string) =>
       apiRequest<void>(servicePath`/api/v1/blocks/${userId}`, send('POST')),
@@ -41,7 +41,7 @@ export function peopleEndpoints({ apiRequest }: EndpointClient) {
     unblockUser: async (userId: string) =>
       apiRequest<void>(servicePath`/api/v1/blocks/${userId}`, send('DELETE')),
 
-    listStories: <T = unknown>() => apiRequest<T[]>('/api/v1/stories', get()),
+    listStories: () => apiRequest('/api/v1/stories', get()).then(decodedList('story', storyRecord)),
 
     createStory: (textContent: string, bgGradient: string = STORY_BACKGROUND) =>
       apiRequest<void>(

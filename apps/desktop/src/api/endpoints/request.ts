@@ -2,6 +2,7 @@
 // queries and JSON bodies.
 
 import type { ApiRequest } from '../client';
+import { decodeAnswer, decodeListAnswer, type Decoder } from '../decode';
 import type { SessionTokens } from '../records';
 
 /** The part of the service client that the endpoint methods use. */
@@ -64,4 +65,14 @@ export function sendJson(method: 'POST' | 'PUT' | 'PATCH' | 'DELETE', body: obje
 /** Text fields that the service takes only when filled in. */
 export function unlessEmpty(text: string | null | undefined): string | undefined {
   return text ? text : undefined;
+}
+
+/** Decodes an answer where it enters; an answer that is not its shape fails like a refused request. */
+export function decoded<T>(shape: string, decoder: Decoder<T>): (answer: unknown) => T {
+  return (answer) => decodeAnswer(shape, decoder, answer);
+}
+
+/** Decodes a list answer: the records that do not decode are left out and logged once. */
+export function decodedList<T>(shape: string, decoder: Decoder<T>): (answer: unknown) => T[] {
+  return (answer) => decodeListAnswer(shape, decoder, answer);
 }

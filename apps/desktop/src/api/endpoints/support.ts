@@ -1,11 +1,12 @@
 // Support tickets, reports and the KVKK documents and data export.
 
-import { NO_REFRESH, get, sendJson, type EndpointClient } from './request';
+import { kvkkDocuments, supportTicketThread } from './answers';
+import { decoded, decodedList, get, NO_REFRESH, sendJson, type EndpointClient } from './request';
 import type { ReportForm, SupportTicketForm } from './types';
 
 export function supportEndpoints({ apiRequest }: EndpointClient) {
   return {
-    listMyTickets: <T = unknown>() => apiRequest<T[]>('/api/v1/support/tickets', get()),
+    listMyTickets: () => apiRequest('/api/v1/support/tickets', get()).then(decodedList('support ticket', supportTicketThread)),
 
     createSupportTicket: (category: string, subject: string, body: string) =>
       apiRequest<void>(
@@ -25,7 +26,7 @@ export function supportEndpoints({ apiRequest }: EndpointClient) {
       ),
 
     /** Shown at registration, before any session exists. */
-    kvkkDocuments: <T = unknown>() => apiRequest<T>('/api/v1/kvkk/documents', get(), NO_REFRESH),
+    kvkkDocuments: () => apiRequest('/api/v1/kvkk/documents', get(), NO_REFRESH).then(decoded('privacy documents', kvkkDocuments)),
 
     /** Any JSON: saved unchanged as the user's data download. */
     exportKvkkData: () => apiRequest<unknown>('/api/v1/privacy/export', get()),

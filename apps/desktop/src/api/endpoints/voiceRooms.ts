@@ -1,14 +1,14 @@
 // Media-room tokens for voice channels and direct calls.
 
-import type { TokenMeta } from '../records';
-import { send, servicePath, type EndpointClient } from './request';
+import { tokenMeta } from '../records';
+import { decoded, send, servicePath, type EndpointClient } from './request';
 
 export function voiceRoomEndpoints({ apiRequest }: EndpointClient) {
   return {
     getVoiceChannelToken: async (channelId: string) =>
-      apiRequest<TokenMeta>(servicePath`/api/v1/rtc/channels/${channelId}/token`, send('POST')),
+      apiRequest(servicePath`/api/v1/rtc/channels/${channelId}/token`, send('POST')).then(decoded('media-room token', tokenMeta)),
 
     getDmCallToken: async (conversationId: string) =>
-      apiRequest<TokenMeta>(servicePath`/api/v1/rtc/dm/${conversationId}/token`, send('POST')),
+      apiRequest(servicePath`/api/v1/rtc/dm/${conversationId}/token`, send('POST')).then(decoded('media-room token', tokenMeta)),
   };
 }

@@ -18,7 +18,7 @@ export function createMarketActions(deps: MarketDeps) {
   return {
     /** Catalog and orders together; the catalog's cosmetics go to the store at once. */
     async load(): Promise<{ catalog: MarketCatalog; orders: MarketOrder[] }> {
-      const [catalog, orders] = await Promise.all([api.getMarketCatalog<MarketCatalog>(), api.listMarketOrders<MarketOrder>()]);
+      const [catalog, orders] = await Promise.all([api.getMarketCatalog(), api.listMarketOrders()]);
       state().upsertUserCosmetics(catalog.my_cosmetics);
       return { catalog, orders };
     },

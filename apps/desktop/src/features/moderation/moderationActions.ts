@@ -8,16 +8,7 @@ import type { ClientStoreApi, ToastKind } from '../../store';
 import { BAD_PRICE, isAcceptedPrice, priceKurusFromLira } from './adminPrice';
 import { fetchConsoleTab, type ConsoleReads } from './consoleLoader';
 import type { ConsoleTab, ConsoleView } from './consoleTabs';
-import type {
-  AdminOverview,
-  AdminServerMember,
-  AdminServerRow,
-  AuditLogEntry,
-  BanAppealRecord,
-  MarketSummary,
-  ModerationReport,
-  ModeratorReportRow,
-} from './moderationTypes';
+import type { AdminServerRow, BanAppealRecord, ModerationReport } from './moderationTypes';
 import { DEFAULT_ITEM_DESCRIPTION, REPORT_ACTIONS, type NewItemForm, type UserControl } from './staffRows';
 import { verdictToast } from './staffDisplay';
 
@@ -61,15 +52,15 @@ export function createModerationActions({ api, store }: ModerationDeps) {
   const showFailure = (error: unknown, fallback: string) => store.getState().showFailure(error, fallback);
 
   const reads: ConsoleReads = {
-    adminOverview: () => api.adminOverview<AdminOverview>(),
+    adminOverview: () => api.adminOverview(),
     adminListUsers: (q) => api.adminListUsers({ q }),
-    adminMarketSummary: () => api.adminMarketSummary<MarketSummary>(),
-    adminListServers: () => api.adminListServers<AdminServerRow>(),
-    adminListBanAppeals: () => api.adminListBanAppeals<BanAppealRecord>(),
-    listBanAppealsMod: () => api.listBanAppealsMod<BanAppealRecord>(),
-    adminListReports: () => api.adminListReports<ModerationReport>('open'),
-    listAdminReports: () => api.listAdminReports<ModeratorReportRow>('open'),
-    adminListAuditLogs: () => api.adminListAuditLogs<AuditLogEntry>(),
+    adminMarketSummary: () => api.adminMarketSummary(),
+    adminListServers: () => api.adminListServers(),
+    adminListBanAppeals: () => api.adminListBanAppeals(),
+    listBanAppealsMod: () => api.listBanAppealsMod(),
+    adminListReports: () => api.adminListReports('open'),
+    listAdminReports: () => api.listAdminReports('open'),
+    adminListAuditLogs: () => api.adminListAuditLogs(),
   };
 
   const USER_CONTROLS: Record<UserControl, { call: (userId: string) => Promise<unknown>; kind: ToastKind; text: (u: string) => string }> = {
@@ -102,7 +93,7 @@ export function createModerationActions({ api, store }: ModerationDeps) {
 
     /** The slot update for a tab, or null when the role fetches nothing there. */
     fetchTab: (tab: ConsoleTab, view: ConsoleView, search: string) => fetchConsoleTab(reads, tab, view, search),
-    listServerMembers: (serverId: string) => api.adminListServerMembers<AdminServerMember>(serverId),
+    listServerMembers: (serverId: string) => api.adminListServerMembers(serverId),
     setServerRole: (serverId: string, userId: string, roleId: string, assign: boolean) =>
       assign ? api.adminAssignServerRole(serverId, userId, roleId) : api.adminRemoveServerRole(serverId, userId, roleId),
 

@@ -3,7 +3,6 @@
 
 import type { ServiceEndpoints } from '../../api/endpoints';
 import type { ClientStoreApi, ToastKind } from '../../store';
-import type { GamificationRecord } from './questTypes';
 
 export interface QuestDeps {
   api: Pick<ServiceEndpoints, 'getGamification' | 'claimDailyStreak' | 'claimProgressiveQuest' | 'submitAimScore'>;
@@ -21,7 +20,7 @@ export function createQuestActions(deps: QuestDeps) {
   const { api } = deps;
   const showToast = (kind: ToastKind, text: string) => deps.store.getState().showToast(kind, text);
   return {
-    load: () => api.getGamification<GamificationRecord>(),
+    load: () => api.getGamification(),
     claimDaily: () => api.claimDailyStreak(),
     claimQuest: (questId: string) => api.claimProgressiveQuest(questId),
     submitAimScore: (score: number) => api.submitAimScore(score),

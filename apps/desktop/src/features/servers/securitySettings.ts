@@ -3,8 +3,9 @@
 // below are what a server without any stored settings gets.
 
 import { isApiError } from '../../api/apiError';
-import type { RecordId } from '../../api/records';
-import type { RsvpStatus, ServerSecuritySettings } from '../../api/endpoints';
+import type { RsvpStatus, ServerEvent, ServerSecuritySettings } from '../../api/endpoints';
+
+export type { ServerEvent, ServerSecurityOverview } from '../../api/endpoints';
 
 export interface SecurityForm {
   isPublic: boolean;
@@ -16,22 +17,6 @@ export interface SecurityForm {
   /** `automod_caps`. */
   capsLimit: boolean;
   raidLockdown: boolean;
-}
-
-export interface ServerEvent {
-  id: RecordId;
-  title: string;
-  game_name: string;
-  /** Free text such as "Bu Akşam 21:00", shown unchanged. */
-  starts_at: string;
-  rsvp?: Record<RecordId, RsvpStatus | (string & {})> | null;
-}
-
-/** Answer of `getServerSecuritySettings`. */
-export interface ServerSecurityOverview {
-  settings?: ServerSecuritySettings | null;
-  analytics?: { total_messages: number } | null;
-  events?: ServerEvent[] | null;
 }
 
 export const DEFAULT_SECURITY_FORM: SecurityForm = {

@@ -9,7 +9,6 @@ import {
   ownedCosmetics,
   passwordChangeProblem,
   profileUpdate,
-  type CosmeticsCatalog,
   type OwnedCosmetic,
   type ProfileFormValues,
 } from './profileForm';
@@ -77,7 +76,7 @@ export async function changePassword(current: string, next: string, repeat: stri
 
 /** The market catalogue's owned items; the user's cosmetics go to the store on the way. */
 export async function loadOwnedCosmetics(): Promise<OwnedCosmetic[]> {
-  const catalog = await serviceEndpoints.getMarketCatalog<CosmeticsCatalog>();
+  const catalog = await serviceEndpoints.getMarketCatalog();
   if (catalog.my_cosmetics) store().upsertUserCosmetics(catalog.my_cosmetics);
   return ownedCosmetics(catalog);
 }
