@@ -3,11 +3,11 @@ import Mic from 'lucide-react/icons/mic';
 import Trophy from 'lucide-react/icons/trophy';
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { BrandMark, useGuardedPress } from '../../ui';
 import { startWelcomeMicTest } from './welcomeMicTest';
+import { serverActions } from '../servers';
 
 function Tile({ title, line, icon, onClick, name }: { title: string; line: string; icon: ComponentChildren; onClick: () => unknown; name: string }) {
   const { busy, press } = useGuardedPress(onClick);
@@ -48,7 +48,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
 
   const joinHub = async () => {
     try {
-      const answer = await serviceEndpoints.joinOfficialHub();
+      const answer = await serverActions.joinOfficialHub();
       await onOpenServer(answer.server_id);
       clientStore.getState().showToast('success', "Tomiza Resmi Oyuncu Meydanı'na hoş geldin!");
     } catch {
