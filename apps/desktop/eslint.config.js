@@ -17,15 +17,24 @@ export default tseslint.config(
     },
   },
   // Services stay below the interface: they never reach into the store, the features or the shell.
-  // The gateway's dispatch table is the one exception, since joining the features' handlers is its job;
-  // its tests follow events from the socket to the screen.
+  // Their tests may follow events from the socket to the screen. The gateway's dispatch hands its
+  // handlers the store's state, so it alone may name the store; the shell assembles its table.
   {
     files: ['src/{api,gateway,native,media,updates}/**/*.{ts,tsx}'],
-    ignores: ['src/gateway/dispatch.ts', 'src/gateway/dispatch.test.ts', 'src/gateway/malformedFrames.test.tsx'],
+    ignores: ['src/**/*.test.{ts,tsx}', 'src/gateway/dispatch.ts'],
     rules: {
       'no-restricted-imports': [
         'error',
         { patterns: [{ regex: '(^|/)(store|features|shell)(/|$)', message: 'Services never import the store, features or the shell.' }] },
+      ],
+    },
+  },
+  {
+    files: ['src/gateway/dispatch.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { patterns: [{ regex: '(^|/)(features|shell)(/|$)', message: 'The dispatch knows no feature; the shell assembles its table.' }] },
       ],
     },
   },

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FriendEntry, MessageRecord, UserRecord } from '../api/records';
 import type { IncomingCall, OutgoingCall } from '../store';
 import { fakeDispatchContext, makeStore, me, message } from '../testing';
-import { assembleHandlers, createDispatcher, GATEWAY_HANDLERS, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
+import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
+import { assembleHandlers, createDispatcher, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
 import type { GatewayEvent } from './gatewayMessages';
 
 beforeEach(() => {
@@ -72,7 +73,7 @@ describe('dispatch mechanism', () => {
     const remove = installGatewayDispatch(source, (timers) => {
       const { ctx } = fakeDispatchContext(store, {});
       return { ...ctx, restartTimer: timers.restart, cancelTimer: timers.cancel };
-    });
+    }, { table: GATEWAY_HANDLERS });
     expect(listeners.size).toBe(1);
     [...listeners][0]({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
     expect(state().typingByConv.c1).toEqual(['u2']);

@@ -1,22 +1,10 @@
-// The shell's gateway listener: one table from event type to handler, assembled from the features'
-// own `gatewayHandlers.ts`. It is installed when an account's gateway connection starts and removed
-// when the account signs out or another replaces it. This file is the one part of gateway/ that
-// knows the features; the client beside it knows none.
+// The gateway listener: one table from event type to handler (the shell assembles it from the
+// features' own `gatewayHandlers.ts`). It is installed when an account's gateway connection starts
+// and removed when the account signs out or another replaces it. Like the rest of gateway/, it
+// knows no feature.
 
 import type { ServiceEndpoints } from '../api/endpoints';
-import { callsGatewayHandlers } from '../features/calls/gatewayHandlers';
-import { composerGatewayHandlers } from '../features/composer/gatewayHandlers';
-import { conversationGatewayHandlers } from '../features/conversation/gatewayHandlers';
-import { lfgGatewayHandlers } from '../features/lfg/gatewayHandlers';
-import { marketGatewayHandlers } from '../features/market/gatewayHandlers';
-import { moderationGatewayHandlers } from '../features/moderation/gatewayHandlers';
-import { peopleGatewayHandlers } from '../features/people/gatewayHandlers';
-import { questsGatewayHandlers } from '../features/quests/gatewayHandlers';
-import { serversGatewayHandlers } from '../features/servers/gatewayHandlers';
-import { sessionGatewayHandlers } from '../features/session/gatewayHandlers';
-import { settingsGatewayHandlers } from '../features/settings/gatewayHandlers';
-import { voiceGatewayHandlers } from '../features/voice/gatewayHandlers';
-import type { ShellNavigation } from '../shell/navigation';
+import type { RecordId } from '../api/records';
 import type { ClientState } from '../store';
 import type { GatewayEvent, GatewayEventType } from './gatewayMessages';
 
@@ -45,7 +33,7 @@ export interface DispatchContext {
   stageUpdate(version: string, downloadUrl: string, announcement: string): Promise<void>;
   /** Ends a session the service has terminated: room, gateway, tokens, store. */
   endTerminatedSession(): void;
-  nav: Pick<ShellNavigation, 'openConversation'>;
+  nav: { openConversation(conversationId: RecordId, label: string | null): Promise<void> };
 }
 
 export type GatewayHandler<T extends GatewayEventType> = (event: EventOf<T>, ctx: DispatchContext) => void | Promise<unknown>;
@@ -65,21 +53,6 @@ export function assembleHandlers(tables: readonly GatewayHandlerTable[]): Gatewa
   }
   return joined as GatewayHandlerTable;
 }
-
-export const GATEWAY_HANDLERS: GatewayHandlerTable = assembleHandlers([
-  callsGatewayHandlers,
-  composerGatewayHandlers,
-  conversationGatewayHandlers,
-  lfgGatewayHandlers,
-  marketGatewayHandlers,
-  moderationGatewayHandlers,
-  peopleGatewayHandlers,
-  questsGatewayHandlers,
-  serversGatewayHandlers,
-  sessionGatewayHandlers,
-  settingsGatewayHandlers,
-  voiceGatewayHandlers,
-]);
 
 export type HandlerErrorReporter = (type: string, error: unknown) => void;
 
@@ -152,11 +125,11 @@ export function createKeyedTimers() {
 export function installGatewayDispatch(
   source: DispatchSource,
   makeContext: (timers: ReturnType<typeof createKeyedTimers>) => DispatchContext,
-  options: { table?: GatewayHandlerTable; report?: HandlerErrorReporter } = {},
+  options: { table: GatewayHandlerTable; report?: HandlerErrorReporter },
 ): () => void {
   const timers = createKeyedTimers();
   const ctx = makeContext(timers);
-  const stop = source.onEvent(createDispatcher(options.table ?? GATEWAY_HANDLERS, ctx, options.report));
+  const stop = source.onEvent(createDispatcher(options.table, ctx, options.report));
   return () => {
     stop();
     timers.cancelAll();

@@ -4,8 +4,10 @@
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MessageList } from '../features/conversation/MessageList';
+import { TypingLine } from '../features/conversation/ReplyBar';
 import { clientStore } from '../store';
 import { fakeDispatchContext, me, message, renderUi } from '../testing';
+import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { installGatewayDispatch } from './dispatch';
 import { GatewayClient, type GatewaySocket } from './GatewayClient';
 
@@ -37,19 +39,24 @@ const wire = (id: string, extra: Record<string, unknown> = {}) => ({
 
 const created = (fields: Record<string, unknown>) => ({ type: 'message.created', message: fields });
 
-function setup() {
+function setup(conversationId = 'c1') {
   const s = clientStore.getState();
   s.resetAll();
   s.setUser(me);
   s.setActiveServer(null, null);
-  s.setActiveConversation('c1', 'Zeynep');
-  s.setMessages('c1', [message('m0', { sender_id: 'me', content: 'ilk' })]);
+  s.setActiveConversation(conversationId, 'Zeynep');
+  s.setMessages(conversationId, [message('m0', { sender_id: 'me', content: 'ilk', conversation_id: conversationId })]);
   const socket = new FrameSocket();
   const client = new GatewayClient({ readAccessToken: () => 'tok', apiBase: () => 'http://127.0.0.1:8080', openSocket: () => socket });
   client.connect();
   const api = { listConversations: vi.fn(async () => []), markDelivered: vi.fn(async () => undefined), markRead: vi.fn(async () => undefined) };
-  const stop = installGatewayDispatch(client, () => fakeDispatchContext(clientStore, api).ctx);
-  const ui = renderUi(<MessageList conversationId="c1" query="" />);
+  const stop = installGatewayDispatch(client, () => fakeDispatchContext(clientStore, api).ctx, { table: GATEWAY_HANDLERS });
+  const ui = renderUi(
+    <>
+      <MessageList conversationId={conversationId} query="" />
+      <TypingLine conversationId={conversationId} />
+    </>,
+  );
   return { socket, ui, stop, client };
 }
 
@@ -128,6 +135,22 @@ describe('malformed gateway events', () => {
     const frame = { type: 'poll.updated', conversation_id: 12 };
     for (let i = 0; i < 5; i += 1) socket.receive(frame);
     expect(warn.mock.calls.filter(([text]) => String(text).includes('gateway poll.updated'))).toHaveLength(1);
+    stop();
+  });
+});
+
+describe('ids that name members every object inherits', () => {
+  it.each(['constructor', '__proto__', 'toString', 'hasOwnProperty', 'valueOf'])('a conversation "%s" opens, types and takes messages', (id) => {
+    const { socket, ui, stop } = setup(id);
+    socket.receive({ type: 'typing.start', conversation_id: id, user_id: 'u2' });
+    expect(ui.find('[data-part="typing"]')?.dataset.typing).toBe('u2');
+    socket.receive(created(wire(id, { conversation_id: id, sender_id: 'u2', content: 'yeni mesaj' })));
+
+    expect(ui.find(`[data-message-id="${id}"]`)?.textContent).toContain('yeni mesaj');
+    expect(ui.find('[data-message-id="m0"]')?.textContent).toContain('ilk');
+    // The sender's message ends their typing mark.
+    expect(ui.find('[data-part="typing"]')?.dataset.typing).toBe('');
+    expect(errors).toEqual([]);
     stop();
   });
 });

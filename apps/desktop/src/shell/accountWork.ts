@@ -5,6 +5,7 @@
 import type { RecordId } from '../api/records';
 import { gatewayClient } from '../gateway';
 import { installGatewayDispatch } from '../gateway/dispatch';
+import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 import { clientStore } from '../store';
 import { serviceEndpoints } from '../api/endpoints';
 import { startChestTicking } from './chestActions';
@@ -51,7 +52,7 @@ const connectGateway: AccountTask = () => {
   });
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
-  const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext);
+  const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS });
   return () => {
     stopOpen();
     stopPing();
