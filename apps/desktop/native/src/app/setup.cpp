@@ -2,6 +2,7 @@
 
 #include "game_mode/game_mode.h"
 #include "integration/autostart.h"
+#include "base/diagnostic_line.h"
 #include "base/fatal_stop.h"
 #include "integration/invite_protocol.h"
 #include "app/setup_first_run.h"
@@ -28,7 +29,13 @@ void start_detached_thread(Body body) {
 }  // namespace
 
 std::unique_ptr<TrayIcon> setup_application(const SetupContext& context) {
-    prepare_data_folder(platform::local_app_data_dir(), [] { set_autostart(true); });
+    prepare_data_folder(platform::local_app_data_dir(), [] {
+        // A first-run autostart that fails is not retried and not shown: the user can still turn
+        // it on in the settings, where a failure is answered.
+        if (const auto turned_on = set_autostart(true); !turned_on) {
+            write_diagnostic_line("autostart could not be turned on at the first start: " + turned_on.error());
+        }
+    });
     register_invite_protocol();
 
     auto tray = build_tray(TrayContext{context.game_mode, context.main_window, context.send_event});
