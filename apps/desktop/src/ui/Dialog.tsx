@@ -1,7 +1,9 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect, useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { createFocusTrap, type FocusTrap } from 'focus-trap';
 import X from 'lucide-react/icons/x';
+import { focusReturnEnded, focusReturnStarted, openDialog } from './dialogStack';
+import { OverlayLayer } from './OverlayLayer';
 
 /** Stacking layers of the interface, lowest first; a dialog names the one it lives in. */
 export const LAYERS = {
@@ -20,6 +22,12 @@ export const LAYERS = {
 
 const WIDTHS = { sm: 'max-w-sm', md: 'max-w-lg', lg: 'max-w-2xl', xl: 'max-w-4xl' } as const;
 
+const BACKDROPS = {
+  card: 'bg-slate-950/55 p-4 backdrop-blur-sm',
+  plain: 'bg-slate-950/55 p-4 backdrop-blur-sm',
+  viewer: 'bg-black/80 backdrop-blur-sm',
+} as const;
+
 export interface DialogProps {
   /** Shown in the head and read as the dialog's name. */
   title: ComponentChildren;
@@ -29,16 +37,33 @@ export interface DialogProps {
   width?: keyof typeof WIDTHS;
   /** A click on the dimmed backdrop closes the dialog unless this is false. */
   closeOnBackdrop?: boolean;
-  /** Escape closes the dialog unless this is false. */
+  /**
+   * Escape closes the dialog unless this is false. The topmost dialog takes every Escape the page
+   * did not handle otherwise, wherever the focus is; one that may not close keeps it from those below.
+   */
   closeOnEscape?: boolean;
   /** Element to focus first; by default the first focusable element inside. */
   initialFocus?: () => HTMLElement | null;
   /** Where the card sits: centred, or near the top (the palette). */
   placement?: 'center' | 'top';
+  /**
+   * "card": the page's floating surface with a head. "plain": no surface, the card's classes draw
+   * it. "viewer": media over a dark backdrop, with a round close button in the window's corner.
+   */
+  look?: keyof typeof BACKDROPS;
+  /** Classes for the backdrop in place of the look's own tint. */
+  backdropClass?: string;
   /** Extra classes for the card. */
   cardClass?: string;
   /** Hide the standard head (title and close button) for dialogs that draw their own. */
   bare?: boolean;
+  /** "alertdialog" for a dialog that asks for an answer now, such as a call ringing. */
+  role?: 'dialog' | 'alertdialog';
+  /**
+   * Drawn in the page's overlay layer instead of where it is rendered: for overlays opened from
+   * inside a list row or a scrolling column, whose containment must not reach the dialog.
+   */
+  portal?: boolean;
   /** `data-modal` value, so tests and styles can find the dialog. */
   name?: string;
   children: ComponentChildren;
@@ -57,8 +82,12 @@ export function Dialog({
   closeOnEscape = true,
   initialFocus,
   placement = 'center',
+  look = 'card',
+  backdropClass,
   cardClass = '',
   bare = false,
+  role = 'dialog',
+  portal = false,
   name,
   children,
 }: DialogProps) {
@@ -68,7 +97,17 @@ export function Dialog({
   const latest = useRef({ onClose, closeOnEscape, initialFocus });
   latest.current = { onClose, closeOnEscape, initialFocus };
 
-  useEffect(() => {
+  // Both start as the dialog enters the page, not a frame later: an Escape or a Tab pressed the
+  // moment it shows already belongs to it.
+  useLayoutEffect(
+    () =>
+      openDialog(layer, () => {
+        if (latest.current.closeOnEscape) latest.current.onClose();
+      }),
+    [layer],
+  );
+
+  useLayoutEffect(() => {
     const element = card.current;
     if (!element) return undefined;
     let trap: FocusTrap | null = null;
@@ -79,6 +118,10 @@ export function Dialog({
         escapeDeactivates: false,
         allowOutsideClick: true,
         returnFocusOnDeactivate: true,
+        // The focus goes back a moment after the trap is gone; labels that follow the keyboard's
+        // focus learn that this arrival is the dialog's doing.
+        onDeactivate: focusReturnStarted,
+        onPostDeactivate: focusReturnEnded,
         // Layout-free environments (and hidden-until-hover buttons) must not count as "no tabbable node".
         tabbableOptions: { displayCheck: 'none' },
       });
@@ -86,22 +129,20 @@ export function Dialog({
     } catch {
       // A trap that cannot start leaves an ordinary, still closable dialog.
     }
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && latest.current.closeOnEscape) {
-        event.stopPropagation();
-        latest.current.onClose();
-      }
-    };
-    element.addEventListener('keydown', onKey);
     return () => {
-      element.removeEventListener('keydown', onKey);
       trap?.deactivate();
     };
   }, []);
 
-  return (
+  const surface = look === 'card';
+  const cardClasses = surface
+    ? `t-float t-animate-enter flex max-h-[88vh] w-full flex-col overflow-hidden rounded-2xl ${WIDTHS[width]}`
+    : look === 'viewer'
+      ? 'flex max-h-full max-w-full flex-col items-center'
+      : `flex w-full flex-col ${WIDTHS[width]}`;
+  const dialog = (
     <div
-      class={`fixed inset-0 flex justify-center bg-slate-950/55 p-4 backdrop-blur-sm ${placement === 'top' ? 'items-start pt-[13vh]' : 'items-center'}`}
+      class={`fixed inset-0 flex justify-center ${backdropClass ?? BACKDROPS[look]} ${placement === 'top' ? 'items-start pt-[13vh]' : 'items-center'}`}
       style={{ zIndex: layer }}
       data-part="dialog-backdrop"
       onClick={(event) => {
@@ -110,14 +151,14 @@ export function Dialog({
     >
       <div
         ref={card}
-        role="dialog"
+        role={role}
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
         data-modal={name}
-        class={`t-float t-animate-enter flex max-h-[88vh] w-full flex-col overflow-hidden rounded-2xl outline-none ${WIDTHS[width]} ${cardClass}`}
+        class={`${cardClasses} outline-none ${cardClass}`}
       >
-        {bare ? (
+        {bare || look === 'viewer' ? (
           <span id={titleId} class="sr-only">
             {title}
           </span>
@@ -136,8 +177,24 @@ export function Dialog({
             </button>
           </header>
         )}
-        <div class={bare ? 'flex min-h-0 flex-1 flex-col' : 'min-h-0 flex-1 overflow-y-auto px-5 py-4'}>{children}</div>
+        {look === 'viewer' ? (
+          <button
+            type="button"
+            aria-label="Kapat"
+            data-part="dialog-close"
+            class="fixed right-5 top-5 rounded-full bg-white/10 p-2 text-white hover:bg-white/20"
+            onClick={onClose}
+          >
+            <X size={20} />
+          </button>
+        ) : null}
+        {surface ? (
+          <div class={bare ? 'flex min-h-0 flex-1 flex-col' : 'min-h-0 flex-1 overflow-y-auto px-5 py-4'}>{children}</div>
+        ) : (
+          children
+        )}
       </div>
     </div>
   );
+  return portal ? <OverlayLayer>{dialog}</OverlayLayer> : dialog;
 }

@@ -8,6 +8,8 @@ export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';
+export { useDialogOpen } from './dialogStack';
+export { OverlayLayer, overlayRoot } from './OverlayLayer';
 export { Menu, type MenuItem } from './Menu';
 export { Tooltip, type TooltipSide } from './Tooltip';
 export { Spinner } from './Spinner';

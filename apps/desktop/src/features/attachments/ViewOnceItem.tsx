@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { fetchMediaOnce } from '../../api/client';
 import { serviceEndpoints } from '../../api/endpoints';
 import type { AttachmentRecord } from '../../api/records';
-import { LAYERS } from '../../ui';
+import { Dialog, LAYERS } from '../../ui';
 
 export interface ViewOnceDeps {
   /** A blob address of its own, outside the shared cache: the viewer revokes it on close. */
@@ -77,24 +77,19 @@ export function ViewOnceItem({ attachment, deps = pageDeps }: { attachment: Atta
         🔥 Bir Kez Görüntüle ({isVideo ? 'Video' : 'Fotoğraf'}) — Açmak için tıkla
       </button>
       {view.stage === 'open' ? (
-        <div
-          data-part="view-once-viewer"
-          role="dialog"
-          aria-modal="true"
-          aria-label="Bir Kez Görüntüle"
-          class="fixed inset-0 flex flex-col items-center justify-center gap-4 bg-black/90 backdrop-blur-sm"
-          style={{ zIndex: LAYERS.viewOnce }}
-          onClick={close}
-        >
-          <span class="rounded-full bg-rose-600 px-4 py-1.5 text-xs font-bold text-white">
-            🔥 Bir Kez Görüntüle Modu — Kapatıldığında dosya imha edilir
-          </span>
-          {isVideo ? (
-            <video src={view.url} autoPlay controls class="max-h-[80vh] rounded-xl" />
-          ) : (
-            <img src={view.url} alt="Bir Kez Görüntüle" draggable={false} class="max-h-[80vh] max-w-[88vw] select-none rounded-xl" />
-          )}
-        </div>
+        <Dialog title="Bir Kez Görüntüle" onClose={close} layer={LAYERS.viewOnce} look="viewer" backdropClass="bg-black/90 backdrop-blur-sm" portal name="view-once-viewer">
+          {/* A click anywhere on the viewer closes it, the media included. */}
+          <div data-part="view-once-viewer" class="flex flex-col items-center gap-4" onClick={close}>
+            <span class="rounded-full bg-rose-600 px-4 py-1.5 text-xs font-bold text-white">
+              🔥 Bir Kez Görüntüle Modu — Kapatıldığında dosya imha edilir
+            </span>
+            {isVideo ? (
+              <video src={view.url} autoPlay controls class="max-h-[80vh] rounded-xl" />
+            ) : (
+              <img src={view.url} alt="Bir Kez Görüntüle" draggable={false} class="max-h-[80vh] max-w-[88vw] select-none rounded-xl" />
+            )}
+          </div>
+        </Dialog>
       ) : null}
     </>
   );

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
+import { act } from 'preact/test-utils';
 import { renderUi, settle } from '../../testing';
 
 const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>() }));
@@ -28,6 +29,26 @@ const attachment = (name: string, mime: string, extra: Partial<AttachmentRecord>
   size_bytes: 2048,
   ...extra,
 });
+
+/** Overlays are drawn in the page's overlay layer, not inside the rendered item. */
+const overlayOrNull = (selector: string) => document.querySelector<HTMLElement>(`#overlay-root ${selector}`);
+const overlay = (selector: string) => {
+  const found = overlayOrNull(selector);
+  if (!found) throw new Error(`no overlay matches ${selector}`);
+  return found;
+};
+const pressEscapeOnBody = () =>
+  act(() => {
+    (document.activeElement as HTMLElement | null)?.blur();
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+  });
+
+// The ways out of a viewer: a click beside the picture, its close button, Escape wherever the focus is.
+const closings: [string, (ui: ReturnType<typeof renderUi>) => void][] = [
+  ['a click beside it', (ui) => ui.click(overlay('[data-part="dialog-backdrop"]'))],
+  ['its close button', (ui) => ui.click(overlay('[data-part="dialog-close"]'))],
+  ['Escape with the focus on the page', () => pressEscapeOnBody()],
+];
 
 beforeEach(() => {
   media.fetched.length = 0;
@@ -100,14 +121,16 @@ describe('AttachmentView', () => {
     expect(ui.find('[data-part="image"]')).not.toBeNull();
   });
 
-  it('a click on a picture opens the lightbox; a click beside it closes it', async () => {
+  it.each(closings)('a click on a picture opens the lightbox in the overlay layer, outside the list; %s closes it', async (_how, closeIt) => {
     const ui = renderUi(<AttachmentView attachment={attachment('foto.png', 'image/png')} />);
     await settle();
     ui.click('[data-part="image"]');
-    ui.click(ui.find('[data-part="lightbox"] img') as Element);
-    expect(ui.find('[data-part="lightbox"]')).not.toBeNull();
-    ui.click('[data-part="lightbox"]');
-    expect(ui.find('[data-part="lightbox"]')).toBeNull();
+    const lightbox = overlay('[data-modal="lightbox"]');
+    expect(ui.host.contains(lightbox)).toBe(false);
+    ui.click(overlay('[data-part="lightbox-image"]'));
+    expect(overlayOrNull('[data-modal="lightbox"]')).not.toBeNull();
+    closeIt(ui);
+    expect(overlayOrNull('[data-modal="lightbox"]')).toBeNull();
   });
 
   it.each([
@@ -138,10 +161,23 @@ describe('ViewOnceItem', () => {
     expect(ui.find('[data-part="view-once"]')?.textContent).toBe('🔥 Bir Kez Görüntüle (Fotoğraf) — Açmak için tıkla');
     ui.click('[data-part="view-once"]');
     await settle();
-    const url = ui.find<HTMLImageElement>('[data-part="view-once-viewer"] img')?.getAttribute('src');
+    const url = overlay('[data-part="view-once-viewer"] img').getAttribute('src');
     expect(d.consume).toHaveBeenCalledWith(item.id);
-    ui.click('[data-part="view-once-viewer"]');
+    ui.click(overlay('[data-part="view-once-viewer"] img'));
     expect(d.revoke).toHaveBeenCalledWith(url);
+    expect(ui.find('[data-part="view-once-consumed"]')).not.toBeNull();
+    expect(overlayOrNull('[data-modal="view-once-viewer"]')).toBeNull();
+  });
+
+  it.each(closings)('the viewer stands outside the item; %s closes it and spends the item', async (_how, closeIt) => {
+    const d = deps();
+    const ui = renderUi(<ViewOnceItem attachment={attachment('view_once_a.png', 'image/png')} deps={d} />);
+    ui.click('[data-part="view-once"]');
+    await settle();
+    expect(ui.host.contains(overlay('[data-modal="view-once-viewer"]'))).toBe(false);
+    closeIt(ui);
+    expect(overlayOrNull('[data-modal="view-once-viewer"]')).toBeNull();
+    expect(d.revoke).toHaveBeenCalledTimes(1);
     expect(ui.find('[data-part="view-once-consumed"]')).not.toBeNull();
   });
 
@@ -151,14 +187,14 @@ describe('ViewOnceItem', () => {
     const first = renderUi(<ViewOnceItem attachment={item} deps={d} />);
     first.click('[data-part="view-once"]');
     await settle();
-    first.click('[data-part="view-once-viewer"]');
+    first.click(overlay('[data-part="view-once-viewer"]'));
     const second = renderUi(<ViewOnceItem attachment={item} deps={d} />);
     expect(second.find('[data-part="view-once"]')?.textContent).toContain('(Video)');
     second.click('[data-part="view-once"]');
     await settle();
     expect(d.fetchOnce).toHaveBeenCalledTimes(2);
     const revoked = d.revoke.mock.calls.map((c) => c[0]);
-    expect(revoked).not.toContain(second.find('[data-part="view-once-viewer"] video')?.getAttribute('src'));
+    expect(revoked).not.toContain(overlay('[data-part="view-once-viewer"] video').getAttribute('src'));
   });
 
   it('a failed fetch goes straight to the consumed chip', async () => {

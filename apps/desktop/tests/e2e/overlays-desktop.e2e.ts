@@ -1,0 +1,102 @@
+// Pictures and view-once media over the whole window in the real desktop executable (its engine is
+// an older Chromium): a click beside them, their close button and Escape close them, and the page
+// lives on instead of leaving a blank window.
+
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { rampPng, uploadAs } from './conversationSupport';
+import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+
+const bin = desktopBinary();
+const TIMEOUT_MS = 20_000;
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+const DIALOG = '[role="dialog"]';
+
+/** A left click at a point of the window, as a real mouse would. */
+async function clickAt(page: DevToolsPage, x: number, y: number): Promise<void> {
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+  }
+}
+
+const CLOSINGS: [string, (page: DevToolsPage) => Promise<void>][] = [
+  ['a click beside it', (page) => clickAt(page, 24, 360)],
+  ['its close button', (page) => page.click(`${DIALOG} button[aria-label="Kapat"]`)],
+  ['Escape', (page) => page.press('Escape')],
+];
+
+/** The overlay is gone and the page still answers with the signed-in layout. */
+const closedAndAlive = `!document.querySelector('${DIALOG}') && !!document.querySelector('[data-screen="signed-in"]')`;
+
+async function signIn(): Promise<DevToolsPage> {
+  app = await startDesktop();
+  const page = app.devtools;
+  await page.failRequests('http://127.0.0.1:8080/*');
+  const tokens = service.control.issueTokens('demo');
+  await pointAtService(page, service.url);
+  await page.evaluate(`(() => {
+    localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+    localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+  })()`);
+  await page.reload();
+  await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
+  return page;
+}
+
+async function openConversation(page: DevToolsPage, conversationId: string): Promise<void> {
+  const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
+  await page.waitFor(`document.querySelector('${row}')`, TIMEOUT_MS);
+  await page.click(row);
+  await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${conversationId}"] [data-message-id]')`, TIMEOUT_MS);
+}
+
+describe.skipIf(!bin)('overlays in the desktop app', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterEach(async () => {
+    await app?.close();
+    app = null;
+  });
+  afterAll(async () => {
+    await service?.close();
+  });
+
+  it('the lightbox and the view-once viewer close by a click beside them, their button and Escape', async () => {
+    const clips = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Klipler', members: ['demo', 'kaan'] }] }).conversations[0];
+    const picture = await uploadAs(service, 'kaan', rampPng(320, 180), 'harita.png', 'image/png');
+    const messages: { conversation_id: string; sender: string; content: string; message_type: string; attachment_ids: string[] }[] = [
+      { conversation_id: clips, sender: 'kaan', content: 'harita.png', message_type: 'media', attachment_ids: [picture] },
+    ];
+    for (let i = 0; i < CLOSINGS.length; i += 1) {
+      const once = await uploadAs(service, 'kaan', rampPng(200, 160), `view_once_kare${i}.png`, 'image/png');
+      messages.push({ conversation_id: clips, sender: 'kaan', content: '', message_type: 'media', attachment_ids: [once] });
+    }
+    service.control.seed({ messages: messages as never });
+
+    const page = await signIn();
+    await openConversation(page, clips);
+    await page.waitFor(`[...document.querySelectorAll('[data-part="image"] img')].some((img) => img.complete && img.naturalWidth === 320)`, TIMEOUT_MS);
+
+    for (const [how, close] of CLOSINGS) {
+      await page.click('[data-part="image"]');
+      await page.waitFor(`document.querySelector('${DIALOG} img')`, TIMEOUT_MS);
+      await close(page);
+      await expect(page.waitFor(closedAndAlive, TIMEOUT_MS), `lightbox, ${how}`).resolves.toBeUndefined();
+    }
+
+    for (const [how, close] of CLOSINGS) {
+      await page.click('[data-part="view-once"]');
+      await page.waitFor(`document.querySelector('${DIALOG} img')`, TIMEOUT_MS);
+      if (how === 'Escape' && process.env.TOMIZA_SHOT_DIR) await writeFile(join(process.env.TOMIZA_SHOT_DIR, 'view-once-desktop.png'), await page.screenshot());
+      await close(page);
+      await expect(page.waitFor(closedAndAlive, TIMEOUT_MS), `view-once viewer, ${how}`).resolves.toBeUndefined();
+    }
+    expect(await page.evaluate<number>(`document.querySelectorAll('[data-part="view-once-consumed"]').length`)).toBe(CLOSINGS.length);
+  });
+});
