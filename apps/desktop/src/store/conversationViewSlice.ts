@@ -5,6 +5,7 @@
 import type { StateCreator } from 'zustand/vanilla';
 import type { PinEntry, PollRecord } from '../api/endpoints';
 import type { MessageRecord, RecordId } from '../api/records';
+import { emptyIdMap, withEntry, withoutEntry, type IdMap } from './idMaps';
 import type { ClientState } from './storeTypes';
 
 export interface EmojiPickerState {
@@ -22,7 +23,7 @@ export interface ConversationViewData {
   pins: PinEntry[];
   pinPanelOpen: boolean;
   polls: PollRecord[];
-  translations: Record<RecordId, string>;
+  translations: IdMap<string>;
   emojiPicker: EmojiPickerState;
   gifPanelOpen: boolean;
   pollFormOpen: boolean;
@@ -71,7 +72,7 @@ export function freshConversationView(): ConversationViewData {
     pins: [],
     pinPanelOpen: false,
     polls: [],
-    translations: {},
+    translations: emptyIdMap(),
     emojiPicker: { open: false, setId: 'popular', targetId: null },
     gifPanelOpen: false,
     pollFormOpen: false,
@@ -94,12 +95,11 @@ export const createConversationViewSlice: StateCreator<ClientState, [], [], Conv
   addPollAtHead: (poll) => set((s) => ({ polls: [poll, ...s.polls.filter((p) => p.id !== poll.id)] })),
   replacePoll: (poll) => set((s) => ({ polls: s.polls.map((p) => (p.id === poll.id ? poll : p)) })),
   toggleTranslation: (messageId, text) =>
-    set((s) => {
-      const translations = { ...s.translations };
-      if (messageId in translations) delete translations[messageId];
-      else translations[messageId] = text;
-      return { translations };
-    }),
+    set((s) => ({
+      translations: Object.hasOwn(s.translations, messageId)
+        ? withoutEntry(s.translations, messageId)
+        : withEntry(s.translations, messageId, text),
+    })),
   openEmojiPicker: (targetId) => set((s) => ({ emojiPicker: { ...s.emojiPicker, open: true, targetId } })),
   toggleComposerEmojiPicker: () =>
     set((s) => ({
@@ -122,7 +122,7 @@ export const createConversationViewSlice: StateCreator<ClientState, [], [], Conv
       pinPanelOpen: false,
       polls: [],
       pollFormOpen: false,
-      translations: {},
+      translations: emptyIdMap(),
       emojiPicker: { ...s.emojiPicker, open: false, targetId: null },
     })),
 });

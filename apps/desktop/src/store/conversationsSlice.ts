@@ -1,5 +1,6 @@
 import type { StateCreator } from 'zustand/vanilla';
 import type { ConversationSummary, MessageRecord, RecordId } from '../api/records';
+import { emptyIdMap, withEntry, type IdMap } from './idMaps';
 import {
   appendedList,
   atLeastDelivered,
@@ -29,8 +30,8 @@ interface ConversationsData {
   activeConversationId: RecordId | null;
   /** The label of the open conversation: a text channel's name, the peer's name or the title. */
   activeChannelName: string | null;
-  messagesByConv: Record<RecordId, MessageRecord[]>;
-  typingByConv: Record<RecordId, RecordId[]>;
+  messagesByConv: IdMap<MessageRecord[]>;
+  typingByConv: IdMap<RecordId[]>;
 }
 
 export interface ConversationsSlice extends ConversationsData {
@@ -53,11 +54,11 @@ export interface ConversationsSlice extends ConversationsData {
 }
 
 export function freshConversationsState(): ConversationsData {
-  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: {}, typingByConv: {} };
+  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: emptyIdMap(), typingByConv: emptyIdMap() };
 }
 
 function withList(state: ClientState, conversationId: RecordId, list: MessageRecord[]): Partial<ClientState> {
-  return { messagesByConv: { ...state.messagesByConv, [conversationId]: list } };
+  return { messagesByConv: withEntry(state.messagesByConv, conversationId, list) };
 }
 
 // Every action returns the state itself when nothing changes, so no subscriber re-renders.
@@ -128,13 +129,13 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
     set((state) => {
       const typing = state.typingByConv[conversationId] ?? [];
       if (typing.includes(userId)) return state;
-      return { typingByConv: { ...state.typingByConv, [conversationId]: [...typing, userId] } };
+      return { typingByConv: withEntry(state.typingByConv, conversationId, [...typing, userId]) };
     }),
 
   clearTypingUser: (conversationId, userId) =>
     set((state) => {
       const typing = state.typingByConv[conversationId];
       if (!typing || !typing.includes(userId)) return state;
-      return { typingByConv: { ...state.typingByConv, [conversationId]: typing.filter((id) => id !== userId) } };
+      return { typingByConv: withEntry(state.typingByConv, conversationId, typing.filter((id) => id !== userId)) };
     }),
 });

@@ -1,23 +1,19 @@
 import type { StateCreator } from 'zustand/vanilla';
-import type { CosmeticsRecord, RecordId } from '../api/records';
+import type { CosmeticsRecord } from '../api/records';
+import { emptyIdMap, idMapOf, withEntry, type IdMap } from './idMaps';
 import type { ClientState } from './storeTypes';
 
 /** Frames, name plates, badges and statuses of every user the interface has heard of. */
 export interface CosmeticsSlice {
-  cosmeticsByUser: Record<RecordId, CosmeticsRecord>;
+  cosmeticsByUser: IdMap<CosmeticsRecord>;
   setCosmeticsDirectory(list: CosmeticsRecord[]): void;
   upsertUserCosmetics(record: CosmeticsRecord): void;
 }
 
 export const createCosmeticsSlice: StateCreator<ClientState, [], [], CosmeticsSlice> = (set) => ({
-  cosmeticsByUser: {},
+  cosmeticsByUser: emptyIdMap(),
 
-  setCosmeticsDirectory: (list) => {
-    const cosmeticsByUser: Record<RecordId, CosmeticsRecord> = {};
-    for (const record of list) cosmeticsByUser[record.user_id] = record;
-    set({ cosmeticsByUser });
-  },
+  setCosmeticsDirectory: (list) => set({ cosmeticsByUser: idMapOf(list.map((record) => [record.user_id, record] as const)) }),
 
-  upsertUserCosmetics: (record) =>
-    set((state) => ({ cosmeticsByUser: { ...state.cosmeticsByUser, [record.user_id]: record } })),
+  upsertUserCosmetics: (record) => set((state) => ({ cosmeticsByUser: withEntry(state.cosmeticsByUser, record.user_id, record) })),
 });

@@ -1,6 +1,7 @@
 import type { StateCreator } from 'zustand/vanilla';
 import { digestAppPin, isPinDigest, verifyAppPin } from './appPin';
 import { GAME_MODE_MESSAGE_CAP, keepLast } from './messageLists';
+import { mapEntries } from './idMaps';
 import { loadPersistedPrefs, savePersistedPref, type PersistedPrefs } from './persistedPrefs';
 import type { PinDigest } from './appPin';
 import type { ChatStyle, ColorblindMode, ThemeId } from './persistedPrefs';
@@ -109,13 +110,10 @@ export function createDeviceSlice(env: StoreEnvironment): StateCreator<ClientSta
           return;
         }
         env.clearMediaCache();
-        set((state) => {
-          const messagesByConv: ClientState['messagesByConv'] = {};
-          for (const [id, list] of Object.entries(state.messagesByConv)) {
-            messagesByConv[id] = keepLast(list, GAME_MODE_MESSAGE_CAP);
-          }
-          return { messagesByConv, gameMode: true };
-        });
+        set((state) => ({
+          messagesByConv: mapEntries(state.messagesByConv, (list) => keepLast(list, GAME_MODE_MESSAGE_CAP)),
+          gameMode: true,
+        }));
       },
 
       patchClientPrefs,
