@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,8 +28,45 @@ bool make_installer_runnable(const std::filesystem::path& installer);
 enum class InstallScriptLanguage { powershell, posix_shell };
 InstallScriptLanguage install_script_language();
 
+// A private copy of a staged installer, made so that the bytes that are checked are the bytes that
+// run: the staged file may be replaced at any time, the copy cannot be changed while it is held
+// (on Linux a sealed memory file, on Windows a file in a fresh folder of the user's own, kept open
+// without sharing it for writing). The install script inherits it, so it stays held until the
+// script ends. Move-only; letting it go releases the system's handle.
+class InstallerCopy {
+public:
+    InstallerCopy(std::filesystem::path readable_path, std::string script_path, std::intptr_t handle);
+    InstallerCopy(InstallerCopy&& other) noexcept;
+    InstallerCopy& operator=(InstallerCopy&&) = delete;
+    InstallerCopy(const InstallerCopy&) = delete;
+    InstallerCopy& operator=(const InstallerCopy&) = delete;
+    ~InstallerCopy();
+
+    // Where this process reads the copy to check it.
+    const std::filesystem::path& readable_path() const { return m_readable_path; }
+    // How the install script names it, as UTF-8 text.
+    const std::string& script_path() const { return m_script_path; }
+    // The system's handle that holds it (a descriptor on Linux, a HANDLE on Windows).
+    std::intptr_t handle() const { return m_handle; }
+
+private:
+    std::filesystem::path m_readable_path;
+    std::string m_script_path;
+    std::intptr_t m_handle;
+};
+
+// Where a POSIX install script finds the installer copy: the descriptor it inherits. The script
+// lets go of it before the program starts again, so the program does not keep it alive.
+inline constexpr int install_script_installer_descriptor = 9;
+
+// Copies the staged installer, whatever it holds at this moment, into a new private copy. Fails
+// with the system's error text (or a plain reason) when the staged file is no regular file or the
+// copy cannot be made.
+Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged);
+
 // Starts the script with the system's shell, hidden and detached, so that it outlives this
-// process. Fails with the system's error text when it could not be started.
-Status start_install_script(const std::string& script);
+// process; the script inherits the installer copy. Fails with the system's error text when it
+// could not be started.
+Status start_install_script(const std::string& script, const InstallerCopy& installer);
 
 }  // namespace tomiza::platform

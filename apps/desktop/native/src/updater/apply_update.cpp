@@ -47,24 +47,32 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
     // From here on the record is gone, whatever follows, so a failing install cannot loop.
     if (const auto dir = updates_dir()) remove_quietly(*dir / "pending_update.json");
 
-    const auto script =
-        build_script_for_this_system(process_id, staged->meta.installer_path, utf8_from_path(*executable));
-
-    // Checked as late as possible: the file may have changed on disk since it was staged. Only the
-    // very file whose digest was taken at staging is started, and only with a signature that
-    // names the recorded version, so an edited record cannot start another release (an older
-    // one, say). A refused installer is thrown away so that the next staging request fetches a
-    // sound one.
+    // The staged file may be replaced at any moment, also after a check and before the detached
+    // script starts it. So the install runs a private copy that nothing can change, and the checks
+    // look at that copy: only the very bytes whose digest was taken at staging are started, and
+    // only with a signature that names the recorded version, so an edited record cannot start
+    // another release (an older one, say). A refused installer is thrown away so that the next
+    // staging request fetches a sound one.
     const auto installer = path_from_utf8(staged->meta.installer_path);
-    if (sha256_hex_of_file(installer) != staged->installer_sha256 ||
-        verify_release_installer(installer, signature_path_for(installer), release_key, staged->meta.version) !=
-            SignatureCheck::valid) {
-        remove_quietly(installer);
-        remove_quietly(signature_path_for(installer));
+    const auto refuse = [&installer] {
+        remove_staged_file(installer);
+        remove_staged_file(signature_path_for(installer));
         return false;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(installer, ec)) return refuse();
+    auto copy = platform::copy_installer_privately(installer);
+    if (!copy) return Failure{copy.error()};
+    if (sha256_hex_of_file(copy->readable_path()) != staged->installer_sha256 ||
+        verify_release_installer(copy->readable_path(), signature_path_for(installer), release_key,
+                                 staged->meta.version) != SignatureCheck::valid) {
+        return refuse();
     }
 
-    if (const auto started = platform::start_install_script(script); !started) return Failure{started.error()};
+    const auto script = build_script_for_this_system(process_id, copy->script_path(), utf8_from_path(*executable));
+    if (const auto started = platform::start_install_script(script, copy.value()); !started) {
+        return Failure{started.error()};
+    }
     std::_Exit(0);
 }
 

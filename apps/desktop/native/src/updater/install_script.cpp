@@ -1,6 +1,9 @@
 #include "updater/install_script.h"
 
 #include <array>
+#include <string>
+
+#include "platform/update_platform.h"
 
 namespace tomiza::updater {
 
@@ -60,6 +63,9 @@ std::string build_posix_install_script(unsigned long process_id, std::string_vie
     script += quote_for_posix_shell(installer_path);
     script += " /S; sleep 0.12; exec ";
     script += quote_for_posix_shell(executable_path);
+    // The installer copy the script may have been handed stays with the installer: the program
+    // started again must not keep it (and its memory) for its whole life.
+    script += " " + std::to_string(platform::install_script_installer_descriptor) + "<&-";
     return script;
 }
 

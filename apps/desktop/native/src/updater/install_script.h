@@ -17,7 +17,8 @@ std::string build_install_script(unsigned long process_id, std::string_view inst
 // A whole single-quoted POSIX shell word; an apostrophe becomes '\''.
 std::string quote_for_posix_shell(std::string_view text);
 
-// The same steps as `build_install_script`, as a POSIX shell script.
+// The same steps as `build_install_script`, as a POSIX shell script; the installer copy
+// that the script inherits as a descriptor is closed for the program it starts again.
 std::string build_posix_install_script(unsigned long process_id, std::string_view installer_path,
                                        std::string_view executable_path);
 

@@ -86,7 +86,27 @@ void remove_file_quietly(const std::filesystem::path& path) {
     std::filesystem::remove(path, ec);
 }
 
+// The entry `file` names, as a path whose folder part has every link and ".." resolved, when that
+// folder is the updates folder itself; nullopt for anything anywhere else.
+std::optional<std::filesystem::path> entry_in_updates_folder(const std::filesystem::path& file) {
+    const auto folder = updates_dir();
+    if (!folder) return std::nullopt;
+    const auto name = file.filename();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::error_code ec;
+    const auto own = std::filesystem::canonical(*folder, ec);
+    if (ec) return std::nullopt;
+    const auto parent = std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+    if (ec || parent != own) return std::nullopt;
+    return own / name;
+}
+
 }  // namespace
+
+void remove_staged_file(const std::filesystem::path& file) {
+    // The last part is not resolved: a link in the folder is removed, never what it points at.
+    if (const auto entry = entry_in_updates_folder(file)) remove_file_quietly(*entry);
+}
 
 std::optional<std::filesystem::path> updates_dir() {
     const auto base = platform::local_app_data_dir();
@@ -137,8 +157,9 @@ std::optional<PendingUpdateRecord> read_pending_update_record() {
     const auto installer = path_from_utf8(record->meta.installer_path);
     if (!is_newer_than_running(record->meta.version) || !anything_exists_at(installer)) {
         remove_file_quietly(*path);
-        remove_file_quietly(installer);
-        remove_file_quietly(signature_path_for(installer));
+        // The record is text anyone may edit: only the updates folder's own files go with it.
+        remove_staged_file(installer);
+        remove_staged_file(signature_path_for(installer));
         return std::nullopt;
     }
     return record;

@@ -42,6 +42,11 @@ std::string write_pending_update_record(const PendingUpdateRecord& record);
 // The detached signature that travels with an installer.
 std::filesystem::path signature_path_for(const std::filesystem::path& installer);
 
+// Deletes a file of the updates folder (a download, a staged installer, its signature). A path
+// whose folder, once its links and ".." are resolved, is not the updates folder is left alone, so
+// an edited record can never make the updater delete anything else. Failures are ignored.
+void remove_staged_file(const std::filesystem::path& file);
+
 // The staged record, or nullopt when nothing usable is staged. A record that is no longer newer
 // than the running version, or whose installer is gone, is deleted with its installer. An
 // unreadable file (a record without the installer's digest among them) is left alone so that a

@@ -2,15 +2,76 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace tomiza::platform {
+namespace {
+
+// Newer kernels ask whether a memory file may be executed; older ones refuse the flag.
+#ifndef MFD_EXEC
+#define MFD_EXEC 0x0010U
+#endif
+
+// Nothing about the copy can change once these are set, not even by this process.
+constexpr int sealed = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+
+Failure system_failure(int error) { return Failure{std::system_category().message(error)}; }
+
+// A descriptor closed when it goes out of scope, unless it was released.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd) {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+int create_memory_file() {
+    const int fd = memfd_create("tomiza-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
+    if (fd >= 0 || errno != EINVAL) return fd;
+    return memfd_create("tomiza-installer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+}
+
+// Copies everything `from` holds to `to`; 0 or the system's error number.
+int copy_all(int from, int to) {
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const ssize_t got = read(from, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return 0;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = write(to, chunk.data() + written, static_cast<std::size_t>(got - written));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return errno;
+            written += put;
+        }
+    }
+}
+
+}  // namespace
 
 std::filesystem::path update_download_tool() { return "/usr/bin/curl"; }
 
@@ -30,12 +91,50 @@ bool make_installer_runnable(const std::filesystem::path& installer) {
 
 InstallScriptLanguage install_script_language() { return InstallScriptLanguage::posix_shell; }
 
-Status start_install_script(const std::string& script) {
+InstallerCopy::InstallerCopy(std::filesystem::path readable_path, std::string script_path, std::intptr_t handle)
+    : m_readable_path(std::move(readable_path)), m_script_path(std::move(script_path)), m_handle(handle) {}
+
+InstallerCopy::InstallerCopy(InstallerCopy&& other) noexcept
+    : m_readable_path(std::move(other.m_readable_path)),
+      m_script_path(std::move(other.m_script_path)),
+      m_handle(std::exchange(other.m_handle, -1)) {}
+
+InstallerCopy::~InstallerCopy() {
+    if (m_handle >= 0) close(static_cast<int>(m_handle));
+}
+
+Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged) {
+    // Without blocking, so that a pipe put in the installer's place cannot hold the host up.
+    Descriptor source(open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (source.get() < 0) return system_failure(errno);
+    struct stat info {};
+    if (fstat(source.get(), &info) != 0) return system_failure(errno);
+    if (!S_ISREG(info.st_mode)) return Failure{"the staged installer is not a regular file"};
+
+    Descriptor copy(create_memory_file());
+    if (copy.get() < 0) return system_failure(errno);
+    // The script receives the copy as its descriptor 9; holding it there already would leave it
+    // marked close-on-exec after the hand-over.
+    if (copy.get() == install_script_installer_descriptor) {
+        copy.reset(fcntl(copy.get(), F_DUPFD_CLOEXEC, install_script_installer_descriptor + 1));
+        if (copy.get() < 0) return system_failure(errno);
+    }
+    if (const int error = copy_all(source.get(), copy.get()); error != 0) return system_failure(error);
+    if (fchmod(copy.get(), S_IRWXU) != 0) return system_failure(errno);
+    if (fcntl(copy.get(), F_ADD_SEALS, sealed) != 0) return system_failure(errno);
+
+    const int fd = copy.release();
+    return InstallerCopy("/proc/self/fd/" + std::to_string(fd),
+                         "/proc/self/fd/" + std::to_string(install_script_installer_descriptor), fd);
+}
+
+Status start_install_script(const std::string& script, const InstallerCopy& installer) {
     // A session of its own keeps the script alive when this process and its terminal go away.
     // The script is reaped by init once this process has ended, which it does right after.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, static_cast<int>(installer.handle()), install_script_installer_descriptor);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -47,7 +146,7 @@ Status start_install_script(const std::string& script) {
     const int rc = posix_spawn(&pid, shell.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return Failure{std::system_category().message(rc)};
+    if (rc != 0) return system_failure(rc);
     return {};
 }
 

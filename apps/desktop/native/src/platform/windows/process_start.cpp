@@ -44,7 +44,8 @@ private:
 
 }  // namespace
 
-DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& info, ChildOutput output) {
+DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& info, ChildOutput output,
+                           const std::vector<HANDLE>& handed_over) {
     std::wstring line = to_wide(build_command_line(command.program, command.args));
     ChildStream out(STD_OUTPUT_HANDLE, output);
     ChildStream err(STD_ERROR_HANDLE, output);
@@ -54,6 +55,7 @@ DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& inf
     std::vector<HANDLE> inherited;
     if (out.get() != nullptr) inherited.push_back(out.get());
     if (err.get() != nullptr && err.get() != out.get()) inherited.push_back(err.get());
+    inherited.insert(inherited.end(), handed_over.begin(), handed_over.end());
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof(startup);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/child_process.h"
 
 namespace tomiza::platform::windows {
@@ -14,10 +16,11 @@ enum class ChildOutput {
 
 // Starts the command without a console window (CREATE_NO_WINDOW), with its output as `output`
 // says and no standard input. The program is found by the system's program search
-// unless it is a path. On success `info` holds the child's handles, which the caller closes.
-// ERROR_SUCCESS, or the system's error code.
+// unless it is a path. The child inherits its standard streams and the handles in `handed_over`
+// (which must be inheritable), nothing else. On success `info` holds the child's handles, which
+// the caller closes. ERROR_SUCCESS, or the system's error code.
 DWORD start_hidden_process(const ChildCommand& command, PROCESS_INFORMATION& info,
-                           ChildOutput output = ChildOutput::inherit);
+                           ChildOutput output = ChildOutput::inherit, const std::vector<HANDLE>& handed_over = {});
 
 // How a child that was waited for went: either it could not be started (the system's error
 // code), or it ended with an exit code.

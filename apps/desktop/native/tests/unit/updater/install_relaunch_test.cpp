@@ -140,6 +140,29 @@ TEST_F(InstallTest, InstallsSilentlyAndStartsTheProgramAgainFromItsPath) {
     EXPECT_TRUE(std::filesystem::exists(installer()));
 }
 
+// The staged file may be replaced after it was checked and before the detached script starts it
+// (the script first waits for this process to end): what runs must be the bytes that were checked.
+TEST_F(InstallTest, RunsTheCheckedBytesEvenWhenTheStagedFileIsSwappedAfterTheCheck) {
+    const auto swapped_mark = m_root.path() / "swapped-ran";
+    const std::string swapped = testing::padded_file(
+        "#!/bin/sh\nprintf swapped > " + quote_for_posix_shell(swapped_mark.string()) + "\nexit 0\n", 300000);
+    write_file(updates() / "swap.tmp", swapped);
+    std::filesystem::permissions(updates() / "swap.tmp", std::filesystem::perms::owner_all);
+
+    // The stand-in host has checked the installer and ended; the script is waiting for that.
+    ASSERT_EQ(run_program(signer.public_key_line()), 0);
+    std::filesystem::rename(updates() / "swap.tmp", installer());
+
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!std::filesystem::exists(mark_file()) && !std::filesystem::exists(swapped_mark) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_FALSE(std::filesystem::exists(swapped_mark)) << "the swapped file ran";
+    ASSERT_TRUE(wait_for_file(mark_file(), 1s));
+    EXPECT_EQ(read_file(args_file()), "1\n/S\n");
+}
+
 TEST_F(InstallTest, AnExecutablePathThatCannotBeReadAnswersTheSystemsReasonAndKeepsTheRecord) {
     const auto ran = run_program_without_proc(signer.public_key_line());
     if (!ran) GTEST_SKIP() << "this system cannot hide /proc from a test";
@@ -157,6 +180,7 @@ enum class Spoil {
     no_release_key,
     other_signed_content,
     record_points_at_an_older_release,
+    record_points_outside_the_folder,
 };
 
 struct RefusalCase {
@@ -203,13 +227,25 @@ TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
             write_file(record(), write_pending_update_record({{"0.4.0", refused_installer.string(), ""}, testing::sha256_hex(older)}));
             break;
         }
+        case Spoil::record_points_outside_the_folder: {
+            // An edited record naming a file of the user's that is no installer of ours.
+            refused_installer = m_root.path() / "belge.exe";
+            write_file(refused_installer, "the user's own file");
+            write_file(refused_installer.string() + ".sig", "and its neighbour");
+            write_file(record(), write_pending_update_record({{"0.4.0", refused_installer.string(), ""}, std::string(64, 'a')}));
+            break;
+        }
     }
 
     // The call came back with false: the program was not ended and runs on.
     EXPECT_EQ(run_program(key), probe_answered_false);
 
     EXPECT_FALSE(std::filesystem::exists(record()));
-    if (GetParam().spoil != Spoil::nothing_staged) {
+    if (GetParam().spoil == Spoil::record_points_outside_the_folder) {
+        // Only the updates folder's own files are ever deleted.
+        EXPECT_EQ(read_file(refused_installer), "the user's own file");
+        EXPECT_EQ(read_file(refused_installer.string() + ".sig"), "and its neighbour");
+    } else if (GetParam().spoil != Spoil::nothing_staged) {
         // A refused installer is thrown away so that the next staging request fetches a sound one.
         EXPECT_FALSE(std::filesystem::exists(refused_installer));
         EXPECT_FALSE(std::filesystem::exists(refused_installer.string() + ".sig"));
@@ -226,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"SignatureByAnotherKey", Spoil::signature_by_other_key},
                       RefusalCase{"BuildWithoutReleaseKey", Spoil::no_release_key},
                       RefusalCase{"OtherSignedContentThanStaged", Spoil::other_signed_content},
-                      RefusalCase{"RecordPointsAtAnOlderRelease", Spoil::record_points_at_an_older_release}));
+                      RefusalCase{"RecordPointsAtAnOlderRelease", Spoil::record_points_at_an_older_release},
+                      RefusalCase{"RecordPointsOutsideTheUpdatesFolder", Spoil::record_points_outside_the_folder}));
 
 }  // namespace
 }  // namespace tomiza::updater

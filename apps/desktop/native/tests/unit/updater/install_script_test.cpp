@@ -102,7 +102,7 @@ TEST(BuildPosixInstallScript, WaitsRunsTheInstallerSilentlyAndStartsTheOldPath) 
                                          "/opt/Tomiza $(x)/tomiza"),
               "i=0; while [ \"$i\" -lt 40 ]; do kill -0 31337 2>/dev/null || break; sleep 0.075; i=$((i+1)); "
               "done; '/home/o'\\''neil/.local/share/Tomiza/updates/Tomiza-0.4.0-setup.exe' /S; sleep 0.12; "
-              "exec '/opt/Tomiza $(x)/tomiza'");
+              "exec '/opt/Tomiza $(x)/tomiza' 9<&-");
 }
 
 TEST(BuildPosixInstallScript, StartsTheInstallerEvenWhenTheOldProcessLivesOn) {
@@ -111,8 +111,10 @@ TEST(BuildPosixInstallScript, StartsTheInstallerEvenWhenTheOldProcessLivesOn) {
     const auto installer = dir.path() / "installer";
     const auto executable = dir.path() / "program";
     const auto log = dir.path() / "log";
-    testing::write_file(installer, "#!/bin/sh\necho \"installer $*\" >> \"$UPDATE_LOG\"\n");
-    testing::write_file(executable, "#!/bin/sh\necho \"program $#\" >> \"$UPDATE_LOG\"\n");
+    // Each says whether it holds descriptor 9, where the script receives the installer copy.
+    const std::string holds_nine = "$([ -e /proc/$$/fd/9 ] && echo holds-9 || echo without-9)";
+    testing::write_file(installer, "#!/bin/sh\necho \"installer $* " + holds_nine + "\" >> \"$UPDATE_LOG\"\n");
+    testing::write_file(executable, "#!/bin/sh\necho \"program $# " + holds_nine + "\" >> \"$UPDATE_LOG\"\n");
     std::filesystem::permissions(installer, std::filesystem::perms::owner_all);
     std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
     testing::ScopedEnv env("UPDATE_LOG", log.string());
@@ -120,12 +122,12 @@ TEST(BuildPosixInstallScript, StartsTheInstallerEvenWhenTheOldProcessLivesOn) {
     const auto script = build_posix_install_script(static_cast<unsigned long>(getpid()), installer.string(),
                                                    executable.string());
     const auto started = std::chrono::steady_clock::now();
-    const int status = std::system(("/bin/sh -c " + quote_for_posix_shell(script)).c_str());
+    const int status = std::system(("/bin/sh -c " + quote_for_posix_shell("exec 9</dev/null; " + script)).c_str());
     const auto waited = std::chrono::steady_clock::now() - started;
 
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testing::read_file(log), "installer /S\nprogram 0\n");
+    EXPECT_EQ(testing::read_file(log), "installer /S holds-9\nprogram 0 without-9\n");
     // 40 waits of 75 ms; generous bounds keep this steady on a busy machine.
     EXPECT_GE(waited, std::chrono::milliseconds(2900));
     EXPECT_LT(waited, std::chrono::seconds(20));

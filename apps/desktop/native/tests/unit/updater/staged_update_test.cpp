@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,72 @@ TEST(ReadPendingUpdate, AFolderAtTheInstallerPathCountsAsPresent) {
 
     EXPECT_EQ(read_pending_update(), record);
 }
+
+// A stale record is thrown away with its installer, but a record is only text that anyone may
+// edit: whatever path it names, the updater deletes nothing outside its own updates folder.
+struct ForeignPathCase {
+    std::string name;
+    // Builds the installer path the record names, from the updates folder and a folder outside.
+    std::function<std::filesystem::path(const std::filesystem::path& updates, const std::filesystem::path& outside)> named;
+    // Whether the named entry itself lies in the updates folder (a link there) and so may go.
+    bool entry_removed;
+};
+
+void PrintTo(const ForeignPathCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleRecordNamingForeignFileTest : public ::testing::TestWithParam<ForeignPathCase> {};
+
+TEST_P(StaleRecordNamingForeignFileTest, DeletesOnlyInsideTheUpdatesFolder) {
+    StagedFolder folder;
+    TempDir outside_root;
+    const auto outside = outside_root.path();
+    write_file(outside / "belge.exe", "the user's own file");
+    write_file(outside / "belge.exe.sig", "and its neighbour");
+    const auto data_file = folder.updates().parent_path() / "autostart_initialized.flag";
+    write_file(data_file, "1");
+
+    const auto named = GetParam().named(folder.updates(), outside);
+    // Not newer than the running version: stale, so the read throws the record away.
+    write_file(folder.record(), write_pending_update_record({{"0.3.0", named.string(), ""}, digest}));
+
+    EXPECT_EQ(read_pending_update(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder.record()));
+    EXPECT_EQ(read_file(outside / "belge.exe"), "the user's own file");
+    EXPECT_EQ(read_file(outside / "belge.exe.sig"), "and its neighbour");
+    EXPECT_EQ(read_file(data_file), "1");
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(named)), !GetParam().entry_removed);
+    // The staged installer of another version is not the record's business either.
+    EXPECT_TRUE(std::filesystem::exists(folder.installer()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StaleRecordNamingForeignFileTest,
+    ::testing::Values(
+        ForeignPathCase{"FileElsewhere", [](const auto&, const auto& outside) { return outside / "belge.exe"; }, false},
+        ForeignPathCase{"DotDotOutOfTheFolder",
+                        [](const auto& updates, const auto& outside) {
+                            auto path = updates;
+                            for (auto part = updates.begin(); part != updates.end(); ++part) path /= "..";
+                            return path / outside.relative_path() / "belge.exe";
+                        },
+                        false},
+        ForeignPathCase{"DataFolderBesideTheUpdatesFolder",
+                        [](const auto& updates, const auto&) { return updates / ".." / "autostart_initialized.flag"; },
+                        false},
+        ForeignPathCase{"ThroughALinkedFolderInside",
+                        [](const auto& updates, const auto& outside) {
+                            std::filesystem::create_directory_symlink(outside, updates / "baglanti");
+                            return updates / "baglanti" / "belge.exe";
+                        },
+                        false},
+        // A link in the folder is the folder's own entry: the link goes, what it points at stays.
+        ForeignPathCase{"LinkInsideToAFileElsewhere",
+                        [](const auto& updates, const auto& outside) {
+                            std::filesystem::create_symlink(outside / "belge.exe", updates / "Tomiza-0.3.0-setup.exe");
+                            return updates / "Tomiza-0.3.0-setup.exe";
+                        },
+                        true},
+        ForeignPathCase{"TheFolderItself", [](const auto& updates, const auto&) { return updates / "."; }, false}));
 
 TEST(UpdatesDir, WithoutAnyDataFolderNothingIsReadOrCreated) {
     TempDir cwd;

@@ -152,9 +152,13 @@ TEST(InstallerHeader, OnlyTheWindowsExecutableSignatureCounts) {
 }
 
 TEST_F(WindowsUpdater, InstallScriptGoesToPowerShellWithTheExactArguments) {
+    std::filesystem::create_directories(updates());
+    wine_test::write_file(updates() / L"Tomiza-0.4.0-setup.exe", installer_bytes(1000, "MZ"));
+    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe");
+    ASSERT_TRUE(copy.ok()) << copy.error();
     const std::string script = updater::build_install_script(4242, "C:\\Users\\O'Neil\\Tomiza-0.4.0-setup.exe",
                                                             "C:\\Program Files\\Tomiza\\tomiza.exe");
-    EXPECT_TRUE(start_install_script(script).ok());
+    EXPECT_TRUE(start_install_script(script, copy.value()).ok());
 
     const auto calls = wine_test::wait_for_records(m_dir.path(), L"powershell", 1);
     ASSERT_EQ(calls.size(), 1u);
@@ -164,9 +168,57 @@ TEST_F(WindowsUpdater, InstallScriptGoesToPowerShellWithTheExactArguments) {
 
 TEST_F(WindowsUpdater, MissingPowerShellIsTheSystemsErrorText) {
     std::filesystem::remove(powershell_place());
-    const auto started = start_install_script("exit");
+    std::filesystem::create_directories(updates());
+    wine_test::write_file(updates() / L"Tomiza-0.4.0-setup.exe", installer_bytes(1000, "MZ"));
+    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe");
+    ASSERT_TRUE(copy.ok()) << copy.error();
+    const auto started = start_install_script("exit", copy.value());
     ASSERT_FALSE(started.ok());
     EXPECT_FALSE(started.error().empty());
+}
+
+// The copy that is checked and run: the staged bytes as they were, in a new folder of its own
+// beside the staged file, and held so that nothing can write, rename or delete it.
+TEST_F(WindowsUpdater, PrivateCopyHoldsTheStagedBytesAndCannotBeChanged) {
+    std::filesystem::create_directories(updates());
+    const auto staged = updates() / L"Tomiza-0.4.0-setup.exe";
+    const std::string bytes = installer_bytes(300000, "MZ");
+    wine_test::write_file(staged, bytes);
+
+    auto copy = copy_installer_privately(staged);
+    ASSERT_TRUE(copy.ok()) << copy.error();
+    const auto copied = copy->readable_path();
+    EXPECT_EQ(copied.filename(), staged.filename());
+    EXPECT_EQ(copied.parent_path().parent_path(), updates());
+    EXPECT_TRUE(copied.parent_path().filename().native().starts_with(L"install-"));
+    EXPECT_EQ(copy->script_path(), text_of(copied));
+
+    // A later change of the staged file does not reach the copy.
+    wine_test::write_file(staged, installer_bytes(300000, "MZ") + "swapped");
+    EXPECT_EQ(wine_test::read_file(copied), bytes);
+
+    // While it is held, nobody can write it, rename it or delete it.
+    const HANDLE writer = CreateFileW(copied.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_FALSE(MoveFileW(copied.c_str(), (updates() / L"moved.exe").c_str()));
+    EXPECT_FALSE(DeleteFileW(copied.c_str()));
+    EXPECT_EQ(wine_test::read_file(copied), bytes);
+
+    // The next install's copy takes a new folder; the earlier copy, no longer held, goes.
+    const auto earlier_folder = copied.parent_path();
+    { const auto released = std::move(copy.value()); }
+    const auto next = copy_installer_privately(staged);
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_NE(next->readable_path().parent_path(), earlier_folder);
+    EXPECT_FALSE(std::filesystem::exists(earlier_folder));
+}
+
+TEST_F(WindowsUpdater, PrivateCopyOfAFolderOrNothingFails) {
+    std::filesystem::create_directories(updates() / L"a folder");
+    EXPECT_FALSE(copy_installer_privately(updates() / L"a folder").ok());
+    EXPECT_FALSE(copy_installer_privately(updates() / L"missing.exe").ok());
 }
 
 // The whole step in a stand-in host: the record goes, PowerShell gets the script naming the staged
@@ -199,6 +251,9 @@ protected:
 TEST_F(ApplyUpdate, HandsTheScriptToPowerShellAndEnds) {
     stage("0.4.0");
     ASSERT_EQ(run_probe(), 0) << answer();
+    // Replaced after the check, as someone racing the install would: it is not what the script runs.
+    const std::string checked = wine_test::read_file(windows::to_wide(m_installer));
+    wine_test::write_file(windows::to_wide(m_installer), installer_bytes(300000, "MZ") + "swapped");
 
     EXPECT_FALSE(std::filesystem::exists(updates() / L"pending_update.json"));
     const auto calls = wine_test::wait_for_records(m_dir.path(), L"powershell", 1);
@@ -208,7 +263,29 @@ TEST_F(ApplyUpdate, HandsTheScriptToPowerShellAndEnds) {
     EXPECT_EQ(Args(args.begin(), args.begin() + 5), (Args{"-NoProfile", "-NonInteractive", "-WindowStyle", "Hidden", "-Command"}));
     std::smatch pid;
     ASSERT_TRUE(std::regex_search(args[5], pid, std::regex(R"(Get-Process -Id (\d+) )")));
-    EXPECT_EQ(args[5], updater::build_install_script(std::stoul(pid[1]), m_installer, text_of(probe())));
+    std::smatch started;
+    ASSERT_TRUE(std::regex_search(args[5], started, std::regex(R"(Start-Process -FilePath '([^']+)' -ArgumentList)")));
+    const std::filesystem::path run = windows::to_wide(started[1].str());
+    EXPECT_EQ(run.filename(), L"Tomiza-0.4.0-setup.exe");
+    EXPECT_EQ(run.parent_path().parent_path(), updates());
+    EXPECT_EQ(wine_test::read_file(run), checked);
+    EXPECT_EQ(args[5], updater::build_install_script(std::stoul(pid[1]), started[1].str(), text_of(probe())));
+}
+
+// An edited record naming a file of the user's: it is refused and left where it is.
+TEST_F(ApplyUpdate, ARecordNamingAFileOutsideTheUpdatesFolderDeletesNothingThere) {
+    std::filesystem::create_directories(updates());
+    const auto outside = m_dir.path() / L"belge.exe";
+    wine_test::write_file(outside, "the user's own file");
+    wine_test::write_file(updater::signature_path_for(outside), "and its neighbour");
+    wine_test::write_file(updates() / L"pending_update.json",
+                          updater::write_pending_update_record({{"0.4.0", text_of(outside), ""}, std::string(64, 'a')}));
+
+    EXPECT_EQ(run_probe(), 3);
+    EXPECT_EQ(answer(), "false");
+    EXPECT_EQ(wine_test::read_file(outside), "the user's own file");
+    EXPECT_EQ(wine_test::read_file(updater::signature_path_for(outside)), "and its neighbour");
+    EXPECT_TRUE(wine_test::read_records(m_dir.path(), L"powershell").empty());
 }
 
 TEST_F(ApplyUpdate, WithoutPowerShellAnswersTheErrorAndTheRecordIsGone) {
