@@ -95,6 +95,28 @@ export const texts = v.fallback(
   (): string[] => [],
 );
 
+/**
+ * An object from ids to records, such as each user's answer to an event. The result has no
+ * prototype, so an id such as "constructor" or "__proto__" is kept as the entry it is and reads
+ * nothing inherited. Entries that do not decode are left out; anything but an object reads as empty.
+ */
+export function byId<T>(shape: string, decoder: Decoder<T>) {
+  return v.fallback(
+    v.pipe(
+      v.custom<Record<string, unknown>>((value) => typeof value === 'object' && value !== null && !Array.isArray(value)),
+      v.transform((entries): Readonly<Record<string, T>> => {
+        const map = Object.create(null) as Record<string, T>;
+        for (const key of Object.keys(entries)) {
+          const record = decodeOrDrop(shape, decoder, entries[key]);
+          if (record !== null) map[key] = record;
+        }
+        return map;
+      }),
+    ),
+    (): Readonly<Record<string, T>> => Object.create(null) as Record<string, T>,
+  );
+}
+
 /** Raised for an answer that does not decode: the caller treats it like any other failed request. */
 export class ContractError extends Error {
   constructor(readonly shape: string) {

@@ -2,7 +2,7 @@
 // decoder, so a screen gets exactly the shape that was checked when the answer came in.
 
 import * as v from 'valibot';
-import { count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, texts } from '../decode';
+import { byId, type Decoder, count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, texts } from '../decode';
 import { cosmeticsRecord, presence } from '../records';
 
 const optionalText = maybe(v.nullable(v.string()));
@@ -209,7 +209,7 @@ export const serverEvent = v.object({
   /** Free text such as "Bu Akşam 21:00", shown unchanged. */
   starts_at: text,
   /** Each user's answer, by user id. */
-  rsvp: maybe(v.nullable(v.record(v.string(), openChoice<RsvpStatus>()))),
+  rsvp: maybe(v.nullable(byId('event answer', v.string() as Decoder<RsvpStatus | (string & {})>))),
 });
 export type ServerEvent = v.InferOutput<typeof serverEvent>;
 

@@ -365,3 +365,14 @@ describe('answers are decoded where they enter', () => {
     warn.mockRestore();
   });
 });
+
+describe('ids inside answers are opaque texts', () => {
+  it.each(['constructor', '__proto__', 'toString'])('an event answer by the user "%s" is counted as that user', async (userId) => {
+    const { endpoints } = recorded(JSON.parse(`{"events":[{"id":"e1","rsvp":{"${userId}":"going","u2":"maybe","u3":5}}]}`));
+    const overview = await endpoints.getServerSecuritySettings('s1');
+    const rsvp = overview.events?.[0].rsvp ?? {};
+    expect(Object.keys(rsvp).sort()).toEqual([userId, 'u2'].sort());
+    expect(rsvp[userId]).toBe('going');
+    expect(rsvp.hasOwnProperty).toBeUndefined();
+  });
+});
