@@ -2,6 +2,7 @@
 
 #include "shell/app_page.h"
 #include "shell/app_scheme.h"
+#include "shell/render_recovery.h"
 #include "shell/web_profile.h"
 
 #include <QPointer>
@@ -34,6 +35,8 @@ DesktopShell::DesktopShell(const AppContext& context, BridgeHost::InvokeHandler 
     m_window->setPage(page);
     m_notifications = new NotificationPresenter(context.config.product_name, m_window, this);
     present_notifications_with(m_profile, m_notifications);
+    // A crashed page is loaded again rather than left blank.
+    new RenderRecovery(page, m_window, [this] { load_main_page(); }, page);
     connect(page, &QWebEnginePage::fullScreenRequested, m_window, [window = m_window](QWebEngineFullScreenRequest request) {
         request.accept();
         if (request.toggleOn()) window->showFullScreen(); else window->showNormal();
@@ -63,9 +66,13 @@ DesktopShell::~DesktopShell() {
 }
 
 void DesktopShell::open_main_window() {
+    load_main_page();
+    m_window->show();
+}
+
+void DesktopShell::load_main_page() {
     const WindowConfig* config = m_context.config.window(main_window_label);
     m_window->load(app_page_url(QString::fromStdString(config ? config->url : std::string("index.html"))));
-    m_window->show();
 }
 
 QWebEnginePage* DesktopShell::page() const { return m_window->page(); }

@@ -34,6 +34,9 @@ public:
     QWebEngineProfile* profile() const { return m_profile; }
 
 private:
+    // Loads the interface's start page from the embedded assets into the main window.
+    void load_main_page();
+
     const AppContext& m_context;
     std::shared_ptr<NativeEventHub> m_events;
     QWebEngineProfile* m_profile = nullptr;
