@@ -46,7 +46,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             <Users size={15} />
             Arkadaşlar
             {pendingIncoming > 0 ? (
-              <span data-part="friend-requests-badge" class="rounded-full bg-rose-500 px-1.5 text-[10px] font-bold leading-4 text-white">
+              <span data-part="friend-requests-badge" class="rounded-full bg-rose-600 px-1.5 text-[10px] font-bold leading-4 text-white">
                 {pendingIncoming}
               </span>
             ) : null}
@@ -129,7 +129,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
                     <span class="flex items-center justify-between gap-2">
                       <span class={`truncate text-sm font-semibold ${active ? 'text-accent-text' : 'text-ink'}`}>{name}</span>
                       {c.unread_count > 0 ? (
-                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-500 px-1.5 text-[10px] font-bold leading-4 text-white">
+                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-600 px-1.5 text-[10px] font-bold leading-4 text-white">
                           {c.unread_count}
                         </span>
                       ) : null}

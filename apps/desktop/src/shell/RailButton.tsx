@@ -22,8 +22,8 @@ export function RailButton({
   const toneClass = {
     plain: active ? 'bg-surface text-accent-text shadow-sm' : 'bg-surface text-ink-muted hover:text-accent-text',
     primary: 't-btn-primary',
-    emerald: 'bg-emerald-500 text-white shadow-md',
-    amber: 'bg-amber-500 text-white shadow-md animate-bounce',
+    emerald: 'bg-emerald-700 text-white shadow-md',
+    amber: 'bg-amber-700 text-white shadow-md animate-bounce',
   }[tone];
   // The rail's column scrolls, and a scrolling box clips what sticks out of it: the label is placed
   // against the window instead, beside the button, while the pointer or the keyboard is on it.

@@ -99,7 +99,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                   <Volume2 size={15} className="shrink-0 opacity-70" />
                   <span class="min-w-0 flex-1 truncate">{c.name}</span>
                   {participants.length > 0 ? (
-                    <span class="rounded bg-emerald-500 px-1.5 text-[9px] font-bold leading-4 text-white">CANLI</span>
+                    <span class="rounded bg-emerald-700 px-1.5 text-[9px] font-bold leading-4 text-white">CANLI</span>
                   ) : null}
                 </button>
                 {participants.length > 0 ? (
@@ -108,7 +108,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                       <li key={p.user_id} data-user-id={p.user_id} class="flex items-center gap-1.5 text-xs text-ink-soft">
                         <span class="truncate">• {voiceParticipantLabel(p.user_id, members)}</span>
                         {p.streaming ? (
-                          <span class="rounded bg-rose-500 px-1 text-[9px] font-bold leading-4 text-white">{p.stream_resolution || 'CANLI'}</span>
+                          <span class="rounded bg-rose-600 px-1 text-[9px] font-bold leading-4 text-white">{p.stream_resolution || 'CANLI'}</span>
                         ) : null}
                       </li>
                     ))}

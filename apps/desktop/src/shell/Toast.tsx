@@ -8,7 +8,7 @@ export const TOAST_DURATION_MS = 4_000;
 
 const KIND_CLASSES: Record<string, string> = {
   error: 'bg-rose-600 text-white',
-  success: 'bg-emerald-600 text-white',
+  success: 'bg-emerald-700 text-white',
 };
 
 export function Toast() {

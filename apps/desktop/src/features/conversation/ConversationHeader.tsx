@@ -121,7 +121,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
             type="button"
             title={cameraOn ? 'Kamerayı Kapat' : 'Kamera Aç'}
             class={`t-smooth inline-flex h-9 items-center gap-1.5 rounded-xl px-2.5 text-xs font-semibold ${
-              cameraOn ? 'bg-emerald-600 text-white' : 'text-ink-soft hover:bg-hover hover:text-ink'
+              cameraOn ? 'bg-emerald-700 text-white' : 'text-ink-soft hover:bg-hover hover:text-ink'
             }`}
             onClick={props.onToggleCamera}
           >
@@ -156,7 +156,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
                 <Pin size={17} />
               </IconButton>
               {pinCount > 0 ? (
-                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-500 px-1 text-center text-[10px] font-bold leading-4 text-white">
+                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-600 px-1 text-center text-[10px] font-bold leading-4 text-white">
                   {pinCount}
                 </span>
               ) : null}

@@ -60,7 +60,7 @@ export function ReportDialog({ targetType, targetId, label }: ReportDialogProps)
           value={description}
           onInput={(e) => setDescription(e.currentTarget.value)}
         />
-        <Button type="submit" class="bg-amber-500! text-white! hover:bg-amber-400!" aria-busy={submit.busy || undefined}>
+        <Button type="submit" class="bg-amber-700! text-white! hover:bg-amber-800!" aria-busy={submit.busy || undefined}>
           Bildirimi Gönder
         </Button>
       </form>

@@ -35,7 +35,7 @@ function ChoiceCard({
           {subtitle ? <span class="mt-0.5 block text-xs text-ink-soft">{subtitle}</span> : null}
         </span>
         {selected ? (
-          <span class="grid h-5 w-5 shrink-0 place-items-center rounded-full bg-accent text-white" aria-hidden="true">
+          <span class="grid h-5 w-5 shrink-0 place-items-center rounded-full bg-accent-fill text-white" aria-hidden="true">
             <Check size={12} strokeWidth={3} />
           </span>
         ) : null}

@@ -6,7 +6,7 @@ import { Button } from '../../../ui';
 import { cosmeticCategoryLabel, type OwnedCosmetic } from './profileForm';
 import { toggleCosmetic } from './profileActions';
 
-const AMBER_BUTTON = 'bg-amber-500 text-white hover:bg-amber-600';
+const AMBER_BUTTON = 'bg-amber-700 text-white hover:bg-amber-800';
 
 /** The market items the user owns, each put on or taken off with one click. */
 export function OwnedCosmeticsBox({ items, onItems }: { items: OwnedCosmetic[]; onItems: (items: OwnedCosmetic[]) => void }) {
