@@ -5,6 +5,7 @@ import MessageSquarePlus from 'lucide-react/icons/message-square-plus';
 import Search from 'lucide-react/icons/search';
 import Users from 'lucide-react/icons/users';
 import { Avatar } from '../features/attachments';
+import { StoriesBar } from '../features/stories';
 import { conversationName, otherMember } from '../lib/display';
 import { clientStore, useClientStore } from '../store';
 import { EmptyState, IconButton } from '../ui';
@@ -12,7 +13,6 @@ import { visibleConversations } from './conversationList';
 import { openSavedMessages } from './sidebarActions';
 import type { ShellNavigationControl } from './shellNavigation';
 import { patchShell, useShellState, type SidebarFilter } from './shellStore';
-import { StoriesBar } from './StoriesBar';
 
 const FILTER_BUTTONS: [SidebarFilter, string][] = [
   ['all', 'Tümü'],
@@ -53,7 +53,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           </button>
         </div>
       </header>
-      <StoriesBar nav={nav} />
+      <StoriesBar refreshLists={nav.refreshLists} />
       <div class="flex items-center gap-0.5 px-2.5 pt-2">
         {FILTER_BUTTONS.map(([id, label]) => (
           <button

@@ -15,11 +15,9 @@ import Users from 'lucide-react/icons/users';
 import { shortLabel } from '../lib/format';
 import { clientStore, useClientStore, type ModalId } from '../store';
 import { BrandMark } from '../ui';
-import { chestReady, chestTitle } from './activityChest';
-import { claimChest } from './chestActions';
 import type { ShellNavigationControl } from './shellNavigation';
 import { RailButton } from './RailButton';
-import { useShellState } from './shellStore';
+import { chestActions, chestReady, chestTitle, useChestProgress } from '../features/rewards';
 
 const open = (modal: ModalId) => () => clientStore.getState().setModal(modal);
 
@@ -28,7 +26,7 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
   const activeServerId = useClientStore((s) => s.activeServerId);
   const gameMode = useClientStore((s) => s.gameMode);
   const staff = useClientStore((s) => s.user?.system_role === 'moderator' || s.user?.system_role === 'admin');
-  const chest = useShellState((s) => s.chestProgress);
+  const chest = useChestProgress();
 
   return (
     // The upper column scrolls (without a bar, which would eat into the 72 px) while the foot stays
@@ -50,7 +48,7 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
         <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
           <Trophy size={20} />
         </RailButton>
-        <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void claimChest()}>
+        <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void chestActions.claim()}>
           <Gift size={20} />
         </RailButton>
         <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />

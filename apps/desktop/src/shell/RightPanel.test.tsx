@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../api/records';
 import { clientStore } from '../store';
 import { me, message, renderUi } from '../testing';
-import { memberStatusLine, sharedLinks } from './panelMembers';
+import { memberStatusLine, sharedLinks } from '../features/people';
 import { RightPanel } from './RightPanel';
 import type { ShellNavigationControl } from './shellNavigation';
 

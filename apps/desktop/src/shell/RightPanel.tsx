@@ -9,9 +9,9 @@ import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
 import { AttachmentView, Avatar } from '../features/attachments';
 import { ShieldedLink } from '../features/conversation';
+import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../features/people';
 import { clientStore, useClientStore } from '../store';
 import { EmptyState, Tabs } from '../ui';
-import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from './panelMembers';
 import type { ShellNavigationControl } from './shellNavigation';
 
 type PanelTab = 'members' | 'gallery';

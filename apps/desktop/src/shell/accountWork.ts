@@ -8,7 +8,7 @@ import { installGatewayDispatch } from '../gateway/dispatch';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 import { clientStore } from '../store';
 import { serviceEndpoints } from '../api/endpoints';
-import { startChestTicking } from './chestActions';
+import { chestActions } from '../features/rewards';
 import { pageDispatchContext, pageIsAway } from './pageDispatch';
 import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { shellNavigation } from './pageNavigation';
@@ -62,7 +62,7 @@ const connectGateway: AccountTask = () => {
 };
 
 /** In start order; they stop in reverse. */
-export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, startChestTicking, startShortcuts, connectGateway, startDeepLinks];
+export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, chestActions.startTicking, startShortcuts, connectGateway, startDeepLinks];
 
 export function startAccountWork(userId: RecordId, tasks: readonly AccountTask[] = ACCOUNT_TASKS): () => void {
   const stops: (() => void)[] = [];

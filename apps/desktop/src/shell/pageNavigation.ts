@@ -2,6 +2,7 @@
 
 import { serviceEndpoints } from '../api/endpoints';
 import { joinVoiceChannel, startDmCall } from '../features/calls';
+import { setStories } from '../features/stories';
 import { gatewayClient } from '../gateway';
 import { setGameMode } from '../native/NativeBridge';
 import { clientStore } from '../store';
@@ -11,7 +12,7 @@ import { patchShell } from './shellStore';
 export const shellNavigation = createShellNavigation({
   state: () => clientStore.getState(),
   api: serviceEndpoints,
-  setStories: (stories) => patchShell({ stories }),
+  setStories,
   showSuspendedServer: (suspendedServer) => patchShell({ suspendedServer }),
   setNativeGameMode: setGameMode,
   sendPresence: (status, activity) => gatewayClient.sendPresence(status, activity),

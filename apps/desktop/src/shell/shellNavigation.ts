@@ -3,13 +3,12 @@
 // server clicked, home pressed, another account signed in) is dropped instead of moving the user back.
 
 import { failureText } from '../api/apiError';
-import type { ServiceEndpoints } from '../api/endpoints';
+import type { ServiceEndpoints, StoryRecord } from '../api/endpoints';
 import type { ChannelRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
 import type { ClientState } from '../store';
 import type { ShellNavigation } from './navigation';
 import { parseSuspendedServer, type SuspendedServerAppeal } from '../features/servers';
-import type { StoryRecord } from './shellStore';
 
 export interface NavigationDeps {
   state(): ClientState;

@@ -3,34 +3,19 @@
 
 import { useStore } from 'zustand';
 import { createStore } from 'zustand/vanilla';
-import type { RecordId } from '../api/records';
 import type { SuspendedServerAppeal } from '../features/servers';
-
-export interface StoryRecord {
-  id: RecordId;
-  username: string;
-  display_name: string;
-  text_content: string;
-}
 
 export type SidebarFilter = 'all' | 'unread' | 'groups';
 
 export interface ShellState {
-  stories: StoryRecord[];
-  storyPreview: string | null;
   sidebarSearch: string;
   sidebarFilter: SidebarFilter;
-  /** Signed-in seconds counted by the activity chest, 0 to 900. */
-  chestProgress: number;
   suspendedServer: SuspendedServerAppeal | null;
 }
 
 export const shellStore = createStore<ShellState>()(() => ({
-  stories: [],
-  storyPreview: null,
   sidebarSearch: '',
   sidebarFilter: 'all',
-  chestProgress: 0,
   suspendedServer: null,
 }));
 

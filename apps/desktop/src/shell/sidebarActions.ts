@@ -1,4 +1,4 @@
-// The sidebar's own actions: stories, saved notes, the server invite and new channels. Each keeps
+// The sidebar's own actions: saved notes, the server invite and new channels. Each keeps
 // the server it was started for, so a late answer never lands in another server.
 
 import { buildShareLink } from '../api/client';
@@ -9,18 +9,6 @@ import { clientStore } from '../store';
 import type { ShellNavigationControl } from './shellNavigation';
 
 const store = () => clientStore.getState();
-
-export async function shareStory(nav: ShellNavigationControl, ask: (question: string) => string | null = (q) => window.prompt(q)): Promise<void> {
-  const text = (ask('24 saatlik durum / hikaye notun:') ?? '').trim();
-  if (!text) return;
-  try {
-    await serviceEndpoints.createStory(text);
-    await nav.refreshLists();
-    store().showToast('success', '24 saatlik hikayen paylaşıldı!');
-  } catch {
-    // Sharing a story is a small extra; a failure is not worth interrupting the user.
-  }
-}
 
 export async function openSavedMessages(nav: ShellNavigationControl): Promise<void> {
   try {

@@ -1,2 +1,2 @@
 // What other areas may import from this one (lint allows no deeper import).
-export {};
+export { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from './panelMembers';

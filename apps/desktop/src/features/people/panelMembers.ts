@@ -1,7 +1,7 @@
 // Who the right panel lists and what it says about them.
 
-import type { ConversationSummary, CosmeticsRecord, MessageRecord, RecordId, ServerDetail } from '../api/records';
-import { presenceLabel } from '../lib/display';
+import type { ConversationSummary, CosmeticsRecord, MessageRecord, RecordId, ServerDetail } from '../../api/records';
+import { presenceLabel } from '../../lib/display';
 
 export interface PanelMember {
   id: RecordId;

@@ -1,13 +1,14 @@
 // The stories bar: share a 24-hour note, and read the others' notes one line at a time.
 
-import { clientStore } from '../store';
-import type { ShellNavigationControl } from './shellNavigation';
-import { patchShell, useShellState } from './shellStore';
-import { shareStory } from './sidebarActions';
+import { clientStore } from '../../store';
+import { storyActions } from './pageStories';
+import { storiesState, useStoriesState } from './storiesState';
 
-export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
-  const stories = useShellState((s) => s.stories);
-  const preview = useShellState((s) => s.storyPreview);
+const showPreview = (preview: string | null) => storiesState.setState({ preview });
+
+export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) {
+  const stories = useStoriesState((s) => s.stories);
+  const preview = useStoriesState((s) => s.preview);
   const show = clientStore.getState().showStoriesBar;
   if (!show) return null;
   return (
@@ -18,7 +19,7 @@ export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
         <button
           type="button"
           class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[11px] font-semibold text-accent-text hover:bg-accent-soft"
-          onClick={() => void shareStory(nav)}
+          onClick={() => void storyActions.shareStory(refreshLists)}
         >
           + Hikaye
         </button>
@@ -28,7 +29,7 @@ export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
             type="button"
             data-story-id={story.id}
             class="t-smooth max-w-[110px] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[11px] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
-            onClick={() => patchShell({ storyPreview: `@${story.username}: ${story.text_content}` })}
+            onClick={() => showPreview(`@${story.username}: ${story.text_content}`)}
           >
             ⭕ {story.display_name}
           </button>
@@ -39,7 +40,7 @@ export function StoriesBar({ nav }: { nav: ShellNavigationControl }) {
           type="button"
           data-part="story-preview"
           class="mt-1.5 block w-full truncate rounded-lg bg-surface-2 px-2 py-1 text-left text-xs text-ink-muted"
-          onClick={() => patchShell({ storyPreview: null })}
+          onClick={() => showPreview(null)}
         >
           📸 {preview}
         </button>
