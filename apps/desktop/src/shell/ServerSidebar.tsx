@@ -12,7 +12,7 @@ import { voiceParticipantLabel } from '../lib/display';
 import { clientStore, useClientStore } from '../store';
 import { IconButton, useGuardedPress } from '../ui';
 import type { ShellNavigationControl } from './shellNavigation';
-import { copyServerInvite, createChannel } from './sidebarActions';
+import { serverActions } from '../features/servers';
 
 function SectionTitle({ children }: { children: string }) {
   return <h3 class="px-2 pb-1 pt-3 text-[11px] font-bold uppercase tracking-wider text-ink-soft">{children}</h3>;
@@ -25,7 +25,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
   const voiceChannelId = useClientStore((s) => s.voice.channelId);
   const [channelName, setChannelName] = useState('');
   const [channelKind, setChannelKind] = useState<ChannelKind>('text');
-  const invite = useGuardedPress(() => (serverId ? copyServerInvite(serverId) : undefined));
+  const invite = useGuardedPress(() => (serverId ? serverActions.copyServerInvite(serverId) : undefined));
 
   const channels = detail?.channels ?? [];
   const textChannels = channels.filter((c) => c.kind !== 'voice');
@@ -35,7 +35,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
   const submitChannel = async (event: Event) => {
     event.preventDefault();
     if (!serverId || !channelName.trim()) return;
-    if (await createChannel(serverId, channelName, channelKind)) setChannelName('');
+    if (await serverActions.createChannel(serverId, channelName, channelKind)) setChannelName('');
   };
 
   return (

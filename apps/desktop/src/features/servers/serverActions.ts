@@ -2,7 +2,7 @@
 // the service's own message when it sent one.
 
 import type { RsvpStatus, ServerSecuritySettings, ServerTemplate, ServiceEndpoints } from '../../api/endpoints';
-import type { RecordId } from '../../api/records';
+import type { ChannelKind, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { parseInviteInput } from './parseInviteInput';
 
@@ -22,13 +22,53 @@ export interface ServerDeps {
     | 'rsvpServerEvent'
     | 'getServerDetail'
     | 'submitServerBanAppeal'
+    | 'createInvite'
+    | 'createChannel'
   >;
   store: ClientStoreApi;
+  /** Resolves true only when the clipboard took the text. */
+  copyText(text: string): Promise<boolean>;
+  /** The share link that joins the server with an invite code. */
+  inviteLink(code: string): string;
 }
 
-export function createServerActions({ api, store }: ServerDeps) {
+export function createServerActions({ api, store, copyText, inviteLink }: ServerDeps) {
   const state = () => store.getState();
   return {
+    /** Copies the server's invite link; success is said only when the clipboard took it, else the link is shown. */
+    async copyServerInvite(serverId: RecordId): Promise<void> {
+      let code: string;
+      try {
+        code = (await api.createInvite(serverId)).code;
+      } catch {
+        state().showToast('error', 'Davet bağlantısı oluşturulamadı.');
+        return;
+      }
+      const link = inviteLink(code);
+      if (await copyText(link)) state().showToast('success', `🔗 Sunucu davet linki kopyalandı! (Kod: ${code})`);
+      else state().showToast('error', `Bağlantı panoya kopyalanamadı. Elle kopyala: ${link}`);
+    },
+
+    /** Answers whether the channel was made, so the form empties only then. */
+    async createChannel(serverId: RecordId, name: string, kind: ChannelKind): Promise<boolean> {
+      const trimmed = name.trim();
+      if (!trimmed) return false;
+      try {
+        await api.createChannel(serverId, trimmed, kind);
+      } catch (error) {
+        state().showFailure(error, 'Kanal oluşturulamadı.');
+        return false;
+      }
+      try {
+        const detail = await api.getServerDetail(serverId);
+        // The user may have opened another server meanwhile; its detail must not be replaced.
+        if (state().activeServerId === serverId) state().setActiveServerDetail(detail);
+      } catch {
+        // The channel exists; it shows with the next refresh of the server.
+      }
+      return true;
+    },
+
     serverToast: (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text),
     showFailure: (error: unknown, fallback: string) => state().showFailure(error, fallback),
     /** A new server carries no description: the key is left out. */
