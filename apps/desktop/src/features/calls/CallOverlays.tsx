@@ -3,17 +3,20 @@
 
 import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import type { ShellNavigation } from '../../shell/navigation';
 import { joinSession } from '../../shell/sessionParticipants';
 import { useClientStore } from '../../store';
 import { Avatar } from '../attachments';
-import { Button, LAYERS } from '../../ui';
+import { Button, Dialog, LAYERS } from '../../ui';
 import { callActions } from './pageCalls';
 
 export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversation'> }) {
   const outgoing = useClientStore((s) => s.outgoingCall);
   const incoming = useClientStore((s) => s.incomingCall);
+  // The dialog itself takes the focus, not "Reddet": a key the user was pressing in the composer as
+  // the call came in must not answer it.
+  const ringing = useRef<HTMLDivElement>(null);
 
   // The room and any ringing belong to the signed-in account: sign-out and an account switch let go of them.
   useEffect(
@@ -49,12 +52,27 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
         </div>
       ) : null}
       {incoming ? (
-        <div
-          data-part="incoming-call"
-          class="fixed inset-0 flex items-center justify-center bg-slate-950/70 p-4 backdrop-blur-md"
-          style={{ zIndex: LAYERS.incomingCall }}
+        // A ringing call waits for an answer: a click beside it or Escape leaves it ringing.
+        <Dialog
+          title="Gelen çağrı"
+          onClose={() => undefined}
+          layer={LAYERS.incomingCall}
+          look="plain"
+          width="sm"
+          role="alertdialog"
+          bare
+          backdropClass="bg-slate-950/70 p-4 backdrop-blur-md"
+          closeOnBackdrop={false}
+          closeOnEscape={false}
+          initialFocus={() => ringing.current}
+          name="incoming-call"
         >
-          <div role="alertdialog" aria-label="Gelen çağrı" class="t-animate-enter flex w-full max-w-sm flex-col items-center gap-4 rounded-3xl border border-emerald-500/60 bg-slate-900 px-8 py-7 text-center text-slate-100 shadow-2xl shadow-emerald-900/50">
+          <div
+            ref={ringing}
+            tabIndex={-1}
+            data-part="incoming-call"
+            class="t-animate-enter flex w-full flex-col items-center gap-4 rounded-3xl outline-none border border-emerald-500/60 bg-slate-900 px-8 py-7 text-center text-slate-100 shadow-2xl shadow-emerald-900/50"
+          >
             <span class="rounded-full p-1.5 ring-4 ring-emerald-500/60 animate-pulse">
               <Avatar name={incoming.callerName} avatarUrl={incoming.callerAvatar} userId={incoming.callerId} size="lg" />
             </span>
@@ -74,7 +92,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
               </Button>
             </div>
           </div>
-        </div>
+        </Dialog>
       ) : null}
     </>
   );

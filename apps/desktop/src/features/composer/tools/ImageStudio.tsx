@@ -3,9 +3,8 @@ import Crop from 'lucide-react/icons/crop';
 import EyeOff from 'lucide-react/icons/eye-off';
 import PenLine from 'lucide-react/icons/pen-line';
 import X from 'lucide-react/icons/x';
-import { createPortal } from 'preact/compat';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { Button, LAYERS } from '../../../ui';
+import { Button, Dialog, LAYERS } from '../../../ui';
 import {
   arrowHead,
   blurSampleOrigin,
@@ -181,16 +180,10 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
     }
   };
 
-  return createPortal(
-    <div
-      class="fixed inset-0 flex items-center justify-center bg-slate-950/70 p-4 backdrop-blur-sm"
-      style={{ zIndex: LAYERS.modal }}
-      data-part="image-studio"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div role="dialog" aria-modal="true" aria-label="Görsel Stüdyosu" class="t-float t-animate-enter flex max-h-[94vh] w-full max-w-3xl flex-col gap-3 overflow-y-auto rounded-2xl bg-surface p-4">
+  // A dialog of the page's overlay layer: Escape and the backdrop close it, the focus stays inside.
+  return (
+    <Dialog title="Görsel Stüdyosu" onClose={onClose} layer={LAYERS.modal} width="lg" cardClass="max-w-3xl" backdropClass="bg-slate-950/70 p-4 backdrop-blur-sm" bare portal name="image-studio">
+      <div data-part="image-studio" class="flex min-h-0 flex-col gap-3 overflow-y-auto bg-surface p-4">
         <div class="flex items-start justify-between gap-3">
           <h2 class="font-display text-sm font-bold text-ink">
             🎨 Görsel & Ekran Görüntüsü Stüdyosu (Kırp, Ok Çiz, Sansürle, Çıkartma Yap)
@@ -262,7 +255,6 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
           </Button>
         </div>
       </div>
-    </div>,
-    document.body,
+    </Dialog>
   );
 }
