@@ -1,0 +1,81 @@
+// The real desktop executable when its page's render process dies under it (a crash, the system
+// killing it for memory): the window loads the interface again by itself and the signed-in shell
+// comes back, instead of a blank window.
+
+import { readFile, readdir } from 'node:fs/promises';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+
+const bin = desktopBinary();
+const TIMEOUT_MS = 20_000;
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+/**
+ * The engine's render processes started for the app. Qt WebEngine forks them from its zygote and
+ * leaves the zygote's command line on them, so a render process is a child of a zygote (or one
+ * that names itself a renderer), below the app's own process.
+ */
+async function rendererPids(appPid: number): Promise<number[]> {
+  const parents = new Map<number, number>();
+  const types = new Map<number, string | undefined>();
+  for (const name of await readdir('/proc')) {
+    const pid = Number(name);
+    if (!Number.isInteger(pid)) continue;
+    try {
+      // The parent is the second field after the name in parentheses (which may hold spaces).
+      const stat = await readFile(`/proc/${pid}/stat`, 'utf8');
+      parents.set(pid, Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      const cmdline = (await readFile(`/proc/${pid}/cmdline`, 'utf8')).split('\0');
+      types.set(pid, cmdline.find((arg) => arg.startsWith('--type='))?.slice('--type='.length));
+    } catch {
+      // The process ended while it was read.
+    }
+  }
+  const descendsFromApp = (pid: number) => {
+    for (let at = parents.get(pid); at !== undefined && at > 1; at = parents.get(at)) if (at === appPid) return true;
+    return false;
+  };
+  const isRenderer = (pid: number) =>
+    types.get(pid) === 'renderer' || (types.get(pid) === 'zygote' && types.get(parents.get(pid) ?? 0) === 'zygote');
+  return [...types.keys()].filter((pid) => isRenderer(pid) && descendsFromApp(pid));
+}
+
+describe.skipIf(!bin)('desktop host recovery', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterAll(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  it('loads the signed-in interface again after its render process was killed', async () => {
+    app = await startDesktop();
+    const page = app.devtools;
+    await page.failRequests('http://127.0.0.1:8080/*');
+    await pointAtService(page, service.url);
+    await page.reload();
+    await page.waitFor(screenShown('auth'), TIMEOUT_MS);
+    await typeSignIn(page, 'demo', DEMO_PASSWORD);
+    await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
+    await page.evaluate('window.__beforeCrash = true');
+
+    const killed = await rendererPids(app.pid);
+    expect(killed.length).toBeGreaterThan(0);
+    for (const pid of killed) process.kill(pid, 'SIGKILL');
+
+    // A new document in a new render process, with the session restored from the profile.
+    await page.waitFor(`${screenShown('signed-in')} && !window.__beforeCrash`, TIMEOUT_MS);
+    await page.waitFor(`document.querySelectorAll('[data-part="rail-server"]').length === 2`, TIMEOUT_MS);
+    const renderers = await rendererPids(app.pid);
+    expect(renderers.length).toBeGreaterThan(0);
+    expect(renderers.filter((pid) => killed.includes(pid))).toEqual([]);
+    expect(await page.evaluate<string>('location.href')).toBe('tomiza-app://localhost/index.html');
+    // The bridge is back in the new document too.
+    expect(await page.evaluate(`window.__TOMIZA_IPC__.invoke('get_app_metadata', {})`)).toMatchObject({ app_name: 'Tomiza' });
+    expect(app.stderr()).toMatch(/render process was killed \(exit code 9\); loading the interface again/);
+  });
+});
