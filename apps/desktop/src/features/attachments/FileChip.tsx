@@ -1,18 +1,12 @@
 import Download from 'lucide-react/icons/download';
 import FileText from 'lucide-react/icons/file-text';
-import { fetchMediaBlobUrl } from '../../api/client';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
-import { saveObjectUrl } from '../../lib/downloadJson';
+import { downloadMedia } from './useMediaUrl';
 
 /** Any other file, or media still loading or failed: a chip that downloads it on a click. */
 export function FileChip({ attachment }: { attachment: AttachmentRecord }) {
-  const download = () => {
-    fetchMediaBlobUrl(attachment.download_url).then(
-      (url) => saveObjectUrl(url, attachment.original_filename),
-      () => undefined,
-    );
-  };
+  const download = () => downloadMedia(attachment.download_url, attachment.original_filename);
   return (
     <button
       type="button"

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { fetchMediaBlobUrl } from '../../api/client';
+import { saveObjectUrl } from '../../lib/downloadJson';
 
 /** Protected media (the service's "/api/v1/media/" addresses) goes through the token-carrying fetch. */
 export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
@@ -54,4 +55,12 @@ export function useMediaLoad(address: string, enabled: boolean, fetchBlob = fetc
   }, [address, enabled, fetchBlob]);
   if (!enabled) return { state: 'idle' };
   return load?.address === address ? load.result : { state: 'loading' };
+}
+
+/** Saves a file attachment under its own name; a failed fetch saves nothing. */
+export function downloadMedia(address: string, fileName: string): void {
+  fetchMediaBlobUrl(address).then(
+    (url) => saveObjectUrl(url, fileName),
+    () => undefined,
+  );
 }

@@ -1,10 +1,10 @@
 import { useState } from 'preact/hooks';
 import Globe from 'lucide-react/icons/globe';
-import { LOCAL_API_BASE } from '../../../api/client';
 import { useClientStore } from '../../../store';
 import { Button, TextInput } from '../../../ui';
 import { SettingsBox } from '../SettingsBox';
 import { testServiceAddress } from './audioActions';
+import { LOCAL_API_BASE } from './serviceAddress';
 
 /** The service address with its test, and the live system, memory and latency line. */
 export function ServerAddressBox({ initialAddress }: { initialAddress: string }) {

@@ -2,6 +2,8 @@
 
 import type { HealthStatus } from '../../../api/endpoints';
 
+export { LOCAL_API_BASE } from '../../../api/client';
+
 export type AddressInput =
   | { kind: 'empty' }
   | { kind: 'invalid' }
