@@ -3,6 +3,7 @@
 // journey can watch the store. Never part of the built interface.
 import { gatewayClient } from '../../../src/gateway';
 import { installGatewayDispatch } from '../../../src/gateway/dispatch';
+import { GATEWAY_HANDLERS } from '../../../src/shell/gatewayHandlerTable';
 import { pageDispatchContext } from '../../../src/shell/pageDispatch';
 import { clientStore } from '../../../src/store/clientStore';
 
@@ -19,7 +20,7 @@ gatewayClient.onPing((ms) => clientStore.getState().setTelemetry({ wsPingMs: ms 
 gatewayClient.onEvent((event) => {
   eventTypes.push(event.type);
 });
-installGatewayDispatch(gatewayClient, pageDispatchContext);
+installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS });
 
 export const probe: GatewayProbe = {
   connect: () => gatewayClient.connect(),
