@@ -59,10 +59,13 @@ private:
 // lets go of it before the program starts again, so the program does not keep it alive.
 inline constexpr int install_script_installer_descriptor = 9;
 
-// Copies the staged installer, whatever it holds at this moment, into a new private copy. Fails
-// with the system's error text (or a plain reason) when the staged file is no regular file or the
-// copy cannot be made.
-Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged);
+// Copies the staged installer, whatever it holds at this moment, into a new private copy. Where
+// the copy is a file, it lives in a new folder inside `own_folder` (the updater's own folder),
+// where copies of earlier installs that nothing holds any more are removed. Fails with the
+// system's error text (or a plain reason) when the staged file is no regular file or the copy
+// cannot be made.
+Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged,
+                                               const std::filesystem::path& own_folder);
 
 // Starts the script with the system's shell, hidden and detached, so that it outlives this
 // process; the script inherits the installer copy. Fails with the system's error text when it

@@ -45,7 +45,9 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
     const auto process_id = platform::current_process_id();
 
     // From here on the record is gone, whatever follows, so a failing install cannot loop.
-    if (const auto dir = updates_dir()) remove_quietly(*dir / "pending_update.json");
+    const auto dir = updates_dir();
+    if (!dir) return false;
+    remove_quietly(*dir / "pending_update.json");
 
     // The staged file may be replaced at any moment, also after a check and before the detached
     // script starts it. So the install runs a private copy that nothing can change, and the checks
@@ -61,7 +63,7 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
     };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(installer, ec)) return refuse();
-    auto copy = platform::copy_installer_privately(installer);
+    auto copy = platform::copy_installer_privately(installer, *dir);
     if (!copy) return Failure{copy.error()};
     if (sha256_hex_of_file(copy->readable_path()) != staged->installer_sha256 ||
         verify_release_installer(copy->readable_path(), signature_path_for(installer), release_key,

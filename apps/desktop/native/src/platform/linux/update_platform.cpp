@@ -103,7 +103,8 @@ InstallerCopy::~InstallerCopy() {
     if (m_handle >= 0) close(static_cast<int>(m_handle));
 }
 
-Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged) {
+// A memory file needs no folder: nothing is left behind when its last holder ends.
+Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged, const std::filesystem::path&) {
     // Without blocking, so that a pipe put in the installer's place cannot hold the host up.
     Descriptor source(open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (source.get() < 0) return system_failure(errno);

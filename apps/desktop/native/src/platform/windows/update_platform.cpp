@@ -13,7 +13,7 @@
 namespace tomiza::platform {
 namespace {
 
-// Copies of earlier installs live in folders of this name beside the staged installer.
+// Copies of earlier installs live in folders of this name in the updater's own folder.
 constexpr const wchar_t* copy_folder_prefix = L"install-";
 
 Failure system_failure(DWORD error) { return Failure{windows::system_error_text(error)}; }
@@ -87,15 +87,15 @@ InstallerCopy::~InstallerCopy() {
     if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
 }
 
-Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged) {
+Result<InstallerCopy> copy_installer_privately(const std::filesystem::path& staged,
+                                               const std::filesystem::path& own_folder) {
     OwnedHandle source(CreateFileW(staged.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (source.get() == INVALID_HANDLE_VALUE) return system_failure(GetLastError());
     if (GetFileType(source.get()) != FILE_TYPE_DISK) return Failure{"the staged installer is not a regular file"};
 
-    const auto parent = staged.has_parent_path() ? staged.parent_path() : std::filesystem::path(L".");
-    remove_earlier_copies(parent);
-    const auto folder = windows::create_private_folder(parent, copy_folder_prefix);
+    remove_earlier_copies(own_folder);
+    const auto folder = windows::create_private_folder(own_folder, copy_folder_prefix);
     if (!folder) return Failure{folder.error()};
     const auto copy_path = folder.value() / staged.filename();
     {

@@ -154,7 +154,7 @@ TEST(InstallerHeader, OnlyTheWindowsExecutableSignatureCounts) {
 TEST_F(WindowsUpdater, InstallScriptGoesToPowerShellWithTheExactArguments) {
     std::filesystem::create_directories(updates());
     wine_test::write_file(updates() / L"Tomiza-0.4.0-setup.exe", installer_bytes(1000, "MZ"));
-    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe");
+    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe", updates());
     ASSERT_TRUE(copy.ok()) << copy.error();
     const std::string script = updater::build_install_script(4242, "C:\\Users\\O'Neil\\Tomiza-0.4.0-setup.exe",
                                                             "C:\\Program Files\\Tomiza\\tomiza.exe");
@@ -170,7 +170,7 @@ TEST_F(WindowsUpdater, MissingPowerShellIsTheSystemsErrorText) {
     std::filesystem::remove(powershell_place());
     std::filesystem::create_directories(updates());
     wine_test::write_file(updates() / L"Tomiza-0.4.0-setup.exe", installer_bytes(1000, "MZ"));
-    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe");
+    const auto copy = copy_installer_privately(updates() / L"Tomiza-0.4.0-setup.exe", updates());
     ASSERT_TRUE(copy.ok()) << copy.error();
     const auto started = start_install_script("exit", copy.value());
     ASSERT_FALSE(started.ok());
@@ -185,7 +185,7 @@ TEST_F(WindowsUpdater, PrivateCopyHoldsTheStagedBytesAndCannotBeChanged) {
     const std::string bytes = installer_bytes(300000, "MZ");
     wine_test::write_file(staged, bytes);
 
-    auto copy = copy_installer_privately(staged);
+    auto copy = copy_installer_privately(staged, updates());
     ASSERT_TRUE(copy.ok()) << copy.error();
     const auto copied = copy->readable_path();
     EXPECT_EQ(copied.filename(), staged.filename());
@@ -209,7 +209,7 @@ TEST_F(WindowsUpdater, PrivateCopyHoldsTheStagedBytesAndCannotBeChanged) {
     // The next install's copy takes a new folder; the earlier copy, no longer held, goes.
     const auto earlier_folder = copied.parent_path();
     { const auto released = std::move(copy.value()); }
-    const auto next = copy_installer_privately(staged);
+    const auto next = copy_installer_privately(staged, updates());
     ASSERT_TRUE(next.ok()) << next.error();
     EXPECT_NE(next->readable_path().parent_path(), earlier_folder);
     EXPECT_FALSE(std::filesystem::exists(earlier_folder));
@@ -217,8 +217,8 @@ TEST_F(WindowsUpdater, PrivateCopyHoldsTheStagedBytesAndCannotBeChanged) {
 
 TEST_F(WindowsUpdater, PrivateCopyOfAFolderOrNothingFails) {
     std::filesystem::create_directories(updates() / L"a folder");
-    EXPECT_FALSE(copy_installer_privately(updates() / L"a folder").ok());
-    EXPECT_FALSE(copy_installer_privately(updates() / L"missing.exe").ok());
+    EXPECT_FALSE(copy_installer_privately(updates() / L"a folder", updates()).ok());
+    EXPECT_FALSE(copy_installer_privately(updates() / L"missing.exe", updates()).ok());
 }
 
 // The whole step in a stand-in host: the record goes, PowerShell gets the script naming the staged
@@ -278,6 +278,8 @@ TEST_F(ApplyUpdate, ARecordNamingAFileOutsideTheUpdatesFolderDeletesNothingThere
     const auto outside = m_dir.path() / L"belge.exe";
     wine_test::write_file(outside, "the user's own file");
     wine_test::write_file(updater::signature_path_for(outside), "and its neighbour");
+    // Named like the updater's copies, but not in its folder.
+    std::filesystem::create_directories(m_dir.path() / L"install-1");
     wine_test::write_file(updates() / L"pending_update.json",
                           updater::write_pending_update_record({{"0.4.0", text_of(outside), ""}, std::string(64, 'a')}));
 
@@ -285,6 +287,7 @@ TEST_F(ApplyUpdate, ARecordNamingAFileOutsideTheUpdatesFolderDeletesNothingThere
     EXPECT_EQ(answer(), "false");
     EXPECT_EQ(wine_test::read_file(outside), "the user's own file");
     EXPECT_EQ(wine_test::read_file(updater::signature_path_for(outside)), "and its neighbour");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / L"install-1"));
     EXPECT_TRUE(wine_test::read_records(m_dir.path(), L"powershell").empty());
 }
 
