@@ -5,6 +5,13 @@
 import * as v from 'valibot';
 import { count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, choice } from './decode';
 
+/**
+ * A record as the service sends it: every field its decoder reads, of that field's type, and maybe
+ * more that the interface leaves alone. The fake service builds its answers and events to this, so
+ * a change of the contract fails the type check on both sides.
+ */
+export type OnTheWire<T> = T & { readonly [field: string]: unknown };
+
 /** An opaque identifier: compared, put into paths, never parsed. */
 export type RecordId = string;
 

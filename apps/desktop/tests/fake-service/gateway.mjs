@@ -1,7 +1,10 @@
+// @ts-check
 import { WebSocketServer } from 'ws';
 import { membersOf, usersWhoSee } from './state.mjs';
 
 /** @typedef {import('./state.mjs').State} State */
+/** The events the client decodes, in the client's own type: every event sent here must satisfy it. */
+/** @typedef {import('../../src/api/records').OnTheWire<import('../../src/gateway/gatewayEvents').GatewayEvent>} GatewayEvent */
 /** @typedef {import('ws').WebSocket & { userId: string, sessionId: string, connectedAt: string, detached?: boolean }} ClientSocket */
 
 /**
@@ -16,7 +19,7 @@ export function createGateway({ state, tokens, originAllowed }) {
   /** Frames that clients sent, oldest first, for tests to read. @type {{ user_id: string, at: number, frame: any }[]} */
   const frames = [];
 
-  /** @param {ClientSocket} socket @param {unknown} event */
+  /** @param {ClientSocket} socket @param {GatewayEvent} event */
   function sendTo(socket, event) {
     if (socket.readyState === socket.OPEN) socket.send(JSON.stringify(event));
   }
@@ -24,7 +27,7 @@ export function createGateway({ state, tokens, originAllowed }) {
   /**
    * Sends an event to every socket of the given users; an event may be built per user.
    * @param {Iterable<string>} userIds
-   * @param {object | ((userId: string) => object)} event
+   * @param {GatewayEvent | ((userId: string) => GatewayEvent)} event
    * @param {ClientSocket} [except] a socket that already knows (the one that sent it)
    */
   function emit(userIds, event, except) {
@@ -42,7 +45,7 @@ export function createGateway({ state, tokens, originAllowed }) {
     return delivered;
   }
 
-  /** @param {string} userId @param {string} status */
+  /** @param {string} userId @param {import('../../src/api/records').PresenceStatus} status */
   function setPresence(userId, status) {
     const user = state.users.get(userId);
     if (!user || user.presence === status) return;
@@ -93,7 +96,7 @@ export function createGateway({ state, tokens, originAllowed }) {
     emit(server.member_ids, voiceEvent(userId, channelId, frame, leaving));
   }
 
-  /** @param {string} userId @param {string} channelId @param {any} frame @param {boolean} leave */
+  /** @param {string} userId @param {string} channelId @param {any} frame @param {boolean} leave @returns {GatewayEvent} */
   function voiceEvent(userId, channelId, frame, leave) {
     return {
       type: 'voice.state',
@@ -225,12 +228,12 @@ export function createGateway({ state, tokens, originAllowed }) {
 
     emit,
 
-    /** @param {string} userId @param {object} event */
+    /** @param {string} userId @param {GatewayEvent} event */
     pushToUser(userId, event) {
       return emit([userId], event);
     },
 
-    /** Everyone connected. @param {object} event */
+    /** Everyone connected. @param {GatewayEvent} event */
     broadcast(event) {
       return emit([...byUser.keys()], event);
     },

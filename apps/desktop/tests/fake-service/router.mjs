@@ -35,7 +35,9 @@ export function compilePattern(pattern) {
 
 /**
  * @typedef {{ public?: boolean, role?: 'moderator' | 'admin', idempotent?: boolean, verifiedOnly?: boolean }} RouteOptions
- * @typedef {(ctx: any) => unknown} Handler
+ * @typedef {{ state: import('./state.mjs').State, gateway: import('./gateway.mjs').Gateway } & Record<string, any>} RouteContext what a handler gets: the
+ *   gateway is typed, so every event a checked route sends is checked against the client's own types
+ * @typedef {(ctx: RouteContext) => unknown} Handler
  * @typedef {{ method: string, pattern: string, match: ReturnType<typeof compilePattern>, handler: Handler, options: RouteOptions }} Route
  */
 

@@ -1,4 +1,16 @@
+// @ts-check
 import { createHash } from 'node:crypto';
+
+// The records the client decodes, in the client's own types: what is built here must satisfy them.
+/** @template T @typedef {import('../../src/api/records').OnTheWire<T>} OnTheWire */
+/** @typedef {import('../../src/api/records').UserRecord} UserRecord */
+/** @typedef {import('../../src/api/records').CosmeticsRecord} CosmeticsRecord */
+/** @typedef {import('../../src/api/records').ConversationMember} ConversationMember */
+/** @typedef {import('../../src/api/records').ConversationSummary} ConversationSummary */
+/** @typedef {import('../../src/api/records').MessageRecord} MessageRecord */
+/** @typedef {import('../../src/api/records').AttachmentRecord} AttachmentRecord */
+/** @typedef {import('../../src/api/records').ServerDetail} ServerDetail */
+/** @typedef {import('../../src/api/records').VoiceParticipant} VoiceParticipant */
 
 /**
  * The fake service's whole world, in memory. Records are kept in the service's own shape where that is
@@ -170,7 +182,7 @@ export function findUserByUsername(state, username) {
   return undefined;
 }
 
-/** @param {User} user the `UserRecord` the client reads */
+/** @param {User} user @returns {OnTheWire<UserRecord>} */
 export function userRecord(user) {
   return {
     id: user.id,
@@ -188,12 +200,12 @@ export function userRecord(user) {
   };
 }
 
-/** @param {User} user */
+/** @param {User} user @returns {OnTheWire<CosmeticsRecord>} */
 export function cosmeticsRecord(user) {
   return { user_id: user.id, ...user.cosmetics };
 }
 
-/** @param {State} state @param {string} userId */
+/** @param {State} state @param {string} userId @returns {OnTheWire<ConversationMember>} */
 export function userOrGhost(state, userId) {
   const user = state.users.get(userId);
   return {
@@ -201,7 +213,8 @@ export function userOrGhost(state, userId) {
     username: user?.username ?? 'silinmis',
     display_name: user?.display_name ?? 'Silinmiş Kullanıcı',
     avatar_url: user?.avatar_url ?? null,
-    presence: user?.presence ?? 'offline',
+    // A test may seed a presence outside the known five to see it shown as offline; it goes out as seeded.
+    presence: /** @type {import('../../src/api/records').PresenceStatus} */ (user?.presence ?? 'offline'),
   };
 }
 
@@ -209,6 +222,7 @@ export function userOrGhost(state, userId) {
  * @param {State} state
  * @param {Message} message
  * @param {string} viewerId reactions carry `reacted_by_me` for this user
+ * @returns {OnTheWire<MessageRecord>}
  */
 export function messageRecord(state, message, viewerId) {
   const sender = message.sender_id ? state.users.get(message.sender_id) : undefined;
@@ -238,7 +252,10 @@ export function messageRecord(state, message, viewerId) {
   };
 }
 
-/** @param {{ id: string, filename: string, mime: string, data: Buffer, duration_ms?: number }} media */
+/**
+ * @param {{ id: string, filename: string, mime: string, data: Buffer, duration_ms?: number }} media
+ * @returns {OnTheWire<AttachmentRecord>}
+ */
 export function attachmentRecord(media) {
   return {
     id: media.id,
@@ -260,7 +277,7 @@ export function unreadCount(state, conversation, viewerId) {
   return unread;
 }
 
-/** @param {State} state @param {Conversation} conversation @param {string} viewerId */
+/** @param {State} state @param {Conversation} conversation @param {string} viewerId @returns {OnTheWire<ConversationSummary>} */
 export function conversationSummary(state, conversation, viewerId) {
   const lastId = conversation.message_ids[conversation.message_ids.length - 1];
   const last = lastId ? state.messages.get(lastId) : undefined;
@@ -280,12 +297,12 @@ export function messagePreview(message) {
   return message.content.slice(0, 80);
 }
 
-/** @param {State} state @param {string} channelId */
+/** @param {State} state @param {string} channelId @returns {OnTheWire<VoiceParticipant>[]} */
 export function voiceParticipants(state, channelId) {
   return [...(state.voice.get(channelId)?.values() ?? [])];
 }
 
-/** @param {State} state @param {any} server */
+/** @param {State} state @param {any} server @returns {OnTheWire<ServerDetail>} */
 export function serverDetail(state, server) {
   return {
     id: server.id,

@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, notFound } from '../errors.mjs';
 import { Reply } from '../router.mjs';
 import { audit, chainHash, membersOf, nextId, omit, userRecord } from '../state.mjs';
@@ -240,7 +241,7 @@ export function registerAdminRoutes(r) {
       const conversation = message ? ctx.state.conversations.get(message.conversation_id) : undefined;
       if (message && conversation) {
         ctx.state.messages.delete(message.id);
-        conversation.message_ids = conversation.message_ids.filter((id) => id !== message.id);
+        conversation.message_ids = conversation.message_ids.filter((/** @type {string} */ id) => id !== message.id);
         ctx.gateway.emit(membersOf(ctx.state, conversation), { type: 'message.deleted', conversation_id: conversation.id, message_id: message.id });
       }
     }

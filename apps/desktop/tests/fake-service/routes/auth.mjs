@@ -1,3 +1,4 @@
+// @ts-check
 import { randomInt } from 'node:crypto';
 import encodeQR from 'qr';
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';

@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { addConversation } from '../seed.mjs';
 import {
@@ -137,7 +138,7 @@ export function registerConversationRoutes(r) {
     const limit = Math.min(Math.max(Number.parseInt(ctx.query.get('limit') ?? '50', 10) || 50, 1), 100);
     return conversation.message_ids
       .slice(-limit)
-      .map((id) => messageRecord(ctx.state, /** @type {any} */ (ctx.state.messages.get(id)), ctx.user.id));
+      .map((/** @type {string} */ id) => messageRecord(ctx.state, /** @type {any} */ (ctx.state.messages.get(id)), ctx.user.id));
   });
 
   r.post('/api/v1/conversations/:conversationId/messages', (ctx) => {
@@ -159,7 +160,7 @@ export function registerConversationRoutes(r) {
       throw badRequest('Yanıtlanan mesaj bu sohbette değil.');
     }
     if (conversation.kind === 'dm') {
-      const peer = conversation.member_ids.find((id) => id !== ctx.user.id);
+      const peer = conversation.member_ids.find((/** @type {string} */ id) => id !== ctx.user.id);
       if (peer && isBlocked(ctx.state, peer, ctx.user.id)) throw forbidden('Bu kullanıcıya mesaj gönderemezsin.');
     }
     const message = postMessage(ctx, conversation, ctx.user.id, {
@@ -194,7 +195,7 @@ export function registerConversationRoutes(r) {
 
   r.get('/api/v1/conversations/:conversationId/pins', (ctx) => {
     const conversation = requireConversation(ctx, ctx.params.conversationId);
-    return conversation.pins.flatMap((pin) => {
+    return conversation.pins.flatMap((/** @type {{ message_id: string, pinned_at: string }} */ pin) => {
       const message = ctx.state.messages.get(pin.message_id);
       if (!message) return [];
       const sender = message.sender_id ? ctx.state.users.get(message.sender_id) : undefined;
@@ -205,7 +206,7 @@ export function registerConversationRoutes(r) {
   r.post('/api/v1/conversations/:conversationId/pins/:messageId', (ctx) => {
     const conversation = requireConversation(ctx, ctx.params.conversationId);
     if (ctx.state.messages.get(ctx.params.messageId)?.conversation_id !== conversation.id) throw notFound('Mesaj bulunamadı.');
-    if (conversation.pins.some((p) => p.message_id === ctx.params.messageId)) return;
+    if (conversation.pins.some((/** @type {{ message_id: string }} */ p) => p.message_id === ctx.params.messageId)) return;
     if (conversation.pins.length >= 50) throw new ServiceError(409, 'pin_limit', 'Bir sohbette en fazla 50 sabitlenmiş mesaj olabilir.');
     conversation.pins.unshift({ message_id: ctx.params.messageId, pinned_at: nowIso() });
     ctx.gateway.emit(membersOf(ctx.state, conversation), { type: 'conversation.pins_updated', conversation_id: conversation.id });
@@ -214,7 +215,7 @@ export function registerConversationRoutes(r) {
   r.delete('/api/v1/conversations/:conversationId/pins/:messageId', (ctx) => {
     const conversation = requireConversation(ctx, ctx.params.conversationId);
     const before = conversation.pins.length;
-    conversation.pins = conversation.pins.filter((p) => p.message_id !== ctx.params.messageId);
+    conversation.pins = conversation.pins.filter((/** @type {{ message_id: string }} */ p) => p.message_id !== ctx.params.messageId);
     if (conversation.pins.length !== before) {
       ctx.gateway.emit(membersOf(ctx.state, conversation), { type: 'conversation.pins_updated', conversation_id: conversation.id });
     }

@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { cosmeticsRecord, findUserByUsername, nowIso, omit, usersWhoSee } from '../state.mjs';
 import { optionalText, requireInteger, requireText } from './helpers.mjs';
@@ -134,9 +135,9 @@ export function registerEconomyRoutes(r) {
 
   r.get('/api/v1/market/orders', (ctx) =>
     ctx.state.orders
-      .filter((o) => o.buyer_id === ctx.user.id)
+      .filter((/** @type {any} */ o) => o.buyer_id === ctx.user.id)
       .reverse()
-      .map((order) => omit(order, ['buyer_id', 'order_kind'])),
+      .map((/** @type {any} */ order) => omit(order, ['buyer_id', 'order_kind'])),
   );
 
   r.get('/api/v1/gamification/me', (ctx) => {
@@ -167,7 +168,7 @@ export function registerEconomyRoutes(r) {
 
   r.post('/api/v1/gamification/quests/:questId/claim', (ctx) => {
     const all = quests(ctx);
-    const quest = [...all.daily_quests, ...all.weekly_quests].find((q) => q.id === ctx.params.questId);
+    const quest = /** @type {any[]} */ ([...all.daily_quests, ...all.weekly_quests]).find((q) => q.id === ctx.params.questId);
     if (!quest) throw notFound('Görev bulunamadı.');
     if (!quest.claimable) throw new ServiceError(409, 'not_claimable', 'Bu görevin ödülü henüz alınamaz.');
     ctx.user.progress.claimed_quests.add(quest.id);

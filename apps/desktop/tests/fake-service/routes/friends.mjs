@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { findUserByUsername, friendshipBetween, isBlocked, nextId, nowIso } from '../state.mjs';
 import { requireText } from './helpers.mjs';

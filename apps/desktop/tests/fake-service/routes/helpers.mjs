@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { membersOf } from '../state.mjs';
 

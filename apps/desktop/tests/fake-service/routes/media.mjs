@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, notFound } from '../errors.mjs';
 import { attachmentRecord, nextId } from '../state.mjs';
 import { Reply } from '../router.mjs';

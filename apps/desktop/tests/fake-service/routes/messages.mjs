@@ -1,3 +1,4 @@
+// @ts-check
 import { badRequest, forbidden, notFound } from '../errors.mjs';
 import { membersOf, messageRecord, nextId } from '../state.mjs';
 import { postMessage } from './conversations.mjs';
@@ -21,7 +22,7 @@ export function deliverDueScheduled(deps) {
   }
 }
 
-/** @param {any} ctx @param {import('../state.mjs').Message} message @param {string} emoji @param {'add' | 'remove'} action */
+/** @param {import('../router.mjs').RouteContext} ctx @param {import('../state.mjs').Message} message @param {string} emoji @param {'add' | 'remove'} action */
 function react(ctx, message, emoji, action) {
   const users = message.reactions.get(emoji) ?? new Set();
   const had = users.has(ctx.user.id);
@@ -33,6 +34,7 @@ function react(ctx, message, emoji, action) {
     if (users.size === 0) message.reactions.delete(emoji);
   }
   const conversation = ctx.state.conversations.get(message.conversation_id);
+  if (!conversation) return;
   ctx.gateway.emit(membersOf(ctx.state, conversation), {
     type: 'message.reaction',
     conversation_id: message.conversation_id,
@@ -65,8 +67,8 @@ export function registerMessageRoutes(r) {
     const serverOwner = conversation.server_id ? ctx.state.servers.get(conversation.server_id)?.owner_id : undefined;
     if (message.sender_id !== ctx.user.id && serverOwner !== ctx.user.id) throw forbidden('Bu mesajı silemezsin.');
     ctx.state.messages.delete(message.id);
-    conversation.message_ids = conversation.message_ids.filter((id) => id !== message.id);
-    conversation.pins = conversation.pins.filter((p) => p.message_id !== message.id);
+    conversation.message_ids = conversation.message_ids.filter((/** @type {string} */ id) => id !== message.id);
+    conversation.pins = conversation.pins.filter((/** @type {{ message_id: string }} */ p) => p.message_id !== message.id);
     ctx.gateway.emit(membersOf(ctx.state, conversation), { type: 'message.deleted', conversation_id: conversation.id, message_id: message.id });
   });
 

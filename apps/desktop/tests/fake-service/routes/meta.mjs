@@ -1,3 +1,4 @@
+// @ts-check
 import { notFound } from '../errors.mjs';
 import { conversationSummary, messageRecord, nowIso, userRecord } from '../state.mjs';
 

@@ -1,3 +1,4 @@
+// @ts-check
 import { randomBytes } from 'node:crypto';
 import { ServiceError, badRequest, forbidden, notFound } from '../errors.mjs';
 import { Reply } from '../router.mjs';

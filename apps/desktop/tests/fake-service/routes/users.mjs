@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError, badRequest, notFound } from '../errors.mjs';
 import { checkPassword, hashPassword } from '../passwords.mjs';
 import {
