@@ -10,7 +10,7 @@ import UserPlus from 'lucide-react/icons/user-plus';
 import Volume2 from 'lucide-react/icons/volume-2';
 import X from 'lucide-react/icons/x';
 import type { ComponentChildren } from 'preact';
-import { useMemo, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore } from '../store';
 import { Dialog, LAYERS } from '../ui';
 import type { ModalProps } from './modalTypes';
@@ -34,12 +34,23 @@ export function CommandPalette({ nav, close }: ModalProps) {
   const [query, setQuery] = useState('');
   const [index, setIndex] = useState(0);
   const input = useRef<HTMLInputElement>(null);
+  const list = useRef<HTMLUListElement>(null);
+  // Set by the arrow keys: the entry they select is scrolled into the list's view. A selection that
+  // follows the pointer is in view already, and scrolling under the pointer would move it on.
+  const keyed = useRef(false);
 
   const entries = useMemo(
     () => paletteEntries({ selfId, gameMode, conversations, servers, serverDetail }),
     [selfId, gameMode, conversations, servers, serverDetail],
   );
   const shown = useMemo(() => filterEntries(entries, query), [entries, query]);
+
+  // Before the frame is drawn, so the selection is never shown outside the list.
+  useLayoutEffect(() => {
+    if (!keyed.current) return;
+    keyed.current = false;
+    list.current?.querySelector('[aria-selected="true"]')?.scrollIntoView?.({ block: 'nearest' });
+  }, [index]);
 
   const run = (action: PaletteAction) => {
     const state = clientStore.getState();
@@ -71,9 +82,11 @@ export function CommandPalette({ nav, close }: ModalProps) {
   const onKey = (event: KeyboardEvent) => {
     if (event.key === 'ArrowDown') {
       event.preventDefault();
+      keyed.current = true;
       setIndex((i) => Math.min(shown.length - 1, i + 1));
     } else if (event.key === 'ArrowUp') {
       event.preventDefault();
+      keyed.current = true;
       setIndex((i) => Math.max(0, i - 1));
     } else if (event.key === 'Enter') {
       const entry: PaletteEntry | undefined = shown[index];
@@ -104,7 +117,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
             <X size={16} />
           </button>
         </div>
-        <ul data-part="palette-list" role="listbox" class="max-h-80 overflow-y-auto p-2">
+        <ul ref={list} data-part="palette-list" role="listbox" class="max-h-80 overflow-y-auto p-2">
           {shown.length === 0 ? (
             <li class="px-3 py-6 text-center text-sm text-ink-soft">Sonuç bulunamadı.</li>
           ) : (

@@ -5,13 +5,17 @@ import Bell from 'lucide-react/icons/bell';
 import X from 'lucide-react/icons/x';
 import { useEffect } from 'preact/hooks';
 import { clientStore, useClientStore, type ShellNotice } from '../store';
-import { LAYERS } from '../ui';
+import { LAYERS, useDialogOpen } from '../ui';
 import type { ShellNavigationControl } from './shellNavigation';
 
 export const NOTICE_DURATION_MS = 6_000;
 
 export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
   const notice = useClientStore((s) => s.notice);
+  // The top-right corner is where a dialog keeps its close button (and a picture viewer its own):
+  // while one is open, the card steps aside to the bottom-left corner, clear of both the dialog's
+  // head and the toast.
+  const dialogOpen = useDialogOpen();
 
   useEffect(() => {
     if (!notice) return undefined;
@@ -36,7 +40,8 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
       role="status"
       data-part="notice"
       data-notice-id={notice.id}
-      class="t-float t-animate-enter fixed right-4 top-4 flex w-80 items-start gap-3 rounded-2xl p-3"
+      data-place={dialogOpen ? 'aside' : 'corner'}
+      class={`t-float t-animate-enter fixed flex w-80 items-start gap-3 rounded-2xl p-3 ${dialogOpen ? 'bottom-5 left-5' : 'right-4 top-4'}`}
       style={{ zIndex: LAYERS.notice }}
     >
       <span class="t-btn-primary flex h-9 w-9 shrink-0 items-center justify-center rounded-xl">

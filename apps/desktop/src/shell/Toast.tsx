@@ -1,5 +1,6 @@
 // The one toast of the page, drawn over every screen but the splash. Each new toast replaces the
-// one shown and gets its own 4 s.
+// one shown and gets its own 4 s. It sits in the bottom-right corner, raised above the composer's
+// row so that the send button stays free; dialogs keep their close button at their top, far from it.
 
 import { useEffect } from 'preact/hooks';
 import { clientStore, useClientStore } from '../store';
@@ -27,7 +28,7 @@ export function Toast() {
       role={toast.kind === 'error' ? 'alert' : 'status'}
       data-part="toast"
       data-kind={toast.kind}
-      class={`t-animate-enter fixed bottom-5 right-5 z-[85] max-w-sm rounded-xl px-4 py-3 text-sm font-medium shadow-lg ${kindClass ?? 't-float'}`}
+      class={`t-animate-enter fixed bottom-20 right-5 z-[85] max-w-sm rounded-xl px-4 py-3 text-sm font-medium shadow-lg ${kindClass ?? 't-float'}`}
     >
       {toast.text}
     </div>
