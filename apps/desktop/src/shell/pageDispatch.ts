@@ -6,7 +6,7 @@ import { toneSynth } from '../media/ToneSynth';
 import { stageBackgroundUpdate } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import { showDesktopNotification } from '../updates/desktopNotification';
-import { dropEndedSession } from './pageSession';
+import { dropEndedSession } from '../features/session';
 import { shellNavigation } from './pageNavigation';
 
 /** The user is away when the page is hidden or the window does not have the focus. */

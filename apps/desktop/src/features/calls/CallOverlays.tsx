@@ -5,7 +5,7 @@ import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
 import { useEffect, useRef } from 'preact/hooks';
 import type { ShellNavigation } from '../../shell/navigation';
-import { joinSession } from '../../shell/sessionParticipants';
+import { joinSession } from '../session';
 import { useClientStore } from '../../store';
 import { Avatar } from '../attachments';
 import { Button, Dialog, LAYERS } from '../../ui';

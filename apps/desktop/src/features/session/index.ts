@@ -1,2 +1,4 @@
-// Account and service-wide gateway events; nothing here is imported by other areas.
-export {};
+// Signing out, switching accounts and ending a session the service ended: shared by the shell and
+// the settings. The live pieces of an account (media room, call overlays) join the session here.
+export { dropEndedSession, endDeletedAccountSession, signOutOfPage, switchToSavedAccount } from './pageSession';
+export { joinSession } from './sessionParticipants';

@@ -1,14 +1,14 @@
 // Sign-out and the account switch wired to the page's single instances.
 
-import { clearTokens, forgetSavedSession, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../api/client';
-import { failureText, isApiError } from '../api/apiError';
-import { setSignInHint } from '../features/auth/signInHint';
-import { serviceEndpoints } from '../api/endpoints';
-import { gatewayClient } from '../gateway';
-import { toneSynth } from '../media/ToneSynth';
-import { configurePtt } from '../native/NativeBridge';
-import { clientStore } from '../store';
-import { endSession, switchAccount, type SessionDeps } from './session';
+import { clearTokens, forgetSavedSession, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../../api/client';
+import { failureText, isApiError } from '../../api/apiError';
+import { setSignInHint } from '../auth';
+import { serviceEndpoints } from '../../api/endpoints';
+import { gatewayClient } from '../../gateway';
+import { toneSynth } from '../../media/ToneSynth';
+import { configurePtt } from '../../native/NativeBridge';
+import { clientStore } from '../../store';
+import { endSession, switchAccount, type SessionDeps } from './sessionEnd';
 import { clearCallOverlays, leaveMediaRooms } from './sessionParticipants';
 
 const store = () => clientStore.getState();
@@ -45,8 +45,11 @@ export const pageSessionDeps: SessionDeps = {
   failureText,
 };
 
-/** The settings' sign-out and the end of a deleted account. */
+/** The settings' sign-out. */
 export const signOutOfPage = () => endSession(pageSessionDeps, { logout: true, waitForRoom: true });
+
+/** The account is gone: there is no session left to sign out of. */
+export const endDeletedAccountSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: true });
 
 /** A session the service ended ("session.terminated"): nothing to tell it, nothing to wait for. */
 export const dropEndedSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: false });

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError, failureText, isApiError } from '../api/apiError';
-import type { UserRecord } from '../api/records';
-import { endSession, signOut, switchAccount, type SessionDeps } from './session';
+import { ApiError, failureText, isApiError } from '../../api/apiError';
+import type { UserRecord } from '../../api/records';
+import { endSession, signOut, switchAccount, type SessionDeps } from './sessionEnd';
 
 interface World {
   log: string[];

@@ -2,9 +2,9 @@
 // account had running (a ringing call, the media room, push-to-talk in the host) so nothing of it
 // outlives the account.
 
-import { hasSavedSession, type SavedAccount } from '../api/savedAccounts';
-import type { UserRecord } from '../api/records';
-import type { ToastKind } from '../store';
+import { hasSavedSession, type SavedAccount } from '../../api/savedAccounts';
+import type { UserRecord } from '../../api/records';
+import type { ToastKind } from '../../store';
 
 export interface SessionDeps {
   logout(): Promise<unknown>;

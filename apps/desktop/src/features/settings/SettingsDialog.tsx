@@ -4,7 +4,7 @@ import LifeBuoy from 'lucide-react/icons/life-buoy';
 import LogOut from 'lucide-react/icons/log-out';
 import X from 'lucide-react/icons/x';
 import type { ModalProps } from '../../shell/modalTypes';
-import { signOutOfPage } from '../../shell/pageSession';
+import { signOutOfPage } from '../session';
 import { useClientStore } from '../../store';
 import { Dialog } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';

@@ -3,7 +3,7 @@
 import { readSavedAccounts, removeSavedAccount, type SavedAccount } from '../../../api/client';
 import { serviceEndpoints, type LinkedAccountRecord, type TotpSetup } from '../../../api/endpoints';
 import { applyUpdateAndRestart, setAutostartEnabled } from '../../../native/NativeBridge';
-import { switchToSavedAccount } from '../../../shell/pageSession';
+import { switchToSavedAccount } from '../../session';
 import { clientStore } from '../../../store';
 import { failureText } from '../../../api/apiError';
 

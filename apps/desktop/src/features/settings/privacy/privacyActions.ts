@@ -2,8 +2,7 @@
 
 import { serviceEndpoints, type PrivacySettings } from '../../../api/endpoints';
 import { downloadJson } from '../../../lib/downloadJson';
-import { pageSessionDeps } from '../../../shell/pageSession';
-import { endSession } from '../../../shell/session';
+import { endDeletedAccountSession } from '../../session';
 import { clientStore } from '../../../store';
 import { failureText } from '../../../api/apiError';
 import { createDeviceKeys, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
@@ -76,7 +75,6 @@ export async function deleteAccount(password: string, phrase: string): Promise<v
     store().showToast('error', failureText(error, 'Hesap silinemedi.'));
     return;
   }
-  // The account is gone: there is no session left to sign out of.
-  await endSession(pageSessionDeps, { logout: false, waitForRoom: true });
+  await endDeletedAccountSession();
   store().showToast('info', 'Hesabınız kalıcı olarak silindi.');
 }
