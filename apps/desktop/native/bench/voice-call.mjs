@@ -1,19 +1,24 @@
 // A three-person voice call with cameras on the media server for tests, side by side in one run:
-//  1. push-to-talk latency in the Tomiza executable: an XTEST press of the fourth mouse button to the
-//     first rise of audio energy in what another member's client plays (p50, p99 over N presses);
-//  2. process-tree CPU and PSS of the Tomiza executable against Debian's Chromium in app mode showing
-//     the same built interface, each as the third member of the call with its camera and microphone on.
+//  1. push-to-talk latency in the Tomiza executable: an XTEST press of the fourth mouse button (stamped
+//     when the press is sent to the X server) to the first rise of audio energy inside another member's
+//     playback graph (p50, p99 over N presses), with the stages between: the host's event in the page,
+//     the microphone track enabled, the first loud packet at the media server. Privacy: no loud packet
+//     may arrive later than 100 ms after a release, and a muted user's key sends nothing;
+//  2. process-tree CPU and PSS of the Tomiza executable against Debian's Chromium in app mode (with
+//     --disable-gpu, as the host composites on the CPU here) showing the same built interface, each as
+//     the third member of the call with its camera and microphone on, over ROUNDS fresh starts, with
+//     CPU by thread role and PSS by process role.
 // The two other members are headless Chromium pages running the interface's media-room engine.
 //
-//   node native/bench/voice-call.mjs [presses]      (from apps/desktop; after scripts/build-native)
+//   node native/bench/voice-call.mjs [presses] [rounds]      (from apps/desktop; after scripts/build-native)
 //   TOMIZA_DESKTOP_BIN   the executable (default: build/native/tomiza of the checkout)
 //   TOMIZA_WEB_DIST      the interface it embeds (default: web-dist beside the executable)
 //   TOMIZA_CHROMIUM      the browser (default: /usr/bin/chromium)
 
 import { execFile, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -23,11 +28,14 @@ import WebSocket from 'ws';
 import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
 import { freePort, startDisplay } from './lib/apps.mjs';
-import { cpuSeconds, processTree, pssKb } from './lib/procfs.mjs';
+import { processRole, processTree, pssKb } from './lib/procfs.mjs';
+import { medianAndRange } from './lib/stats.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const appDir = resolve(here, '../..');
 const presses = Number(process.argv[2] ?? 40);
+/** Rounds of the CPU and memory comparison, at least 3; 0 measures push-to-talk only. */
+const ROUNDS = Number(process.argv[3] ?? 3) === 0 ? 0 : Math.max(3, Number(process.argv[3] ?? 3));
 const bin = resolve(process.env.TOMIZA_DESKTOP_BIN ?? join(appDir, '../../build/native/tomiza'));
 const dist = resolve(process.env.TOMIZA_WEB_DIST ?? join(dirname(bin), 'web-dist'));
 const chromiumPath = process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium';
@@ -36,6 +44,11 @@ const SETTLE_MS = 8_000;
 /** Heard levels: speech reads about 0.2, silence below 0.01. */
 const RISE = 0.02;
 const SILENT = 0.01;
+/** Audio levels (-dBov) of packets at the media server at or below this are sound, not silence. */
+const LOUD_DBOV = 50;
+/** Nothing audible may leave later than this after the key is released. */
+const RELEASE_GRACE_MS = 100;
+const load = () => loadavg().map((v) => v.toFixed(1)).join(' ');
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -118,22 +131,71 @@ async function devtools(port, urlPrefix) {
   }
 }
 
-/** CPU in percent of one core and PSS (mean of samples) of a process tree over the window. */
+/** Ticks of CPU (user and system) of each thread of the tree, keyed by pid/tid, with its role. */
+function threadTicks(pids) {
+  const threads = new Map();
+  for (const pid of pids) {
+    const role = processRole(pid);
+    let tids = [];
+    try {
+      tids = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const tid of tids) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        // Pools of worker threads are one role, whatever their (truncated) names; a process's first
+        // thread is its main thread.
+        const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const name = tid === String(pid) ? 'main thread' : comm.startsWith('ThreadPool') ? 'ThreadPool' : comm.replace(/[\d/:_-]+$/, '').trim() || 'thread';
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        threads.set(`${pid}/${tid}`, { role: `${role} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) });
+      } catch {
+        // Gone meanwhile.
+      }
+    }
+  }
+  return threads;
+}
+
+/** PSS in kB by process role. */
+function pssByRole(pids) {
+  const roles = new Map();
+  for (const pid of pids) {
+    const role = processRole(pid);
+    roles.set(role, (roles.get(role) ?? 0) + pssKb([pid]));
+  }
+  return roles;
+}
+
+/**
+ * CPU in percent of one core (in all, and by thread role: the process's role and the thread's name)
+ * and PSS (mean of samples, in all and by process role) of a process tree over the window.
+ */
 async function measureTree(root) {
-  const spent = (pids) => [...cpuSeconds(pids).values()].reduce((a, b) => a + b, 0);
-  let tree = processTree(root);
-  const before = cpuSeconds(tree);
+  const before = threadTicks(processTree(root));
   const started = performance.now();
   const pss = [];
+  const pssRoles = new Map();
+  let tree = processTree(root);
   while (performance.now() - started < MEASURE_MS) {
     await sleep(2000);
     tree = processTree(root);
     pss.push(pssKb(tree));
+    for (const [role, kb] of pssByRole(tree)) pssRoles.set(role, (pssRoles.get(role) ?? 0) + kb);
   }
+  const after = threadTicks(tree);
   const seconds = (performance.now() - started) / 1000;
-  // Processes that started meanwhile count from zero.
-  const cpu = ((spent(tree) - [...before].filter(([pid]) => tree.includes(pid)).reduce((a, [, v]) => a + v, 0)) / seconds) * 100;
-  return { cpu, pssMb: pss.reduce((a, b) => a + b, 0) / pss.length / 1024, processes: tree.length };
+  const threadCpu = new Map();
+  // Threads that started meanwhile count from zero.
+  for (const [key, { role, ticks }] of after) {
+    const spent = (ticks - (before.get(key)?.ticks ?? 0)) / 100 / seconds * 100;
+    threadCpu.set(role, (threadCpu.get(role) ?? 0) + spent);
+  }
+  const cpu = [...threadCpu.values()].reduce((a, b) => a + b, 0);
+  for (const [role, kb] of pssRoles) pssRoles.set(role, kb / pss.length / 1024);
+  return { cpu, threadCpu, pssMb: pss.reduce((a, b) => a + b, 0) / pss.length / 1024, pssRoles, processes: tree.length };
 }
 
 const percentile = (values, p) => {
@@ -143,7 +205,19 @@ const percentile = (values, p) => {
 
 // ---- the call ----
 
-const media = await startMediaServer();
+/** Loud audio packets at the media server by publisher identity: arrival times (system clock, ms). */
+const loudPackets = new Map();
+/** Every audio packet's arrival by publisher identity, for the packet rate while the key is up (DTX). */
+const allPackets = new Map();
+const media = await startMediaServer({
+  onAudioPacket: (identity, level) => {
+    if (!allPackets.has(identity)) allPackets.set(identity, []);
+    allPackets.get(identity).push(Date.now());
+    if (level === null || level > LOUD_DBOV) return;
+    if (!loudPackets.has(identity)) loudPackets.set(identity, []);
+    loudPackets.get(identity).push(Date.now());
+  },
+});
 const service = await startFakeService({ media: { url: media.url, secret: media.secret } });
 const probeDir = join(work, 'probe');
 await build({
@@ -197,6 +271,7 @@ async function joinCall(page, pushToTalk) {
   await sleep(500);
   await page.waitFor(`document.querySelector('[data-screen="signed-in"]')`);
   if (pushToTalk) await setPushToTalk(page, true);
+  await page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${serverId}"]')`);
   await page.evaluate(`document.querySelector('[data-part="rail"] [data-server-id="${serverId}"]').closest('button').click()`);
   await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
   await page.evaluate(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]').click()`);
@@ -229,7 +304,7 @@ async function start(kind, display) {
     prefix = 'tomiza-app://';
   } else {
     child = spawn(chromiumPath, [`--app=${appUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`, '--no-sandbox', '--no-first-run',
-      '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800', '--autoplay-policy=no-user-gesture-required', ...MEDIA_FLAGS], { env, stdio: 'ignore' });
+      '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', ...MEDIA_FLAGS], { env, stdio: 'ignore' });
     prefix = appUrl;
   }
   const page = await devtools(port, prefix);
@@ -247,40 +322,165 @@ async function start(kind, display) {
   };
 }
 
-const x = await startDisplay();
-const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: x.display } });
-const results = {};
-const latencies = [];
-try {
-  // Tomiza: push-to-talk latency first, then the open-microphone call.
-  const tomiza = await start('tomiza', x.display);
-  await joinCall(tomiza.page, true);
-  await sleep(SETTLE_MS);
-  const heard = (ms) => listener.evaluate((w) => window.__mediaProbe.heardLevel(w), ms);
-  for (let i = 0; i <= presses; i++) {
-    const rise = listener.evaluate((t) => window.__mediaProbe.firstRise(t, 3000), RISE);
-    await sleep(30);
-    const pressedAt = Date.now();
-    await xdotool('mousedown', '8');
-    const heardAt = await rise;
-    await sleep(300);
-    await xdotool('mouseup', '8');
-    // The first press publishes the microphone; it is a warm-up, not a sample.
-    if (i > 0 && heardAt !== null) latencies.push(heardAt - pressedAt);
-    for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
-  }
-  await setPushToTalk(tomiza.page, false);
-  await sleep(SETTLE_MS);
-  results.tomiza = await measureTree(tomiza.child.pid);
-  await tomiza.stop();
-  await sleep(3000);
+/**
+ * Presses and releases the fourth mouse button through XTEST from one long-lived process, and answers
+ * the system clock's time (ms) right after each event was flushed to the X server: the press's own
+ * moment, without a process start in between.
+ */
+function xtestButton(display) {
+  const script = [
+    'import ctypes, sys, time',
+    "x11 = ctypes.cdll.LoadLibrary('libX11.so.6')",
+    "xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')",
+    'x11.XOpenDisplay.restype = ctypes.c_void_p',
+    'dpy = ctypes.c_void_p(x11.XOpenDisplay(None))',
+    'for line in sys.stdin:',
+    "    xtst.XTestFakeButtonEvent(dpy, 8, 1 if line.strip() == 'down' else 0, 0)",
+    '    x11.XFlush(dpy)',
+    "    print('%.3f' % (time.time() * 1000), flush=True)",
+  ].join('\n');
+  const child = spawn('python3', ['-c', script], { env: { ...process.env, DISPLAY: display }, stdio: ['pipe', 'pipe', 'inherit'] });
+  const waiting = [];
+  let text = '';
+  child.stdout.on('data', (chunk) => {
+    text += chunk;
+    let newline;
+    while ((newline = text.indexOf('\n')) >= 0) {
+      waiting.shift()?.(Number(text.slice(0, newline)));
+      text = text.slice(newline + 1);
+    }
+  });
+  const send = (what) =>
+    new Promise((done) => {
+      waiting.push(done);
+      child.stdin.write(`${what}\n`);
+    });
+  return { down: () => send('down'), up: () => send('up'), close: () => child.kill() };
+}
 
-  const chromium = await start('chromium', x.display);
-  await joinCall(chromium.page, false);
-  await sleep(SETTLE_MS);
-  results.chromium = await measureTree(chromium.child.pid);
-  await chromium.stop();
+/** In the app's page: stamps (system clock) of the host's key events and of the microphone track being switched. */
+const STAMPS = `(() => {
+  const stamps = { event: [], track: [] };
+  window.__benchStamps = stamps;
+  window.__TOMIZA_IPC__.listen('tomiza://ptt-state', (pressed) => stamps.event.push([pressed, Date.now()]));
+  const enabled = Object.getOwnPropertyDescriptor(MediaStreamTrack.prototype, 'enabled');
+  Object.defineProperty(MediaStreamTrack.prototype, 'enabled', {
+    configurable: true,
+    get: enabled.get,
+    set(on) {
+      if (this.kind === 'audio') stamps.track.push([on, Date.now()]);
+      enabled.set.call(this, on);
+    },
+  });
+  return true;
+})()`;
+
+const firstAfter = (times, from, to = Infinity) => times.find((t) => t >= from && t < to) ?? null;
+const stageLine = (name, values) =>
+  values.length ? `  ${name.padEnd(44)} p50 ${percentile(values, 50).toFixed(0)} ms, p99 ${percentile(values, 99).toFixed(0)} ms [${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}] (${values.length})` : `  ${name.padEnd(44)} none`;
+
+const x = await startDisplay();
+const button = xtestButton(x.display);
+const results = { tomiza: [], chromium: [] };
+const stages = { event: [], track: [], server: [], heard: [] };
+const tails = [];
+let lateLoud = 0;
+let mutedLoud = null;
+let jitterBuffer = 'not reported';
+let keyUpRate = 'n/a';
+let demoIdentity = '';
+const loads = [`start ${load()}`];
+try {
+  for (let round = 0; round < Math.max(ROUNDS, 1); round++) {
+    // Tomiza: in the first round push-to-talk latency first, then the open-microphone call.
+    console.error(`round ${round + 1}: Tomiza`);
+    const tomiza = await start('tomiza', x.display);
+    const pushToTalk = round === 0;
+    await joinCall(tomiza.page, pushToTalk);
+    await sleep(SETTLE_MS);
+    if (pushToTalk) {
+      demoIdentity = service.control.issueTokens('demo').user.id;
+      await tomiza.page.evaluate(STAMPS);
+      const heard = (ms) => listener.evaluate((w) => window.__mediaProbe.heardLevel(w), ms);
+      const buffers = () => listener.evaluate(() => window.__mediaProbe.jitterBuffers());
+      const buffersBefore = await buffers();
+      const presses_ = [];
+      for (let i = 0; i <= presses; i++) {
+        const rise = listener.evaluate((t) => window.__mediaProbe.firstRise(t, 3000), RISE);
+        await sleep(30);
+        const pressedAt = await button.down();
+        const heardAt = await rise;
+        await sleep(300);
+        const releasedAt = await button.up();
+        for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
+        // The first press publishes the microphone; it is a warm-up, not a sample.
+        if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt });
+      }
+      const buffersAfter = (await buffers()).find((b) => b.identity === demoIdentity);
+      const start_ = buffersBefore.find((b) => b.identity === demoIdentity) ?? { emitted: 0, delay: 0, target: 0, minimum: 0 };
+      if (buffersAfter && buffersAfter.emitted > start_.emitted) {
+        const per = (key) => (((buffersAfter[key] - start_[key]) / (buffersAfter.emitted - start_.emitted)) * 1000).toFixed(0);
+        jitterBuffer = `delay ${per('delay')} ms, target ${per('target')} ms, minimum ${per('minimum')} ms`;
+      }
+      const page = await tomiza.page.evaluate('JSON.stringify(window.__benchStamps)');
+      const stamps = JSON.parse(page);
+      const loud = loudPackets.get(demoIdentity) ?? [];
+      const every = allPackets.get(demoIdentity) ?? [];
+      let upPackets = 0;
+      let upMs = 0;
+      presses_.forEach(({ pressedAt, heardAt, releasedAt }, index) => {
+        const next = presses_[index + 1]?.pressedAt ?? Infinity;
+        const at = (t) => (t === null ? null : t - pressedAt);
+        const event = at(firstAfter(stamps.event.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt));
+        const track = at(firstAfter(stamps.track.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt));
+        const server = at(firstAfter(loud, pressedAt, releasedAt));
+        for (const [name, value] of [['event', event], ['track', track], ['server', server], ['heard', at(heardAt)]]) if (value !== null) stages[name].push(value);
+        if (next !== Infinity) {
+          // From 200 ms after the release to the next press: the microphone sends silence, or nothing with DTX.
+          upPackets += every.filter((t) => t >= releasedAt + 200 && t < next).length;
+          upMs += Math.max(0, next - releasedAt - 200);
+        }
+        const after = loud.filter((t) => t >= releasedAt && t < next);
+        tails.push(after.length ? Math.max(...after) - releasedAt : 0);
+        lateLoud += after.filter((t) => t > releasedAt + RELEASE_GRACE_MS).length;
+      });
+      keyUpRate = upMs > 0 ? `${((upPackets / upMs) * 1000).toFixed(1)} packets/s` : 'n/a';
+      // A muted user's key opens nothing.
+      await tomiza.page.evaluate(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').click()`);
+      await tomiza.page.waitFor(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').title === 'Mikrofonu Aç'`);
+      const mutedFrom = Date.now();
+      for (let i = 0; i < 3; i++) {
+        await button.down();
+        await sleep(400);
+        await button.up();
+        await sleep(200);
+      }
+      await sleep(500);
+      mutedLoud = (loudPackets.get(demoIdentity) ?? []).filter((t) => t >= mutedFrom).length;
+      await tomiza.page.evaluate(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').click()`);
+      await setPushToTalk(tomiza.page, false);
+      await sleep(SETTLE_MS);
+      loads.push(`push-to-talk ${load()}`);
+    }
+    if (ROUNDS === 0) {
+      await tomiza.stop();
+      break;
+    }
+    results.tomiza.push(await measureTree(tomiza.child.pid));
+    await tomiza.stop();
+    await sleep(3000);
+
+    console.error(`round ${round + 1}: Chromium`);
+    const chromium = await start('chromium', x.display);
+    await joinCall(chromium.page, false);
+    await sleep(SETTLE_MS);
+    results.chromium.push(await measureTree(chromium.child.pid));
+    await chromium.stop();
+    await sleep(3000);
+    loads.push(`round ${round + 1} ${load()}`);
+  }
 } finally {
+  button.close();
   x.stop();
   await members.close();
   statics.close();
@@ -288,14 +488,48 @@ try {
   await media.close();
 }
 
-if (latencies.length > 0) {
+console.log(`load average (1, 5, 15 min): ${loads.join('; ')}`);
+if (stages.heard.length > 0) {
+  console.log(`push-to-talk, ${stages.heard.length} of ${presses} presses heard; from the XTEST press (goal: heard p99 <= 100 ms):`);
+  console.log(stageLine("host's key event in the page", stages.event));
+  console.log(stageLine('microphone track enabled', stages.track));
+  console.log(stageLine('first loud packet at the media server', stages.server));
+  console.log(stageLine("energy in the listener's playback graph", stages.heard));
+  console.log(`  the listener's jitter buffer for this voice over the presses (mean per sample): ${jitterBuffer}`);
+  console.log(`  audio packets from the app while the key is up: ${keyUpRate} (50/s without DTX)`);
   console.log(
-    `push-to-talk key down (XTEST) to the first rise of audio at another member, ${latencies.length} presses: ` +
-      `p50 ${percentile(latencies, 50).toFixed(0)} ms, p99 ${percentile(latencies, 99).toFixed(0)} ms (goal p99 <= 100 ms)`,
+    `  silence: loud packets after a release p50 ${percentile(tails, 50).toFixed(0)} ms, max ${Math.max(...tails).toFixed(0)} ms; ` +
+      `later than ${RELEASE_GRACE_MS} ms after a release: ${lateLoud} (must be 0); while muted, ${mutedLoud} loud packets for 3 presses (must be 0)`,
   );
 } else {
   console.log('push-to-talk latency: no press was heard');
 }
-const line = (name, r) => `${name} CPU ${r.cpu.toFixed(1)} % of a core, PSS ${r.pssMb.toFixed(1)} MB (${r.processes} processes)`;
-console.log(`3-person call with cameras, ${MEASURE_MS / 1000} s: ${line('Tomiza', results.tomiza)}; ${line('Chromium --app', results.chromium)}`);
-console.log(`  ratios Tomiza / Chromium --app: CPU ${(results.tomiza.cpu / results.chromium.cpu).toFixed(2)} (goal <= 1.00), PSS ${(results.tomiza.pssMb / results.chromium.pssMb).toFixed(2)} (goal <= 0.80)`);
+
+if (ROUNDS === 0) process.exit(0);
+const round1 = (values) => medianAndRange(values, 1);
+const [t, c] = [results.tomiza, results.chromium];
+console.log(`3-person call with cameras, ${ROUNDS} rounds of ${MEASURE_MS / 1000} s, median [range]:`);
+for (const [name, r] of [['Tomiza', t], ['Chromium --app --disable-gpu', c]]) {
+  console.log(`  ${name}: CPU ${round1(r.map((m) => m.cpu))} % of a core, PSS ${round1(r.map((m) => m.pssMb))} MB (${r[0].processes} processes)`);
+}
+const ratios = (pick) => t.map((m, i) => pick(m) / pick(c[i]));
+console.log(`  ratios Tomiza / Chromium: CPU ${medianAndRange(ratios((m) => m.cpu), 2)} (goal <= 1.00), PSS ${medianAndRange(ratios((m) => m.pssMb), 2)} (goal <= 0.80)`);
+
+/** Median of one role over the rounds (0 where a round lacks it). */
+const roleMedian = (runs, pick, role) => {
+  const values = runs.map((m) => pick(m).get(role) ?? 0).sort((a, b) => a - b);
+  return values[Math.floor(values.length / 2)];
+};
+const ratioText = (a, b) => (b > 0.05 ? (a / b).toFixed(2) : '—');
+const roles = (pick) => [...new Set([...t, ...c].flatMap((m) => [...pick(m).keys()]))];
+console.log('  CPU by thread role (process role and thread name), % of a core, median of rounds: Tomiza | Chromium | ratio');
+const cpuRoles = roles((m) => m.threadCpu)
+  .map((role) => [role, roleMedian(t, (m) => m.threadCpu, role), roleMedian(c, (m) => m.threadCpu, role)])
+  .filter(([, a, b]) => Math.max(a, b) >= 1)
+  .sort((a, b) => Math.max(b[1], b[2]) - Math.max(a[1], a[2]));
+for (const [role, a, b] of cpuRoles) console.log(`    ${role.padEnd(36)} ${a.toFixed(1).padStart(6)} | ${b.toFixed(1).padStart(6)} | ${ratioText(a, b)}`);
+console.log('  PSS by process role, MB, median of rounds: Tomiza | Chromium | ratio');
+for (const role of roles((m) => m.pssRoles)) {
+  const [a, b] = [roleMedian(t, (m) => m.pssRoles, role), roleMedian(c, (m) => m.pssRoles, role)];
+  console.log(`    ${role.padEnd(36)} ${a.toFixed(1).padStart(6)} | ${b.toFixed(1).padStart(6)} | ${ratioText(a, b)}`);
+}

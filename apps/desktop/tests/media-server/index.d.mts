@@ -55,6 +55,8 @@ export function startMediaServer(options?: {
   secret?: string;
   echo?: { room: string; delayMs?: number };
   log?: (line: string) => void;
+  /** Every audio packet that arrives from a publisher, with its audio level (-dBov) when it carries one. */
+  onAudioPacket?: (identity: string, level: number | null) => void;
 }): Promise<MediaServer>;
 
 export function signRoomToken(grant: RoomGrant, secret: string): string;
@@ -78,4 +80,5 @@ export function mediaSections(sdp: string): MediaSection[];
 export function isSending(section: MediaSection): boolean;
 export function bundleAsOffered(answer: string, offer: string): string;
 export function inactiveSectionsKept(offer: string): string;
+export function dtxAnswered(answer: string, mids: Set<string>): string;
 export function writeWav(path: string, seconds: number, sample: (t: number) => number, rate?: number): void;

@@ -7,7 +7,7 @@ import { verifyRoomToken } from './roomToken.mjs';
 export { signRoomToken, verifyRoomToken } from './roomToken.mjs';
 export { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
 export { writeWav } from './wav.mjs';
-export { bundleAsOffered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
+export { bundleAsOffered, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 
 /** Browsers probe these from the app's own origin, so every answer carries CORS headers. */
 const CORS = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'GET, POST, OPTIONS' };
@@ -23,11 +23,17 @@ const CORS = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers
  * @param {string} [options.secret] the room tokens' signing secret; a random one by default
  * @param {{ room: string, delayMs?: number }} [options.echo] a room with a participant that plays every voice back
  * @param {(line: string) => void} [options.log]
+ * @param {(identity: string, level: number | null) => void} [options.onAudioPacket] every audio packet that
+ *   arrives from a publisher, with its audio level (-dBov) when it carries one; for timing benchmarks
  */
 export async function startMediaServer(options = {}) {
   const host = options.host ?? '127.0.0.1';
   const secret = options.secret ?? randomBytes(24).toString('base64url');
-  const rooms = createRooms({ log: options.log, echo: options.echo ? { room: options.echo.room, delayMs: options.echo.delayMs ?? 600 } : undefined });
+  const rooms = createRooms({
+    log: options.log,
+    echo: options.echo ? { room: options.echo.room, delayMs: options.echo.delayMs ?? 600 } : undefined,
+    onAudioPacket: options.onAudioPacket,
+  });
   const wss = new WebSocketServer({ noServer: true });
 
   const control = {

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { SpeakingMeter, bundleAsOffered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
+import { SpeakingMeter, bundleAsOffered, dtxAnswered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
   const grant = { room: 'channel:ch_1', identity: 'usr_1', name: 'Ayşe' };
@@ -77,6 +77,20 @@ describe('publisher offers', () => {
     const answer = 'v=0\r\na=group:BUNDLE 0 1 3\r\nm=audio 9 X 111\r\n';
     expect(bundleAsOffered(answer, 'v=0\r\na=group:BUNDLE 0 1\r\n')).toBe('v=0\r\na=group:BUNDLE 0 1\r\nm=audio 9 X 111\r\n');
     expect(bundleAsOffered(answer, 'v=0\r\n')).toBe(answer);
+  });
+});
+
+describe('publisher answers', () => {
+  const answer = (audio: string[]) =>
+    ['v=0', 'm=audio 9 UDP/TLS/RTP/SAVPF 111', 'a=mid:0', ...audio, 'm=audio 9 UDP/TLS/RTP/SAVPF 111', 'a=mid:4', 'a=rtpmap:111 opus/48000/2', 'm=video 9 UDP/TLS/RTP/SAVPF 96', 'a=mid:1', ''].join('\r\n');
+
+  it.each([
+    ['adds usedtx to the Opus parameters', ['a=rtpmap:111 opus/48000/2', 'a=fmtp:111 minptime=10;useinbandfec=1'], ['a=rtpmap:111 opus/48000/2', 'a=fmtp:111 minptime=10;useinbandfec=1;usedtx=1']],
+    ['writes the parameters when there were none', ['a=rtpmap:111 opus/48000/2'], ['a=rtpmap:111 opus/48000/2', 'a=fmtp:111 usedtx=1']],
+    ['keeps a usedtx already there', ['a=rtpmap:111 opus/48000/2', 'a=fmtp:111 usedtx=0'], ['a=rtpmap:111 opus/48000/2', 'a=fmtp:111 usedtx=0']],
+  ])('turns DTX on only in the sections of tracks that ask for it: %s', (_name, given, expected) => {
+    expect(dtxAnswered(answer(given), new Set(['0']))).toBe(answer(expected));
+    expect(dtxAnswered(answer(given), new Set())).toBe(answer(given));
   });
 });
 

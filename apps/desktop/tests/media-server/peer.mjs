@@ -87,3 +87,24 @@ export function inactiveSectionsKept(offer) {
     .map((block, index) => (index > 0 && /\r?\na=inactive\b/.test(block) ? block.replace(/^(\r?\nm=\w+) 0 /, '$1 9 ') : block))
     .join('');
 }
+
+/**
+ * The answer turns Opus DTX on for the sections whose published track asks for it, as the media
+ * server does: the sender's encoder then stops sending during silence.
+ * @param {string} answer
+ * @param {Set<string>} mids the sections of audio tracks published with DTX
+ */
+export function dtxAnswered(answer, mids) {
+  if (mids.size === 0) return answer;
+  return answer
+    .split(/(?=\r?\nm=)/)
+    .map((block) => {
+      const mid = /\r?\na=mid:(\S+)/.exec(block)?.[1];
+      const opus = /\r?\na=rtpmap:(\d+) opus\/48000/i.exec(block)?.[1];
+      if (!mid || !opus || !mids.has(mid)) return block;
+      const fmtp = new RegExp(`(\\r?\\na=fmtp:${opus} )([^\\r\\n]*)`);
+      if (fmtp.test(block)) return block.replace(fmtp, (_, head, params) => (/(^|;)\s*usedtx=/.test(params) ? `${head}${params}` : `${head}${params};usedtx=1`));
+      return block.replace(new RegExp(`(\\r?\\na=rtpmap:${opus} [^\\r\\n]*)`), `$1\r\na=fmtp:${opus} usedtx=1`);
+    })
+    .join('');
+}

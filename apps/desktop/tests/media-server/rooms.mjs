@@ -26,7 +26,7 @@ import {
   protoInt64,
 } from '@livekit/protocol';
 import { MediaStream } from 'werift';
-import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
+import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 import { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
 
 /** Protocol version the server speaks; the client enables its features from it. */
@@ -101,10 +101,11 @@ const encode = (message) => new SignalResponse({ message }).toBinary();
 
 /**
  * The rooms of one media server and everything that happens in them.
- * @param {{ log?: (line: string) => void, echo?: { room: string, delayMs: number } }} [options]
+ * @param {{ log?: (line: string) => void, echo?: { room: string, delayMs: number }, onAudioPacket?: (identity: string, level: number | null) => void }} [options]
  */
 export function createRooms(options = {}) {
   const log = options.log ?? (() => {});
+  const onAudioPacket = options.onAudioPacket;
   /** @type {Map<string, RoomState>} */
   const rooms = new Map();
 
@@ -387,10 +388,16 @@ export function createRooms(options = {}) {
     await pc.setRemoteDescription({ type: 'offer', sdp: offer.sdp });
     const answer = await pc.createAnswer();
     await pc.setLocalDescription(answer);
-    const sdp = bundleAsOffered(pc.localDescription?.sdp ?? answer.sdp, offer.sdp);
+    const offered = mediaSections(offer.sdp);
+    const dtx = new Set(
+      offered
+        .filter((section) => section.kind === 'audio' && [...p.tracks.values()].some((t) => t.cid === section.trackId && !t.info.disableDtx))
+        .map((section) => section.mid),
+    );
+    const sdp = dtxAnswered(bundleAsOffered(pc.localDescription?.sdp ?? answer.sdp, offer.sdp), dtx);
     send(p, { case: 'answer', value: new SessionDescription({ type: 'answer', sdp, id: offer.id }) });
     // A section that stopped sending (or was stopped) is a track the client took back.
-    const sending = new Set(mediaSections(offer.sdp).filter(isSending).map((s) => s.trackId));
+    const sending = new Set(offered.filter(isSending).map((s) => s.trackId));
     for (const track of [...p.tracks.values()]) {
       if (track.active && !sending.has(track.cid)) unpublish(track, true);
     }
@@ -448,6 +455,7 @@ export function createRooms(options = {}) {
       track.counters.bytesIn += packet.payload.length;
       const level = levelId === undefined ? null : readAudioLevel(packet.header.extensions.find((e) => e.id === levelId)?.payload);
       if (level !== null) track.meter.record(level, Date.now());
+      if (track.kind === 'audio') onAudioPacket?.(p.identity, level);
       for (const listener of track.listeners) listener(packet, level);
     });
     const previous = track.dispose;

@@ -1,6 +1,6 @@
-// Loaded only by the media-room journey, into the served page's own origin: the page-wide media-room
-// engine with the callbacks the app shell gives it, and a meter on what the page plays. Never part of
-// the built interface.
+// Loaded only by the media-room journeys and the voice benchmark, into the served page's own origin:
+// the page-wide media-room engine with the callbacks the app shell gives it, and a meter on what the
+// page plays. Never part of the built interface.
 import type { TokenMeta } from '../../../src/api/records';
 import { mediaRoomEngine, type ParticipantEntry } from '../../../src/media/MediaRoomEngine';
 
@@ -13,17 +13,32 @@ interface Snapshot {
 }
 
 const snapshot: Snapshot = { participants: [], screenShares: [], cameras: [], disconnected: 0, shareEnded: 0 };
-let meter: { ctx: AudioContext; analyser: AnalyserNode } | null = null;
+/** The parts of the engine's playback graph the meter taps. */
+interface PlaybackGraph {
+  ctx: AudioContext | null;
+  gains: Map<string, GainNode>;
+}
 
+let meter: { ctx: AudioContext; analyser: AnalyserNode; tapped: Set<GainNode> } | null = null;
+
+/**
+ * A meter inside the playback graph's own context, fed by every participant's gain node: it reads
+ * what the page plays at the moment the graph renders it, with no second context or resampler between.
+ */
 function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode } | null {
-  const output = document.querySelector<HTMLAudioElement>('audio[data-media-output]');
-  if (!output?.srcObject) return null;
-  if (!meter) {
-    const ctx = new AudioContext();
+  const graph = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph;
+  const ctx = graph?.ctx;
+  if (!graph || !ctx) return null;
+  if (meter?.ctx !== ctx) {
     const analyser = ctx.createAnalyser();
-    analyser.fftSize = 256;
-    ctx.createMediaStreamSource(output.srcObject as MediaStream).connect(analyser);
-    meter = { ctx, analyser };
+    // 21 ms at 48 kHz: readings every 20 ms see every sample.
+    analyser.fftSize = 1024;
+    meter = { ctx, analyser, tapped: new Set() };
+  }
+  for (const gain of graph.gains.values()) {
+    if (meter.tapped.has(gain)) continue;
+    gain.connect(meter.analyser);
+    meter.tapped.add(gain);
   }
   return meter;
 }
@@ -49,15 +64,18 @@ async function heardLevel(windowMs: number): Promise<number> {
   return loudest;
 }
 
-/** The wall-clock time of the first reading above a level, read every couple of milliseconds; null on timeout. */
+/**
+ * The system clock's time (Date.now, comparable with other processes' stamps) of the first reading
+ * above a level, read every few milliseconds; null on timeout.
+ */
 async function firstRise(threshold: number, timeoutMs: number): Promise<number | null> {
   const m = outputMeter();
   if (!m) return null;
   const samples = new Float32Array(m.analyser.fftSize);
   const end = performance.now() + timeoutMs;
   while (performance.now() < end) {
-    if (currentLevel(m.analyser, samples) > threshold) return performance.timeOrigin + performance.now();
-    await new Promise((resolve) => setTimeout(resolve, 2));
+    if (currentLevel(m.analyser, samples) > threshold) return Date.now();
+    await new Promise((resolve) => setTimeout(resolve, 1));
   }
   return null;
 }
@@ -82,6 +100,25 @@ export const probe = {
     return received.slice();
   },
   engine: mediaRoomEngine,
+  /**
+   * The jitter buffer of each remote voice so far, from the receivers' statistics: samples played out
+   * and the summed delay, target and minimum delay (seconds) they spent in the buffer.
+   */
+  async jitterBuffers() {
+    const current = room();
+    const found: { identity: string; emitted: number; delay: number; target: number; minimum: number }[] = [];
+    for (const participant of current?.remoteParticipants.values() ?? []) {
+      for (const publication of participant.audioTrackPublications.values()) {
+        const stats = await publication.track?.receiver?.getStats();
+        stats?.forEach((s: Record<string, number | string>) => {
+          if (s.type !== 'inbound-rtp') return;
+          const n = (key: string) => (typeof s[key] === 'number' ? (s[key] as number) : 0);
+          found.push({ identity: participant.identity, emitted: n('jitterBufferEmittedCount'), delay: n('jitterBufferDelay'), target: n('jitterBufferTargetDelay'), minimum: n('jitterBufferMinimumDelay') });
+        });
+      }
+    }
+    return found;
+  },
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
   firstRise,
@@ -99,7 +136,6 @@ export const probe = {
     );
   },
   async leave() {
-    meter?.ctx.close().catch(() => undefined);
     meter = null;
     await mediaRoomEngine.leave();
   },
