@@ -31,16 +31,17 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
 
   return (
     <div class="flex min-h-0 flex-1 flex-col" data-part="home-sidebar">
-      <header class="flex h-14 shrink-0 items-center justify-between gap-2 border-b border-line px-4">
-        <h2 class="font-display text-base font-bold text-ink">Sohbetler</h2>
-        <div class="flex items-center gap-1">
+      <header class="flex h-14 shrink-0 items-center justify-between gap-1.5 border-b border-line px-3">
+        {/* The sidebar keeps its width at every zoom: the heading gives way before the buttons do. */}
+        <h2 class="min-w-0 truncate font-display text-base font-bold text-ink">Sohbetler</h2>
+        <div class="flex shrink-0 items-center gap-1">
           <IconButton label="Yeni Grup Sohbeti" onClick={() => clientStore.getState().setModal('create-group')}>
             <MessageSquarePlus size={17} />
           </IconButton>
           <button
             type="button"
             data-part="friends-button"
-            class="t-smooth relative inline-flex items-center gap-1.5 rounded-xl bg-accent-soft px-2.5 py-1.5 text-xs font-semibold text-accent-text hover:brightness-105"
+            class="t-smooth relative inline-flex shrink-0 items-center gap-1 whitespace-nowrap rounded-xl bg-accent-soft px-2 py-1.5 text-xs font-semibold text-accent-text hover:brightness-105"
             onClick={() => clientStore.getState().setModal('friends')}
           >
             <Users size={15} />

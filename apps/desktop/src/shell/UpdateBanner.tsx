@@ -1,6 +1,6 @@
 // The offer of a staged update. It stays until the application restarts: there is no close
 // control. Over the sign-in screen it is a card in the bottom-left corner; over the signed-in
-// layout a narrower strip that keeps clear of the voice dock.
+// layout a narrower strip beside the rail (whose buttons stay usable) that keeps clear of the voice dock.
 
 import { applyUpdateAndRestart, type StagedUpdateMeta } from '../native/NativeBridge';
 
@@ -22,7 +22,7 @@ export function UpdateBanner({ update, placement }: UpdateBannerProps) {
       data-part="update-banner"
       data-placement={placement}
       class={`fixed z-[98] flex flex-col gap-2 t-update-gradient rounded-2xl p-4 text-white shadow-xl ${
-        signedIn ? 'bottom-16 left-3 max-w-[24rem]' : 'bottom-4 left-4 max-w-sm'
+        signedIn ? 'bottom-24 left-[84px] max-w-[24rem]' : 'bottom-4 left-4 max-w-sm'
       }`}
     >
       <p class={`text-sm font-bold ${signedIn ? 'truncate' : ''}`}>

@@ -26,6 +26,8 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
   const scheduleOpen = useClientStore((s) => s.schedulePanelOpen);
   const pickerForComposer = useClientStore((s) => s.emojiPicker.open && s.emojiPicker.targetId === null);
   const channelName = useClientStore((s) => s.activeChannelName);
+  // One line, cut with an ellipsis in a narrow window; the title keeps the whole hint.
+  const placeholder = `${channelName || 'Sohbet'} için mesaj yaz (Alt satır: Shift+Enter)...`;
   const box = useRef<HTMLTextAreaElement>(null);
   const chooser = useRef<HTMLInputElement>(null);
   const voice = useVoiceRecorder(conversationId);
@@ -96,8 +98,9 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
           rows={1}
           data-part="composer-input"
           value={draft}
-          placeholder={`${channelName || 'Sohbet'} için mesaj yaz (Alt satır: Shift+Enter)...`}
-          class="max-h-36 min-h-9 min-w-0 flex-1 resize-none bg-transparent px-2 py-2 text-[14px] leading-5 text-ink outline-none placeholder:text-ink-soft"
+          placeholder={placeholder}
+          title={placeholder}
+          class="max-h-36 min-h-9 min-w-0 flex-1 resize-none bg-transparent px-2 py-2 text-[14px] leading-5 text-ellipsis text-ink outline-none placeholder:truncate placeholder:text-ink-soft"
           onInput={(event) => {
             store().setDraft((event.currentTarget as HTMLTextAreaElement).value);
             composerActions.noteTyping(conversationId);

@@ -24,17 +24,19 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
       ? `${cosmetics.custom_status_emoji || '💬'} ${cosmetics.custom_status_text}`
       : `@${user.username} • Durum seç`;
   return (
-    <div data-part="own-bar" class="flex items-center gap-0.5 px-1.5 py-2">
+    // The name and status take the line they need; when they and the buttons do not fit side by side
+    // (a long name, a badge, a large zoom in the fixed-width sidebar), the buttons move below them.
+    <div data-part="own-bar" class="flex flex-wrap items-center gap-0.5 px-1.5 py-2">
       <button
         type="button"
         title="Oyun Etkinliği ve Özel Durum Seç"
         onClick={() => openModal('status-picker')}
-        class="t-smooth flex min-w-0 flex-1 items-center gap-2 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+        class="t-smooth flex min-w-0 max-w-full flex-auto items-center gap-2 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
       >
         <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} />
         <span class="min-w-0">
           <span class="flex items-center gap-1">
-            <span class={`truncate text-[13px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
+            <span data-part="own-name" class={`truncate text-[13px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
             {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
           </span>
           <span data-part="own-status" class="block truncate text-[11px] text-ink-soft">
@@ -42,18 +44,20 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
           </span>
         </span>
       </button>
-      <IconButton label="Oyun / Durum Seçici" size={1.85} onClick={() => openModal('status-picker')}>
-        <Gamepad2 size={16} />
-      </IconButton>
-      <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={1.85} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
-        {voice.muted ? <MicOff size={16} /> : <Mic size={16} />}
-      </IconButton>
-      <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={1.85} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
-        {voice.deafened ? <HeadphoneOff size={16} /> : <Headphones size={16} />}
-      </IconButton>
-      <IconButton label="Profil ve Ayarlar" size={1.85} onClick={() => openModal('settings')}>
-        <Settings size={16} />
-      </IconButton>
+      <div class="ml-auto flex shrink-0 items-center gap-0.5">
+        <IconButton label="Oyun / Durum Seçici" size={1.85} onClick={() => openModal('status-picker')}>
+          <Gamepad2 size={16} />
+        </IconButton>
+        <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={1.85} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
+          {voice.muted ? <MicOff size={16} /> : <Mic size={16} />}
+        </IconButton>
+        <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={1.85} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
+          {voice.deafened ? <HeadphoneOff size={16} /> : <Headphones size={16} />}
+        </IconButton>
+        <IconButton label="Profil ve Ayarlar" size={1.85} onClick={() => openModal('settings')}>
+          <Settings size={16} />
+        </IconButton>
+      </div>
     </div>
   );
 }

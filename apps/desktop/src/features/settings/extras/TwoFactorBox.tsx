@@ -99,8 +99,8 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
                 </p>
                 <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} />
-                  <Button variant="primary" onClick={confirmTotp}>
+                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
+                  <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmTotp}>
                     Doğrula & Aç
                   </Button>
                 </div>
@@ -121,8 +121,8 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
               </div>
               {smsSent ? (
                 <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} />
-                  <Button variant="primary" onClick={confirmSms}>
+                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
+                  <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmSms}>
                     Doğrula & Aç
                   </Button>
                 </div>

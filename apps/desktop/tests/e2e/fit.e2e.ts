@@ -1,0 +1,129 @@
+// Nothing the user needs is cut off or covered: at the smallest window (960 x 640) and at 125 %
+// zoom the sidebar's "Arkadaşlar" keeps its badge, the composer's hint stays on one line, the own
+// bar shows the whole name and status (a badge equipped), the two-factor button keeps to one line,
+// and the update banner leaves the rail's buttons free. In Chromium against the fake service.
+
+import { describe, expect, it } from 'vitest';
+import type { Locator, Page } from 'playwright-core';
+import { journeyPerFile } from './harness';
+import { eventually, openSignedIn, shoot } from './shellSupport';
+
+const journey = journeyPerFile();
+
+const SIZES = [
+  { name: '960x640 at 100 %', width: 960, height: 640, zoom: '100' },
+  { name: '960x640 at 125 %', width: 960, height: 640, zoom: '125' },
+  { name: '1280x800 at 125 %', width: 1280, height: 800, zoom: '125' },
+  { name: '1366x768 at 100 %', width: 1366, height: 768, zoom: '100' },
+];
+
+/** Whether the element shows all of its content: nothing clipped inside it, nothing past its box. */
+const fitsInside = async (locator: Locator, container: Locator) =>
+  locator.evaluate((element, box) => {
+    const own = element.getBoundingClientRect();
+    const outer = (box as Element).getBoundingClientRect();
+    const clipped = [element, ...element.querySelectorAll('*')].some((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible');
+    return !clipped && own.left >= outer.left - 0.5 && own.right <= outer.right + 0.5 && own.top >= outer.top - 0.5 && own.bottom <= outer.bottom + 0.5;
+  }, await container.elementHandle());
+
+const notTruncated = (locator: Locator) => locator.evaluate((element) => element.scrollWidth <= element.clientWidth + 1);
+
+async function openAt(size: (typeof SIZES)[number]): Promise<Page> {
+  const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_zoom: size.zoom } }));
+  await page.setViewportSize({ width: size.width, height: size.height });
+  return page;
+}
+
+function equipBadge(label: string) {
+  const demo = journey.service.control.users().find((u: { username: string }) => u.username === 'demo');
+  const state = journey.service.control.state as { users: Map<string, { cosmetics: { badge_label: string | null } }> };
+  const user = demo ? state.users.get(demo.id) : undefined;
+  if (!user) throw new Error('no demo user');
+  user.cosmetics.badge_label = label;
+}
+
+describe.each(SIZES)('fit at $name', (size) => {
+  it('keeps "Arkadaşlar" and its badge inside the sidebar header', async () => {
+    const page = await openAt(size);
+    const badge = page.locator('[data-part="friend-requests-badge"]');
+    await eventually(() => badge.count()).toBe(1);
+    const header = page.locator('[data-part="home-sidebar"] header');
+    await shoot(page, `fit-sidebar-${size.width}-${size.zoom}`);
+    expect(await fitsInside(page.locator('[data-part="friends-button"]'), header)).toBe(true);
+    expect(await fitsInside(badge, header)).toBe(true);
+  });
+
+  it('shows the whole name and status in the own bar, with a badge equipped', async () => {
+    equipBadge('VIP');
+    const page = await openAt(size);
+    const bar = page.locator('[data-part="own-bar"]');
+    await eventually(() => bar.getByText('VIP', { exact: true }).count()).toBe(1);
+    await shoot(page, `fit-own-bar-${size.width}-${size.zoom}`);
+    expect(await notTruncated(bar.locator('[data-part="own-name"]'))).toBe(true);
+    expect(await notTruncated(bar.locator('[data-part="own-status"]'))).toBe(true);
+    expect(await fitsInside(bar.getByText('VIP', { exact: true }), bar)).toBe(true);
+  });
+
+  it('keeps the composer\'s hint on one line, cut with an ellipsis, its whole text as the title', async () => {
+    const page = await openAt(size);
+    await page.locator('[data-part="conversation-list"] [data-conversation-id]').first().click();
+    const input = page.locator('[data-part="composer-input"]');
+    await eventually(() => input.count()).toBe(1);
+    const placeholder = await input.getAttribute('placeholder');
+    await shoot(page, `fit-composer-${size.width}-${size.zoom}`);
+    expect(await input.getAttribute('title')).toBe(placeholder);
+    const lines = await input.evaluate((element) => {
+      const style = getComputedStyle(element, '::placeholder');
+      // The box grows with its content, the hint included: one line keeps it at its least height.
+      const oneLine = element.getBoundingClientRect().height <= parseFloat(getComputedStyle(element).minHeight) + 1;
+      return { whiteSpace: style.whiteSpace, overflow: style.textOverflow, oneLine };
+    });
+    expect(lines).toEqual({ whiteSpace: 'nowrap', overflow: 'ellipsis', oneLine: true });
+  });
+
+  it('keeps "Doğrula & Aç" on one line', async () => {
+    const page = await openAt(size);
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
+    await page.getByRole('button', { name: 'QR Kodu Oluştur' }).click();
+    const button = page.getByRole('button', { name: 'Doğrula & Aç' });
+    await eventually(() => button.count()).toBe(1);
+    const lineHeight = await button.evaluate((element) => parseFloat(getComputedStyle(element).lineHeight));
+    const contentHeight = await button.evaluate((element) => {
+      const style = getComputedStyle(element);
+      return element.getBoundingClientRect().height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    });
+    await shoot(page, `fit-two-factor-${size.width}-${size.zoom}`);
+    expect(contentHeight).toBeLessThan(lineHeight * 1.5);
+    expect(await notTruncated(button)).toBe(true);
+  });
+});
+
+describe('update banner', () => {
+  it.each(SIZES)('leaves every rail button usable at $name', async (size) => {
+    const { page, emitHostEvent } = journey.keep(
+      await openSignedIn(journey, { storage: { tomiza_zoom: size.zoom }, host: {} }),
+    );
+    await page.setViewportSize({ width: size.width, height: size.height });
+    await emitHostEvent('tomiza://update-ready', { version: '9.9.9', installer_path: '/tmp/Tomiza-9.9.9-setup.exe', announcement: 'Yeni sürüm hazır, yeniden başlatınca kurulur.' });
+    const banner = page.locator('[data-part="update-banner"]');
+    await eventually(() => banner.count()).toBe(1);
+    const covered = await page.locator('nav button').evaluateAll((buttons) =>
+      buttons
+        .filter((button) => {
+          const r = button.getBoundingClientRect();
+          // Only the buttons the rail shows: its scrolling column hides the ones scrolled out of view.
+          const column = button.closest('nav')?.querySelector('[data-part="rail-scroll"]') ?? button.closest('nav');
+          const view = column?.contains(button) ? column.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
+          if (r.width === 0 || r.top < view.top || r.bottom > view.bottom || r.top >= window.innerHeight) return false;
+          const x = r.left + r.width / 2;
+          const y = Math.min(Math.max(r.top + r.height / 2, 0), window.innerHeight - 1);
+          const hit = document.elementFromPoint(x, y);
+          return !(hit && button.contains(hit));
+        })
+        .map((button) => button.getAttribute('aria-label') ?? button.getAttribute('title') ?? button.textContent),
+    );
+    await shoot(page, `fit-update-banner-${size.width}-${size.zoom}`);
+    expect(covered).toEqual([]);
+  });
+});
