@@ -1,6 +1,7 @@
 import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
+import { builtinRules } from 'eslint/use-at-your-own-risk';
 
 export default tseslint.config(
   // Of the host's files, only the bridge's page scripts are linted.
@@ -48,6 +49,27 @@ export default tseslint.config(
         {
           selector: "ConditionalExpression[test.callee.name='isApiError'], ConditionalExpression[test.left.callee.name='isApiError']",
           message: 'Turn a failure into words with failureText(error, fallback) from api/apiError.',
+        },
+      ],
+    },
+  },
+  // Dialogs and overlays are drawn by ui/Dialog (focus trap, Escape for the topmost one, backdrop, the
+  // page's overlay layer), never built by hand on an element elsewhere. The core rule is registered
+  // under a name of its own so that it adds to the other syntax rules instead of replacing them.
+  {
+    files: ['src/**/*.tsx'],
+    ignores: ['src/ui/**'],
+    plugins: { dialogs: { rules: { 'no-hand-built': builtinRules.get('no-restricted-syntax') } } },
+    rules: {
+      'dialogs/no-hand-built': [
+        'error',
+        {
+          selector: "JSXOpeningElement[name.name=/^[a-z]/] > JSXAttribute[name.name='role'][value.value=/^(alert)?dialog$/]",
+          message: 'Draw dialogs and overlays through Dialog from ui/.',
+        },
+        {
+          selector: "JSXOpeningElement[name.name=/^[a-z]/] > JSXAttribute[name.name='aria-modal']",
+          message: 'Draw dialogs and overlays through Dialog from ui/.',
         },
       ],
     },

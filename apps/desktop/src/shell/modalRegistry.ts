@@ -11,13 +11,16 @@ import { questsModals } from '../features/quests/modals';
 import { serversModals } from '../features/servers/modals';
 import { settingsModals } from '../features/settings/modals';
 import { voiceModals } from '../features/voice/modals';
-import type { ModalValue } from '../store';
-import type { ModalComponent, ModalTable } from './modalTypes';
+import type { ModalMap, ModalValue } from '../store';
+import type { ModalComponent } from './modalTypes';
 import { shellModals } from './shellModals';
 
+/** Some of the dialogs by id: an area's table, or all of them joined. */
+export type DialogTable = Readonly<Partial<Record<keyof ModalMap, ModalComponent>>>;
+
 /** Joins the tables; an id claimed twice is a mistake caught at start, not a silent overwrite. */
-export function assembleModals(tables: readonly ModalTable[]): ModalTable {
-  const joined: Record<string, ModalComponent> = {};
+export function assembleModals(tables: readonly DialogTable[]): DialogTable {
+  const joined: Partial<Record<string, ModalComponent>> = {};
   for (const table of tables) {
     for (const [id, component] of Object.entries(table)) {
       if (id in joined) throw new Error(`two dialogs for modal "${id}"`);
@@ -27,7 +30,7 @@ export function assembleModals(tables: readonly ModalTable[]): ModalTable {
   return joined;
 }
 
-export const MODALS: ModalTable = assembleModals([
+const TABLES = [
   shellModals,
   callsModals,
   composerModals,
@@ -40,7 +43,14 @@ export const MODALS: ModalTable = assembleModals([
   serversModals,
   settingsModals,
   voiceModals,
-]);
+] as const;
+
+type IdsOf<T> = T extends unknown ? keyof T : never;
+
+/** The ids of `ModalMap` that no table serves; `never` while every declared dialog is there. */
+export type UnservedModalIds = Exclude<keyof ModalMap, IdsOf<(typeof TABLES)[number]>>;
+
+export const MODALS: DialogTable = assembleModals(TABLES);
 
 /** The key a modal value is shown under: the id itself, or the `type` of a modal object. */
 export function modalKey(modal: ModalValue): string | null {
@@ -50,7 +60,7 @@ export function modalKey(modal: ModalValue): string | null {
 }
 
 /** The dialog for a modal value; an id nobody registered shows nothing. */
-export function dialogFor(modal: ModalValue, table: ModalTable = MODALS): ModalComponent | null {
+export function dialogFor(modal: ModalValue, table: DialogTable = MODALS): ModalComponent | null {
   const key = modalKey(modal);
-  return key !== null && Object.hasOwn(table, key) ? table[key] : null;
+  return key !== null && Object.hasOwn(table, key) ? (table[key as keyof ModalMap] ?? null) : null;
 }

@@ -3,4 +3,13 @@
 import { CommandPalette } from './CommandPalette';
 import type { ModalTable } from './modalTypes';
 
-export const shellModals: ModalTable = { 'command-palette': CommandPalette };
+export interface ShellModals {
+  'command-palette': null;
+}
+
+declare module '../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends ShellModals {}
+}
+
+export const shellModals: ModalTable<keyof ShellModals> = { 'command-palette': CommandPalette };

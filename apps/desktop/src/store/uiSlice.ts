@@ -3,41 +3,23 @@ import { failureText } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import type { ClientState } from './storeTypes';
 
-export interface UserCardModal {
-  type: 'user-card';
-  userId: RecordId;
-  username: string;
-  displayName: string;
-  avatarUrl: string | null;
-}
+/**
+ * Every dialog the modal router can show, by id, with what the store holds while it is open: null
+ * for a dialog opened by its id alone, or the dialog's data object, whose `type` is the id. The map
+ * starts empty here; each area adds its own ids in its modals file (declaration merging), so an id
+ * nobody declared, or data of the wrong shape, does not compile.
+ */
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type -- filled by the areas' declarations
+export interface ModalMap {}
 
-export interface ReportModal {
-  type: 'report';
-  targetType: string;
-  targetId: RecordId;
-  label: string;
-}
+/** The store's value that opens the dialog of id `K`: the id itself, or the dialog's data object. */
+export type ModalOf<K extends keyof ModalMap> = K extends keyof ModalMap ? (ModalMap[K] extends null ? K : ModalMap[K]) : never;
 
-export type ModalId =
-  | 'command-palette'
-  | 'settings'
-  | 'market'
-  | 'gamer-hub'
-  | 'status-picker'
-  | 'discovery'
-  | 'quests'
-  | 'support'
-  | 'inbox'
-  | 'server-security'
-  | 'create-group'
-  | 'server-roles'
-  | 'friends'
-  | 'create-server'
-  | 'moderation'
-  | (string & {});
+/** The ids of dialogs opened by their id alone. */
+export type ModalId = { [K in keyof ModalMap]: ModalMap[K] extends null ? K : never }[keyof ModalMap];
 
 /** One dialog at a time: a modal id, a dialog with its own data, or none. */
-export type ModalValue = ModalId | UserCardModal | ReportModal | null;
+export type ModalValue = ModalOf<keyof ModalMap> | null;
 
 export type ToastKind = 'success' | 'error' | 'info';
 

@@ -5,7 +5,17 @@ import type { ModalProps, ModalTable } from '../../shell/modalTypes';
 import { clientStore } from '../../store';
 import { GamerHubDialog } from './GamerHubDialog';
 
-function GamerHubModalView({ nav }: ModalProps) {
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface LfgModals {
+  'gamer-hub': null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends LfgModals {}
+}
+
+function GamerHubModalView({ nav }: ModalProps<'gamer-hub'>) {
   // The lobby is a conversation of its own: leave any server, then show it.
   const joined = async (conversationId: RecordId, title: string) => {
     clientStore.getState().setActiveServer(null);
@@ -15,6 +25,6 @@ function GamerHubModalView({ nav }: ModalProps) {
   return <GamerHubDialog onJoinedSquad={joined} />;
 }
 
-export const lfgModals: ModalTable = {
+export const lfgModals: ModalTable<keyof LfgModals> = {
   'gamer-hub': GamerHubModalView,
 };

@@ -3,4 +3,14 @@
 import type { ModalTable } from '../../shell/modalTypes';
 import { MarketModal } from './MarketModal';
 
-export const marketModals: ModalTable = { market: MarketModal };
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface MarketModals {
+  market: null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends MarketModals {}
+}
+
+export const marketModals: ModalTable<keyof MarketModals> = { market: MarketModal };

@@ -3,4 +3,14 @@
 import type { ModalTable } from '../../shell/modalTypes';
 import { ModerationModal } from './ModerationModal';
 
-export const moderationModals: ModalTable = { moderation: ModerationModal };
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface ModerationModals {
+  moderation: null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends ModerationModals {}
+}
+
+export const moderationModals: ModalTable<keyof ModerationModals> = { moderation: ModerationModal };

@@ -3,7 +3,7 @@
 
 import type { RecordId } from '../../api/records';
 import type { ModalProps, ModalTable } from '../../shell/modalTypes';
-import { clientStore, type ReportModal, type UserCardModal } from '../../store';
+import { clientStore } from '../../store';
 import { CreateGroupDialog } from './CreateGroupDialog';
 import { FriendsDialog } from './FriendsDialog';
 import { InboxDialog } from './InboxDialog';
@@ -12,7 +12,40 @@ import { StatusPicker } from './StatusPicker';
 import { SupportDialog } from './SupportDialog';
 import { UserCard } from './UserCard';
 
-function UserCardModalView({ modal, nav }: ModalProps<UserCardModal>) {
+/** The user card of a member, opened from a name, an avatar or a member list. */
+export interface UserCardModal {
+  type: 'user-card';
+  userId: RecordId;
+  username: string;
+  displayName: string;
+  avatarUrl: string | null;
+}
+
+/** A report about a user, a message or a stream. */
+export interface ReportModal {
+  type: 'report';
+  targetType: string;
+  targetId: RecordId;
+  label: string;
+}
+
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface PeopleModals {
+  'user-card': UserCardModal;
+  report: ReportModal;
+  friends: null;
+  inbox: null;
+  support: null;
+  'create-group': null;
+  'status-picker': null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends PeopleModals {}
+}
+
+function UserCardModalView({ modal, nav }: ModalProps<'user-card'>) {
   const startCall = async (userId: RecordId, label: string, video: boolean) => {
     const conversationId = await nav.openDm(userId, label);
     if (conversationId) await nav.startDmCall(conversationId, label, video);
@@ -30,15 +63,15 @@ function UserCardModalView({ modal, nav }: ModalProps<UserCardModal>) {
   );
 }
 
-function ReportModalView({ modal }: ModalProps<ReportModal>) {
+function ReportModalView({ modal }: ModalProps<'report'>) {
   return <ReportDialog targetType={modal.targetType} targetId={modal.targetId} label={modal.label} />;
 }
 
-function FriendsModalView({ nav }: ModalProps) {
+function FriendsModalView({ nav }: ModalProps<'friends'>) {
   return <FriendsDialog onRefreshData={nav.refreshLists} onOpenDm={nav.openDm} />;
 }
 
-function InboxModalView({ nav }: ModalProps) {
+function InboxModalView({ nav }: ModalProps<'inbox'>) {
   const jump = (conversationId: RecordId, label: string) => {
     clientStore.getState().setActiveServer(null);
     return nav.openConversation(conversationId, label);
@@ -46,7 +79,7 @@ function InboxModalView({ nav }: ModalProps) {
   return <InboxDialog onJumpToConversation={jump} />;
 }
 
-function CreateGroupModalView({ nav }: ModalProps) {
+function CreateGroupModalView({ nav }: ModalProps<'create-group'>) {
   const created = async (conversationId: RecordId, title: string) => {
     await nav.refreshLists();
     await nav.openConversation(conversationId, title);
@@ -54,7 +87,7 @@ function CreateGroupModalView({ nav }: ModalProps) {
   return <CreateGroupDialog onCreated={created} />;
 }
 
-export const peopleModals: ModalTable = {
+export const peopleModals: ModalTable<keyof PeopleModals> = {
   'user-card': UserCardModalView,
   report: ReportModalView,
   friends: FriendsModalView,

@@ -3,4 +3,14 @@
 import type { ModalTable } from '../../shell/modalTypes';
 import { QuestsModal } from './QuestsModal';
 
-export const questsModals: ModalTable = { quests: QuestsModal };
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface QuestsModals {
+  quests: null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends QuestsModals {}
+}
+
+export const questsModals: ModalTable<keyof QuestsModals> = { quests: QuestsModal };

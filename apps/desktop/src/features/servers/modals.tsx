@@ -7,9 +7,22 @@ import { DiscoveryDialog } from './DiscoveryDialog';
 import { ServerRolesDialog } from './ServerRolesDialog';
 import { ServerSecurityDialog } from './ServerSecurityDialog';
 
-export const serversModals: ModalTable = {
-  'create-server': ({ nav }: ModalProps) => <CreateServerDialog onServerReady={nav.openServer} />,
-  discovery: ({ nav }: ModalProps) => <DiscoveryDialog onOpenServer={nav.openServer} />,
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface ServersModals {
+  'create-server': null;
+  discovery: null;
+  'server-roles': null;
+  'server-security': null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends ServersModals {}
+}
+
+export const serversModals: ModalTable<keyof ServersModals> = {
+  'create-server': ({ nav }: ModalProps<'create-server'>) => <CreateServerDialog onServerReady={nav.openServer} />,
+  discovery: ({ nav }: ModalProps<'discovery'>) => <DiscoveryDialog onOpenServer={nav.openServer} />,
   'server-roles': () => <ServerRolesDialog onRefreshServer={refreshActiveServer} />,
   'server-security': ServerSecurityDialog,
 };

@@ -3,4 +3,14 @@
 import type { ModalTable } from '../../shell/modalTypes';
 import { SettingsDialog } from './SettingsDialog';
 
-export const settingsModals: ModalTable = { settings: SettingsDialog };
+/** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
+export interface SettingsModals {
+  settings: null;
+}
+
+declare module '../../store/uiSlice' {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- adds this area's ids to the store's map
+  interface ModalMap extends SettingsModals {}
+}
+
+export const settingsModals: ModalTable<keyof SettingsModals> = { settings: SettingsDialog };

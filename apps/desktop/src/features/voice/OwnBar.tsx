@@ -6,7 +6,7 @@ import Mic from 'lucide-react/icons/mic';
 import MicOff from 'lucide-react/icons/mic-off';
 import Settings from 'lucide-react/icons/settings';
 import Gamepad2 from 'lucide-react/icons/gamepad-2';
-import { clientStore, useClientStore, type VoiceState } from '../../store';
+import { clientStore, useClientStore, type ModalId, type VoiceState } from '../../store';
 import { IconButton } from '../../ui';
 import { Avatar } from '../attachments';
 import { toggleDeafen, toggleMute } from '../calls';
@@ -17,7 +17,7 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
   const user = useClientStore((s) => s.user);
   const cosmetics = useClientStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
   if (!user) return null;
-  const openModal = (id: string) => clientStore.getState().setModal(id);
+  const openModal = (id: ModalId) => clientStore.getState().setModal(id);
   const status = cosmetics?.game_activity
     ? `🎮 ${cosmetics.game_activity}`
     : cosmetics?.custom_status_text
