@@ -38,6 +38,22 @@ describe('dialogs', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('Escape closes the user card after a report sent from it took its form, and the focus, away', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: 'Klip Arşivi' }).click();
+    await page.locator('[data-part="members"] button', { hasText: 'Kaan' }).first().click();
+    const card = page.locator('[data-modal="user-card"]');
+    await card.waitFor({ timeout: UI_TIMEOUT_MS });
+    await card.getByRole('button', { name: /Kullanıcıyı Şikayet Et/ }).click();
+    await card.getByRole('button', { name: 'Şikayeti Yönetime Gönder' }).click();
+    await page.locator('[data-part="toast"][data-kind="success"]').waitFor({ timeout: UI_TIMEOUT_MS });
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached', timeout: UI_TIMEOUT_MS });
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it("the rail's label does not come back with the focus a closing dialog hands back", async () => {
     const { page } = journey.keep(await openSignedIn(journey));
     const label = page.locator('[data-part="rail"] span', { hasText: new RegExp(`^${SETTINGS_LABEL}$`) });
