@@ -53,8 +53,10 @@ export function Tooltip({ text, side = 'right', children }: { text: string; side
     return () => window.removeEventListener('keydown', onKey, true);
   }, [spot]);
 
+  // A box of its own around the control (a block, not a span: it holds a button, and its text must
+  // not read as the label's).
   return (
-    <span
+    <div
       class="inline-flex"
       data-part="tooltip-anchor"
       onMouseEnter={(event) => show(event.currentTarget)}
@@ -76,6 +78,6 @@ export function Tooltip({ text, side = 'right', children }: { text: string; side
           {text}
         </span>
       ) : null}
-    </span>
+    </div>
   );
 }
