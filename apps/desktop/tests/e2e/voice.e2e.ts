@@ -132,6 +132,13 @@ describe('voice channels and calls in the app', () => {
   it('camera and screen-share tiles appear at the other member and go when stopped', async () => {
     await demo.page.click('[data-part="voice-room"] [data-action="camera"]');
     await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`);
+    // The small tile gets the camera's small layer, not its 720 lines.
+    const tile = () =>
+      ayse.page.evaluate(() => {
+        const video = document.querySelector<HTMLVideoElement>('[data-part="stream-tile"] video');
+        return { received: video?.videoHeight ?? 0, shown: video?.clientHeight ?? 0 };
+      });
+    await eventually(tile).toSatisfy(({ received, shown }) => received >= shown && received < 720);
     await demo.page.click('[data-part="voice-room"] [data-action="camera"]');
     await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${demo.userId}"]`, { state: 'detached' });
 

@@ -1,6 +1,7 @@
 // @vitest-environment node
-import { describe, expect, it } from 'vitest';
-import { SpeakingMeter, bundleAsOffered, dtxAnswered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
+import { describe, expect, it, vi } from 'vitest';
+import { createLayerFilter, createSimulcastForwarder, layerFor, startsKeyFrame, vp9Descriptor } from './cameraLayers.mjs';
+import { SpeakingMeter, bundleAsOffered, codecsPreferred, dtxAnswered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
   const grant = { room: 'channel:ch_1', identity: 'usr_1', name: 'Ayşe' };
@@ -94,6 +95,19 @@ describe('publisher answers', () => {
   });
 });
 
+describe('publisher codecs', () => {
+  const video = (types: string) =>
+    ['v=0', `m=video 9 UDP/TLS/RTP/SAVPF ${types}`, 'a=mid:2', 'a=rtpmap:96 VP8/90000', 'a=rtpmap:97 rtx/90000', 'a=fmtp:97 apt=96', 'a=rtpmap:98 VP9/90000', 'a=rtpmap:99 rtx/90000', 'a=fmtp:99 apt=98', ''].join('\r\n');
+
+  it.each([
+    ['the asked codec and its retransmission lead the section', new Map([['2', 'vp9']]), video('98 99 96 97')],
+    ['a codec the answer lacks changes nothing', new Map([['2', 'av1']]), video('96 97 98 99')],
+    ['another section changes nothing', new Map([['5', 'vp9']]), video('96 97 98 99')],
+  ])('%s', (_name, codecs, expected) => {
+    expect(codecsPreferred(video('96 97 98 99'), codecs)).toBe(expected);
+  });
+});
+
 describe('subscriber offers', () => {
   it('a section whose track was taken away stays bundled on the discard port; the others are left as they are', () => {
     const offer = [
@@ -116,5 +130,105 @@ describe('subscriber offers', () => {
       ['2', 'sendrecv', 9],
     ]);
     expect(sent.replace('m=audio 9 ', 'm=audio 0 ')).toBe(offer);
+  });
+});
+
+describe('camera layers (VP9 with spatial layers)', () => {
+  /** A payload descriptor with a one-byte picture id and the layer byte; P, B and E as given. */
+  const vp9 = (spatial: number, { key = false, start = true, end = true } = {}) =>
+    Uint8Array.from([0x80 | 0x20 | (key ? 0 : 0x40) | (start ? 0x08 : 0) | (end ? 0x04 : 0), 0x11, spatial << 1, 0]);
+  /** Pictures of three layers, one packet each, the marker on the top layer. */
+  const pictures = (count: number, keyAt = -1) =>
+    Array.from({ length: count }, (_, picture) => [0, 1, 2].map((spatial) => ({ spatial, key: picture === keyAt, marker: spatial === 2 }))).flat();
+
+  it.each([
+    ['a layer byte', vp9(2, { key: true }), { interPicture: false, start: true, end: true, spatial: 2 }],
+    ['a two-byte picture id', Uint8Array.from([0x80 | 0x20 | 0x40 | 0x08, 0x81, 0x22, 1 << 1, 0]), { interPicture: true, start: true, end: false, spatial: 1 }],
+    ['no layer byte', Uint8Array.from([0x08]), { interPicture: false, start: true, end: false, spatial: 0 }],
+    ['a cut descriptor', Uint8Array.from([0xa0, 0x11]), null],
+  ])('reads the descriptor with %s', (_name, payload, expected) => {
+    expect(vp9Descriptor(payload)).toEqual(expected);
+  });
+
+  const layers = [{ width: 320, height: 180 }, { width: 640, height: 360 }, { width: 1280, height: 720 }];
+  it.each([
+    ['a small tile gets the smallest layer', { disabled: false, quality: 2, width: 300, height: 170 }, 0],
+    ['a tile between layers gets the one above it', { disabled: false, quality: 2, width: 500, height: 280 }, 1],
+    ['a tile larger than the picture gets the largest', { disabled: false, quality: 2, width: 1920, height: 1080 }, 2],
+    ['a quality without a size names its layer', { disabled: false, quality: 1, width: 0, height: 0 }, 1],
+    ['a hidden tile gets nothing', { disabled: true, quality: 2, width: 640, height: 360 }, -1],
+  ])('%s', (_name, setting, expected) => {
+    expect(layerFor(layers, setting)).toBe(expected);
+  });
+
+  it('passes the chosen layer with its own marker and contiguous numbers; going up waits for a key frame', () => {
+    const keyframe = vi.fn();
+    const filter = createLayerFilter(keyframe);
+    let seq = 65_530;
+    const run = (packets: { spatial: number; key: boolean; marker: boolean }[]) =>
+      packets.map(({ spatial, key, marker }) => [spatial, filter.pass({ sequenceNumber: seq++ & 0xffff, marker }, vp9(spatial, { key }))]);
+
+    expect(run(pictures(1)).map(([, kept]) => kept !== null)).toEqual([true, true, true]);
+    filter.select(0);
+    const small = run(pictures(2));
+    expect(small.filter(([, kept]) => kept).map(([spatial, kept]) => [spatial, kept])).toEqual([
+      [0, { sequenceNumber: 65_533, marker: true }],
+      [0, { sequenceNumber: 65_534, marker: true }],
+    ]);
+    expect(keyframe).not.toHaveBeenCalled();
+
+    filter.select(2);
+    expect(keyframe).toHaveBeenCalledTimes(1);
+    const up = run(pictures(2, 1));
+    // The first picture stays small; the key frame brings every layer, the numbers wrapping on.
+    expect(up.filter(([, kept]) => kept).map(([spatial, kept]) => [spatial, (kept as { sequenceNumber: number }).sequenceNumber])).toEqual([
+      [0, 65_535],
+      [0, 0],
+      [1, 1],
+      [2, 2],
+    ]);
+
+    filter.select(-1);
+    expect(run(pictures(1)).every(([, kept]) => kept === null)).toBe(true);
+  });
+});
+
+describe('camera layers (simulcast)', () => {
+  /** A VP8 packet starting a frame (descriptor with a two-byte picture id), key or not. */
+  const vp8 = (key: boolean) => Uint8Array.from([0x90, 0x80, 0x81, 0x23, key ? 0x10 : 0x11, 0, 0]);
+
+  it.each([
+    ['a VP8 key frame', 'video/vp8', vp8(true), true],
+    ['a VP8 delta frame', 'video/vp8', vp8(false), false],
+    ['a VP8 packet inside a frame', 'video/vp8', Uint8Array.from([0x00, 0x10]), false],
+    ['an H.264 IDR', 'video/h264', Uint8Array.from([0x65, 0]), true],
+    ['an H.264 aggregate with a sequence header', 'video/h264', Uint8Array.from([0x18, 0, 2, 0x67, 0, 0, 1, 0x68]), true],
+    ['the first fragment of an H.264 IDR', 'video/h264', Uint8Array.from([0x7c, 0x85, 0]), true],
+    ['an H.264 P slice', 'video/h264', Uint8Array.from([0x41, 0]), false],
+  ])('%s starts a key frame: %s', (_name, mime, payload, expected) => {
+    expect(startsKeyFrame(mime, payload)).toBe(expected);
+  });
+
+  it('follows the default encoding until a choice, then switches at the chosen encoding’s key frame with the numbers continued', () => {
+    const keyframe = vi.fn();
+    const forwarder = createSimulcastForwarder({ mimeType: 'video/vp8', defaultRid: () => 'h', requestKeyframe: keyframe });
+    const pass = (rid: string, sequenceNumber: number, timestamp: number, key: boolean, now: number) => forwarder.pass(rid, { sequenceNumber, timestamp }, vp8(key), now);
+
+    expect(pass('q', 10, 1000, true, 0)).toBeNull();
+    expect(pass('h', 500, 90_000, false, 0)).toEqual({ sequenceNumber: 500, timestamp: 90_000 });
+    forwarder.select('q');
+    expect(keyframe).toHaveBeenCalledWith('q');
+    // The small encoding's delta frames wait; the current one goes on meanwhile.
+    expect(pass('q', 11, 4000, false, 10)).toBeNull();
+    expect(pass('h', 501, 93_000, false, 33)).toEqual({ sequenceNumber: 501, timestamp: 93_000 });
+    expect(pass('q', 12, 7000, true, 66)).toEqual({ sequenceNumber: 502, timestamp: 93_000 + 33 * 90 });
+    expect(pass('h', 502, 96_000, true, 70)).toBeNull();
+    expect(pass('q', 13, 10_000, false, 99)).toEqual({ sequenceNumber: 503, timestamp: 93_000 + 33 * 90 + 3000 });
+
+    forwarder.select(null);
+    expect(pass('q', 14, 13_000, true, 120)).toBeNull();
+    forwarder.select('q');
+    expect(pass('q', 15, 16_000, false, 150)).toBeNull();
+    expect(pass('q', 16, 19_000, true, 180)).toEqual({ sequenceNumber: 504, timestamp: 93_000 + 33 * 90 + 3000 + 81 * 90 });
   });
 });

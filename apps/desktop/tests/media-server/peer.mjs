@@ -108,3 +108,29 @@ export function dtxAnswered(answer, mids) {
     })
     .join('');
 }
+
+/**
+ * The answer with each named section's payload types of its wanted codec (and their retransmission
+ * types) moved to the front: the publisher sends the first codec of the answer, and the media server
+ * answers with the codec the publisher asked for rather than its own first choice.
+ * @param {string} answer
+ * @param {Map<string, string>} codecs wanted codec name (such as vp9) by section mid
+ */
+export function codecsPreferred(answer, codecs) {
+  if (codecs.size === 0) return answer;
+  return answer
+    .split(/(?=\r?\nm=)/)
+    .map((block) => {
+      const mid = /\r?\na=mid:(\S+)/.exec(block)?.[1];
+      const wanted = mid ? codecs.get(mid) : undefined;
+      const mline = /^(\r?\nm=\w+ \d+ \S+ )([\d ]+)/.exec(block);
+      if (!wanted || !mline) return block;
+      const types = mline[2].trim().split(' ');
+      const named = new Set([...block.matchAll(/\r?\na=rtpmap:(\d+) ([^/\s]+)\//g)].filter((m) => m[2].toLowerCase() === wanted.toLowerCase()).map((m) => m[1]));
+      const repairs = [...block.matchAll(/\r?\na=fmtp:(\d+) apt=(\d+)/g)].filter((m) => named.has(m[2])).map((m) => m[1]);
+      const first = types.filter((t) => named.has(t) || repairs.includes(t));
+      if (first.length === 0) return block;
+      return block.replace(mline[0], `${mline[1]}${[...first, ...types.filter((t) => !first.includes(t))].join(' ')}`);
+    })
+    .join('');
+}

@@ -26,9 +26,12 @@ import {
   protoInt64,
 } from '@livekit/protocol';
 import { MediaStream } from 'werift';
-import { AUDIO_LEVEL_URI, bundleAsOffered, createPeer, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
+import { AUDIO_LEVEL_URI, bundleAsOffered, codecsPreferred, createPeer, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 import { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
+import { createLayerFilter, createSimulcastForwarder, layerFor, ridOf } from './cameraLayers.mjs';
 
+/** Video codecs the server's connections answer with (see createPeer); a publisher's choice among them is honoured. */
+const ANSWERED_VIDEO_CODECS = ['vp9', 'vp8', 'h264'];
 /** Protocol version the server speaks; the client enables its features from it. */
 const PROTOCOL = 16;
 /** How long a participant whose signal socket dropped is kept for a resume. */
@@ -49,12 +52,15 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {'audio' | 'video'} kind
  * @property {TrackInfo} info
  * @property {boolean} active the media has arrived and can be subscribed to
- * @property {Set<(packet: import('werift').RtpPacket, level: number | null) => void>} listeners
+ * @property {Set<(packet: import('werift').RtpPacket, level: number | null, rid?: string) => void>} listeners
  * @property {SpeakingMeter} meter
  * @property {{ packetsIn: number, bytesIn: number }} counters
- * @property {() => void} requestKeyframe
+ * @property {() => void} requestKeyframe asks for a key frame of the default encoding
+ * @property {Map<string, () => void>} keyframeRequests asks for a key frame of one encoding, by rid
  * @property {() => void} [dispose]
- * @property {string} [forwardedRid] the simulcast encoding forwarded (empty without simulcast)
+ * @property {string} [forwardedRid] the default encoding: the first that arrived (empty without simulcast)
+ * @property {string} [codec] the video codec the publisher asked for (such as vp9)
+ * @property {string} [answeredMime] the codec the publisher asked for and the answer names first
  */
 
 /**
@@ -62,8 +68,10 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @typedef {object} Subscription
  * @property {PublishedTrack} track
  * @property {import('werift').RTCRtpTransceiver} transceiver
- * @property {(packet: import('werift').RtpPacket, level: number | null) => void} forward
+ * @property {(packet: import('werift').RtpPacket, level: number | null, rid?: string) => void} forward
  * @property {number} packetsOut
+ * @property {ReturnType<typeof createSimulcastForwarder> | null} encodings the encoding forwarded, for video
+ * @property {ReturnType<typeof createLayerFilter> | null} layers the layer choice, for a VP9 camera with spatial layers
  */
 
 /**
@@ -338,6 +346,9 @@ export function createRooms(options = {}) {
         }
         return;
       }
+      case 'trackSetting':
+        chooseLayers(p, message.value);
+        return;
       case 'leave':
         remove(p, DisconnectReason.CLIENT_INITIATED);
         return;
@@ -348,8 +359,7 @@ export function createRooms(options = {}) {
         send(p, { case: 'pongResp', value: { lastPingTimestamp: message.value.timestamp, timestamp: protoInt64.parse(Date.now()) } });
         return;
       default:
-        // Subscription settings, layers, metadata and sync reports change nothing here: every track
-        // is forwarded whole to everybody.
+        // Publishers' layer updates, metadata and sync reports change nothing here.
         return;
     }
   }
@@ -385,16 +395,27 @@ export function createRooms(options = {}) {
   async function answerPublisher(p, offer) {
     const pc = p.publisher;
     if (!pc) return;
+    const offered = mediaSections(offer.sdp);
+    const trackOf = (/** @type {{ trackId: string | null }} */ section) => [...p.tracks.values()].find((t) => t.cid === section.trackId);
+    /** @type {Map<string, string>} */
+    const codecs = new Map();
+    for (const section of offered) {
+      const track = trackOf(section);
+      const wanted = track?.codec?.toLowerCase();
+      if (!track || section.kind !== 'video' || !wanted || !ANSWERED_VIDEO_CODECS.includes(wanted)) continue;
+      codecs.set(section.mid, wanted);
+      // Known before the offer is applied, which already announces the offer's tracks.
+      track.answeredMime = `video/${wanted}`;
+    }
     await pc.setRemoteDescription({ type: 'offer', sdp: offer.sdp });
     const answer = await pc.createAnswer();
     await pc.setLocalDescription(answer);
-    const offered = mediaSections(offer.sdp);
     const dtx = new Set(
       offered
-        .filter((section) => section.kind === 'audio' && [...p.tracks.values()].some((t) => t.cid === section.trackId && !t.info.disableDtx))
+        .filter((section) => section.kind === 'audio' && trackOf(section)?.info.disableDtx === false)
         .map((section) => section.mid),
     );
-    const sdp = dtxAnswered(bundleAsOffered(pc.localDescription?.sdp ?? answer.sdp, offer.sdp), dtx);
+    const sdp = codecsPreferred(dtxAnswered(bundleAsOffered(pc.localDescription?.sdp ?? answer.sdp, offer.sdp), dtx), codecs);
     send(p, { case: 'answer', value: new SessionDescription({ type: 'answer', sdp, id: offer.id }) });
     // A section that stopped sending (or was stopped) is a track the client took back.
     const sending = new Set(offered.filter(isSending).map((s) => s.trackId));
@@ -422,13 +443,27 @@ export function createRooms(options = {}) {
       stream: request.stream,
     });
     const track = newTrack(p, request.cid, kind, info);
+    const codec = request.simulcastCodecs[0]?.codec;
+    if (codec) track.codec = codec;
     p.tracks.set(info.sid, track);
     send(p, { case: 'trackPublished', value: { cid: request.cid, track: info } });
   }
 
   /** @param {Participant} owner @param {string} cid @param {'audio' | 'video'} kind @param {TrackInfo} info @returns {PublishedTrack} */
   function newTrack(owner, cid, kind, info) {
-    return { sid: info.sid, cid, owner, kind, info, active: false, listeners: new Set(), meter: new SpeakingMeter(), counters: { packetsIn: 0, bytesIn: 0 }, requestKeyframe: () => {} };
+    return {
+      sid: info.sid,
+      cid,
+      owner,
+      kind,
+      info,
+      active: false,
+      listeners: new Set(),
+      meter: new SpeakingMeter(),
+      counters: { packetsIn: 0, bytesIn: 0 },
+      requestKeyframe: () => {},
+      keyframeRequests: new Map(),
+    };
   }
 
   /**
@@ -445,18 +480,23 @@ export function createRooms(options = {}) {
     const levelId = transceiver.headerExtensions.find((e) => e.uri === AUDIO_LEVEL_URI)?.id;
     const { unSubscribe } = mediaTrack.onReceiveRtp.subscribe((packet) => {
       // Simulcast sends several encodings in one section. The first one that delivers a packet is
-      // forwarded and kept: the sender starts with its small layers while its bandwidth estimate is
-      // low, and a subscriber cannot follow a switch between encodings without a fresh key frame.
+      // every subscriber's default (the sender starts with its small layers while its bandwidth
+      // estimate is low); a subscriber's layer choice switches it to another at a key frame.
       const rid = mediaTrack.rid ?? '';
       track.forwardedRid ??= rid;
-      if (rid !== track.forwardedRid) return;
-      if (mediaTrack.ssrc !== undefined) track.requestKeyframe = () => void transceiver.receiver.sendRtcpPLI(/** @type {number} */ (mediaTrack.ssrc)).catch(() => {});
-      track.counters.packetsIn += 1;
-      track.counters.bytesIn += packet.payload.length;
+      if (mediaTrack.ssrc !== undefined && !track.keyframeRequests.has(rid)) {
+        const ssrc = mediaTrack.ssrc;
+        track.keyframeRequests.set(rid, () => void transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {}));
+      }
+      if (rid === track.forwardedRid) {
+        track.requestKeyframe = track.keyframeRequests.get(rid) ?? track.requestKeyframe;
+        track.counters.packetsIn += 1;
+        track.counters.bytesIn += packet.payload.length;
+      }
       const level = levelId === undefined ? null : readAudioLevel(packet.header.extensions.find((e) => e.id === levelId)?.payload);
       if (level !== null) track.meter.record(level, Date.now());
       if (track.kind === 'audio') onAudioPacket?.(p.identity, level);
-      for (const listener of track.listeners) listener(packet, level);
+      for (const listener of track.listeners) listener(packet, level, rid);
     });
     const previous = track.dispose;
     track.dispose = () => {
@@ -465,7 +505,7 @@ export function createRooms(options = {}) {
     };
     if (track.active) return;
     const codec = transceiver.codecs[0];
-    track.info.mimeType = codec ? codec.mimeType.replace(/^(audio|video)\/(.*)$/i, (_, k, n) => `${k.toLowerCase()}/${n.toLowerCase()}`) : '';
+    track.info.mimeType = track.answeredMime ?? (codec ? codec.mimeType.replace(/^(audio|video)\/(.*)$/i, (_, k, n) => `${k.toLowerCase()}/${n.toLowerCase()}`) : '');
     track.info.mid = transceiver.mid ?? '';
     track.active = true;
     announce(p);
@@ -510,8 +550,25 @@ export function createRooms(options = {}) {
       track,
       transceiver,
       packetsOut: 0,
-      forward: (packet) => {
+      encodings:
+        track.kind === 'video'
+          ? createSimulcastForwarder({ mimeType: track.info.mimeType, defaultRid: () => track.forwardedRid, requestKeyframe: (rid) => track.keyframeRequests.get(rid)?.() })
+          : null,
+      layers: null,
+      forward: (packet, _level, rid = '') => {
+        const header = { sequenceNumber: packet.header.sequenceNumber, timestamp: packet.header.timestamp, marker: packet.header.marker };
+        if (subscription.encodings) {
+          const forwarded = subscription.encodings.pass(rid, header, packet.payload, Date.now());
+          if (!forwarded) return;
+          Object.assign(header, forwarded);
+        } else if (rid !== (track.forwardedRid ?? '')) return;
+        if (subscription.layers) {
+          const kept = subscription.layers.pass(header, packet.payload);
+          if (!kept) return;
+          Object.assign(header, kept);
+        }
         const copy = packet.clone();
+        Object.assign(copy.header, header);
         // Extension ids were negotiated on the publisher's connection and mean nothing on this one.
         copy.header.extensions = [];
         copy.header.extension = false;
@@ -523,6 +580,29 @@ export function createRooms(options = {}) {
     p.subscriptions.set(track.sid, subscription);
     track.listeners.add(subscription.forward);
     negotiateSubscriber(p);
+  }
+
+  /**
+   * A subscriber's tile settings choose the layer of a camera with layers, simulcast or VP9 spatial
+   * layers (a screen share or a single-layer camera is forwarded whole): the smallest layer that
+   * fills the tile, nothing while it is hidden.
+   * @param {Participant} p
+   * @param {import('@livekit/protocol').UpdateTrackSettings} setting
+   */
+  function chooseLayers(p, setting) {
+    for (const trackSid of setting.trackSids) {
+      const subscription = p.subscriptions.get(trackSid);
+      const track = subscription?.track;
+      if (!subscription || !track || track.kind !== 'video' || track.info.layers.length < 2) continue;
+      const layers = [...track.info.layers].sort((a, b) => a.width - b.width);
+      const layer = layerFor(layers, setting);
+      if (track.keyframeRequests.size > 1 || track.forwardedRid) {
+        subscription.encodings?.select(layer < 0 ? null : ridOf(layers[layer]));
+      } else if (track.info.mimeType === 'video/vp9') {
+        subscription.layers ??= createLayerFilter(() => track.requestKeyframe());
+        subscription.layers.select(layer);
+      }
+    }
   }
 
   /** The sender keeps the first negotiated codec; it must be the one the publisher sends. @param {Participant} p */

@@ -1,0 +1,176 @@
+/**
+ * Layer choices for cameras: a subscriber gets the layer its tile needs, and nothing while the tile
+ * is hidden. A simulcast camera (one encoding per layer) is switched to another encoding at that
+ * encoding's next key frame, asked for at once, with sequence numbers and timestamps continued, so the
+ * subscriber sees one stream. A VP9 camera with spatial layers in one stream is cut above the chosen
+ * layer: higher layers' packets are dropped and the end of the kept layer's frame carries the marker.
+ */
+
+/**
+ * The fields of a VP9 payload descriptor the filter needs, or null when there is none to read.
+ * @param {Uint8Array | undefined} payload
+ */
+export function vp9Descriptor(payload) {
+  if (!payload || payload.length === 0) return null;
+  const first = payload[0];
+  let at = 1;
+  if (first & 0x80) {
+    // Picture id: one byte, or two when its high bit is set.
+    if (payload.length <= at) return null;
+    at += payload[at] & 0x80 ? 2 : 1;
+  }
+  let spatial = 0;
+  if (first & 0x20) {
+    if (payload.length <= at) return null;
+    spatial = (payload[at] >> 1) & 0x07;
+  }
+  return { interPicture: (first & 0x40) !== 0, start: (first & 0x08) !== 0, end: (first & 0x04) !== 0, spatial };
+}
+
+/** Video qualities of the protocol, in the order of the layers they name. */
+const QUALITY_OFF = 3;
+
+/**
+ * The spatial layer a subscriber's track settings ask for: the smallest layer at least as large as
+ * the tile, else the largest; by quality when no size is given; -1 while the tile is hidden.
+ * @param {{ width: number, height: number }[]} layers the published layers, smallest first
+ * @param {{ disabled: boolean, quality: number, width: number, height: number }} setting
+ */
+export function layerFor(layers, setting) {
+  if (setting.disabled || (setting.width === 0 && setting.height === 0 && setting.quality === QUALITY_OFF)) return -1;
+  const last = Math.max(0, layers.length - 1);
+  if (setting.width > 0 || setting.height > 0) {
+    const index = layers.findIndex((layer) => layer.width >= setting.width && layer.height >= setting.height);
+    return index === -1 ? last : index;
+  }
+  return Math.min(setting.quality, last);
+}
+
+/**
+ * One subscriber's filter over a VP9 stream; until a layer is chosen every layer passes.
+ * @param {() => void} requestKeyframe
+ */
+export function createLayerFilter(requestKeyframe) {
+  let target = Infinity;
+  let current = Infinity;
+  let dropped = 0;
+  return {
+    /** @param {number} layer the highest spatial layer to pass; -1 passes nothing */
+    select(layer) {
+      target = layer;
+      if (target > current) requestKeyframe();
+    },
+    /**
+     * The packet's new sequence number and marker, or null when it is dropped.
+     * @param {{ sequenceNumber: number, marker: boolean }} header
+     * @param {Uint8Array} payload
+     */
+    pass(header, payload) {
+      const descriptor = vp9Descriptor(payload);
+      if (descriptor?.start && descriptor.spatial === 0) {
+        if (target < current || (target > current && !descriptor.interPicture)) current = target;
+      }
+      if (current < 0 || (descriptor && descriptor.spatial > current)) {
+        dropped += 1;
+        return null;
+      }
+      const endsLayer = Boolean(descriptor?.end) && descriptor?.spatial === current;
+      return { sequenceNumber: (((header.sequenceNumber - dropped) % 0x10000) + 0x10000) % 0x10000, marker: header.marker || endsLayer };
+    },
+  };
+}
+
+/** The encodings' stream ids of the client library, by quality (low, medium, high). */
+const RIDS = ['q', 'h', 'f'];
+
+/**
+ * The encoding (rid) of a published layer.
+ * @param {{ quality: number, rid?: string }} layer
+ */
+export const ridOf = (layer) => layer.rid || RIDS[layer.quality] || '';
+
+/**
+ * Whether a packet starts a key frame.
+ * @param {string} mimeType such as video/vp8
+ * @param {Uint8Array} payload
+ */
+export function startsKeyFrame(mimeType, payload) {
+  if (!payload || payload.length === 0) return false;
+  if (mimeType === 'video/vp8') {
+    const first = payload[0];
+    // The start of the first partition carries the frame header, whose lowest bit is 0 for a key frame.
+    if (!(first & 0x10) || (first & 0x07) !== 0) return false;
+    let at = 1;
+    if (first & 0x80) {
+      const extension = payload[at] ?? 0;
+      at += 1;
+      if (extension & 0x80) at += (payload[at] ?? 0) & 0x80 ? 2 : 1;
+      if (extension & 0x40) at += 1;
+      if (extension & 0x30) at += 1;
+    }
+    return at < payload.length && (payload[at] & 0x01) === 0;
+  }
+  if (mimeType === 'video/vp9') {
+    const descriptor = vp9Descriptor(payload);
+    return Boolean(descriptor?.start && descriptor.spatial === 0 && !descriptor.interPicture);
+  }
+  if (mimeType === 'video/h264') {
+    const type = payload[0] & 0x1f;
+    const key = (/** @type {number} */ nal) => nal === 5 || nal === 7;
+    if (type === 28) return (payload[1] & 0x80) !== 0 && key(payload[1] & 0x1f);
+    if (type === 24) {
+      for (let at = 1; at + 2 < payload.length; at += 2 + ((payload[at] << 8) | payload[at + 1])) if (key(payload[at + 2] & 0x1f)) return true;
+      return false;
+    }
+    return key(type);
+  }
+  return false;
+}
+
+/**
+ * One subscriber's view of a simulcast camera: until a layer is chosen, the default encoding from its
+ * first packet; after a choice, the chosen encoding from its next key frame on.
+ * @param {{ mimeType: string, defaultRid: () => string | undefined, requestKeyframe: (rid: string) => void }} options
+ */
+export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe }) {
+  /** @type {string | null | undefined} the chosen encoding; null while hidden; undefined before a choice */
+  let wanted;
+  /** @type {string | null | undefined} the encoding forwarded now; null while waiting for a key frame */
+  let current;
+  let seqOffset = 0;
+  let tsOffset = 0;
+  /** @type {{ sequenceNumber: number, timestamp: number, at: number } | null} */
+  let last = null;
+  return {
+    /** @param {string | null} rid the encoding to forward; null forwards nothing */
+    select(rid) {
+      wanted = rid;
+      if (rid === null) current = null;
+      else if (rid !== current) requestKeyframe(rid);
+    },
+    /**
+     * The packet's sequence number and timestamp on the subscriber's stream, or null when it is not forwarded.
+     * @param {string} rid
+     * @param {{ sequenceNumber: number, timestamp: number }} header
+     * @param {Uint8Array} payload
+     * @param {number} now milliseconds
+     */
+    pass(rid, header, payload, now) {
+      const target = wanted === undefined ? defaultRid() : wanted;
+      if (target === null || target === undefined) return null;
+      if (current === undefined && wanted === undefined) current = target;
+      if (rid === target && current !== target && startsKeyFrame(mimeType, payload)) {
+        current = target;
+        if (last) {
+          seqOffset = (last.sequenceNumber + 1 - header.sequenceNumber) & 0xffff;
+          const elapsed = Math.max(1, Math.round((now - last.at) * 90));
+          tsOffset = (last.timestamp + elapsed - header.timestamp) >>> 0;
+        }
+      }
+      if (rid !== current) return null;
+      const forwarded = { sequenceNumber: (header.sequenceNumber + seqOffset) & 0xffff, timestamp: (header.timestamp + tsOffset) >>> 0 };
+      last = { ...forwarded, at: now };
+      return forwarded;
+    },
+  };
+}
