@@ -1,16 +1,8 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ServiceEndpoints } from '../../api/endpoints';
+import { describe, expect, it, vi } from 'vitest';
 import type { ShellNavigation } from '../../shell/navigation';
-import { clientStore } from '../../store';
-import { fakeEndpoints, me, renderUi, settle, type FakeEndpoints } from '../../testing';
-
-const endpoints = vi.hoisted(() => ({ current: null as unknown as FakeEndpoints }));
-vi.mock('../../api/endpoints', async (original) => ({
-  ...(await original<object>()),
-  serviceEndpoints: new Proxy({}, { get: (_target, name) => endpoints.current[name as keyof ServiceEndpoints] }),
-}));
-
-const { SettingsDialog } = await import('./SettingsDialog');
+import { renderUi, settle } from '../../testing';
+import { SettingsDialog } from './SettingsDialog';
+import { fakeSettings } from './testSettings';
 
 const nav = { toggleGameMode: vi.fn(async () => undefined) } as unknown as ShellNavigation;
 const sessions = [
@@ -18,19 +10,14 @@ const sessions = [
   { id: 's2', device_name: 'Oyun Bilgisayarı', current: false, created_at: '2026-12-02T10:00:00Z' },
 ];
 
-function openDialog(given: Parameters<typeof fakeEndpoints>[0]) {
-  endpoints.current = fakeEndpoints(given);
-  const ui = renderUi(<SettingsDialog modal="settings" nav={nav} close={() => clientStore.getState().setModal(null)} />);
+function openDialog(given: Parameters<typeof fakeSettings>[0], stored: Record<string, string> = {}) {
+  const fakes = fakeSettings(given, { stored });
+  const close = () => fakes.state().setModal(null);
+  const ui = renderUi(<SettingsDialog modal="settings" nav={nav} close={close} actions={fakes.actions} />);
   const openTab = (id: string) => ui.click(`#settings-tab-${id}`);
   const button = (text: string) => ui.findAll<HTMLButtonElement>('button').find((b) => b.textContent?.trim() === text);
-  return { ui, openTab, button };
+  return { ...fakes, ui, openTab, button };
 }
-
-beforeEach(() => {
-  localStorage.clear();
-  clientStore.getState().setUser(me);
-  clientStore.getState().clearToast();
-});
 
 describe('settings dialog', () => {
   it('opens on the profile tab; every load stands alone and a failed one keeps its default', async () => {
@@ -58,7 +45,7 @@ describe('settings dialog', () => {
     ['keeps a session whose end the service refused', false, 2],
     ['drops a session the service ended', true, 1],
   ])('%s', async (_case, ends, rows) => {
-    const { ui, openTab } = openDialog({
+    const { ui, openTab, api } = openDialog({
       listSessions: async () => sessions,
       revokeSession: async () => {
         if (!ends) throw new Error('500');
@@ -69,12 +56,12 @@ describe('settings dialog', () => {
     ui.click(ui.findAll('[data-part="sessions"] button').find((b) => b.textContent === 'Sonlandır')!);
     await settle();
     expect(ui.findAll('[data-part="sessions"] li')).toHaveLength(rows);
-    expect(endpoints.current.calls.revokeSession).toEqual([['s2']]);
+    expect(api.calls.revokeSession).toEqual([['s2']]);
   });
 
   it('asks for one authenticator set-up however often its method is picked, and a new one after two-factor was turned off', async () => {
     let setups = 0;
-    const { ui, openTab, button } = openDialog({
+    const { ui, openTab, button, api, state } = openDialog({
       get2faStatus: async () => ({ enabled: false, method: 'none' }),
       setup2fa: async () => ({ qr_svg: `<svg id="${(setups += 1)}"/>`, secret_base32: `GEZDGNBV${setups}` }),
       enable2fa: async () => undefined,
@@ -93,17 +80,17 @@ describe('settings dialog', () => {
     ui.type('[placeholder="Uygulamadaki 6 haneli kod"]', '123456');
     ui.click(button('Doğrula & Aç')!);
     await settle();
-    expect(endpoints.current.calls.enable2fa).toEqual([['123456']]);
+    expect(api.calls.enable2fa).toEqual([['123456']]);
     ui.click(button('2FA Kapat')!);
     await settle();
-    expect(clientStore.getState().toast).toEqual({ kind: 'info', text: 'İki aşamalı doğrulama devre dışı bırakıldı.' });
+    expect(state().toast).toEqual({ kind: 'info', text: 'İki aşamalı doğrulama devre dışı bırakıldı.' });
     ui.click(button('📱 Authenticator QR Kodu')!);
     await settle();
     expect(setups).toBe(2);
   });
 
   it('links an account as typed and then shows exactly what the service lists', async () => {
-    const { ui, openTab, button } = openDialog({
+    const { ui, openTab, button, api } = openDialog({
       listLinkedAccounts: async () => [{ provider: 'steam', handle: 'gece', rank_label: '' }],
       upsertLinkedAccount: async () => undefined,
     });
@@ -112,7 +99,7 @@ describe('settings dialog', () => {
     ui.type('[placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)"]', ' Oyuncu#TR1 ');
     ui.click(button('Bağla')!);
     await settle();
-    expect(endpoints.current.calls.upsertLinkedAccount).toEqual([['riot', ' Oyuncu#TR1 ', '']]);
+    expect(api.calls.upsertLinkedAccount).toEqual([['riot', ' Oyuncu#TR1 ', '']]);
     expect(ui.texts('[data-part="linked-accounts"] li')).toEqual(['STEAM: gece']);
     expect(ui.find<HTMLInputElement>('[placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)"]')?.value).toBe('');
   });
@@ -122,29 +109,35 @@ describe('settings dialog', () => {
       { userId: 'me', username: 'ada', displayName: 'Ada', accessToken: 'a-ada', refreshToken: 'r-ada' },
       { userId: 'u9', username: 'bora', displayName: 'Bora', accessToken: 'a-bora', refreshToken: 'r-bora' },
     ];
-    localStorage.setItem('tomiza_saved_accounts', JSON.stringify(saved));
-    localStorage.setItem('tomiza_access_token', 'a-ada');
-    clientStore.getState().setModal('settings');
-    const { ui, openTab } = openDialog({ getMe: async () => ({ ...me, id: 'u9', username: 'bora' }) });
+    const stored = { tomiza_saved_accounts: JSON.stringify(saved) };
+    const first = openDialog({}, stored);
     await settle();
-    openTab('extras');
-    const chips = () => ui.findAll('[data-part="saved-accounts"] li');
+    first.openTab('extras');
+    const chips = () => first.ui.findAll('[data-part="saved-accounts"] li');
     expect(chips().map((chip) => [...chip.querySelectorAll('button')].map((b) => b.textContent))).toEqual([['×'], ['Geç', '×']]);
 
-    ui.click(chips()[0].querySelector('button')!);
-    expect(ui.find('[data-part="saved-accounts"]')).toBeNull();
-    expect(clientStore.getState().user?.id).toBe('me');
+    first.ui.click(chips()[0].querySelector('button')!);
+    expect(first.ui.find('[data-part="saved-accounts"]')).toBeNull();
+    expect(JSON.parse(first.storage.getItem('tomiza_saved_accounts') ?? '[]')).toEqual([saved[1]]);
+    expect(first.state().user?.id).toBe('me');
+    expect(first.session.signOutOfPage).not.toHaveBeenCalled();
+    expect(first.session.switchToSavedAccount).not.toHaveBeenCalled();
 
-    localStorage.setItem('tomiza_saved_accounts', JSON.stringify(saved));
-    ui.rerender(<></>);
-    const again = openDialog({ getMe: async () => ({ ...me, id: 'u9', username: 'bora' }) });
+    first.ui.rerender(<></>);
+    const again = openDialog({}, stored);
     await settle();
     again.openTab('extras');
     again.ui.click(again.button('Geç')!);
     await settle();
-    expect(localStorage.getItem('tomiza_access_token')).toBe('a-bora');
-    expect(clientStore.getState().user?.username).toBe('bora');
-    expect(clientStore.getState().modal).toBeNull();
-    expect(clientStore.getState().toast).toEqual({ kind: 'success', text: '@bora hesabına geçildi!' });
+    expect(again.session.switchToSavedAccount.mock.calls).toEqual([[saved[1]]]);
+  });
+
+  it('signs out through the session and opens the support dialog from the rail', async () => {
+    const { ui, button, session, state } = openDialog({});
+    await settle();
+    ui.click(button('Destek & Hata Bildir')!);
+    expect(state().modal).toBe('support');
+    ui.click(button('Çıkış Yap')!);
+    expect(session.signOutOfPage).toHaveBeenCalledTimes(1);
   });
 });

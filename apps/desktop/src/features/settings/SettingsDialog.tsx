@@ -4,30 +4,40 @@ import LifeBuoy from 'lucide-react/icons/life-buoy';
 import LogOut from 'lucide-react/icons/log-out';
 import X from 'lucide-react/icons/x';
 import type { ModalProps } from '../../shell/modalTypes';
-import { signOutOfPage } from '../session';
-import { useClientStore } from '../../store';
 import { Dialog } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';
 import { AudioTab } from './audio/AudioTab';
 import { ExtrasTab } from './extras/ExtrasTab';
+import { settingsActions } from './pageSettings';
 import { PrivacyTab } from './privacy/PrivacyTab';
 import { ProfileTab } from './profile/ProfileTab';
+import type { SettingsActions } from './settingsActions';
+import { SettingsActionsContext, useSettingsActions } from './settingsContext';
 import { settingsTabs, type SettingsTabId } from './settingsTabs';
 import { useMicTest } from './useMicTest';
 import { useSettingsData } from './useSettingsData';
 
 const TITLE = 'Ayarlar ve Profil';
 
+/** The settings dialog with the page's actions, or with the ones a test hands in. */
+export function SettingsDialog({ actions = settingsActions, ...props }: ModalProps & { actions?: SettingsActions }) {
+  return (
+    <SettingsActionsContext.Provider value={actions}>
+      <SettingsPanels {...props} />
+    </SettingsActionsContext.Provider>
+  );
+}
+
 /**
- * The settings dialog: a rail of five tabs and the open tab beside it. A tab is drawn the first
- * time it is opened and then kept, so what was typed into it survives a look at another tab.
+ * A rail of five tabs and the open tab beside it. A tab is drawn the first time it is opened and
+ * then kept, so what was typed into it survives a look at another tab.
  */
-export function SettingsDialog({ nav, close }: ModalProps) {
+function SettingsPanels({ nav, close }: ModalProps) {
+  const actions = useSettingsActions();
   const [tab, setTab] = useState<SettingsTabId>('profile');
   const [visited, setVisited] = useState<ReadonlySet<SettingsTabId>>(() => new Set(['profile']));
   const [data, update] = useSettingsData();
   const micTest = useMicTest();
-  const setModal = useClientStore((s) => s.setModal);
 
   const open = (id: SettingsTabId) => {
     setTab(id);
@@ -81,14 +91,14 @@ export function SettingsDialog({ nav, close }: ModalProps) {
             <button
               type="button"
               class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-ink-muted hover:bg-hover hover:text-ink"
-              onClick={() => setModal('support')}
+              onClick={actions.openSupport}
             >
               <LifeBuoy size={16} /> Destek & Hata Bildir
             </button>
             <button
               type="button"
               class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-rose-600 twilight:text-rose-400 hover:bg-rose-500/10"
-              onClick={() => void signOutOfPage()}
+              onClick={() => void actions.signOut()}
             >
               <LogOut size={16} /> Çıkış Yap
             </button>

@@ -1,32 +1,24 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { clientStore } from '../../store';
 import { createMicTestSession, type MicTestPhase, type MicTestSession } from './audio/micTestSession';
-import { settingsMedia } from './audio/settingsMedia';
-
-export const MIC_TEST_REFUSED_TEXT = 'Mikrofon testi için izin verilmedi.';
+import { useSettingsActions } from './settingsContext';
 
 /** The dialog's one microphone test; closing the dialog ends it, also while it is still starting. */
 export function useMicTest() {
+  const actions = useSettingsActions();
   const [phase, setPhase] = useState<MicTestPhase>('idle');
   const [level, setLevel] = useState(0);
   const session = useRef<MicTestSession | null>(null);
 
   useEffect(() => {
-    const test = createMicTestSession(settingsMedia.startMicTest, {
+    const test = createMicTestSession(actions.startMicTest, {
       phase: setPhase,
       level: setLevel,
-      failed: () => clientStore.getState().showToast('error', MIC_TEST_REFUSED_TEXT),
+      failed: actions.micTestRefused,
     });
     session.current = test;
     return () => test.dispose();
-  }, []);
+  }, [actions]);
 
-  const toggle = () => {
-    const { voice } = clientStore.getState();
-    session.current?.toggle({
-      aiKeyboardFilter: voice.aiKeyboardFilter,
-      deviceId: voice.selectedInputDevice || undefined,
-    });
-  };
+  const toggle = () => session.current?.toggle(actions.micTestOptions());
   return { phase, level, toggle };
 }

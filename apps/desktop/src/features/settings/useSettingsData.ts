@@ -2,27 +2,17 @@
 // fails keeps its default, and answers that arrive after the dialog closed are dropped.
 
 import { useEffect, useState } from 'preact/hooks';
-import { getApiBase, readSavedAccounts, type SavedAccount } from '../../api/client';
-import {
-  serviceEndpoints,
-  type BlockedUserRecord,
-  type LinkedAccountRecord,
-  type PrivacySettings,
-  type ScheduledMessageRecord,
-  type SessionRecord,
-} from '../../api/endpoints';
-import { getAutostartEnabled, getPendingUpdate, type StagedUpdateMeta } from '../../native/NativeBridge';
+import type { SavedAccount } from '../../api/client';
+import type { BlockedUserRecord, LinkedAccountRecord, PrivacySettings, ScheduledMessageRecord, SessionRecord } from '../../api/endpoints';
+import type { StagedUpdateMeta } from '../../native/NativeBridge';
 import type { AudioDeviceEntry } from '../../media/MediaRoomEngine';
-import { settingsMedia } from './audio/settingsMedia';
-import { readDeviceKeyBundle, type DeviceKeyBundle } from './privacy/deviceKeys';
-import { loadOwnedCosmetics } from './profile/profileActions';
+import type { TwoFactorState } from './extras/extrasActions';
+import type { DeviceKeyBundle } from './privacy/deviceKeys';
 import type { OwnedCosmetic } from './profile/profileForm';
+import type { SettingsActions } from './settingsActions';
+import { useSettingsActions } from './settingsContext';
 
-export interface TwoFactorState {
-  enabled: boolean;
-  method: string;
-  smsPhone: string;
-}
+export type { TwoFactorState };
 
 export interface SettingsData {
   /** Shown on until the host answers. */
@@ -42,23 +32,7 @@ export interface SettingsData {
   apiBase: string;
 }
 
-function storage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-function readSavedAccountsSafely(): SavedAccount[] {
-  try {
-    return readSavedAccounts();
-  } catch {
-    return [];
-  }
-}
-
-function initialData(): SettingsData {
+function initialData(actions: SettingsActions): SettingsData {
   return {
     autostart: true,
     pendingUpdate: null,
@@ -70,16 +44,17 @@ function initialData(): SettingsData {
     twoFactor: { enabled: false, method: 'none', smsPhone: '' },
     linkedAccounts: [],
     ownedCosmetics: [],
-    savedAccounts: readSavedAccountsSafely(),
-    keyBundle: readDeviceKeyBundle(storage()),
-    apiBase: getApiBase(),
+    savedAccounts: actions.readSavedAccounts(),
+    keyBundle: actions.readKeyBundle(),
+    apiBase: actions.currentServiceAddress(),
   };
 }
 
 export type SettingsDataUpdate = <K extends keyof SettingsData>(key: K, value: SettingsData[K] | ((old: SettingsData[K]) => SettingsData[K])) => void;
 
 export function useSettingsData(): [SettingsData, SettingsDataUpdate] {
-  const [data, setData] = useState(initialData);
+  const actions = useSettingsActions();
+  const [data, setData] = useState(() => initialData(actions));
 
   const update: SettingsDataUpdate = (key, value) =>
     setData((old) => ({
@@ -98,23 +73,20 @@ export function useSettingsData(): [SettingsData, SettingsDataUpdate] {
         })
         .catch(() => undefined);
     };
-    load('autostart', getAutostartEnabled);
-    load('pendingUpdate', getPendingUpdate);
-    load('devices', settingsMedia.listAudioDevices);
-    load('privacy', serviceEndpoints.getPrivacy);
-    load('blocks', serviceEndpoints.listBlocks);
-    load('sessions', serviceEndpoints.listSessions);
-    load('scheduled', serviceEndpoints.listScheduledMessages);
-    load('twoFactor', async () => {
-      const status = await serviceEndpoints.get2faStatus();
-      return { enabled: status.enabled, method: status.method || 'none', smsPhone: status.sms_phone ?? '' };
-    });
-    load('linkedAccounts', serviceEndpoints.listLinkedAccounts);
-    load('ownedCosmetics', loadOwnedCosmetics);
+    load('autostart', actions.readAutostart);
+    load('pendingUpdate', actions.readPendingUpdate);
+    load('devices', actions.listAudioDevices);
+    load('privacy', actions.loadPrivacy);
+    load('blocks', actions.listBlocks);
+    load('sessions', actions.listSessions);
+    load('scheduled', actions.listScheduledMessages);
+    load('twoFactor', actions.loadTwoFactor);
+    load('linkedAccounts', actions.listLinkedAccounts);
+    load('ownedCosmetics', actions.loadOwnedCosmetics);
     return () => {
       open = false;
     };
-  }, []);
+  }, [actions]);
 
   return [data, update];
 }

@@ -1,6 +1,8 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { renderUi, settle } from '../../testing';
+import { SettingsActionsContext } from './settingsContext';
 import { SwitchRow } from './SwitchRow';
+import { fakeSettings, type SettingsFakes } from './testSettings';
 import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from './useTrayMissing';
 
 function TraySwitch() {
@@ -8,29 +10,24 @@ function TraySwitch() {
   return <SwitchRow label="tepsi" checked onChange={() => undefined} hint={trayMissing ? TRAY_UNAVAILABLE_TEXT : undefined} />;
 }
 
-function hostAnswering(answer: () => Promise<unknown>) {
-  window.__TOMIZA_IPC__ = { invoke: vi.fn(answer), listen: vi.fn(), unlisten: vi.fn() };
+async function noteShown(host: SettingsFakes['host']) {
+  const { actions } = fakeSettings({}, { host });
+  const ui = renderUi(
+    <SettingsActionsContext.Provider value={actions}>
+      <TraySwitch />
+    </SettingsActionsContext.Provider>,
+  );
+  await settle();
+  return ui.host.textContent?.includes(TRAY_UNAVAILABLE_TEXT);
 }
 
 describe('the tray switch without a tray', () => {
-  afterEach(() => {
-    delete window.__TOMIZA_IPC__;
-  });
-
   it.each([
     ['the host has no tray', () => Promise.resolve(false), true],
     ['the host has a tray', () => Promise.resolve(true), false],
     ['the host fails to answer', () => Promise.reject(new Error('x')), false],
-  ])('when %s, the note shows: %s', async (_case, answer, shown) => {
-    hostAnswering(answer);
-    const ui = renderUi(<TraySwitch />);
-    await settle();
-    expect(ui.host.textContent?.includes(TRAY_UNAVAILABLE_TEXT)).toBe(shown);
-  });
-
-  it('in a plain browser says nothing', async () => {
-    const ui = renderUi(<TraySwitch />);
-    await settle();
-    expect(ui.host.textContent).not.toContain(TRAY_UNAVAILABLE_TEXT);
+    ['there is no host to ask', () => Promise.resolve(null), false],
+  ])('when %s, the note shows: %s', async (_case, getTrayAvailable, shown) => {
+    expect(await noteShown({ getTrayAvailable })).toBe(shown);
   });
 });

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { getTrayAvailable } from '../../native/NativeBridge';
+import { useSettingsActions } from './settingsContext';
 
 export const TRAY_UNAVAILABLE_TEXT = 'Sistem tepsisi bulunamadı: pencere kapatılınca görev çubuğuna küçültülür.';
 
@@ -8,10 +8,11 @@ export const TRAY_UNAVAILABLE_TEXT = 'Sistem tepsisi bulunamadı: pencere kapat�
  * it instead of hiding it. Without the host, or while it has not answered, nothing is missing.
  */
 export function useTrayMissing(): boolean {
+  const { trayAvailable } = useSettingsActions();
   const [missing, setMissing] = useState(false);
   useEffect(() => {
     let live = true;
-    getTrayAvailable().then(
+    trayAvailable().then(
       (available) => {
         if (live) setMissing(available === false);
       },
@@ -20,6 +21,6 @@ export function useTrayMissing(): boolean {
     return () => {
       live = false;
     };
-  }, []);
+  }, [trayAvailable]);
   return missing;
 }

@@ -3,7 +3,7 @@ import Check from 'lucide-react/icons/check';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Volume2 from 'lucide-react/icons/volume-2';
 import { toneSynth } from '../../../media/ToneSynth';
-import { useClientStore } from '../../../store';
+import { useSettingsStore } from '../settingsContext';
 import { chatStyleOptions, entranceSoundOptions, themeOptions } from './appearanceOptions';
 
 /** One of several choices drawn as a card: an optional preview, its name and a check when chosen. */
@@ -46,14 +46,14 @@ function ChoiceCard({
 
 /** Theme, message layout and sounds; every choice takes effect at once. */
 export function AppearanceTab() {
-  const theme = useClientStore((s) => s.theme);
-  const chatStyle = useClientStore((s) => s.chatStyle);
-  const soundEnabled = useClientStore((s) => s.soundEnabled);
-  const entranceSound = useClientStore((s) => s.voice.entranceSound);
-  const setTheme = useClientStore((s) => s.setTheme);
-  const setChatStyle = useClientStore((s) => s.setChatStyle);
-  const setSoundEnabled = useClientStore((s) => s.setSoundEnabled);
-  const patchVoice = useClientStore((s) => s.patchVoice);
+  const theme = useSettingsStore((s) => s.theme);
+  const chatStyle = useSettingsStore((s) => s.chatStyle);
+  const soundEnabled = useSettingsStore((s) => s.soundEnabled);
+  const entranceSound = useSettingsStore((s) => s.voice.entranceSound);
+  const setTheme = useSettingsStore((s) => s.setTheme);
+  const setChatStyle = useSettingsStore((s) => s.setChatStyle);
+  const setSoundEnabled = useSettingsStore((s) => s.setSoundEnabled);
+  const patchVoice = useSettingsStore((s) => s.patchVoice);
 
   return (
     <div class="flex flex-col gap-6">

@@ -1,13 +1,12 @@
 import Gauge from 'lucide-react/icons/gauge';
 import Mic from 'lucide-react/icons/mic';
 import SlidersHorizontal from 'lucide-react/icons/sliders-horizontal';
-import { useClientStore } from '../../../store';
 import { Field } from '../../../ui';
 import { OptionSelect } from '../OptionSelect';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
 import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from '../useTrayMissing';
-import { chooseInputDevice, chooseOutputDevice, configurePtt, setCloseToTray } from './audioActions';
 import type { AudioDeviceEntry } from '../../../media/MediaRoomEngine';
 import { deviceOptions, pttKeyOptions } from './audioOptions';
 import type { MicTestPhase } from './micTestSession';
@@ -21,11 +20,12 @@ export interface MicTestView {
 
 /** Devices with the microphone test, push-to-talk, desktop behaviour and the service address. */
 export function AudioTab({ devices, micTest, apiBase, onToggleGameMode }: { devices: AudioDeviceEntry[]; micTest: MicTestView; apiBase: string; onToggleGameMode: () => void }) {
-  const voice = useClientStore((s) => s.voice);
-  const gameMode = useClientStore((s) => s.gameMode);
-  const minimizeToTray = useClientStore((s) => s.minimizeToTray);
+  const { chooseInputDevice, chooseOutputDevice, configurePtt, setCloseToTray } = useSettingsActions();
+  const voice = useSettingsStore((s) => s.voice);
+  const gameMode = useSettingsStore((s) => s.gameMode);
+  const minimizeToTray = useSettingsStore((s) => s.minimizeToTray);
   const trayMissing = useTrayMissing();
-  const patchVoice = useClientStore((s) => s.patchVoice);
+  const patchVoice = useSettingsStore((s) => s.patchVoice);
   const running = micTest.phase === 'running';
 
   return (

@@ -1,18 +1,18 @@
 import { useState } from 'preact/hooks';
 import Globe from 'lucide-react/icons/globe';
-import { useClientStore } from '../../../store';
 import { Button, TextInput } from '../../../ui';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
-import { testServiceAddress } from './audioActions';
 import { LOCAL_API_BASE } from './serviceAddress';
 
 /** The service address with its test, and the live system, memory and latency line. */
 export function ServerAddressBox({ initialAddress }: { initialAddress: string }) {
+  const { testServiceAddress } = useSettingsActions();
   const [address, setAddress] = useState(initialAddress);
   const [testing, setTesting] = useState(false);
-  const osName = useClientStore((s) => s.osName);
-  const ramMb = useClientStore((s) => s.ramMb);
-  const wsPingMs = useClientStore((s) => s.wsPingMs);
+  const osName = useSettingsStore((s) => s.osName);
+  const ramMb = useSettingsStore((s) => s.ramMb);
+  const wsPingMs = useSettingsStore((s) => s.wsPingMs);
 
   const test = async () => {
     if (testing) return;

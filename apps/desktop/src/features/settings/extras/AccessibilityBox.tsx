@@ -1,21 +1,22 @@
 import type { SavedAccount } from '../../../api/client';
-import { ZOOM_OPTIONS, useClientStore } from '../../../store';
+import { ZOOM_OPTIONS } from '../../../store';
 import { Button, Field } from '../../../ui';
 import { OptionSelect } from '../OptionSelect';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
-import { forgetSavedAccount, switchAccount } from './extrasActions';
 import { colorblindOptions, languageOptions } from './extrasOptions';
 
 const ZOOM_CHOICES = ZOOM_OPTIONS.map((value) => ({ id: String(value), label: `%${value}` }));
 
 /** Zoom, colour-blind mode, language and density, and the switch between saved accounts. */
 export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAccounts: SavedAccount[]; onSavedAccounts: (list: SavedAccount[]) => void }) {
-  const zoom = useClientStore((s) => s.uiZoomPercent);
-  const colorblind = useClientStore((s) => s.colorblindMode);
-  const lang = useClientStore((s) => s.uiLang);
-  const compact = useClientStore((s) => s.uiCompact);
-  const userId = useClientStore((s) => s.user?.id);
-  const patchClientPrefs = useClientStore((s) => s.patchClientPrefs);
+  const { forgetSavedAccount, switchAccount } = useSettingsActions();
+  const zoom = useSettingsStore((s) => s.uiZoomPercent);
+  const colorblind = useSettingsStore((s) => s.colorblindMode);
+  const lang = useSettingsStore((s) => s.uiLang);
+  const compact = useSettingsStore((s) => s.uiCompact);
+  const userId = useSettingsStore((s) => s.user?.id);
+  const patchClientPrefs = useSettingsStore((s) => s.patchClientPrefs);
 
   return (
     <SettingsBox title="♿ Erişilebilirlik, Yakınlaştırma & Çoklu Hesap Geçişi">

@@ -1,21 +1,20 @@
 import { useState } from 'preact/hooks';
 import type { StagedUpdateMeta } from '../../../native/NativeBridge';
-import { useClientStore } from '../../../store';
 import { Button, TextInput } from '../../../ui';
-import { setCloseToTray } from '../audio/audioActions';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
 import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from '../useTrayMissing';
-import { applyPendingUpdate, changeAutostart, lockNow, saveAppPin } from './extrasActions';
 
 /** Autostart, close-to-tray, the staged update, streamer mode, data saver and the app PIN. */
 export function DesktopBox({ autostart, onAutostart, pendingUpdate }: { autostart: boolean; onAutostart: (on: boolean) => void; pendingUpdate: StagedUpdateMeta | null }) {
-  const minimizeToTray = useClientStore((s) => s.minimizeToTray);
+  const { applyPendingUpdate, changeAutostart, lockNow, saveAppPin, setCloseToTray } = useSettingsActions();
+  const minimizeToTray = useSettingsStore((s) => s.minimizeToTray);
   const trayMissing = useTrayMissing();
-  const streamerMode = useClientStore((s) => s.streamerMode);
-  const dataSaverMode = useClientStore((s) => s.dataSaverMode);
-  const pinStored = useClientStore((s) => Boolean(s.appPinHash));
-  const patchClientPrefs = useClientStore((s) => s.patchClientPrefs);
+  const streamerMode = useSettingsStore((s) => s.streamerMode);
+  const dataSaverMode = useSettingsStore((s) => s.dataSaverMode);
+  const pinStored = useSettingsStore((s) => Boolean(s.appPinHash));
+  const patchClientPrefs = useSettingsStore((s) => s.patchClientPrefs);
   const [pin, setPin] = useState('');
   const [pinBusy, setPinBusy] = useState(false);
   const [autostartBusy, setAutostartBusy] = useState(false);

@@ -2,11 +2,12 @@ import { useState } from 'preact/hooks';
 import type { LinkedAccountRecord } from '../../../api/endpoints';
 import { Button, TextInput } from '../../../ui';
 import { OptionSelect } from '../OptionSelect';
+import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
-import { linkAccount } from './extrasActions';
 import { linkedAccountChipText, linkedAccountProviders } from './extrasOptions';
 
 export function LinkedAccountsBox({ accounts, onAccounts }: { accounts: LinkedAccountRecord[]; onAccounts: (list: LinkedAccountRecord[]) => void }) {
+  const { linkAccount } = useSettingsActions();
   const [provider, setProvider] = useState(linkedAccountProviders[0].id);
   const [handle, setHandle] = useState('');
   const [rank, setRank] = useState('');

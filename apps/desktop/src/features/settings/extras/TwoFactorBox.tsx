@@ -1,9 +1,9 @@
 import { useState } from 'preact/hooks';
 import type { TotpSetup } from '../../../api/endpoints';
 import { Button, TextInput } from '../../../ui';
+import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import type { TwoFactorState } from '../useSettingsData';
-import { disableTwoFactor, enableSms, enableTotp, requestTotpSetup, sendSmsCode } from './extrasActions';
 import { qrImageSource, twoFactorStatusLine } from './extrasOptions';
 
 type Method = 'totp' | 'sms';
@@ -15,6 +15,7 @@ const methodButton = (selected: boolean) =>
 
 /** Two-factor sign-in by an authenticator app or by SMS, turned on with a code and off with one click. */
 export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onState: (update: (old: TwoFactorState) => TwoFactorState) => void }) {
+  const { disableTwoFactor, enableSms, enableTotp, requestTotpSetup, sendSmsCode } = useSettingsActions();
   const [method, setMethod] = useState<Method>('totp');
   const [setup, setSetup] = useState<TotpSetup | null>(null);
   const [totpCode, setTotpCode] = useState('');

@@ -4,7 +4,7 @@ import Laptop from 'lucide-react/icons/laptop';
 import type { ComponentChildren } from 'preact';
 import type { BlockedUserRecord, ScheduledMessageRecord, SessionRecord } from '../../../api/endpoints';
 import { Button } from '../../../ui';
-import { cancelScheduledMessage, revokeSession, unblockUser } from './privacyActions';
+import { useSettingsActions } from '../settingsContext';
 
 const TURKISH_DATE_TIME: Intl.DateTimeFormatOptions = { dateStyle: 'short', timeStyle: 'short' };
 
@@ -37,6 +37,7 @@ export interface AccountListsProps {
 
 /** Sign-in sessions, scheduled messages and blocks, each row with its one action. */
 export function AccountLists({ sessions, scheduled, blocks, onSessions, onScheduled, onBlocks }: AccountListsProps) {
+  const { cancelScheduledMessage, revokeSession, unblockUser } = useSettingsActions();
   const endSession = async (id: string) => {
     if (await revokeSession(id)) onSessions((old) => old.filter((s) => s.id !== id));
   };

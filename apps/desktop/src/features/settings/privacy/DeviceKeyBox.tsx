@@ -1,11 +1,12 @@
 import { useState } from 'preact/hooks';
 import KeyRound from 'lucide-react/icons/key-round';
 import { Button } from '../../../ui';
+import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import type { DeviceKeyBundle } from './deviceKeys';
-import { renewDeviceKeys } from './privacyActions';
 
 export function DeviceKeyBox({ bundle, onBundle }: { bundle: DeviceKeyBundle | null; onBundle: (bundle: DeviceKeyBundle) => void }) {
+  const { renewDeviceKeys } = useSettingsActions();
   const [working, setWorking] = useState(false);
   const renew = async () => {
     if (working) return;

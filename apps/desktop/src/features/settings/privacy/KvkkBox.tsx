@@ -2,11 +2,12 @@ import { useState } from 'preact/hooks';
 import Download from 'lucide-react/icons/download';
 import Trash2 from 'lucide-react/icons/trash-2';
 import { Button, TextInput } from '../../../ui';
+import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
-import { deleteAccount, exportPersonalData } from './privacyActions';
 
 /** The personal-data download and the deletion of the account. */
 export function KvkkBox() {
+  const { deleteAccount, exportPersonalData } = useSettingsActions();
   const [password, setPassword] = useState('');
   const [phrase, setPhrase] = useState('');
   return (

@@ -1,11 +1,10 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import ShieldCheck from 'lucide-react/icons/shield-check';
 import type { PrivacySettings } from '../../../api/endpoints';
-import { clientStore } from '../../../store';
+import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import { SwitchRow } from '../SwitchRow';
-import { PRIVACY_FAILED_TEXT, PRIVACY_SAVED_TEXT, createPrivacySync, type PrivacySync } from './privacySync';
-import { savePrivacy } from './privacyActions';
+import { createPrivacySync, type PrivacySync } from './privacySync';
 
 const CHAT_SWITCHES: readonly { field: keyof PrivacySettings; label: string }[] = [
   { field: 'show_read_receipts', label: 'Okundu bilgisini göster' },
@@ -23,25 +22,20 @@ const BEFORE_LOAD: PrivacySettings = {
 
 /** The four privacy preferences: usable once the service's record is here, saved one record at a time. */
 export function PrivacySwitches({ loaded }: { loaded: PrivacySettings | null }) {
+  const { savePrivacy, privacySaved, privacyFailed } = useSettingsActions();
   const [shown, setShown] = useState<PrivacySettings>(loaded ?? BEFORE_LOAD);
   const sync = useRef<PrivacySync | null>(null);
 
   useEffect(() => {
     if (!loaded) return undefined;
     setShown(loaded);
-    const store = () => clientStore.getState();
-    const privacy = createPrivacySync(loaded, {
-      send: savePrivacy,
-      show: setShown,
-      saved: () => store().showToast('success', PRIVACY_SAVED_TEXT),
-      failed: () => store().showToast('error', PRIVACY_FAILED_TEXT),
-    });
+    const privacy = createPrivacySync(loaded, { send: savePrivacy, show: setShown, saved: privacySaved, failed: privacyFailed });
     sync.current = privacy;
     return () => {
       privacy.dispose();
       sync.current = null;
     };
-  }, [loaded]);
+  }, [loaded, savePrivacy, privacySaved, privacyFailed]);
 
   const row = (field: keyof PrivacySettings, label: string) => (
     <SwitchRow

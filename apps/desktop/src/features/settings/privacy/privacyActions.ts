@@ -1,42 +1,33 @@
 // What the privacy tab does: keys, lists, the data export and the deletion of the account.
 
-import { serviceEndpoints, type PrivacySettings } from '../../../api/endpoints';
-import { downloadJson } from '../../../lib/downloadJson';
-import { endDeletedAccountSession } from '../../session';
-import { clientStore } from '../../../store';
 import { failureText } from '../../../api/apiError';
-import { createDeviceKeys, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
+import type { PrivacySettings, ServiceEndpoints } from '../../../api/endpoints';
+import type { ClientStoreApi } from '../../../store';
+import { createDeviceKeys, readDeviceKeyBundle, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
 import { kvkkExportFileName } from './kvkkExport';
+import { PRIVACY_FAILED_TEXT, PRIVACY_SAVED_TEXT } from './privacySync';
 
-const store = () => clientStore.getState();
-
-function pageStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-/**
- * Makes a new key bundle and publishes it; the device's bundle is replaced only once the service
- * holds the new one, so the fingerprint shown always matches what others can see. Answers the new
- * bundle, or null when nothing changed.
- */
-export async function renewDeviceKeys(): Promise<DeviceKeyBundle | null> {
-  try {
-    const keys = await createDeviceKeys();
-    await serviceEndpoints.publishE2eeKeys(keys.bundle);
-    if (!storeDeviceKeys(pageStorage(), keys)) {
-      store().showToast('error', 'Güvenlik anahtarı bu cihaza kaydedilemedi.');
-      return null;
-    }
-    store().showToast('success', 'Güvenlik anahtarınız oluşturuldu ve kaydedildi.');
-    return keys.bundle;
-  } catch {
-    store().showToast('error', 'Güvenlik anahtarı sunucuya kaydedilemedi.');
-    return null;
-  }
+export interface PrivacyDeps {
+  api: Pick<
+    ServiceEndpoints,
+    | 'getPrivacy'
+    | 'updatePrivacy'
+    | 'listSessions'
+    | 'revokeSession'
+    | 'listScheduledMessages'
+    | 'cancelScheduledMessage'
+    | 'listBlocks'
+    | 'unblockUser'
+    | 'publishE2eeKeys'
+    | 'exportKvkkData'
+    | 'deleteAccount'
+  >;
+  store: ClientStoreApi;
+  /** The page's storage, where this device's keys are kept; null when the page may not use it. */
+  storage(): Storage | null;
+  /** Saves a value as a JSON file for the user. */
+  download(fileName: string, value: unknown): void;
+  session: { endDeletedAccountSession(): Promise<void> };
 }
 
 /** Runs a list row's action; answers whether the row may go. Failures are not reported. */
@@ -49,32 +40,64 @@ async function removeListEntry(action: () => Promise<unknown>): Promise<boolean>
   }
 }
 
-export const revokeSession = (sessionId: string) => removeListEntry(() => serviceEndpoints.revokeSession(sessionId));
+export function createPrivacyActions({ api, store, storage, download, session }: PrivacyDeps) {
+  const state = () => store.getState();
+  return {
+    loadPrivacy: () => api.getPrivacy(),
+    listSessions: () => api.listSessions(),
+    listScheduledMessages: () => api.listScheduledMessages(),
+    listBlocks: () => api.listBlocks(),
+    readKeyBundle: () => readDeviceKeyBundle(storage()),
 
-export const cancelScheduledMessage = (messageId: string) => removeListEntry(() => serviceEndpoints.cancelScheduledMessage(messageId));
+    /**
+     * Makes a new key bundle and publishes it; the device's bundle is replaced only once the service
+     * holds the new one, so the fingerprint shown always matches what others can see. Answers the new
+     * bundle, or null when nothing changed.
+     */
+    async renewDeviceKeys(): Promise<DeviceKeyBundle | null> {
+      try {
+        const keys = await createDeviceKeys();
+        await api.publishE2eeKeys(keys.bundle);
+        if (!storeDeviceKeys(storage(), keys)) {
+          state().showToast('error', 'Güvenlik anahtarı bu cihaza kaydedilemedi.');
+          return null;
+        }
+        state().showToast('success', 'Güvenlik anahtarınız oluşturuldu ve kaydedildi.');
+        return keys.bundle;
+      } catch {
+        state().showToast('error', 'Güvenlik anahtarı sunucuya kaydedilemedi.');
+        return null;
+      }
+    },
 
-export const unblockUser = (userId: string) => removeListEntry(() => serviceEndpoints.unblockUser(userId));
+    revokeSession: (sessionId: string) => removeListEntry(() => api.revokeSession(sessionId)),
+    cancelScheduledMessage: (messageId: string) => removeListEntry(() => api.cancelScheduledMessage(messageId)),
+    unblockUser: (userId: string) => removeListEntry(() => api.unblockUser(userId)),
 
-export const savePrivacy = (record: PrivacySettings) => serviceEndpoints.updatePrivacy(record);
+    savePrivacy: (record: PrivacySettings) => api.updatePrivacy(record),
+    privacySaved: () => state().showToast('success', PRIVACY_SAVED_TEXT),
+    privacyFailed: () => state().showToast('error', PRIVACY_FAILED_TEXT),
 
-export async function exportPersonalData(): Promise<void> {
-  try {
-    const data = await serviceEndpoints.exportKvkkData();
-    downloadJson(kvkkExportFileName(new Date()), data);
-    store().showToast('success', 'Kişisel verileriniz JSON olarak indirildi.');
-  } catch (error) {
-    store().showToast('error', failureText(error, 'Veriler indirilemedi.'));
-  }
-}
+    async exportPersonalData(): Promise<void> {
+      try {
+        const data = await api.exportKvkkData();
+        download(kvkkExportFileName(new Date()), data);
+        state().showToast('success', 'Kişisel verileriniz JSON olarak indirildi.');
+      } catch (error) {
+        state().showToast('error', failureText(error, 'Veriler indirilemedi.'));
+      }
+    },
 
-/** Both texts go as typed: the service judges the password and the phrase. */
-export async function deleteAccount(password: string, phrase: string): Promise<void> {
-  try {
-    await serviceEndpoints.deleteAccount(password, phrase);
-  } catch (error) {
-    store().showToast('error', failureText(error, 'Hesap silinemedi.'));
-    return;
-  }
-  await endDeletedAccountSession();
-  store().showToast('info', 'Hesabınız kalıcı olarak silindi.');
+    /** Both texts go as typed: the service judges the password and the phrase. */
+    async deleteAccount(password: string, phrase: string): Promise<void> {
+      try {
+        await api.deleteAccount(password, phrase);
+      } catch (error) {
+        state().showToast('error', failureText(error, 'Hesap silinemedi.'));
+        return;
+      }
+      await session.endDeletedAccountSession();
+      state().showToast('info', 'Hesabınız kalıcı olarak silindi.');
+    },
+  };
 }

@@ -1,16 +1,16 @@
 import { useState } from 'preact/hooks';
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import Sparkles from 'lucide-react/icons/sparkles';
-import { useClientStore } from '../../../store';
 import { Button } from '../../../ui';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { cosmeticCategoryLabel, type OwnedCosmetic } from './profileForm';
-import { toggleCosmetic } from './profileActions';
 
 const AMBER_BUTTON = 'bg-amber-700 text-white hover:bg-amber-800';
 
 /** The market items the user owns, each put on or taken off with one click. */
 export function OwnedCosmeticsBox({ items, onItems }: { items: OwnedCosmetic[]; onItems: (items: OwnedCosmetic[]) => void }) {
-  const setModal = useClientStore((s) => s.setModal);
+  const { toggleCosmetic } = useSettingsActions();
+  const setModal = useSettingsStore((s) => s.setModal);
   const [busyId, setBusyId] = useState<string | null>(null);
 
   const toggle = async (item: OwnedCosmetic) => {

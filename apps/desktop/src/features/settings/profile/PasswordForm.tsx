@@ -1,10 +1,11 @@
 import { useState } from 'preact/hooks';
 import Lock from 'lucide-react/icons/lock';
 import { Button, TextInput } from '../../../ui';
+import { useSettingsActions } from '../settingsContext';
 import { MIN_PASSWORD_LENGTH } from './profileForm';
-import { changePassword } from './profileActions';
 
 export function PasswordForm() {
+  const { changePassword } = useSettingsActions();
   const [current, setCurrent] = useState('');
   const [next, setNext] = useState('');
   const [repeat, setRepeat] = useState('');

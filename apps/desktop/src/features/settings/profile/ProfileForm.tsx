@@ -1,11 +1,11 @@
 import { useState } from 'preact/hooks';
-import { useClientStore } from '../../../store';
 import { Button, Field, INPUT_CLASS, TextInput } from '../../../ui';
-import { saveProfile } from './profileActions';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 
 /** Name, phone and bio; filled once when the dialog opens. */
 export function ProfileForm() {
-  const user = useClientStore((s) => s.user);
+  const { saveProfile } = useSettingsActions();
+  const user = useSettingsStore((s) => s.user);
   const [displayName, setDisplayName] = useState(() => user?.display_name ?? '');
   const [bio, setBio] = useState(() => user?.bio ?? '');
   const [phone, setPhone] = useState('');

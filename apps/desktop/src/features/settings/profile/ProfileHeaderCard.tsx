@@ -4,18 +4,18 @@ import Camera from 'lucide-react/icons/camera';
 import ImagePlus from 'lucide-react/icons/image-plus';
 import Upload from 'lucide-react/icons/upload';
 import { Avatar } from '../../attachments';
-import { useClientStore } from '../../../store';
 import { Button } from '../../../ui';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { ImagePicker } from './ImagePicker';
-import { uploadProfileImage } from './profileActions';
 import { useBannerUrl } from './useBannerUrl';
 
 const BANNER_GRADIENT = 'linear-gradient(125deg, var(--t-accent) 0%, var(--t-accent-2) 100%)';
 
 /** Banner, avatar and name line, with the buttons that upload a new banner or avatar. */
 export function ProfileHeaderCard() {
-  const user = useClientStore((s) => s.user);
-  const cosmetics = useClientStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
+  const { uploadProfileImage } = useSettingsActions();
+  const user = useSettingsStore((s) => s.user);
+  const cosmetics = useSettingsStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
   const bannerUrl = useBannerUrl(user?.banner_url);
   const [uploading, setUploading] = useState<{ avatar: boolean; banner: boolean }>({ avatar: false, banner: false });
   const avatarPicker = useRef<HTMLInputElement>(null);

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { fetchMediaBlobUrl } from '../../../api/client';
+import { useSettingsActions } from '../settingsContext';
 
 const SERVICE_MEDIA_PREFIX = '/api/v1/media/';
 
@@ -9,6 +9,7 @@ const SERVICE_MEDIA_PREFIX = '/api/v1/media/';
  * An answer for a banner that has since changed is dropped.
  */
 export function useBannerUrl(bannerUrl: string | null | undefined): string | null {
+  const { fetchMediaBlobUrl } = useSettingsActions();
   const [shown, setShown] = useState<string | null>(null);
   useEffect(() => {
     if (!bannerUrl) {
@@ -30,6 +31,6 @@ export function useBannerUrl(bannerUrl: string | null | undefined): string | nul
     return () => {
       current = false;
     };
-  }, [bannerUrl]);
+  }, [bannerUrl, fetchMediaBlobUrl]);
   return shown;
 }

@@ -1,0 +1,32 @@
+// The settings actions wired to the page's single instances.
+
+import { fetchMediaBlobUrl, getApiBase, readSavedAccounts, removeSavedAccount, setApiBase } from '../../api/client';
+import { serviceEndpoints } from '../../api/endpoints';
+import { downloadJson } from '../../lib/downloadJson';
+import { NativeBridge } from '../../native/NativeBridge';
+import { clientStore } from '../../store';
+import { endDeletedAccountSession, signOutOfPage, switchToSavedAccount } from '../session';
+import { probeServiceHealth } from './audio/serviceAddress';
+import { settingsMedia } from './audio/settingsMedia';
+import { createSettingsActions } from './settingsActions';
+
+function pageStorage(): Storage | null {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export const settingsActions = createSettingsActions({
+  api: serviceEndpoints,
+  store: clientStore,
+  host: NativeBridge,
+  media: settingsMedia,
+  savedAccounts: { read: readSavedAccounts, remove: removeSavedAccount },
+  session: { signOutOfPage, switchToSavedAccount, endDeletedAccountSession },
+  storage: pageStorage,
+  download: (fileName, value) => downloadJson(fileName, value),
+  serviceAddress: { current: getApiBase, save: setApiBase, probe: (base) => probeServiceHealth(base) },
+  fetchMediaBlobUrl,
+});
