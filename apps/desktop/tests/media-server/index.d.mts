@@ -81,4 +81,5 @@ export function isSending(section: MediaSection): boolean;
 export function bundleAsOffered(answer: string, offer: string): string;
 export function inactiveSectionsKept(offer: string): string;
 export function dtxAnswered(answer: string, mids: Set<string>): string;
+export function codecsPreferred(answer: string, codecs: Map<string, string>): string;
 export function writeWav(path: string, seconds: number, sample: (t: number) => number, rate?: number): void;

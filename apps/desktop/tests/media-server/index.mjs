@@ -7,7 +7,7 @@ import { verifyRoomToken } from './roomToken.mjs';
 export { signRoomToken, verifyRoomToken } from './roomToken.mjs';
 export { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
 export { writeWav } from './wav.mjs';
-export { bundleAsOffered, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
+export { bundleAsOffered, codecsPreferred, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 
 /** Browsers probe these from the app's own origin, so every answer carries CORS headers. */
 const CORS = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'GET, POST, OPTIONS' };
