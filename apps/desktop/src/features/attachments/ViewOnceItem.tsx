@@ -1,23 +1,9 @@
 import Eye from 'lucide-react/icons/eye';
 import Flame from 'lucide-react/icons/flame';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { fetchMediaOnce } from '../../api/client';
-import { serviceEndpoints } from '../../api/endpoints';
 import type { AttachmentRecord } from '../../api/records';
 import { Dialog, LAYERS } from '../../ui';
-
-export interface ViewOnceDeps {
-  /** A blob address of its own, outside the shared cache: the viewer revokes it on close. */
-  fetchOnce(address: string): Promise<string>;
-  consume(mediaId: string): Promise<unknown>;
-  revoke(url: string): void;
-}
-
-const pageDeps: ViewOnceDeps = {
-  fetchOnce: fetchMediaOnce,
-  consume: (id) => serviceEndpoints.consumeViewOnceMedia(id),
-  revoke: (url) => URL.revokeObjectURL(url),
-};
+import { pageViewOnceDeps, type ViewOnceDeps } from './viewOnceMedia';
 
 type Stage = { stage: 'closed' } | { stage: 'open'; url: string } | { stage: 'consumed' };
 
@@ -27,7 +13,7 @@ type Stage = { stage: 'closed' } | { stage: 'open'; url: string } | { stage: 'co
  * later opening fetches again (and the service answers that it is spent) instead of showing a
  * revoked address.
  */
-export function ViewOnceItem({ attachment, deps = pageDeps }: { attachment: AttachmentRecord; deps?: ViewOnceDeps }) {
+export function ViewOnceItem({ attachment, deps = pageViewOnceDeps }: { attachment: AttachmentRecord; deps?: ViewOnceDeps }) {
   const [view, setView] = useState<Stage>({ stage: 'closed' });
   const opening = useRef(false);
   const isVideo = (attachment.detected_mime ?? '').startsWith('video/');
