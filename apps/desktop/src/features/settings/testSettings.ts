@@ -43,6 +43,7 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     endDeletedAccountSession: vi.fn(async () => undefined),
   } satisfies SettingsDeps['session'];
   const savedAddresses: string[] = [];
+  const download = vi.fn();
   const deps: SettingsDeps = {
     api,
     store: made.store,
@@ -51,7 +52,7 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     savedAccounts: { read: () => readSavedAccounts(made.storage), remove: (userId) => removeSavedAccount(made.storage, userId) },
     session,
     storage: () => made.storage,
-    download: vi.fn(),
+    download,
     serviceAddress: {
       current: () => savedAddresses[savedAddresses.length - 1] ?? 'http://127.0.0.1:8080',
       save: (base) => void savedAddresses.push(base),
@@ -59,5 +60,5 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     },
     fetchMediaBlobUrl: async (address) => address,
   };
-  return { actions: createSettingsActions(deps), api, ...made, host, media, session, savedAddresses };
+  return { actions: createSettingsActions(deps), api, ...made, host, media, session, savedAddresses, download };
 }
