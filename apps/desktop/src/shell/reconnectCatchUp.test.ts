@@ -2,11 +2,20 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { MessageRecord, ServerDetail } from '../api/records';
 import { GatewayClient, RECONNECT_DELAY_MS, type GatewaySocket } from '../gateway/GatewayClient';
 import { deferred, fakeEndpoints, makeStore, me, message } from '../testing';
-import { createReconnectCatchUp, missedMessages } from './reconnectCatchUp';
+import { createReconnectCatchUp, mergedList, missedMessages } from './reconnectCatchUp';
 
 const at = (id: string, minute: number, extra: Partial<MessageRecord> = {}) =>
   message(id, { created_at: `2025-01-01T10:${String(minute).padStart(2, '0')}:00Z`, ...extra });
 const ids = (list: readonly MessageRecord[]) => list.map((m) => m.id);
+
+describe('mergedList', () => {
+  it.each([
+    ['nothing arrived meanwhile', [at('m1', 1), at('m2', 2)], [at('m3', 3), at('m4', 4)], ['m1', 'm2', 'm3', 'm4']],
+    ['a live message arrived after the gap', [at('m1', 1), at('m2', 2), at('m9', 9)], [at('m3', 3), at('m4', 4)], ['m1', 'm2', 'm3', 'm4', 'm9']],
+  ])('%s', (_name, held, missed, expected) => {
+    expect(ids(mergedList(held, missed, held[1]))).toEqual(expected);
+  });
+});
 
 describe('missedMessages', () => {
   const held = [at('m1', 1), at('m2', 2)];
@@ -85,6 +94,18 @@ describe('catching up after a reconnect', () => {
     await running;
     expect(ids(t.state().messagesByConv.c1)).toEqual(['m1']);
     expect(t.log).toEqual(expectedLog);
+  });
+
+  it('keeps the gap\'s messages before a live one that arrived while the page was on its way', async () => {
+    const answer = deferred<MessageRecord[]>();
+    const t = setup({ page: () => answer.promise });
+    t.state().setActiveConversation('c1', 'Ayşe');
+    t.state().setMessages('c1', [at('m1', 1)]);
+    const running = t.catchUp();
+    t.state().appendMessage('c1', at('m4', 4));
+    answer.resolve([at('m1', 1), at('m2', 2), at('m3', 3), at('m4', 4)]);
+    await running;
+    expect(ids(t.state().messagesByConv.c1)).toEqual(['m1', 'm2', 'm3', 'm4']);
   });
 
   it('takes the open server\'s detail again, unless the user has left that server', async () => {

@@ -20,17 +20,20 @@ export interface CatchUpDeps {
 }
 
 /**
- * The messages of a fresh page that came after the newest held one, oldest first, none held twice.
- * When the page no longer reaches back to the newest held message (more arrived than a page holds),
- * every message of the page newer than it counts.
+ * The messages of a fresh page that came after the anchor (the newest message held when the catch-up
+ * started), oldest first, none held twice. When the page no longer reaches back to the anchor (more
+ * arrived than a page holds), every message of the page newer than it counts.
  */
-export function missedMessages(held: readonly MessageRecord[], page: readonly MessageRecord[]): MessageRecord[] {
+export function missedMessages(
+  held: readonly MessageRecord[],
+  page: readonly MessageRecord[],
+  anchor: MessageRecord | undefined = held.at(-1),
+): MessageRecord[] {
   const heldIds = new Set(held.map((m) => m.id));
-  const newest = held.at(-1);
   let candidates: readonly MessageRecord[] = page;
-  if (newest) {
-    const anchor = page.findIndex((m) => m.id === newest.id);
-    candidates = anchor >= 0 ? page.slice(anchor + 1) : page.filter((m) => m.created_at > newest.created_at);
+  if (anchor) {
+    const at = page.findIndex((m) => m.id === anchor.id);
+    candidates = at >= 0 ? page.slice(at + 1) : page.filter((m) => m.created_at > anchor.created_at);
   }
   const seen = new Set<RecordId>();
   return candidates.filter((m) => {
@@ -38,6 +41,18 @@ export function missedMessages(held: readonly MessageRecord[], page: readonly Me
     seen.add(m.id);
     return true;
   });
+}
+
+/**
+ * The held list with the missed messages in their places: after the anchor, among the messages that
+ * arrived live since the catch-up started, in the order they were sent.
+ */
+export function mergedList(held: readonly MessageRecord[], missed: readonly MessageRecord[], anchor: MessageRecord | undefined): MessageRecord[] {
+  const split = anchor ? held.findIndex((m) => m.id === anchor.id) + 1 : 0;
+  const tail = [...held.slice(split), ...missed];
+  // A stable sort: messages sent in the same instant keep the order they came in.
+  tail.sort((a, b) => (a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : 0));
+  return [...held.slice(0, split), ...tail];
 }
 
 export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
@@ -54,6 +69,7 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
     const serverId = start.activeServerId;
 
     const conversation = async (id: RecordId) => {
+      const anchor = deps.heldMessages(id).at(-1);
       let page: MessageRecord[];
       try {
         page = await deps.api.listMessages(id);
@@ -61,8 +77,9 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
         return;
       }
       if (!here() || deps.state().activeConversationId !== id) return;
-      const missed = missedMessages(deps.heldMessages(id), page);
-      for (const message of missed) deps.state().appendMessage(id, message);
+      const held = deps.heldMessages(id);
+      const missed = missedMessages(held, page, anchor);
+      if (missed.length > 0) deps.state().setMessages(id, mergedList(held, missed, anchor));
       const ownId = deps.state().user?.id;
       if (missed.some((m) => m.sender_id !== ownId) && !deps.isAway()) {
         // Read before the lists are asked for, so the open conversation's count comes back as 0.
