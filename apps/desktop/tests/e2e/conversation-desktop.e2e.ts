@@ -8,7 +8,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { rampPng, uploadAs } from './conversationSupport';
-import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
+import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
@@ -57,15 +57,8 @@ describe.skipIf(!bin)('conversations in the desktop app', () => {
 
     app = await startDesktop();
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
     const tokens = service.control.issueTokens('demo');
-    await pointAtService(page, service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-    })()`);
-    await page.reload();
-    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
 
     const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
     await page.waitFor(`document.querySelector('${row}')`, SCREEN_TIMEOUT_MS);

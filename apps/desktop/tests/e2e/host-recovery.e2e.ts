@@ -5,7 +5,7 @@
 import { readFile, readdir } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+import { desktopBinary, screenShown, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -55,12 +55,7 @@ describe.skipIf(!bin)('desktop host recovery', () => {
   it('loads the signed-in interface again after its render process was killed', async () => {
     app = await startDesktop();
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
-    await pointAtService(page, service.url);
-    await page.reload();
-    await page.waitFor(screenShown('auth'), TIMEOUT_MS);
-    await typeSignIn(page, 'demo', DEMO_PASSWORD);
-    await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
+    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
     await page.evaluate('window.__beforeCrash = true');
 
     const killed = await rendererPids(app.pid);

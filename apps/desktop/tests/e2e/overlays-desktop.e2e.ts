@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { rampPng, uploadAs } from './conversationSupport';
-import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -36,15 +36,8 @@ const closedAndAlive = `!document.querySelector('${DIALOG}') && !!document.query
 async function signIn(): Promise<DevToolsPage> {
   app = await startDesktop();
   const page = app.devtools;
-  await page.failRequests('http://127.0.0.1:8080/*');
   const tokens = service.control.issueTokens('demo');
-  await pointAtService(page, service.url);
-  await page.evaluate(`(() => {
-    localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
-    localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-  })()`);
-  await page.reload();
-  await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
+  await restoreSession(page, service.url, tokens, TIMEOUT_MS);
   return page;
 }
 

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
@@ -58,17 +58,10 @@ describe.skipIf(!bin)('settings in the desktop app', () => {
   it('writes and removes the autostart entry, hands push-to-talk to the host and makes device keys', async () => {
     app = await startDesktop();
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
     const entry = join(app.home, '.config', 'autostart', 'tomiza.desktop');
 
     const tokens = service.control.issueTokens('demo');
-    await pointAtService(page, service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-    })()`);
-    await page.reload();
-    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
 
     // The first run turned autostart on; the switch shows what the host answers.
     await waitForFile(entry, true);

@@ -5,7 +5,7 @@ import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+import { desktopBinary, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -28,12 +28,7 @@ describe.skipIf(!bin)('signed-in shell in the desktop app', () => {
   it('signs in to a laid-out window and shows a message pushed through the gateway', async () => {
     app = await startDesktop();
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
-    await pointAtService(page, service.url);
-    await page.reload();
-    await page.waitFor(screenShown('auth'), TIMEOUT_MS);
-    await typeSignIn(page, 'demo', DEMO_PASSWORD);
-    await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
+    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
     await page.waitFor(`document.querySelectorAll('[data-part="rail-server"]').length === 2`, TIMEOUT_MS);
 
     // The columns stand where the layout puts them: rail, sidebar, conversation column.

@@ -224,6 +224,39 @@ export async function typeSignIn(page: DevToolsPage, identifier: string, passwor
   await page.press('Enter');
 }
 
+/** The host's first load may already meet a service on the machine's default address; journeys refuse it. */
+const DEFAULT_SERVICE_REQUESTS = 'http://127.0.0.1:8080/*';
+
+/** A freshly started app, pointed at the fake service and signed in through the form as a user would. */
+export async function signInByTyping(page: DevToolsPage, serviceUrl: string, identifier: string, password: string, timeoutMs = 30_000): Promise<void> {
+  await page.failRequests(DEFAULT_SERVICE_REQUESTS);
+  await pointAtService(page, serviceUrl);
+  await page.reload();
+  await page.waitFor(screenShown('auth'), timeoutMs);
+  await typeSignIn(page, identifier, password);
+  await page.waitFor(screenShown('signed-in'), timeoutMs);
+}
+
+/**
+ * A freshly started app, pointed at the fake service with a session of its own already stored, as
+ * after an earlier sign-in: the reload restores it.
+ */
+export async function restoreSession(
+  page: DevToolsPage,
+  serviceUrl: string,
+  tokens: { access_token: string; refresh_token: string },
+  timeoutMs = 30_000,
+): Promise<void> {
+  await page.failRequests(DEFAULT_SERVICE_REQUESTS);
+  await pointAtService(page, serviceUrl);
+  await page.evaluate(`(() => {
+    localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
+    localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
+  })()`);
+  await page.reload();
+  await page.waitFor(screenShown('signed-in'), timeoutMs);
+}
+
 /** Starts an X server on a free display; answers the display and its stop. */
 export async function startDisplay(): Promise<{ display: string; stop(): Promise<void> }> {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
