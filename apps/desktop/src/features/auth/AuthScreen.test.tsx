@@ -2,25 +2,21 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
+import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import { createAuthActions, type AuthActions } from './authActions';
+import { AuthScreen } from './AuthScreen';
+import { setSignInHint } from './signInHint';
+import { USERNAME_CHECK_DELAY_MS } from './useAuthEffects';
 
-const services = vi.hoisted(() => ({
-  checkUsername: vi.fn(),
-  login: vi.fn(),
-  register: vi.fn(),
-  verifyEmail: vi.fn(),
-  resendVerification: vi.fn(),
-  forgotPassword: vi.fn(),
-  resetPassword: vi.fn(),
-  submitUserBanAppeal: vi.fn(),
-  kvkkDocuments: vi.fn(),
-  enterSession: vi.fn(),
-  showToast: vi.fn(),
-}));
-vi.mock('./authServices', () => ({ authServices: services }));
-
-const { AuthScreen } = await import('./AuthScreen');
-const { setSignInHint } = await import('./signInHint');
-const { USERNAME_CHECK_DELAY_MS } = await import('./useAuthEffects');
+let api: FakeEndpoints;
+let services: AuthActions;
+let store: ReturnType<typeof makeStore>;
+let toasts: ReturnType<typeof recordToasts>;
+const storeTokens = vi.fn();
+const saveAccount = vi.fn();
+/** The mock behind one request of the fake service. */
+const request = <K extends keyof FakeEndpoints>(name: K) => vi.mocked(api[name] as (...args: unknown[]) => Promise<unknown>);
+const screen = () => <AuthScreen services={services} />;
 
 let host: HTMLElement;
 
@@ -49,11 +45,15 @@ const alertText = () => host.querySelector('[role="alert"] p')?.textContent ?? n
 
 beforeEach(async () => {
   vi.useFakeTimers();
-  Object.values(services).forEach((fn) => fn.mockReset());
-  services.kvkkDocuments.mockResolvedValue({});
+  api = fakeEndpoints({ kvkkDocuments: async () => ({}) });
+  store = makeStore();
+  toasts = recordToasts(store.store);
+  storeTokens.mockReset();
+  saveAccount.mockReset();
+  services = createAuthActions({ api, store: store.store, storeTokens, saveAccount });
   host = document.createElement('div');
   document.body.append(host);
-  await act(() => render(<AuthScreen />, host));
+  await act(() => render(screen(), host));
   await flush();
 });
 afterEach(() => {
@@ -68,36 +68,38 @@ async function toRegister() {
 
 describe('sign-in', () => {
   it('sends the name as typed and the code trimmed, and shows the second-factor field after the prompt', async () => {
-    services.login.mockRejectedValueOnce(new ApiError(401, '2fa_required', '2FA_REQUIRED: Kodu gir'));
+    request('login').mockRejectedValueOnce(new ApiError(401, '2fa_required', '2FA_REQUIRED: Kodu gir'));
     await type(byPlaceholder('kuzey_gg veya kuzey@ornek.com'), ' ada ');
     await type(byPlaceholder('Şifreni gir'), 'pw');
     await submit(form());
-    expect(services.login).toHaveBeenLastCalledWith(' ada ', 'pw', undefined);
+    expect(request('login')).toHaveBeenLastCalledWith(' ada ', 'pw', undefined);
     expect(alertText()).toBe('Kodu gir');
-    services.login.mockResolvedValueOnce({ access_token: 'a', refresh_token: 'r', user: { id: 'u', username: 'ada', display_name: 'Ada' } });
+    request('login').mockResolvedValueOnce({ access_token: 'a', refresh_token: 'r', user: { id: 'u', username: 'ada', display_name: 'Ada' } });
     await type(byPlaceholder('6 haneli doğrulama kodunu girin'), ' 12345 ');
     await submit(form());
-    expect(services.login).toHaveBeenLastCalledWith(' ada ', 'pw', '12345');
-    expect(services.enterSession).toHaveBeenCalledWith(expect.objectContaining({ access_token: 'a' }), true);
-    expect(services.showToast).toHaveBeenCalledWith('success', 'Hoş geldin, Ada!');
+    expect(request('login')).toHaveBeenLastCalledWith(' ada ', 'pw', '12345');
+    expect(storeTokens).toHaveBeenCalledWith('a', 'r');
+    expect(saveAccount).toHaveBeenCalledWith({ userId: 'u', username: 'ada', displayName: 'Ada', accessToken: 'a', refreshToken: 'r' });
+    expect(store.state().user?.id).toBe('u');
+    expect(toasts).toContainEqual(['success', 'Hoş geldin, Ada!']);
   });
 
   it.each([
     ['another service error', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), 'Şifre hatalı.'],
     ['no answer', new TypeError('Failed to fetch'), 'Tomiza ağına şu an ulaşılamıyor. Lütfen birkaç saniye bekleyip tekrar deneyin.'],
   ])('%s shows its text and re-enables the button', async (_name, failure, text) => {
-    services.login.mockRejectedValueOnce(failure);
+    request('login').mockRejectedValueOnce(failure);
     await submit(form());
     expect(alertText()).toBe(text);
     expect(button('Giriş Yap').disabled).toBe(false);
   });
 
   it('a failed appeal raises the fixed toast and keeps the section', async () => {
-    services.login.mockRejectedValue(new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'));
+    request('login').mockRejectedValue(new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'));
     await submit(form());
-    services.submitUserBanAppeal.mockRejectedValueOnce(new TypeError('offline'));
+    request('submitUserBanAppeal').mockRejectedValueOnce(new TypeError('offline'));
     await click(button('Ban Açma Talebini İlet'));
-    expect(services.showToast).toHaveBeenCalledWith('error', 'Ban açma talebi gönderilemedi.');
+    expect(toasts).toContainEqual(['error', 'Ban açma talebi gönderilemedi.']);
     expect(button('Ban Açma Talebini İlet')).toBeDefined();
   });
 
@@ -105,11 +107,11 @@ describe('sign-in', () => {
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
     setSignInHint('demo');
     await act(() => render(null, host));
-    await act(() => render(<AuthScreen />, host));
+    await act(() => render(screen(), host));
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('demo');
     expect(byPlaceholder('Şifreni gir').value).toBe('');
     await act(() => render(null, host));
-    await act(() => render(<AuthScreen />, host));
+    await act(() => render(screen(), host));
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
   });
 
@@ -125,35 +127,35 @@ describe('sign-in', () => {
 
 describe('registration', () => {
   it('checks the user name 400 ms after the last change, never for short or blank names', async () => {
-    services.checkUsername.mockResolvedValue({ available: false, reason: '' });
+    request('checkUsername').mockResolvedValue({ available: false, reason: '' });
     await toRegister();
     const field = byPlaceholder('deniz_tr');
     await type(field, 'ab');
     await type(field, '     ');
     await advance(2 * USERNAME_CHECK_DELAY_MS);
-    expect(services.checkUsername).not.toHaveBeenCalled();
+    expect(request('checkUsername')).not.toHaveBeenCalled();
     await type(field, ' abc');
     await advance(USERNAME_CHECK_DELAY_MS - 100);
     await type(field, ' abcd ');
     await advance(USERNAME_CHECK_DELAY_MS - 1);
-    expect(services.checkUsername).not.toHaveBeenCalled();
+    expect(request('checkUsername')).not.toHaveBeenCalled();
     await advance(1);
-    expect(services.checkUsername.mock.calls).toEqual([['abcd']]);
+    expect(request('checkUsername').mock.calls).toEqual([['abcd']]);
     expect(host.querySelector('[data-part="availability"]')?.textContent).toBe('Kullanımda');
     await type(field, 'ab');
     expect(host.querySelector('[data-part="availability"]')).toBeNull();
   });
 
   it('sends no phone for blanks, the flags as they stand, and starts the resend countdown', async () => {
-    services.register.mockResolvedValue({ email: 'e@x.tr', message: 'Kod gönderildi.' });
-    services.resendVerification.mockResolvedValue({ message: 'Yeni kod.' });
+    request('register').mockResolvedValue({ email: 'e@x.tr', message: 'Kod gönderildi.' });
+    request('resendVerification').mockResolvedValue({ message: 'Yeni kod.' });
     await toRegister();
     await type(byPlaceholder('Örn: Deniz Yılmaz'), ' Ece ');
     await type(byPlaceholder('+905XXXXXXXXX (zorunlu değil)'), '   ');
     const age = [...host.querySelectorAll('label')].find((l) => l.textContent?.startsWith('15 yaşından'))!.querySelector('input')!;
     await click(age);
     await submit(form());
-    expect(services.register).toHaveBeenCalledWith(
+    expect(request('register')).toHaveBeenCalledWith(
       expect.objectContaining({ full_name: 'Ece', phone: undefined, kvkk_privacy_notice_accepted: false, terms_accepted: false }),
     );
     expect(host.querySelector('[data-part="verify-notice"]')?.textContent).toBe('Kod gönderildi.');
@@ -163,28 +165,28 @@ describe('registration', () => {
     expect(button('Tekrar gönder (1s)')).toBeDefined();
     await advance(1_000);
     await click(button('Kodu Tekrar Gönder'));
-    expect(services.resendVerification).toHaveBeenCalledWith('e@x.tr');
+    expect(request('resendVerification')).toHaveBeenCalledWith('e@x.tr');
     expect(button('Tekrar gönder (60s)')).toBeDefined();
   });
 });
 
 describe('password reset', () => {
   it('moves to step two on a sent code and back to sign-in on success', async () => {
-    services.forgotPassword.mockResolvedValue({ message: 'Kod yollandı.' });
-    services.resetPassword.mockResolvedValue({ message: 'Şifren güncellendi.' });
+    request('forgotPassword').mockResolvedValue({ message: 'Kod yollandı.' });
+    request('resetPassword').mockResolvedValue({ message: 'Şifren güncellendi.' });
     await click(button('Şifremi Unuttum'));
     await type(byPlaceholder('deniz@ornek.com'), ' a@b.tr ');
     await submit(form());
-    expect(services.showToast).toHaveBeenCalledWith('info', 'Kod yollandı.');
+    expect(toasts).toContainEqual(['info', 'Kod yollandı.']);
     await type(byPlaceholder('E-postaya gelen 6 haneli kod'), ' 12ab ');
     await type(byPlaceholder('Yeni güçlü şifren (en az 8 karakter)'), ' yeni ');
     await submit(form());
-    expect(services.resetPassword).toHaveBeenCalledWith('a@b.tr', '12ab', ' yeni ');
+    expect(request('resetPassword')).toHaveBeenCalledWith('a@b.tr', '12ab', ' yeni ');
     expect(host.querySelector('h1')?.textContent).toBe('Hoş Geldin');
   });
 
   it('always starts at step one when opened again, also after leaving step two by a tab', async () => {
-    services.forgotPassword.mockResolvedValue({ message: 'Kod yollandı.' });
+    request('forgotPassword').mockResolvedValue({ message: 'Kod yollandı.' });
     await click(button('Şifremi Unuttum'));
     await submit(form());
     expect(byPlaceholder('E-postaya gelen 6 haneli kod')).not.toBeNull();
@@ -195,7 +197,7 @@ describe('password reset', () => {
   });
 
   it('keeps the error when going back to sign-in from the reset form', async () => {
-    services.forgotPassword.mockRejectedValue(new TypeError('offline'));
+    request('forgotPassword').mockRejectedValue(new TypeError('offline'));
     await click(button('Şifremi Unuttum'));
     await submit(form());
     expect(alertText()).toBe('İşlem başarısız.');
@@ -207,8 +209,8 @@ describe('password reset', () => {
 describe('KVKK texts', () => {
   it('fall back field by field to the built-in texts', async () => {
     act(() => render(null, host));
-    services.kvkkDocuments.mockResolvedValue({ data_controller: 'Örnek A.Ş.' });
-    await act(() => render(<AuthScreen />, host));
+    request('kvkkDocuments').mockResolvedValue({ data_controller: 'Örnek A.Ş.' });
+    await act(() => render(screen(), host));
     await flush();
     await toRegister();
     await click(button('Aydınlatma Metni'));

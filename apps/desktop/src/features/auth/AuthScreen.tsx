@@ -8,6 +8,8 @@ import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from
 import { LoginForm } from './LoginForm';
 import { RegisterForm } from './RegisterForm';
 import { ResetForm } from './ResetForm';
+import type { AuthActions } from './authActions';
+import { authActions } from './pageAuth';
 import { useAuthActions } from './useAuthActions';
 import { useCooldownTick, useKvkkTexts, useUsernameCheck } from './useAuthEffects';
 import { VerifyForm } from './VerifyForm';
@@ -19,17 +21,17 @@ const HEADINGS: Record<AuthMode, [title: string, subtitle: string]> = {
   reset: ['E-postanı Doğrula', '6 haneli doğrulama kodunu girerek hesabını aç'],
 };
 
-export function AuthScreen() {
+export function AuthScreen({ services = authActions }: { services?: AuthActions }) {
   const [state, patch] = useAuthState();
-  const actions = useAuthActions(state, patch);
-  const kvkk = useKvkkTexts();
-  useUsernameCheck(state.mode, state.username, patch);
+  const actions = useAuthActions(state, patch, services);
+  const kvkk = useKvkkTexts(services);
+  useUsernameCheck(state.mode, state.username, patch, services);
   useCooldownTick(state.resendCooldown, patch);
 
   return (
     // The columns grow with their content and centre by auto margins, so a card taller than the
-    // window scrolls from its top instead of being cut off above it.
-    <div class="t-aurora flex h-full w-full items-start overflow-y-auto" data-screen="auth">
+    // window scrolls from its top instead of being cut off above it. The backdrop is the shell's.
+    <div class="relative flex h-full w-full items-start overflow-y-auto" data-screen="auth">
       <BrandPanel />
       <main class="flex min-h-full w-full shrink-0 flex-col px-5 py-10 lg:w-[490px]">
         <div class="t-card t-animate-enter my-auto w-full max-w-[430px] self-center rounded-3xl p-7">

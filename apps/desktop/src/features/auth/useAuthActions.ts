@@ -2,7 +2,8 @@
 // a session or a toast.
 
 import { useEffect, useRef } from 'preact/hooks';
-import { authServices } from './authServices';
+import type { AuthActions } from './authActions';
+import { authActions } from './pageAuth';
 import { RESEND_COOLDOWN_SECONDS, type AuthState, type PatchAuthState } from './authState';
 import { failureText } from '../../api/apiError';
 import { classifySignInFailure, verificationEmailFromIdentifier } from './signInFailure';
@@ -10,7 +11,7 @@ import { classifySignInFailure, verificationEmailFromIdentifier } from './signIn
 const UNVERIFIED_NOTICE = 'Hesabın henüz doğrulanmamış. E-postana gelen 6 haneli doğrulama kodunu aşağıya gir.';
 const AGE_REQUIRED = 'Kayıt için yaş sınırı ve çocuk güvenliği kurallarını onaylamalısınız.';
 
-export function useAuthActions(state: AuthState, patch: PatchAuthState) {
+export function useAuthActions(state: AuthState, patch: PatchAuthState, services: AuthActions = authActions) {
   // A successful sign-in unmounts the screen before the request's last step runs.
   const mounted = useRef(true);
   useEffect(
@@ -27,9 +28,9 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
     patch({ error: null, busy: true });
     const code = state.twoFactorCode.trim();
     try {
-      const answer = await authServices.login(state.identifier, state.password, code === '' ? undefined : code);
-      authServices.enterSession(answer, true);
-      authServices.showToast('success', `Hoş geldin, ${answer.user.display_name}!`);
+      const answer = await services.login(state.identifier, state.password, code === '' ? undefined : code);
+      services.enterSession(answer, true);
+      services.showToast('success', `Hoş geldin, ${answer.user.display_name}!`);
     } catch (error) {
       const failure = classifySignInFailure(error);
       if (failure.kind === 'two-factor') patchIfShown({ twoFactorShown: true, error: failure.prompt });
@@ -44,11 +45,11 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
 
   const appeal = async () => {
     try {
-      const answer = await authServices.submitUserBanAppeal(state.identifier.trim(), state.password, state.appealText.trim());
+      const answer = await services.submitUserBanAppeal(state.identifier.trim(), state.password, state.appealText.trim());
       patchIfShown({ appealSent: true, appealText: '' });
-      authServices.showToast('success', answer.message);
+      services.showToast('success', answer.message);
     } catch (error) {
-      authServices.showToast('error', failureText(error, 'Ban açma talebi gönderilemedi.'));
+      services.showToast('error', failureText(error, 'Ban açma talebi gönderilemedi.'));
     }
   };
 
@@ -60,7 +61,7 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
     patch({ error: null, busy: true });
     try {
       const phone = state.phone.trim();
-      const answer = await authServices.register({
+      const answer = await services.register({
         full_name: state.fullName.trim(),
         username: state.username.trim(),
         email: state.email.trim(),
@@ -77,7 +78,7 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
         verifyCode: '',
         mode: 'verify',
       });
-      authServices.showToast('success', 'Doğrulama kodu oluşturuldu!');
+      services.showToast('success', 'Doğrulama kodu oluşturuldu!');
     } catch (error) {
       patchIfShown({ error: failureText(error, 'Sunucuya ulaşılamadı. Yerel Tomiza sunucusunu başlattığınızdan emin olun.') });
     } finally {
@@ -88,9 +89,9 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
   const verify = async () => {
     patch({ error: null, busy: true });
     try {
-      const answer = await authServices.verifyEmail(state.verifyEmail.trim(), state.verifyCode.trim());
-      authServices.enterSession(answer, false);
-      authServices.showToast('success', `E-postan doğrulandı! Hoş geldin ${answer.user.display_name}.`);
+      const answer = await services.verifyEmail(state.verifyEmail.trim(), state.verifyCode.trim());
+      services.enterSession(answer, false);
+      services.showToast('success', `E-postan doğrulandı! Hoş geldin ${answer.user.display_name}.`);
     } catch (error) {
       patchIfShown({ error: failureText(error, 'Doğrulama sırasında sunucuya ulaşılamadı.') });
     } finally {
@@ -103,9 +104,9 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
     if (email === '' || state.resendCooldown > 0) return;
     patch({ error: null });
     try {
-      const answer = await authServices.resendVerification(email);
+      const answer = await services.resendVerification(email);
       patchIfShown({ verifyNotice: answer.message, resendCooldown: RESEND_COOLDOWN_SECONDS });
-      authServices.showToast('info', 'Yeni doğrulama kodu gönderildi.');
+      services.showToast('info', 'Yeni doğrulama kodu gönderildi.');
     } catch (error) {
       patchIfShown({ error: failureText(error, 'Kod yeniden gönderilemedi.') });
     }
@@ -114,9 +115,9 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
   const requestReset = async () => {
     patch({ error: null });
     try {
-      const answer = await authServices.forgotPassword(state.resetEmail.trim());
+      const answer = await services.forgotPassword(state.resetEmail.trim());
       patchIfShown({ resetCodeSent: true });
-      authServices.showToast('info', answer.message);
+      services.showToast('info', answer.message);
     } catch (error) {
       patchIfShown({ error: failureText(error, 'İşlem başarısız.') });
     }
@@ -125,8 +126,8 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState) {
   const reset = async () => {
     patch({ error: null });
     try {
-      const answer = await authServices.resetPassword(state.resetEmail.trim(), state.resetCode.trim(), state.newPassword);
-      authServices.showToast('success', answer.message);
+      const answer = await services.resetPassword(state.resetEmail.trim(), state.resetCode.trim(), state.newPassword);
+      services.showToast('success', answer.message);
       patchIfShown({ resetCodeSent: false, mode: 'login' });
     } catch (error) {
       patchIfShown({ error: failureText(error, 'Kod geçersiz.') });

@@ -2,30 +2,31 @@
 // cooldown. Each timer and request is dropped with the screen or when its input changes.
 
 import { useEffect, useState } from 'preact/hooks';
-import { authServices } from './authServices';
+import type { AuthActions } from './authActions';
+import { authActions } from './pageAuth';
 import { DEFAULT_KVKK_TEXTS, readKvkkTexts, type AuthState, type KvkkTexts, type PatchAuthState } from './authState';
 
 export const USERNAME_CHECK_DELAY_MS = 400;
 const USERNAME_MIN_LENGTH = 3;
 
 /** Fetched once per shown screen; any failure keeps the built-in texts. */
-export function useKvkkTexts(): KvkkTexts {
+export function useKvkkTexts(actions: AuthActions = authActions): KvkkTexts {
   const [texts, setTexts] = useState(DEFAULT_KVKK_TEXTS);
   useEffect(() => {
     let shown = true;
-    authServices
+    actions
       .kvkkDocuments()
       .then((answer) => shown && setTexts(readKvkkTexts(answer)))
       .catch(() => undefined);
     return () => {
       shown = false;
     };
-  }, []);
+  }, [actions]);
   return texts;
 }
 
 /** Asks the service about the user name 400 ms after the last change, in registration only. */
-export function useUsernameCheck(mode: AuthState['mode'], username: string, patch: PatchAuthState): void {
+export function useUsernameCheck(mode: AuthState['mode'], username: string, patch: PatchAuthState, actions: AuthActions = authActions): void {
   useEffect(() => {
     if (mode !== 'register') return undefined;
     const name = username.trim();
@@ -36,7 +37,7 @@ export function useUsernameCheck(mode: AuthState['mode'], username: string, patc
     // An answer overtaken by a newer change is dropped: it would describe a name no longer typed.
     let current = true;
     const timer = setTimeout(() => {
-      authServices
+      actions
         .checkUsername(name)
         .then((answer) => current && patch({ availability: { available: answer.available === true, reason: answer.reason ?? '' } }))
         .catch(() => current && patch({ availability: null }));
@@ -45,7 +46,7 @@ export function useUsernameCheck(mode: AuthState['mode'], username: string, patc
       current = false;
       clearTimeout(timer);
     };
-  }, [mode, username, patch]);
+  }, [mode, username, patch, actions]);
 }
 
 /** Counts the resend cooldown down by one each second until 0. */
