@@ -1,15 +1,18 @@
 #!/usr/bin/env node
-/* global process, console, performance, document, requestAnimationFrame, MutationObserver, URL, setTimeout */
+/* global process, console, fetch */
 // Prints how long the signed-in app takes to open a 200-message conversation full of rich text,
-// code blocks and pictures in Chromium (click to the last row painted), and the application
-// script's Brotli size. A report, not a test: it fails only when it cannot measure.
+// code blocks and pictures (a real click to the end of the frame that shows its last row, and the
+// click's own main-thread work, each beside the floor of a click that changes nothing), in several
+// runs with ranges, and the application script's Brotli size. A report, not a test: it fails only
+// when it cannot measure.
 //
-//   npx vite build && node scripts/conversation-bench.mjs [openings] [--profile]
+//   npx vite build && node scripts/conversation-bench.mjs [openings] [--runs=3] [--engine=chromium,host] [--profile]
+//   (the host engine runs TOMIZA_DESKTOP_BIN, whose build embeds its own interface)
 
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { distDir, launchChromium, percentile, printProfile, serveDist } from './benchSupport.mjs';
+import { distDir, enginesFromArgs, loadLine, measureClick, NO_OP_TARGET, numberArg, openApp, printProfile, rangeLine, summary, waitForSelector } from './benchSupport.mjs';
 
 const MESSAGES = 200;
 const PROFILE = process.argv.includes('--profile');
@@ -24,81 +27,58 @@ function appScriptBrotli() {
   return { name: `assets/${name}`, raw: bytes.length, brotli };
 }
 
-/** In the page: clicks a conversation row and answers the time until its last row is painted. */
-function openAndTime([conversationId, expected]) {
-  return new Promise((resolve, reject) => {
-    const row = document.querySelector(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`);
-    if (!row) return reject(new Error(`no row for ${conversationId}`));
-    const rows = () => document.querySelectorAll(`[data-conversation-id="${conversationId}"] [data-part="message-list"] [data-message-id]`).length;
-    const start = performance.now();
-    const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
-    const observer = new MutationObserver(() => {
-      if (rows() >= expected) {
-        observer.disconnect();
-        done();
-      }
-    });
-    observer.observe(document.body, { subtree: true, childList: true });
-    row.click();
-    setTimeout(() => {
-      observer.disconnect();
-      reject(new Error(`only ${rows()} of ${expected} rows after 10 s`));
-    }, 10_000);
-  });
-}
+const rowOf = (id) => `[data-part="conversation-list"] [data-conversation-id="${id}"]`;
 
-
-async function timing(openings) {
+async function oneRun(engine, openings) {
   const { startFakeService } = await import('../tests/fake-service/index.mjs');
   const service = await startFakeService();
   const [rich] = service.control.seed({ richConversations: [{ members: ['demo', 'ayse'], count: MESSAGES }] }).conversations;
   const [small] = service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
   const tokens = service.control.issueTokens('demo');
-  const server = await serveDist();
-  const appUrl = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launchChromium();
-  const samples = [];
+  const page = await (await fetch(`${service.url}/api/v1/conversations/${rich}/messages`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json();
+  const lastRow = `[data-part="conversation"][data-conversation-id="${rich}"] [data-message-id="${page.at(-1).id}"]`;
+  const smallShown = `[data-part="conversation"][data-conversation-id="${small}"]`;
+  let app;
+  const opened = [];
+  const floor = [];
   try {
-    const context = await browser.newContext({
-      viewport: { width: 1280, height: 800 },
-      storageState: {
-        cookies: [],
-        origins: [{ origin: new URL(appUrl).origin, localStorage: [
-          { name: 'tomiza_api_base_url', value: service.url },
-          { name: 'tomiza_pages_manifest_url', value: service.url },
-          { name: 'tomiza_access_token', value: tokens.access_token },
-          { name: 'tomiza_refresh_token', value: tokens.refresh_token },
-        ] }],
-      },
-    });
-    await context.route('http://127.0.0.1:8080/**', (route) => route.abort());
-    // Outside thumbnails would only measure this machine's network.
-    await context.route(/^https:\/\//, (route) => route.abort());
-    const page = await context.newPage();
-    await page.goto(appUrl);
-    await page.waitForSelector(`[data-part="conversation-list"] [data-conversation-id="${rich}"]`, { timeout: 30_000 });
-    const cdp = PROFILE ? await context.newCDPSession(page) : null;
-    if (cdp) await cdp.send('Profiler.enable');
+    app = await openApp(engine, service.url, tokens);
+    await app.evaluate(waitForSelector, rowOf(rich));
+    if (PROFILE) await app.cdp('Profiler.enable');
     // The first opening warms the page's code; every measured one follows a switch away.
     for (let i = 0; i <= openings; i += 1) {
-      await page.evaluate(openAndTime, [small, 0]);
-      if (cdp && i === 1) await cdp.send('Profiler.start');
-      const ms = await page.evaluate(openAndTime, [rich, Math.min(MESSAGES, 60)]);
-      if (i > 0) samples.push(ms);
+      await measureClick(app, rowOf(small), smallShown);
+      if (PROFILE && i === 1) await app.cdp('Profiler.start');
+      const result = await measureClick(app, rowOf(rich), lastRow);
+      if (i > 0) opened.push(result);
+      if (i < 10) floor.push(await measureClick(app, NO_OP_TARGET, null));
     }
-    if (cdp) printProfile((await cdp.send('Profiler.stop')).profile, 'self time during the openings (and the switches away)');
-    await context.close();
+    if (PROFILE) printProfile((await app.cdp('Profiler.stop')).profile, 'self time during the openings (and the switches away)');
+    return {
+      engine: app.engine,
+      latency: summary(opened.map((r) => r.latency)),
+      work: summary(opened.map((r) => r.work)),
+      gap: summary(opened.map((r) => r.worstFrameGap)),
+      floorLatency: summary(floor.map((r) => r.latency)),
+      floorWork: summary(floor.map((r) => r.work)),
+    };
   } finally {
-    await browser.close();
-    server.close();
+    await app?.close();
     await service.close();
   }
-  const sorted = [...samples].sort((a, b) => a - b);
-  const median = (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
-  const p95 = percentile(sorted, 95);
-  console.log(`Chromium, opening a ${MESSAGES}-message conversation (rich text, code blocks, pictures; the newest page of 60 is loaded), ${openings} openings`);
-  console.log(`  click -> last row painted: median ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.p95Ms} ms: ${p95 <= GOALS.p95Ms ? 'within' : 'OVER'})`);
-  console.log(`  runs: ${samples.map((ms) => ms.toFixed(0)).join(', ')}`);
+}
+
+async function report(engine, openings, runs) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine, openings));
+  const worstP95 = Math.max(...results.map((r) => r.latency.p95));
+  console.log(`${results[0].engine}, opening a ${MESSAGES}-message conversation (rich text, code blocks, pictures; the newest page of 60 is loaded); ${runs} runs of ${openings} openings; ${await loadLine()}`);
+  console.log(`  click -> end of the frame showing the last row: ${rangeLine(results.map((r) => r.latency))} (goal p95 ≤ ${GOALS.p95Ms} ms: ${worstP95 <= GOALS.p95Ms ? 'within' : 'OVER'})`);
+  console.log(`    a click that changes nothing:                 ${rangeLine(results.map((r) => r.floorLatency))}`);
+  console.log(`  the click's own work (its task + the frame after): ${rangeLine(results.map((r) => r.work))}`);
+  console.log(`    a click that changes nothing:                 ${rangeLine(results.map((r) => r.floorWork))}`);
+  console.log(`  longest gap between frames in the 300 ms after the rows showed: ${rangeLine(results.map((r) => r.gap))}`);
+  for (const [i, r] of results.entries()) console.log(`  run ${i + 1}: ${r.latency.samples.map((ms) => ms.toFixed(0)).join(', ')}`);
 }
 
 try {
@@ -109,4 +89,5 @@ try {
 }
 const app = appScriptBrotli();
 console.log(`Application script ${app.name}: ${app.brotli.toLocaleString('en-US')} B Brotli (${app.raw.toLocaleString('en-US')} B raw); goal ≤ ${GOALS.appScriptBrotli.toLocaleString('en-US')} B: ${app.brotli <= GOALS.appScriptBrotli ? 'within' : 'OVER'}\n`);
-await timing(Number(process.argv.find((a) => /^\d+$/.test(a))) || 30);
+const argv = process.argv.slice(2);
+for (const engine of enginesFromArgs(argv)) await report(engine, Number(argv.find((a) => /^\d+$/.test(a))) || 30, numberArg(argv, 'runs', 3));

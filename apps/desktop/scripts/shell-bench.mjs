@@ -1,34 +1,21 @@
 #!/usr/bin/env node
-/* global process, console, performance, document, requestAnimationFrame, MessageChannel, PerformanceObserver, setTimeout, window, fetch */
-// Prints, in Chromium against the fake service's large account, how long the signed-in app takes to
-// switch between two conversations that hold 200 messages each (click to the other conversation's
-// rows painted; median and p95), and the longest main-thread task while 200 "message.created" per
-// second arrive for 5 s into the open conversation. A report, not a test: it fails only when it
-// cannot measure.
+/* global process, console, performance, MessageChannel, PerformanceObserver, setTimeout, window, fetch, document */
+// Prints, against the fake service's large account, what a switch between two conversations that
+// hold 200 messages each costs: the click's own work on the main thread (its task and the frame
+// after it) and the time from the click to the end of the frame that shows the other conversation's
+// last row, each beside the floor of a click that changes nothing; then the longest main-thread task
+// while 200 "message.created" per second arrive for 5 s into the open conversation. Each engine is
+// measured in several runs (a fresh service and app each); the ranges are over the runs. A report,
+// not a test: it fails only when it cannot measure.
 //
-//   npx vite build && node scripts/shell-bench.mjs [switches] [--profile]
+//   npx vite build && node scripts/shell-bench.mjs [switches] [--runs=3] [--engine=chromium,host] [--profile]
+//   (the host engine runs TOMIZA_DESKTOP_BIN, whose build embeds its own interface)
 
-import { launchChromium, median, percentile, printProfile, requireDist, serveDist, signedInContext } from './benchSupport.mjs';
+import { enginesFromArgs, loadLine, measureClick, NO_OP_TARGET, numberArg, openApp, printProfile, rangeLine, requireDist, summary, waitForSelector } from './benchSupport.mjs';
 
 const HELD = 200;
 const BURST = { perSecond: 200, seconds: 5 };
-const GOALS = { switchP95Ms: 16, longestTaskMs: 50 };
-/** In the page: clicks a conversation row and answers the time until the next frame shows its rows. */
-function switchAndTime(conversationId) {
-  return new Promise((resolve, reject) => {
-    const row = document.querySelector(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`);
-    if (!row) return reject(new Error(`no row for ${conversationId}`));
-    const shown = () => document.querySelector(`[data-part="conversation"][data-conversation-id="${conversationId}"] [data-message-id]`);
-    const start = performance.now();
-    const check = () => {
-      if (shown()) requestAnimationFrame(() => resolve(performance.now() - start));
-      else if (performance.now() - start > 10_000) reject(new Error(`${conversationId} not shown after 10 s`));
-      else requestAnimationFrame(check);
-    };
-    row.click();
-    requestAnimationFrame(check);
-  });
-}
+const GOALS = { switchP95Ms: 16, frameMs: 16, longestTaskMs: 50 };
 
 /** In the page: starts watching the main thread; `window.__stopWatch()` answers the longest block. */
 function watchMainThread() {
@@ -76,7 +63,10 @@ function liveMessage(conversationId, senderId, serial) {
   };
 }
 
-async function measure(switches) {
+const rowOf = (id) => `[data-part="conversation-list"] [data-conversation-id="${id}"]`;
+const lastRowOf = (id, messageId) => `[data-part="conversation"][data-conversation-id="${id}"] [data-message-id="${messageId}"]`;
+
+async function oneRun(engine, switches) {
   const { startFakeService } = await import('../tests/fake-service/index.mjs');
   const service = await startFakeService({ seed: 'large' });
   const tokens = service.control.issueTokens('demo');
@@ -84,16 +74,10 @@ async function measure(switches) {
   const conversations = await (await fetch(`${service.url}/api/v1/conversations`, { headers: auth })).json();
   const [a, b] = conversations.filter((c) => c.kind === 'dm' && c.members.some((m) => m.username.startsWith('oyuncu')));
   const peer = (c) => c.members.find((m) => m.username.startsWith('oyuncu')).user_id;
-  const server = await serveDist();
-  const appUrl = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launchChromium();
-  const samples = [];
-  let watch;
+  let app;
   try {
-    const context = await signedInContext(browser, appUrl, service.url, tokens);
-    const page = await context.newPage();
-    await page.goto(appUrl);
-    await page.waitForSelector(`[data-part="conversation-list"] [data-conversation-id="${b.id}"]`, { timeout: 30_000 });
+    app = await openApp(engine, service.url, tokens);
+    await app.evaluate(waitForSelector, rowOf(b.id));
     const demo = service.control.users().find((u) => u.username === 'demo');
     while (!service.control.clients().some((c) => c.user_id === demo.id)) await sleep(50);
 
@@ -101,34 +85,37 @@ async function measure(switches) {
     // store's 200 through the gateway, as a long evening would. Later openings keep asking the
     // service for the newest page; its answer is held back so that the switches show the 200.
     let serial = 0;
+    const last = new Map();
     for (const c of [a, b]) {
-      await page.evaluate(switchAndTime, c.id);
-      await page.waitForFunction((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length > 0, c.id);
+      await measureClick(app, rowOf(c.id), `[data-part="conversation"][data-conversation-id="${c.id}"] [data-message-id]`);
       for (let i = 0; i < HELD - 60; i += 1) service.control.push('demo', liveMessage(c.id, peer(c), (serial += 1)));
+      last.set(c.id, `bench-${c.id}-${serial}`);
+      await app.evaluate(waitForSelector, lastRowOf(c.id, last.get(c.id)));
     }
     service.control.addFault({ path: '/api/v1/conversations/:id/messages', method: 'GET', delay_ms: 600_000 });
     await sleep(500);
-    const cdp = PROFILE ? await context.newCDPSession(page) : null;
-    const startProfile = async () => {
-      if (!cdp) return;
-      await cdp.send('Profiler.enable');
-      await cdp.send('Profiler.start');
-    };
-    const stopProfile = async (title) => cdp && printProfile((await cdp.send('Profiler.stop')).profile, `self time during ${title}`);
-    await startProfile();
-    for (let i = 0; i <= switches; i += 1) {
-      const ms = await page.evaluate(switchAndTime, i % 2 === 0 ? a.id : b.id);
-      if (i > 0) samples.push(ms);
+
+    const floor = [];
+    for (let i = 0; i < 10; i += 1) floor.push(await measureClick(app, NO_OP_TARGET, null));
+    if (PROFILE) {
+      await app.cdp('Profiler.enable');
+      await app.cdp('Profiler.start');
     }
-    await stopProfile('the switches');
-    // The rows above the first screen are built in idle moments after the switch.
+    const switched = [];
+    for (let i = 0; i <= switches; i += 1) {
+      const target = i % 2 === 0 ? a : b;
+      const result = await measureClick(app, rowOf(target.id), lastRowOf(target.id, last.get(target.id)));
+      if (i > 0) switched.push(result);
+      // The rows above the first screen may be built in idle moments after the switch.
+      await sleep(150);
+    }
+    if (PROFILE) printProfile((await app.cdp('Profiler.stop')).profile, 'self time during the switches');
     await sleep(1000);
-    const heldA = await page.evaluate((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length, samples.length % 2 === 0 ? a.id : b.id);
+    const open = switches % 2 === 0 ? a : b;
+    const rendered = await app.evaluate((id) => document.querySelectorAll(`[data-conversation-id="${id}"] [data-message-id]`).length, open.id);
 
     // The burst, into the open conversation.
-    const open = switches % 2 === 0 ? a : b;
-    await page.evaluate(watchMainThread);
-    await startProfile();
+    await app.evaluate(watchMainThread);
     const started = Date.now();
     const total = BURST.perSecond * BURST.seconds;
     for (let sent = 0; sent < total; ) {
@@ -137,29 +124,56 @@ async function measure(switches) {
       await sleep(5);
     }
     await sleep(300);
-    watch = await page.evaluate(() => window.__stopWatch());
-    await stopProfile('the burst');
-    watch.rendered = heldA;
-    await context.close();
+    const watch = await app.evaluate(() => window.__stopWatch());
+    // Chromium reports tasks of 50 ms and more itself; below that, the ping's worst wait stands for
+    // the longest task (on a busy machine it also counts time the renderer was not scheduled at all).
+    const longest = watch.longTasks > 0 ? watch.longestLongTask : watch.worstPing;
+    return {
+      engine: app.engine,
+      rendered,
+      floorWork: summary(floor.map((r) => r.work)),
+      floorLatency: summary(floor.map((r) => r.latency)),
+      floorGap: summary(floor.map((r) => r.worstFrameGap)),
+      work: summary(switched.map((r) => r.work)),
+      latency: summary(switched.map((r) => r.latency)),
+      gap: summary(switched.map((r) => r.worstFrameGap)),
+      firstFrame: switched.filter((r) => r.shownAtFirstFrame).length,
+      count: switched.length,
+      longest,
+      longTasks: watch.longTasks,
+    };
   } finally {
-    await browser.close();
-    server.close();
+    await app?.close();
     await service.close();
   }
-  const sorted = [...samples].sort((x, y) => x - y);
-  const p95 = percentile(sorted, 95);
-  // Chromium reports tasks of 50 ms and more itself; below that, the ping's worst wait stands for the
-  // longest task (on a busy machine it also counts time the renderer was not scheduled at all).
-  const longest = watch.longTasks > 0 ? watch.longestLongTask : watch.worstPing;
-  console.log(`Chromium, large account (20 conversations of 200 messages, 5 servers, 50 friends)`);
-  console.log(`  switching between two conversations holding ${HELD} messages each (${watch.rendered} rows in the document), ${switches} switches`);
-  console.log(`    click -> other conversation painted: median ${median(sorted).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${p95 <= GOALS.switchP95Ms ? 'within' : 'OVER'})`);
-  console.log(`    runs: ${samples.map((ms) => ms.toFixed(1)).join(', ')}`);
+}
+
+function verdict(value, goal) {
+  return value <= goal ? 'within' : 'OVER';
+}
+
+async function report(engine, switches, runs) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine, switches));
+  const worstP95 = Math.max(...results.map((r) => r.work.p95));
+  console.log(`${results[0].engine}, large account (20 conversations of 200 messages, 5 servers, 50 friends); ${runs} runs of ${switches} switches; ${await loadLine()}`);
+  console.log(`  switching between two conversations holding ${HELD} messages each (${results.map((r) => r.rendered).join(', ')} rows in the document after the switches)`);
+  console.log(`    the click's work (its task + the frame after): ${rangeLine(results.map((r) => r.work))} (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${verdict(worstP95, GOALS.switchP95Ms)})`);
+  console.log(`      a click that changes nothing:               ${rangeLine(results.map((r) => r.floorWork))}`);
+  console.log(`    click -> end of the frame showing the last row: ${rangeLine(results.map((r) => r.latency))}`);
+  console.log(`      a click that changes nothing:               ${rangeLine(results.map((r) => r.floorLatency))}`);
+  console.log(`    longest gap between frames in the 300 ms after: ${rangeLine(results.map((r) => r.gap))} (no-op ${rangeLine(results.map((r) => r.floorGap))})`);
+  console.log(`    shown in the first frame after the click: ${results.map((r) => `${r.firstFrame}/${r.count}`).join(', ')}`);
+  for (const [i, r] of results.entries()) console.log(`    run ${i + 1} work: ${r.work.samples.map((ms) => ms.toFixed(1)).join(', ')}`);
+  const longest = results.map((r) => r.longest);
   console.log(`  ${BURST.perSecond} message.created per second for ${BURST.seconds} s into the open conversation`);
   console.log(
-    `    longest main-thread task: ${longest.toFixed(1)} ms (tasks over 50 ms: ${watch.longTasks}; worst ping wait ${watch.worstPing.toFixed(1)} ms; goal < ${GOALS.longestTaskMs} ms: ${longest < GOALS.longestTaskMs ? 'within' : 'OVER'})`,
+    `    longest main-thread task: ${longest.map((ms) => ms.toFixed(1)).join(', ')} ms (tasks over 50 ms: ${results.map((r) => r.longTasks).join(', ')}; goal < ${GOALS.longestTaskMs} ms: ${verdict(Math.max(...longest), GOALS.longestTaskMs - 0.001)})`,
   );
 }
 
-requireDist();
-await measure(Number(process.argv.find((a) => /^\d+$/.test(a))) || 30);
+const argv = process.argv.slice(2);
+const engines = enginesFromArgs(argv);
+if (engines.includes('chromium')) requireDist();
+const switches = Number(argv.find((a) => /^\d+$/.test(a))) || 30;
+for (const engine of engines) await report(engine, switches, numberArg(argv, 'runs', 3));
