@@ -4,17 +4,31 @@ import tailwindcss from '@tailwindcss/vite';
 import { interfaceFonts } from './src/styles/interfaceFonts.ts';
 import { legacyColorFallbacks } from './src/styles/legacyColorFallbacks.ts';
 
-// The host embeds exactly four scripts: the application and three library groups.
-// Each group's name is part of the file name the host's asset table keys on.
+// The scripts the host embeds: the application's first script (what the sign-in screen needs),
+// the signed-in part that it loads after the first paint (signedInApp-<hash>.js), three library
+// groups named "vendor-<group>-<hash>.js", and the key-pair library of the device keys. The host's
+// asset table keys on the file names and hashes every script for the page's policy, whatever their
+// number. Only the UI core and the DOM entry load at start; the media library on the first join.
 const vendorGroups: ReadonlyArray<[group: string, test: RegExp]> = [
   // The UI core with its hooks and the compat layer (what the icons and the store import as
-  // "react"), and the icons: the compat layer needs the hooks, so splitting them off would make
-  // two chunks import each other.
-  ['ui', /node_modules[\\/](preact[\\/](?!jsx-runtime)|lucide-react)/],
+  // "react"): the compat layer needs the hooks, so splitting them off would make two chunks import
+  // each other. The icons go with the screens that draw them, so the first script holds only the
+  // sign-in screen's few.
+  ['ui', /node_modules[\\/]preact[\\/](?!jsx-runtime)/],
   // The element factory that every rendered tree goes through, and the store.
   ['dom', /node_modules[\\/](preact[\\/]jsx-runtime|zustand|use-sync-external-store)/],
-  ['livekit', /node_modules[\\/](livekit-client|@livekit|livekit-|loglevel|events|sdp-transform|ua-parser-js|tslib|webrtc-adapter|sdp|jose|@bufbuild)[\\/]/],
+  // The media library, with the one module of the interface that picks its values for the room
+  // engine, which loads this script on the first join (src/media/mediaLibrary.ts).
+  [
+    'livekit',
+    /node_modules[\\/](livekit-client|@livekit|livekit-|loglevel|events|sdp-transform|ua-parser-js|tslib|webrtc-adapter|sdp|jose|@bufbuild)[\\/]|[\\/]src[\\/]media[\\/]mediaLibraryValues\.ts$/,
+  ],
 ];
+
+// The kit's index only re-exports. Read as free of side effects, it no longer makes the whole kit
+// part of the first script when the sign-in screen takes a few parts from it (the dialog and its
+// focus trap would load at start otherwise).
+const reexportingIndex = /[\\/]src[\\/]ui[\\/]index\.ts$/;
 
 export function vendorGroupOf(id: string): string | undefined {
   for (const [group, test] of vendorGroups) {
@@ -39,6 +53,7 @@ export default defineConfig({
     // The media library is one deliberate chunk of about 570 kB.
     chunkSizeWarningLimit: 700,
     rollupOptions: {
+      treeshake: { moduleSideEffects: (id: string) => !reexportingIndex.test(id) },
       output: {
         // Every group reaches the UI core through its imports, and a group takes the modules it
         // imports along with it; so the groups claim their modules in a fixed order (the UI core

@@ -9,13 +9,14 @@ import {
   Room,
   RoomEvent,
   Track,
+  loadMediaLibrary,
   type LocalTrackPublication,
   type Participant,
   type RemoteParticipant,
   type RemoteTrack,
   type RemoteTrackPublication,
   type RoomOptions,
-} from 'livekit-client';
+} from './mediaLibrary';
 import type { TokenMeta } from '../api/records';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
 import {
@@ -132,7 +133,7 @@ export class MediaRoomEngine {
    */
   async join(token: TokenMeta, callbacks: RoomCallbacks, options: JoinOptions): Promise<void> {
     const generation = ++this.generation;
-    await this.close();
+    await Promise.all([this.close(), loadMediaLibrary()]);
     if (generation !== this.generation) throw new JoinSuperseded();
     this.tokenMeta = token;
     this.callbacks = callbacks;

@@ -6,6 +6,8 @@ import type { StagedUpdateMeta } from '../native/NativeBridge';
 
 const boot = vi.hoisted(() => ({ view: null as null | { setSplashText(t: string): void; showUpdateBanner(u: StagedUpdateMeta): void; endBooting(): void } }));
 const work = vi.hoisted(() => ({ started: [] as string[], stopped: [] as string[] }));
+// The signed-in part is a script of its own: each test says when its load answers.
+const part = vi.hoisted(() => ({ load: null as null | (() => Promise<unknown>), loads: 0 }));
 
 // The boot itself has its own tables; here it is driven by hand to walk the gate.
 vi.mock('./bootRoutine', async (original) => ({
@@ -23,9 +25,21 @@ vi.mock('./accountWork', () => ({
   },
 }));
 vi.mock('../features/auth/AuthScreen', () => ({ AuthScreen: () => <div data-screen="auth" /> }));
+vi.mock('./loadSignedInApp', async (original) => ({
+  ...(await original<typeof import('./loadSignedInApp')>()),
+  loadSignedInApp: () => {
+    part.loads += 1;
+    return part.load!();
+  },
+  whenIdle: (work: () => void) => {
+    const timer = setTimeout(work, 50);
+    return () => clearTimeout(timer);
+  },
+}));
 
 const { AppShell } = await import('./AppShell');
 const { clientStore } = await import('../store');
+const signedInApp = await import('./signedInApp');
 
 const user = (id: string, name = id) => ({ id, username: name, display_name: name }) as UserRecord;
 const staged: StagedUpdateMeta = { version: '0.3.1', installer_path: '/x', announcement: 'Hazır' };
@@ -34,11 +48,15 @@ let host: HTMLElement;
 const screenName = () => host.querySelector('[data-screen]')?.getAttribute('data-screen');
 const banner = () => host.querySelector('[data-part="update-banner"]')?.getAttribute('data-placement') ?? null;
 const update = (fn: () => void) => act(fn);
+/** Lets a load that has answered reach the shell. */
+const settle = () => act(async () => void (await Promise.resolve()));
 
 beforeEach(() => {
   vi.useFakeTimers();
   work.started.length = 0;
   work.stopped.length = 0;
+  part.load = () => Promise.resolve(signedInApp);
+  part.loads = 0;
   clientStore.getState().resetAll();
   clientStore.setState({ appLocked: false, appPinHash: null, toast: null });
   host = document.createElement('div');
@@ -57,11 +75,12 @@ describe('gate', () => {
     ['a user', () => clientStore.getState().setUser(user('u1')), 'signed-in'],
     ['a user, locked with a PIN', () => clientStore.setState({ user: user('u1'), appLocked: true, appPinHash: 'pbkdf2-sha256$1$AA==$AA==' }), 'lock'],
     ['a user, locked without a PIN', () => clientStore.setState({ user: user('u1'), appLocked: true, appPinHash: null }), 'signed-in'],
-  ])('after boot with %s shows %s', (_name, arrange, expected) => {
+  ])('after boot with %s shows %s', async (_name, arrange, expected) => {
     expect(screenName()).toBe('splash');
     update(arrange);
     expect(screenName()).toBe('splash');
     update(() => boot.view!.endBooting());
+    await settle();
     expect(screenName()).toBe(expected);
   });
 
@@ -71,14 +90,31 @@ describe('gate', () => {
     expect(host.textContent).toBe('🚀 Yeni sürüm (v0.3.1) uygulanıyor...');
   });
 
-  it('moves the banner from the sign-in corner to its signed-in place and hides it behind the lock', () => {
+  it('moves the banner from the sign-in corner to its signed-in place and hides it behind the lock', async () => {
     update(() => boot.view!.showUpdateBanner(staged));
     update(() => boot.view!.endBooting());
     expect(banner()).toBe('sign-in');
     update(() => clientStore.getState().setUser(user('u1')));
+    await settle();
     expect(banner()).toBe('signed-in');
     update(() => clientStore.setState({ appLocked: true, appPinHash: 'pbkdf2-sha256$1$AA==$AA==' }));
     expect(banner()).toBeNull();
+  });
+
+  it('keeps one backdrop element behind the splash, the sign-in and the lock screen, and none behind the layout', async () => {
+    const backdrop = () => host.querySelector('.t-backdrop');
+    const first = backdrop();
+    expect(first).not.toBeNull();
+    update(() => boot.view!.endBooting());
+    expect(screenName()).toBe('auth');
+    expect(backdrop()).toBe(first);
+    update(() => clientStore.setState({ user: user('u1'), appLocked: true, appPinHash: 'pbkdf2-sha256$1$AA==$AA==' }));
+    expect(screenName()).toBe('lock');
+    expect(backdrop()).toBe(first);
+    update(() => clientStore.setState({ appLocked: false }));
+    await settle();
+    expect(screenName()).toBe('signed-in');
+    expect(backdrop()).toBeNull();
   });
 
   it('keeps a toast raised at sign-in on screen for its own 4 s across the switch', () => {
@@ -93,12 +129,53 @@ describe('gate', () => {
 });
 
 describe('per-account work', () => {
-  it('starts for each account that signs in, not again for a fresh record, and stops when it leaves', () => {
+  it('starts for each account that signs in, not again for a fresh record, and stops when it leaves', async () => {
     update(() => boot.view!.endBooting());
     update(() => clientStore.getState().setUser(user('u1')));
+    await settle();
     update(() => clientStore.getState().setUser({ ...user('u1'), bio: 'yeni' }));
     update(() => clientStore.getState().setUser(user('u2')));
     update(() => clientStore.getState().resetAll());
     expect(work).toEqual({ started: ['u1', 'u2'], stopped: ['u1', 'u2'] });
+  });
+});
+
+describe('the signed-in part', () => {
+  it('loads in an idle moment after the sign-in screen, not while the splash shows', async () => {
+    act(() => void vi.advanceTimersByTime(1_000));
+    expect(part.loads).toBe(0);
+    update(() => boot.view!.endBooting());
+    expect(screenName()).toBe('auth');
+    expect(part.loads).toBe(0);
+    act(() => void vi.advanceTimersByTime(50));
+    expect(part.loads).toBe(1);
+  });
+
+  it('loads at once for a user, shows the page background until it is there, then the layout and the account work', async () => {
+    let answer!: (app: unknown) => void;
+    part.load = () => new Promise((resolve) => (answer = resolve));
+    update(() => clientStore.getState().setUser(user('u1')));
+    update(() => boot.view!.endBooting());
+    expect(part.loads).toBe(1);
+    expect(screenName()).toBeUndefined();
+    expect(host.querySelector('[data-part="toast"]')).toBeNull();
+    expect(work.started).toEqual([]);
+    answer(signedInApp);
+    await settle();
+    expect(screenName()).toBe('signed-in');
+    expect(work.started).toEqual(['u1']);
+  });
+
+  it('is asked again after a load that failed, when a user comes', async () => {
+    part.load = () => Promise.reject(new Error('missing script'));
+    update(() => boot.view!.endBooting());
+    act(() => void vi.advanceTimersByTime(50));
+    await settle();
+    expect(part.loads).toBe(1);
+    part.load = () => Promise.resolve(signedInApp);
+    update(() => clientStore.getState().setUser(user('u1')));
+    await settle();
+    expect(part.loads).toBe(2);
+    expect(screenName()).toBe('signed-in');
   });
 });

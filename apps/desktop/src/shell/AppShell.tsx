@@ -1,17 +1,19 @@
 // The top of the interface: boots (splash, update check, restore), then shows the sign-in
-// screen, the lock screen or the signed-in interface as the store's user and lock say.
+// screen, the lock screen or the signed-in interface as the store's user and lock say. The
+// signed-in interface and the desktop integration are a script of their own (signedInApp.ts),
+// loaded once the first screen is painted, or at once when there is a session to restore.
 
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
+import { readTokens } from '../api/client';
 import { AuthScreen } from '../features/auth/AuthScreen';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
-import { startAccountWork } from './accountWork';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
 import { LockScreen } from './LockScreen';
+import { loadSignedInApp, whenIdle } from './loadSignedInApp';
 import { pageBootDeps } from './pageBoot';
-import { startDesktopIntegration } from './pageDesktop';
-import { SignedInLayout } from './SignedInLayout';
+import type { SignedInApp } from './signedInApp';
 import { singleFlight } from '../lib/singleFlight';
 import { Splash } from './Splash';
 import { Toast } from './Toast';
@@ -25,9 +27,12 @@ export function AppShell() {
   const [banner, setBanner] = useState<StagedUpdateMeta | null>(null);
   const userId = useClientStore((state) => state.user?.id ?? null);
   const locked = useClientStore((state) => state.appLocked && Boolean(state.appPinHash));
+  const [signedInApp, setSignedInApp] = useState<SignedInApp | null>(null);
   useRootAttributes();
 
-  useEffect(() => {
+  // Started before the splash is first painted, not after: the update check's requests and the
+  // host's answers then overlap the drawing of the first frame instead of following it.
+  useLayoutEffect(() => {
     // The boot's check and the later ones share one runner, so F5 during boot adds no second check.
     const check = singleFlight(checkForUpdatesNow);
     const stopBoot = startBoot(pageBootDeps(check), {
@@ -36,36 +41,64 @@ export function AppShell() {
       endBooting: () => setBooting(false),
     });
     const stopChecks = startLaterUpdateChecks(check, setBanner);
-    const stopDesktop = startDesktopIntegration();
     return () => {
       stopBoot();
       stopChecks();
-      stopDesktop();
     };
   }, []);
 
-  useEffect(() => (userId === null ? undefined : startAccountWork(userId)), [userId]);
+  // A signed-in user, or a session about to be restored, needs the signed-in part now; otherwise
+  // it loads in the first idle moment after the sign-in screen is painted.
+  const neededNow = userId !== null || (booting && readTokens().accessToken !== null);
+  const wanted = neededNow || !booting;
+  useEffect(() => {
+    if (signedInApp || !wanted) return undefined;
+    let live = true;
+    const load = () =>
+      void loadSignedInApp().then(
+        (app) => live && setSignedInApp(() => app),
+        () => undefined,
+      );
+    if (neededNow) {
+      load();
+      return () => void (live = false);
+    }
+    const cancel = whenIdle(load);
+    return () => {
+      live = false;
+      cancel();
+    };
+  }, [signedInApp, wanted, neededNow]);
 
-  if (booting) return <Splash text={splashText} />;
-  // The gate's screen, the banner and the toast keep their places in the tree, so a toast raised
-  // at sign-in is the same toast, with the same timer, after the screen changes.
+  useEffect(() => signedInApp?.startDesktopIntegration(), [signedInApp]);
+  useEffect(() => (userId === null || !signedInApp ? undefined : signedInApp.startAccountWork(userId)), [userId, signedInApp]);
+
+  // The backdrop, the gate's screen, the banner and the toast keep their places in the tree: the
+  // backdrop stays the same element from the splash to the sign-in and lock screens, and a toast
+  // raised at sign-in is the same toast, with the same timer, after the screen changes.
   let screen;
   let bannerPlacement: 'sign-in' | 'signed-in' | null;
-  if (userId === null) {
+  if (booting) {
+    screen = <Splash text={splashText} />;
+    bannerPlacement = null;
+  } else if (userId === null) {
     screen = <AuthScreen />;
     bannerPlacement = 'sign-in';
   } else if (locked) {
     screen = <LockScreen />;
     bannerPlacement = null;
   } else {
-    screen = <SignedInLayout />;
+    // The page background alone for the moment the signed-in part may still be loading.
+    screen = signedInApp ? <signedInApp.SignedInLayout /> : <div class="h-full w-full" />;
     bannerPlacement = 'signed-in';
   }
+  const backdrop = booting || userId === null || locked;
   return (
     <>
+      {backdrop ? <div key="backdrop" class="t-backdrop t-aurora" aria-hidden="true" /> : null}
       {screen}
-      {banner && bannerPlacement ? <UpdateBanner update={banner} placement={bannerPlacement} /> : null}
-      <Toast />
+      {banner && bannerPlacement ? <UpdateBanner key="banner" update={banner} placement={bannerPlacement} /> : null}
+      {booting ? null : <Toast key="toast" />}
     </>
   );
 }

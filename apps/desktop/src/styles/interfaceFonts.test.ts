@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { FONT_FAMILIES, fontFaceCss, interfaceCodePoints, isEmojiLike, unicodeRange } from './interfaceFonts';
+import { FONT_FAMILIES, firstScreenPreloads, fontFaceCss, interfaceCodePoints, isEmojiLike, unicodeRange } from './interfaceFonts';
 
 const TURKISH_ALPHABET = 'abcçdefgğhıijklmnoöprsştuüvyzABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZâîûÂÎÛ';
 const points = (text: string) => [...text].map((char) => char.codePointAt(0)!);
@@ -65,5 +65,24 @@ describe('fontFaceCss', () => {
       expect(face).toContain('unicode-range: U+0020-007E;');
       expect(face).toMatch(/src: url\('\.\/[a-z-]+-latin-ext-\d{3}-normal\.woff2'\) format\('woff2'\), url\('\.\/[a-z-]+-latin-ext-\d{3}-normal\.woff'\) format\('woff'\);/);
     }
+  });
+});
+
+describe('firstScreenPreloads', () => {
+  it('links the WOFF2 files of the first screen\'s weights only, never their WOFF twins or other faces', () => {
+    const built = [
+      'assets/inter-latin-ext-400-normal-AAAAAAAA.woff2',
+      'assets/inter-latin-ext-400-normal-BBBBBBBB.woff',
+      'assets/inter-latin-ext-700-normal-CCCCCCCC.woff2',
+      'assets/plus-jakarta-sans-latin-ext-600-normal-DDDDDDDD.woff2',
+      'assets/plus-jakarta-sans-latin-ext-800-normal-EEEEEEEE.woff2',
+      'assets/jetbrains-mono-latin-ext-400-normal-FFFFFFFF.woff2',
+      'assets/index-GGGGGGGG.js',
+    ];
+    expect(firstScreenPreloads(built)).toEqual([
+      '<link rel="preload" as="font" type="font/woff2" crossorigin href="/assets/inter-latin-ext-400-normal-AAAAAAAA.woff2">',
+      '<link rel="preload" as="font" type="font/woff2" crossorigin href="/assets/inter-latin-ext-700-normal-CCCCCCCC.woff2">',
+      '<link rel="preload" as="font" type="font/woff2" crossorigin href="/assets/plus-jakarta-sans-latin-ext-800-normal-EEEEEEEE.woff2">',
+    ]);
   });
 });

@@ -27,12 +27,14 @@ export interface FontFamily {
   /** The family's file names in its source package: `<file>_<weight name>.ttf`. */
   file: string;
   weights: readonly number[];
+  /** The weights the splash and the sign-in screen draw, which the page preloads. */
+  firstScreen: readonly number[];
 }
 
 export const FONT_FAMILIES: readonly FontFamily[] = [
-  { family: 'Inter', slug: 'inter', file: 'Inter', weights: [400, 500, 600, 700] },
-  { family: 'Plus Jakarta Sans', slug: 'plus-jakarta-sans', file: 'PlusJakartaSans', weights: [600, 700, 800] },
-  { family: 'JetBrains Mono', slug: 'jetbrains-mono', file: 'JetBrainsMono', weights: [400, 500, 600] },
+  { family: 'Inter', slug: 'inter', file: 'Inter', weights: [400, 500, 600, 700], firstScreen: [400, 500, 600, 700] },
+  { family: 'Plus Jakarta Sans', slug: 'plus-jakarta-sans', file: 'PlusJakartaSans', weights: [600, 700, 800], firstScreen: [700, 800] },
+  { family: 'JetBrains Mono', slug: 'jetbrains-mono', file: 'JetBrainsMono', weights: [400, 500, 600], firstScreen: [] },
 ];
 
 const WEIGHT_NAMES: Record<number, string> = { 400: '400Regular', 500: '500Medium', 600: '600SemiBold', 700: '700Bold', 800: '800ExtraBold' };
@@ -195,6 +197,19 @@ async function cutFaces(root: string, points: number[], cacheRoot: string): Prom
   return stylesheet;
 }
 
+/**
+ * Preload links for the first screen's faces among the built files: fetched beside the scripts,
+ * they are there when the sign-in screen is first laid out, which is then drawn once, not once
+ * in a fallback font and again when each face arrives.
+ */
+export function firstScreenPreloads(files: Iterable<string>, families: readonly FontFamily[] = FONT_FAMILIES): string[] {
+  const wanted = families.flatMap((family) => family.firstScreen.map((weight) => `${faceFileName(family, weight)}-`));
+  return [...files]
+    .filter((file) => file.endsWith('.woff2') && wanted.some((prefix) => file.startsWith(`assets/${prefix}`)))
+    .sort()
+    .map((file) => `<link rel="preload" as="font" type="font/woff2" crossorigin href="/${file}">`);
+}
+
 /** Cuts the faces before the build starts and lets the stylesheet import them by one name. */
 export function interfaceFonts(): Plugin {
   return {
@@ -204,6 +219,14 @@ export function interfaceFonts(): Plugin {
       const points = interfaceCodePoints(interfaceTexts(join(root, 'src')));
       const stylesheet = await cutFaces(root, points, join(root, 'node_modules', '.cache', 'interface-fonts'));
       return { resolve: { alias: { [INTERFACE_FONTS_IMPORT]: stylesheet } } };
+    },
+    transformIndexHtml: {
+      order: 'post',
+      handler(html, context) {
+        if (!context.bundle) return html;
+        const links = firstScreenPreloads(Object.keys(context.bundle));
+        return html.replace(/\n([ \t]*)<\/head>/, (_end, indent: string) => `${links.map((link) => `\n${indent}  ${link}`).join('')}\n${indent}</head>`);
+      },
     },
   };
 }
