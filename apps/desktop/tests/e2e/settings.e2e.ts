@@ -145,17 +145,26 @@ describe('settings: audio and server', () => {
     await eventually(() => toast(page)).toBe('Sunucu bağlantısı doğrulandı (tomiza-fake-service v0.3.0).');
   });
 
-  it('shows the fake microphone level and closes the microphone with the dialog', async () => {
+  it('shows the fake microphone level and closes the microphone and its audio graph with the dialog', async () => {
     const app = await openSettings();
     const { page } = app;
     await page.evaluate(() => {
       const tracks: MediaStreamTrack[] = [];
-      (window as unknown as { __micTracks: MediaStreamTrack[] }).__micTracks = tracks;
+      const contexts: AudioContext[] = [];
+      Object.assign(window, { __micTracks: tracks, __audioContexts: contexts });
       const original = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
       navigator.mediaDevices.getUserMedia = async (constraints) => {
         const stream = await original(constraints);
         tracks.push(...stream.getTracks());
         return stream;
+      };
+      // Every audio graph the test makes: an open one keeps an audio output and its threads alive.
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(options?: AudioContextOptions) {
+          super(options);
+          contexts.push(this);
+        }
       };
     });
     await tab(page, 'Ses, Performans & Sunucu');
@@ -166,6 +175,9 @@ describe('settings: audio and server', () => {
     await page.keyboard.press('Escape');
     await eventually(() => page.locator('[data-modal="settings"]').count()).toBe(0);
     expect(await page.evaluate(() => (window as unknown as { __micTracks: MediaStreamTrack[] }).__micTracks.map((t) => t.readyState))).toEqual(['ended']);
+    await eventually(() => page.evaluate(() => (window as unknown as { __audioContexts: AudioContext[] }).__audioContexts.map((c) => c.state))).toEqual(['closed']);
+    // The test needs no media room: the media library is still not loaded.
+    expect(await page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.includes('/vendor-livekit-')).length)).toBe(0);
   });
 });
 
