@@ -382,7 +382,7 @@ const stageLine = (name, values) =>
 const x = await startDisplay();
 const button = xtestButton(x.display);
 const results = { tomiza: [], chromium: [] };
-const stages = { event: [], track: [], server: [], heard: [] };
+const stages = { event: [], track: [], server: [], heard: [], released: [] };
 const tails = [];
 let lateLoud = 0;
 let mutedLoud = null;
@@ -440,6 +440,8 @@ try {
           upPackets += every.filter((t) => t >= releasedAt + 200 && t < next).length;
           upMs += Math.max(0, next - releasedAt - 200);
         }
+        const disabled = firstAfter(stamps.track.filter(([on]) => !on).map(([, t]) => t), releasedAt, next);
+        if (disabled !== null) stages.released.push(disabled - releasedAt);
         const after = loud.filter((t) => t >= releasedAt && t < next);
         tails.push(after.length ? Math.max(...after) - releasedAt : 0);
         lateLoud += after.filter((t) => t > releasedAt + RELEASE_GRACE_MS).length;
@@ -495,6 +497,7 @@ if (stages.heard.length > 0) {
   console.log(stageLine('microphone track enabled', stages.track));
   console.log(stageLine('first loud packet at the media server', stages.server));
   console.log(stageLine("energy in the listener's playback graph", stages.heard));
+  console.log(stageLine('release: microphone track disabled', stages.released));
   console.log(`  the listener's jitter buffer for this voice over the presses (mean per sample): ${jitterBuffer}`);
   console.log(`  audio packets from the app while the key is up: ${keyUpRate} (50/s without DTX)`);
   console.log(

@@ -1,8 +1,25 @@
 // The stylesheet keys its palettes and rules on attributes of the root element; they follow the
-// store's preferences whether or not anyone is signed in.
+// store's preferences whether or not anyone is signed in, and tell how the engine draws.
 
 import { useEffect } from 'preact/hooks';
 import { useClientStore } from '../store';
+
+/**
+ * Whether the engine draws on the CPU (no GPU, or a software renderer), where every backdrop filter
+ * is computed again for each frame of what lies beneath it. Asked once the page is idle, by asking
+ * for a GPU context that refuses a software renderer; a context made to ask is given back at once.
+ */
+export function drawnWithoutGpu(): boolean {
+  if (typeof WebGLRenderingContext === 'undefined') return false;
+  try {
+    const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+    if (!gl) return true;
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+    return false;
+  } catch {
+    return true;
+  }
+}
 
 export function useRootAttributes(root: HTMLElement = document.documentElement): void {
   const theme = useClientStore((state) => state.theme);
@@ -17,4 +34,14 @@ export function useRootAttributes(root: HTMLElement = document.documentElement):
     // Every rem-based size follows the zoom through the root font size.
     root.style.fontSize = `${(16 * zoomPercent) / 100}px`;
   }, [root, theme, gameMode, colorblindMode, zoomPercent]);
+
+  useEffect(() => {
+    const mark = () => root.setAttribute('data-rendering', drawnWithoutGpu() ? 'software' : 'gpu');
+    if (typeof requestIdleCallback !== 'function') {
+      const timer = setTimeout(mark, 0);
+      return () => clearTimeout(timer);
+    }
+    const handle = requestIdleCallback(mark, { timeout: 2000 });
+    return () => cancelIdleCallback(handle);
+  }, [root]);
 }
