@@ -1,7 +1,9 @@
-// Nothing the user needs is cut off or covered: at the smallest window (960 x 640) and at 125 %
-// zoom the sidebar's "Arkadaşlar" keeps its badge, the composer's hint stays on one line, the own
-// bar shows the whole name and status (a badge equipped), the two-factor button keeps to one line,
-// and the update banner leaves the rail's buttons free. In Chromium against the fake service.
+// Nothing the user needs is cut off or covered: at the smallest window (960 x 640), the default one
+// (1280 x 800) and at 125 % zoom the sidebar's heading stays whole beside or above "Arkadaşlar" and
+// its badge, the welcome tiles hold their words, the composer's hint stays on one line, the own bar
+// shows the whole name and status (a badge equipped) and keeps its buttons beside them at 100 %, the
+// two-factor button keeps to one line, and the update banner leaves the rail's buttons free. In
+// Chromium against the fake service.
 
 import { describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
@@ -13,6 +15,7 @@ const journey = journeyPerFile();
 const SIZES = [
   { name: '960x640 at 100 %', width: 960, height: 640, zoom: '100' },
   { name: '960x640 at 125 %', width: 960, height: 640, zoom: '125' },
+  { name: '1280x800 at 100 %', width: 1280, height: 800, zoom: '100' },
   { name: '1280x800 at 125 %', width: 1280, height: 800, zoom: '125' },
   { name: '1366x768 at 100 %', width: 1366, height: 768, zoom: '100' },
 ];
@@ -27,6 +30,12 @@ const fitsInside = async (locator: Locator, container: Locator) =>
   }, await container.elementHandle());
 
 const notTruncated = (locator: Locator) => locator.evaluate((element) => element.scrollWidth <= element.clientWidth + 1);
+
+/** Texts inside the element wider than their box, clipped or spilling over: none when every word fits. */
+const overflowingTexts = (locator: Locator) =>
+  locator.evaluate((element) =>
+    [element, ...element.querySelectorAll('*')].filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent?.trim() ?? ''),
+  );
 
 async function openAt(size: (typeof SIZES)[number]): Promise<Page> {
   const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_zoom: size.zoom } }));
@@ -51,6 +60,15 @@ describe.each(SIZES)('fit at $name', (size) => {
     await shoot(page, `fit-sidebar-${size.width}-${size.zoom}`);
     expect(await fitsInside(page.locator('[data-part="friends-button"]'), header)).toBe(true);
     expect(await fitsInside(badge, header)).toBe(true);
+    expect(await notTruncated(header.getByRole('heading', { name: 'Sohbetler' }))).toBe(true);
+  });
+
+  it('keeps every word of the welcome tiles inside them', async () => {
+    const page = await openAt(size);
+    const tiles = page.locator('[data-part="welcome"] [data-tile]');
+    await eventually(() => tiles.count()).toBe(3);
+    await shoot(page, `fit-welcome-${size.width}-${size.zoom}`);
+    for (const tile of await tiles.all()) expect(await overflowingTexts(tile)).toEqual([]);
   });
 
   it('shows the whole name and status in the own bar, with a badge equipped', async () => {
@@ -96,6 +114,23 @@ describe.each(SIZES)('fit at $name', (size) => {
     await shoot(page, `fit-two-factor-${size.width}-${size.zoom}`);
     expect(contentHeight).toBeLessThan(lineHeight * 1.5);
     expect(await notTruncated(button)).toBe(true);
+  });
+});
+
+describe('own bar at 100 %', () => {
+  // The demo account's name and "@demo • Durum seç" share the line with the four buttons, whole.
+  it.each(SIZES.filter((size) => size.zoom === '100'))('keeps its buttons beside the name and status at $name', async (size) => {
+    const page = await openAt(size);
+    const bar = page.locator('[data-part="own-bar"]');
+    await eventually(() => bar.count()).toBe(1);
+    const sameRow = await bar.evaluate((element) => {
+      const [who, buttons] = [...element.children].map((child) => child.getBoundingClientRect());
+      return buttons.top < who.bottom && buttons.bottom > who.top;
+    });
+    await shoot(page, `fit-own-bar-row-${size.width}-${size.zoom}`);
+    expect(sameRow).toBe(true);
+    expect(await notTruncated(bar.locator('[data-part="own-name"]'))).toBe(true);
+    expect(await notTruncated(bar.locator('[data-part="own-status"]'))).toBe(true);
   });
 });
 

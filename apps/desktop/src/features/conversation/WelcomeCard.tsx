@@ -16,7 +16,7 @@ function Tile({ title, line, icon, onClick, name }: { title: string; line: strin
       type="button"
       data-tile={name}
       aria-busy={busy || undefined}
-      class="t-smooth t-float group flex items-start gap-3 rounded-2xl border border-line bg-surface p-4 text-left hover:[transform:translateY(-2px)] hover:border-accent"
+      class="t-smooth t-float group flex min-w-0 flex-[1_1_12rem] items-start gap-3 rounded-2xl border border-line bg-surface p-4 text-left hover:[transform:translateY(-2px)] hover:border-accent"
       onClick={press}
     >
       <span class="flex h-11 w-11 shrink-0 items-center justify-center rounded-xl bg-accent-soft text-accent-text">{icon}</span>
@@ -80,8 +80,10 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
   };
 
   return (
-    <div data-part="welcome" class="flex min-h-0 flex-1 items-center justify-center overflow-y-auto p-8">
-      <div class="w-full max-w-2xl text-center">
+    // Centred by auto margins, so a column shorter than the card scrolls from the card's top. The tiles
+    // take three to a row while each keeps room for its longest word, else two (the last one wide).
+    <div data-part="welcome" class="flex min-h-0 flex-1 overflow-y-auto p-8">
+      <div class="m-auto w-full max-w-2xl text-center">
         <div class="t-animate-float mx-auto mb-4 w-fit">
           <BrandMark size={58} />
         </div>
@@ -89,7 +91,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
         <p class="mx-auto mt-2 max-w-lg text-sm leading-relaxed text-ink-muted">
           İlk 60 saniyede topluluğa katılabilir, takım arkadaşı bulabilir, mikrofonunu test edebilir veya davet ödülünü alabilirsin!
         </p>
-        <div class="mt-6 grid gap-3 text-left sm:grid-cols-3">
+        <div class="mt-6 flex flex-wrap gap-3 text-left">
           <Tile
             name="hub"
             icon={<Trophy size={20} />}

@@ -12,6 +12,7 @@ import { Avatar } from '../attachments';
 import { toggleDeafen, toggleMute } from '../calls';
 
 const DANGER = '!bg-rose-500/15 !text-rose-400';
+const BUTTON_REM = 1.7;
 
 export function OwnBar({ voice }: { voice: VoiceState }) {
   const user = useClientStore((s) => s.user);
@@ -26,12 +27,14 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
   return (
     // The name and status take the line they need; when they and the buttons do not fit side by side
     // (a long name, a badge, a large zoom in the fixed-width sidebar), the buttons move below them.
-    <div data-part="own-bar" class="flex flex-wrap items-center gap-0.5 px-1.5 py-2">
+    // The spacing is tight so that at 100 % a usual name and "@name • Durum seç" share the line with
+    // the four buttons in the 274 px sidebar.
+    <div data-part="own-bar" class="flex flex-wrap items-center gap-y-0.5 px-1 py-2">
       <button
         type="button"
         title="Oyun Etkinliği ve Özel Durum Seç"
         onClick={() => openModal('status-picker')}
-        class="t-smooth flex min-w-0 max-w-full flex-auto items-center gap-2 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+        class="t-smooth flex min-w-0 max-w-full flex-auto items-center gap-1.5 rounded-xl px-1 py-1 text-left hover:bg-hover"
       >
         <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} />
         <span class="min-w-0">
@@ -44,17 +47,17 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
           </span>
         </span>
       </button>
-      <div class="ml-auto flex shrink-0 items-center gap-0.5">
-        <IconButton label="Oyun / Durum Seçici" size={1.85} onClick={() => openModal('status-picker')}>
+      <div class="ml-auto flex shrink-0 items-center">
+        <IconButton label="Oyun / Durum Seçici" size={BUTTON_REM} onClick={() => openModal('status-picker')}>
           <Gamepad2 size={16} />
         </IconButton>
-        <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={1.85} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
+        <IconButton label={voice.muted ? 'Mikrofonu Aç' : 'Mikrofonu Sustur'} size={BUTTON_REM} data-action="mute" class={voice.muted ? DANGER : ''} onClick={() => toggleMute()}>
           {voice.muted ? <MicOff size={16} /> : <Mic size={16} />}
         </IconButton>
-        <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={1.85} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
+        <IconButton label={voice.deafened ? 'Sesi Aç' : 'Sağırlaştır'} size={BUTTON_REM} data-action="deafen" class={voice.deafened ? DANGER : ''} onClick={() => toggleDeafen()}>
           {voice.deafened ? <HeadphoneOff size={16} /> : <Headphones size={16} />}
         </IconButton>
-        <IconButton label="Profil ve Ayarlar" size={1.85} onClick={() => openModal('settings')}>
+        <IconButton label="Profil ve Ayarlar" size={BUTTON_REM} onClick={() => openModal('settings')}>
           <Settings size={16} />
         </IconButton>
       </div>
