@@ -2,6 +2,8 @@
 // White text on a fixed Tailwind fill (a toast, a badge, a coloured button) must hold 4.5:1 as well;
 // emerald and amber in their middle tones read at 2 to 3.8:1. The components are scanned for class
 // lists that put white text on such a fill, and each fill is measured in the colours Tailwind defines.
+// A fill from the palette (`bg-accent`, `bg-accent-fill`) changes with the theme, so it is measured
+// in each of the five palettes: the dark one's accent is light, and white on it cannot be read.
 
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -9,6 +11,7 @@ import { describe, expect, it } from 'vitest';
 
 const SRC = new URL('..', import.meta.url).pathname;
 const TAILWIND_THEME = join(SRC, '../node_modules/tailwindcss/theme.css');
+const THEMES = ['cloud', 'sky', 'lavender', 'sand', 'twilight'] as const;
 
 type Rgb = [number, number, number];
 
@@ -58,8 +61,8 @@ function sourceFiles(dir: string): string[] {
   });
 }
 
-/** Each class list (a quoted text) that sets white text and a plain fill, with the fill's name. */
-function whiteOnFills(): { where: string; fill: string }[] {
+/** Each class list (a quoted text) that sets white text and a fill, with the fill's name. */
+function whiteOnFills(pattern = /^!?bg-([a-z]+-\d+)!?$/): { where: string; fill: string }[] {
   const found: { where: string; fill: string }[] = [];
   for (const file of sourceFiles(SRC)) {
     readFileSync(file, 'utf8')
@@ -69,13 +72,32 @@ function whiteOnFills(): { where: string; fill: string }[] {
           const classes = quoted[2].split(/\s+/);
           if (!classes.some((c) => /^!?text-white!?$/.test(c))) continue;
           for (const c of classes) {
-            const fill = /^!?bg-([a-z]+-\d+)!?$/.exec(c);
+            const fill = pattern.exec(c);
             if (fill) found.push({ where: `${file.slice(SRC.length)}:${index + 1}`, fill: fill[1] });
           }
         }
       });
   }
   return found;
+}
+
+/** The palette colours the components name as classes (`accent` → `--t-accent`), from tokens.css. */
+function paletteColours(): Map<string, string> {
+  const tokens = readFileSync(join(SRC, 'styles/tokens.css'), 'utf8');
+  return new Map([...tokens.matchAll(/--color-([\w-]+):\s*var\((--t-[\w-]+)\)/g)].map((m) => [m[1], m[2]]));
+}
+
+/** A token's value in a palette, from that palette's own rule of theme.css. */
+function paletteValue(theme: string, token: string): string | undefined {
+  const css = readFileSync(join(SRC, 'styles/theme.css'), 'utf8');
+  const rule = new RegExp(`\\[data-theme='${theme}'\\]\\s*\\{([^}]*)\\}`).exec(css)?.[1] ?? '';
+  return new RegExp(`${token}:\\s*([^;]+);`).exec(rule)?.[1].trim();
+}
+
+/** An opaque hex colour as RGB; anything else (a gradient, a translucent tint) is not a fill to trust. */
+function opaqueHex(value: string | undefined): Rgb | null {
+  const hex = /^#([0-9a-f]{6})$/i.exec(value ?? '')?.[1];
+  return hex ? ([0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)) as Rgb) : null;
 }
 
 describe('white text on fixed fills', () => {
@@ -93,6 +115,25 @@ describe('white text on fixed fills', () => {
     const failing = found
       .filter(({ fill }) => colours.has(fill) && againstWhite(colours.get(fill)!) < 4.5)
       .map(({ where, fill }) => `${where} bg-${fill}: ${againstWhite(colours.get(fill)!).toFixed(2)}`);
+    expect(failing).toEqual([]);
+  });
+});
+
+describe('white text on palette fills', () => {
+  const palette = paletteColours();
+  const names = [...palette.keys()].sort((a, b) => b.length - a.length).join('|');
+  const found = whiteOnFills(new RegExp(`^!?bg-(${names})!?$`));
+
+  it('finds the palette fills under white text', () => {
+    expect(palette.get('accent-fill')).toBe('--t-button-from');
+    expect(found.map(({ fill }) => fill)).toContain('accent-fill');
+  });
+
+  it.each(THEMES)('holds 4.5:1 in the %s palette', (theme) => {
+    const failing = found
+      .map(({ where, fill }) => ({ where, fill, rgb: opaqueHex(paletteValue(theme, palette.get(fill)!)) }))
+      .filter(({ rgb }) => rgb === null || againstWhite(rgb) < 4.5)
+      .map(({ where, fill, rgb }) => `${where} bg-${fill}: ${rgb ? againstWhite(rgb).toFixed(2) : 'not one opaque colour'}`);
     expect(failing).toEqual([]);
   });
 });

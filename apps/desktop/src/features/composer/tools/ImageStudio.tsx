@@ -200,7 +200,7 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
               data-tool={id}
               aria-pressed={tool === id}
               class={`t-smooth inline-flex items-center gap-1.5 rounded-lg px-2.5 py-1.5 text-xs font-semibold ${
-                tool === id ? 'bg-accent text-white' : 'bg-surface-2 text-ink hover:bg-hover'
+                tool === id ? 't-btn-primary' : 'bg-surface-2 text-ink hover:bg-hover'
               }`}
               onClick={() => setTool(id)}
             >
