@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,12 @@ constexpr int fallback_wait_ms = 150;
 constexpr int key_poll_ms = 20;
 
 class X11KeyStateReader final : public KeyStateReader {
+    // A key (by keycode) or a pointer button (by number) that went down.
+    struct RawPress {
+        bool button = false;
+        int detail = 0;
+    };
+
 public:
     X11KeyStateReader() : m_display(XOpenDisplay(nullptr)) {
         if (m_display == nullptr) return;
@@ -104,6 +111,10 @@ public:
 
     bool is_down(std::uint32_t vk_code) override {
         if (!connected()) return false;
+        // A press that is the newest input the last wait read is down now: answering from the event
+        // spares the press a round trip to a server that is busy delivering that very press.
+        // Releases and everything else are asked of the server, which sums every device.
+        if (m_latest_press && names_key(*m_latest_press, vk_code)) return true;
         if (const int button = pointer_button_for(vk_code); button != 0) return is_button_down(button);
         const auto keysyms = keysyms_for(vk_code);
         if (keysyms.empty()) return false;
@@ -130,6 +141,8 @@ public:
     void wait(WakeSignal& wake, bool watch_keys) override {
         const int wake_fd = static_cast<int>(wake.native_handle());
         const bool events = watch_keys && connected() && m_xi_opcode >= 0;
+        // What the previous wait read is old news now: a release may have come unseen since.
+        m_latest_press.reset();
         // A press that came between the caller's last look and the start of the selection sent
         // no event, so the caller looks once more as soon as events are sure to come.
         if (connected() && select_raw_input(events) && events) return;
@@ -175,15 +188,38 @@ private:
         return true;
     }
 
-    // Reads every event that has arrived; true when one of them was a key or button event.
+    // Reads every event that has arrived; true when one of them was a key or button event. Notes
+    // the newest of them when it is a press.
     bool take_raw_input() {
         bool seen = false;
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.xcookie.type == GenericEvent && event.xcookie.extension == m_xi_opcode) seen = true;
+            if (event.xcookie.type != GenericEvent || event.xcookie.extension != m_xi_opcode) continue;
+            seen = true;
+            m_latest_press.reset();
+            if (XGetEventData(m_display, &event.xcookie) == 0) continue;
+            const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+            if (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawButtonPress) {
+                m_latest_press = RawPress{event.xcookie.evtype == XI_RawButtonPress, raw->detail};
+            }
+            XFreeEventData(m_display, &event.xcookie);
         }
         return seen;
+    }
+
+    // Whether the press is of the key or button behind the code. Raw events name the button the
+    // device reports, before any remapping: the physical button, which is also what Windows
+    // reports for its mouse codes.
+    bool names_key(const RawPress& press, std::uint32_t vk_code) {
+        if (press.button) return press.detail == pointer_button_for(vk_code) && press.detail != 0;
+        if (press.detail < 8 || press.detail > 255) return false;
+        const auto keycode = static_cast<KeyCode>(press.detail);
+        const KeySym first = XkbKeycodeToKeysym(m_display, keycode, 0, 0);
+        for (const KeySym keysym : keysyms_for(vk_code)) {
+            if (first == keysym || XKeysymToKeycode(m_display, keysym) == keycode) return true;
+        }
+        return false;
     }
 
     bool is_button_down(int button) {
@@ -208,6 +244,8 @@ private:
 
     Display* m_display;
     int m_xi_opcode = -1;
+    // The newest raw input of the last wait, when it was a press.
+    std::optional<RawPress> m_latest_press;
     bool m_selected = false;
     bool m_lost = false;
     std::vector<int> m_pointers;

@@ -163,6 +163,29 @@ TEST_P(X11KeyWait, AWatchingWaitEndsAtEachPressAndRelease) {
     }
 }
 
+// A press is read from its event without asking the server, but only while it is the newest input:
+// a release (of it or of any other key) read in the same wait sends the question to the server.
+TEST_P(X11KeyWait, APressFollowedByItsReleaseInOneWaitReadsUp) {
+    ASSERT_TRUE(m_input.ready());
+    const std::uint32_t code = tomiza::ptt::map_ptt_key(GetParam().key_name);
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(ends_within(5s, true, [] {}));
+    // Both are on the reader's connection before the wait starts, so it reads them together.
+    press(true);
+    press(false);
+    EXPECT_TRUE(ends_within(5s, true, [] {}));
+    EXPECT_FALSE(m_reader->is_down(code));
+
+    press(true);
+    m_input.key("Shift_L", true);
+    m_input.key("Shift_L", false);
+    EXPECT_TRUE(ends_within(5s, true, [] {}));
+    EXPECT_TRUE(m_reader->is_down(code)) << "held while another key came and went";
+    press(false);
+    EXPECT_TRUE(ends_within(5s, true, [] {}));
+    EXPECT_FALSE(m_reader->is_down(code));
+}
+
 TEST_P(X11KeyWait, AWaitThatDoesNotWatchKeysEndsOnlyAtTheSignal) {
     ASSERT_TRUE(m_input.ready());
     using namespace std::chrono_literals;
