@@ -1,7 +1,8 @@
-// The fit of the smallest window in the real desktop executable, whose engine (Chromium 102) lays out
-// placeholders and wrapping rows its own way: at 960 x 640, at 100 % and 125 % zoom, light and dark,
-// the composer's hint keeps to one line with an ellipsis, the own bar shows the whole name and status
-// with a badge equipped, and "Arkadaşlar" stays inside the sidebar header.
+// The fit of the window in the real desktop executable, whose engine (Chromium 102) lays out
+// placeholders and wrapping rows its own way: at 960 x 640 and 1280 x 800, at 100 % and 125 % zoom,
+// light and dark, the composer's hint keeps to one line with an ellipsis, the own bar shows the whole
+// name and status (with a badge equipped, or without one beside its buttons at 100 %), "Sohbetler"
+// stays whole and "Arkadaşlar" inside the sidebar header, and the welcome tiles hold their words.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
@@ -10,39 +11,62 @@ import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, t
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
 
-interface Fit {
-  placeholderOverflow: string;
-  oneLine: boolean;
+interface HomeFit {
+  headingWhole: boolean;
+  friendsInside: boolean;
   name: [number, number];
   status: [number, number];
-  friendsInside: boolean;
+  ownBarOneRow: boolean;
+  tileOverflows: string[];
 }
 
-const MEASURE = `(() => {
-  const input = document.querySelector('[data-part="composer-input"]');
+interface ComposerFit {
+  placeholderOverflow: string;
+  oneLine: boolean;
+}
+
+const MEASURE_HOME = `(() => {
   const name = document.querySelector('[data-part="own-name"]');
   const status = document.querySelector('[data-part="own-status"]');
+  const heading = document.querySelector('[data-part="home-sidebar"] h2');
   const friends = document.querySelector('[data-part="friends-button"]').getBoundingClientRect();
   const header = document.querySelector('[data-part="home-sidebar"] header').getBoundingClientRect();
+  const [who, buttons] = [...document.querySelector('[data-part="own-bar"]').children].map((c) => c.getBoundingClientRect());
+  const tiles = [...document.querySelectorAll('[data-part="welcome"] [data-tile]')];
   return {
-    placeholderOverflow: getComputedStyle(input, '::placeholder').textOverflow,
-    oneLine: input.getBoundingClientRect().height <= parseFloat(getComputedStyle(input).minHeight) + 1,
+    headingWhole: heading.scrollWidth <= heading.clientWidth + 1,
+    friendsInside: friends.left >= header.left && friends.right <= header.right,
     name: [name.scrollWidth, name.clientWidth],
     status: [status.scrollWidth, status.clientWidth],
-    friendsInside: friends.left >= header.left && friends.right <= header.right,
+    ownBarOneRow: buttons.top < who.bottom && buttons.bottom > who.top,
+    tileOverflows: tiles.length === 3
+      ? tiles.flatMap((t) => [t, ...t.querySelectorAll('*')]).filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent.trim())
+      : ['no welcome tiles'],
   };
 })()`;
 
-describe.skipIf(!bin)('fit of the smallest window in the desktop app', () => {
+const MEASURE_COMPOSER = `(() => {
+  const input = document.querySelector('[data-part="composer-input"]');
+  return {
+    placeholderOverflow: getComputedStyle(input, '::placeholder').textOverflow,
+    oneLine: input.getBoundingClientRect().height <= parseFloat(getComputedStyle(input).minHeight) + 1,
+  };
+})()`;
+
+describe.skipIf(!bin)('fit of the window in the desktop app', () => {
   let service: FakeService;
   let app: DesktopApp | null = null;
 
-  beforeAll(async () => {
-    service = await startFakeService();
+  const equipBadge = (label: string | null) => {
     const demo = service.control.users().find((u: { username: string }) => u.username === 'demo');
     const state = service.control.state as { users: Map<string, { cosmetics: { badge_label: string | null } }> };
     const user = demo ? state.users.get(demo.id) : undefined;
-    if (user) user.cosmetics.badge_label = 'VIP';
+    if (!user) throw new Error('no demo user');
+    user.cosmetics.badge_label = label;
+  };
+
+  beforeAll(async () => {
+    service = await startFakeService();
     app = await startDesktop();
     await app.devtools.failRequests('http://127.0.0.1:8080/*');
     await pointAtService(app.devtools, service.url);
@@ -57,22 +81,30 @@ describe.skipIf(!bin)('fit of the smallest window in the desktop app', () => {
   });
 
   it.each([
-    ['cloud', '100'],
-    ['twilight', '125'],
-  ])('%s palette, zoom %s', async (theme, zoom) => {
+    { theme: 'cloud', zoom: '100', width: 960, height: 640, badge: 'VIP' },
+    { theme: 'cloud', zoom: '100', width: 960, height: 640, badge: null },
+    { theme: 'twilight', zoom: '100', width: 1280, height: 800, badge: null },
+    { theme: 'twilight', zoom: '125', width: 960, height: 640, badge: 'VIP' },
+    { theme: 'cloud', zoom: '125', width: 1280, height: 800, badge: 'VIP' },
+  ])('$theme palette, zoom $zoom, $width x $height, badge $badge', async ({ theme, zoom, width, height, badge }) => {
+    equipBadge(badge);
     const page = app!.devtools;
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 640, deviceScaleFactor: 1, mobile: false });
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     await page.evaluate(`(() => { localStorage.setItem('tomiza_theme', '${theme}'); localStorage.setItem('tomiza_zoom', '${zoom}'); })()`);
     await page.reload();
     await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
-    await page.waitFor(`document.querySelector('[data-part="conversation-list"] button') && document.querySelector('[data-part="own-bar"]')?.textContent.includes('VIP')`, TIMEOUT_MS);
+    const badgeShown = badge ? `.includes('${badge}')` : `.includes('Demo Oyuncu')`;
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] button') && document.querySelector('[data-part="welcome"]') && document.querySelector('[data-part="own-bar"]')?.textContent${badgeShown}`, TIMEOUT_MS);
+    const home = await page.evaluate<HomeFit>(MEASURE_HOME);
+    expect(home.headingWhole).toBe(true);
+    expect(home.friendsInside).toBe(true);
+    expect(home.name[0]).toBeLessThanOrEqual(home.name[1]);
+    expect(home.status[0]).toBeLessThanOrEqual(home.status[1]);
+    expect(home.tileOverflows).toEqual([]);
+    if (zoom === '100' && !badge) expect(home.ownBarOneRow).toBe(true);
+
     await page.click('[data-part="conversation-list"] button');
     await page.waitFor(`document.querySelector('[data-part="composer-input"]')`, TIMEOUT_MS);
-    const fit = await page.evaluate<Fit>(MEASURE);
-    expect(fit.placeholderOverflow).toBe('ellipsis');
-    expect(fit.oneLine).toBe(true);
-    expect(fit.name[0]).toBeLessThanOrEqual(fit.name[1]);
-    expect(fit.status[0]).toBeLessThanOrEqual(fit.status[1]);
-    expect(fit.friendsInside).toBe(true);
+    expect(await page.evaluate<ComposerFit>(MEASURE_COMPOSER)).toEqual({ placeholderOverflow: 'ellipsis', oneLine: true });
   });
 });
