@@ -74,6 +74,17 @@ export default tseslint.config(
       ],
     },
   },
+  // Components reach the service only through their area's actions; types of its records are fine.
+  {
+    files: ['src/{features,shell}/**/*.tsx'],
+    ignores: ['src/**/*.test.tsx'],
+    rules: {
+      '@typescript-eslint/no-restricted-imports': [
+        'error',
+        { patterns: [{ regex: '(^|/)api/', allowTypeImports: true, message: "Components call their area's actions, never the service client." }] },
+      ],
+    },
+  },
   // The ui kit knows nothing of the domain: nothing outside its own folder.
   {
     files: ['src/ui/**/*.{ts,tsx}'],

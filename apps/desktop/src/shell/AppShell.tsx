@@ -4,14 +4,13 @@
 // loaded once the first screen is painted, or at once when there is a session to restore.
 
 import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
-import { readTokens } from '../api/client';
 import { AuthScreen } from '../features/auth/AuthScreen';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
 import { LockScreen } from './LockScreen';
-import { loadSignedInApp, whenIdle } from './loadSignedInApp';
+import { hasStoredSession, loadSignedInApp, whenIdle } from './loadSignedInApp';
 import { pageBootDeps } from './pageBoot';
 import type { SignedInApp } from './signedInApp';
 import { singleFlight } from '../lib/singleFlight';
@@ -49,7 +48,7 @@ export function AppShell() {
 
   // A signed-in user, or a session about to be restored, needs the signed-in part now; otherwise
   // it loads in the first idle moment after the sign-in screen is painted.
-  const neededNow = userId !== null || (booting && readTokens().accessToken !== null);
+  const neededNow = userId !== null || (booting && hasStoredSession());
   const wanted = neededNow || !booting;
   useEffect(() => {
     if (signedInApp || !wanted) return undefined;

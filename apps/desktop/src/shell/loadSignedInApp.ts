@@ -1,5 +1,6 @@
 // Loads the signed-in part of the interface (see signedInApp.ts) once for the page.
 
+import { readTokens } from '../api/client';
 import type { SignedInApp } from './signedInApp';
 
 let loading: Promise<SignedInApp> | null = null;
@@ -21,4 +22,9 @@ export function whenIdle(work: () => void, timeoutMs = 1_000): () => void {
   }
   const handle = setTimeout(work, 0);
   return () => clearTimeout(handle);
+}
+
+/** A session is stored that the boot will try to restore, so the signed-in part is needed at once. */
+export function hasStoredSession(): boolean {
+  return readTokens().accessToken !== null;
 }
