@@ -5,11 +5,12 @@
 
 import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { AuthScreen } from '../features/auth/AuthScreen';
+// The lock screen alone, not the session area's index: the first script stays small.
+import { LockScreen } from '../features/session/LockScreen';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
-import { LockScreen } from './LockScreen';
 import { hasStoredSession, loadSignedInApp, whenIdle } from './loadSignedInApp';
 import { pageBootDeps } from './pageBoot';
 import type { SignedInApp } from './signedInApp';

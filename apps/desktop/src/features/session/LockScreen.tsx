@@ -4,7 +4,7 @@
 
 import { useEffect, useRef, useState } from 'preact/hooks';
 import LockIcon from 'lucide-react/icons/lock';
-import { clientStore } from '../store';
+import { clientStore } from '../../store';
 
 export const WRONG_PIN_TEXT = 'PIN kodu hatalı.';
 
