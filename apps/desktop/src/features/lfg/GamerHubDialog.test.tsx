@@ -1,11 +1,10 @@
-import '../../testing/dialogTestSupport';
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { clientStore } from '../../store';
-import { renderUi, settle, type Rendered } from '../../testing';
-import { buttonByText, deferred, stub, toast } from '../../testing/dialogTestSupport';
-import { GamerHubDialog } from './GamerHubDialog';
+import { deferred, fakeEndpoints, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { buttonByText } from '../../testing/dialogTestSupport';
+import { GamerHubDialog, type GamerHubDialogProps } from './GamerHubDialog';
+import { createLfgActions } from './lfgActions';
 import type { LfgPost } from './lfgRecords';
 
 const DESCRIPTION = 'input[placeholder^="Kısa açıklama"]';
@@ -27,6 +26,15 @@ const post = (extra: Partial<LfgPost> = {}): LfgPost => ({
   ...extra,
 });
 
+/** The lobby over a fake service and a store of its own, signed in as "me". */
+function openLobby(given: Parameters<typeof fakeEndpoints>[0], props: Omit<GamerHubDialogProps, 'actions'> = {}) {
+  const api = fakeEndpoints(given);
+  const { store, state } = makeStore();
+  state().setUser(me);
+  const ui = renderUi(<GamerHubDialog {...props} actions={createLfgActions({ api, store })} />);
+  return { ui, api, state, toast: () => state().toast };
+}
+
 async function openForm(ui: Rendered) {
   ui.click(buttonByText(ui.host, 'Takım İlanı Aç') as HTMLButtonElement);
   await settle();
@@ -35,11 +43,9 @@ const submit = (ui: Rendered) => act(() => void (ui.find('form[data-form="lfg"]'
 
 describe('GamerHubDialog', () => {
   it('a created ad is sent once, then the form hides and keeps everything but the description', async () => {
-    stub('listLfgPosts', () => Promise.resolve([]));
     const answer = deferred<{ conversation_id: string; title: string }>();
-    const create = stub('createLfgPost', () => answer.promise);
     const joined = vi.fn();
-    const ui = renderUi(<GamerHubDialog onJoinedSquad={joined} />);
+    const { ui, api } = openLobby({ listLfgPosts: () => Promise.resolve([]), createLfgPost: () => answer.promise }, { onJoinedSquad: joined });
     await openForm(ui);
     ui.type(MODE, 'Duo ');
     ui.type(DESCRIPTION, ' hemen giriyoruz ');
@@ -47,7 +53,7 @@ describe('GamerHubDialog', () => {
     submit(ui);
     answer.resolve({ conversation_id: 'c9', title: '🎮 Valorant Lobisi' });
     await settle();
-    expect(create.mock.calls).toEqual([
+    expect(api.calls.createLfgPost).toEqual([
       [{ game_name: 'Valorant', mode_label: 'Duo ', rank_requirement: 'Altın - Platin', slots_total: 5, mic_required: true, description: ' hemen giriyoruz ' }],
     ]);
     expect(joined).toHaveBeenCalledWith('c9', '🎮 Valorant Lobisi');
@@ -57,9 +63,10 @@ describe('GamerHubDialog', () => {
   });
 
   it('a failed create keeps the form open with its values', async () => {
-    stub('listLfgPosts', () => Promise.resolve([]));
-    stub('createLfgPost', () => Promise.reject(new ApiError(400, 'bad', 'Takım boyutu 2-10 arası olmalı.')));
-    const ui = renderUi(<GamerHubDialog />);
+    const { ui, toast } = openLobby({
+      listLfgPosts: () => Promise.resolve([]),
+      createLfgPost: () => Promise.reject(new ApiError(400, 'bad', 'Takım boyutu 2-10 arası olmalı.')),
+    });
     await openForm(ui);
     ui.type(DESCRIPTION, 'gel');
     submit(ui);
@@ -69,21 +76,19 @@ describe('GamerHubDialog', () => {
   });
 
   it('joining an ad is sent once while it runs and opens its lobby under the ad’s title', async () => {
-    stub('listLfgPosts', () => Promise.resolve([post()]));
     const answer = deferred<{ conversation_id: string }>();
-    const join = stub('joinLfgPost', () => answer.promise);
     const joined = vi.fn();
-    clientStore.getState().setModal('gamer-hub');
-    const ui = renderUi(<GamerHubDialog onJoinedSquad={joined} />);
+    const { ui, api, state, toast } = openLobby({ listLfgPosts: () => Promise.resolve([post()]), joinLfgPost: () => answer.promise }, { onJoinedSquad: joined });
+    act(() => state().setModal('gamer-hub'));
     await settle();
     const button = buttonByText(ui.host, 'Takıma Katıl') as HTMLButtonElement;
     ui.click(button);
     ui.click(button);
     answer.resolve({ conversation_id: 'c1' });
     await settle();
-    expect(join.mock.calls).toEqual([['p1']]);
+    expect(api.calls.joinLfgPost).toEqual([['p1']]);
     expect(joined).toHaveBeenCalledWith('c1', '🎮 Rust • Duo');
-    expect(clientStore.getState().modal).toBe(null);
+    expect(state().modal).toBe(null);
     expect(toast()).toEqual({ kind: 'success', text: 'Rust takım lobisine katıldın!' });
   });
 });

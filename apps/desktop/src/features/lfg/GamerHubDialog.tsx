@@ -9,19 +9,31 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
-import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
-import { closeLfgPost, createLfgPost, joinLfgPost, listLfgPosts, showFailure, lobbyToast } from './actions';
+import { lfgActions } from './actions';
+import type { LfgActions } from './lfgActions';
+import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
 
 export interface GamerHubDialogProps {
   onJoinedSquad?: (conversationId: RecordId, title: string) => unknown;
+  /** The lobby's actions; the page's unless a test hands in its own. */
+  actions?: LfgActions;
 }
 
-export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
-  const user = useClientStore((s) => s.user);
+export function GamerHubDialog({ actions = lfgActions, ...props }: GamerHubDialogProps) {
+  return (
+    <LfgActionsContext.Provider value={actions}>
+      <GamerHub {...props} />
+    </LfgActionsContext.Provider>
+  );
+}
+
+function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
+  const { listLfgPosts, createLfgPost, showFailure, lobbyToast } = useLfgActions();
+  const setModal = useLfgStore((s) => s.setModal);
+  const user = useLfgStore((s) => s.user);
   const [posts, setPosts] = useState<LfgPost[]>([]);
   const [game, setGame] = useState(GAME_LIST[0]);
   const [formShown, setFormShown] = useState(false);
@@ -31,7 +43,7 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
     // A failed load leaves the list as it was.
     const answer = await listLfgPosts().catch(() => null);
     if (answer) setPosts(answer);
-  }, []);
+  }, [listLfgPosts]);
   useEffect(() => {
     void load();
   }, [load]);
@@ -163,6 +175,7 @@ interface CardProps {
 }
 
 function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
+  const { joinLfgPost, closeLfgPost, showFailure, lobbyToast, store } = useLfgActions();
   const button = joinButton(post);
   const join = async () => {
     let lobby;
@@ -173,7 +186,7 @@ function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
       return;
     }
     await onJoinedSquad?.(lobby.conversation_id, lobbyTitle(post));
-    clientStore.getState().setModal(null);
+    store.getState().setModal(null);
     lobbyToast('success', `${post.game_name} takım lobisine katıldın!`);
   };
   // Closing reports nothing on failure and keeps the list as it is.

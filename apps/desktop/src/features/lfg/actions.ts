@@ -5,5 +5,3 @@ import { clientStore } from '../../store';
 import { createLfgActions } from './lfgActions';
 
 export const lfgActions = createLfgActions({ api: serviceEndpoints, store: clientStore });
-
-export const { lobbyToast, showFailure, listLfgPosts, createLfgPost, joinLfgPost, closeLfgPost } = lfgActions;

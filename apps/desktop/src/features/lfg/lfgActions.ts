@@ -11,6 +11,8 @@ export interface LfgDeps {
 
 export function createLfgActions({ api, store }: LfgDeps) {
   return {
+    /** The store these actions change; the lobby's components read the same one. */
+    store,
     lobbyToast: (kind: 'success' | 'error', text: string) => store.getState().showToast(kind, text),
     showFailure: (error: unknown, fallback: string) => store.getState().showFailure(error, fallback),
     listLfgPosts: () => api.listLfgPosts(),
