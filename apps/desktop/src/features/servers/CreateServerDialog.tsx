@@ -3,16 +3,16 @@
 import Plus from 'lucide-react/icons/plus';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createServer, joinInvite, showFailure, serverToast } from './actions';
+import { useServerActions, useServerStore } from './serverContext';
 
 export interface CreateServerDialogProps {
   onServerReady?: (serverId: RecordId) => unknown;
 }
 
 export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
+  const { createServer, joinInvite, showFailure, serverToast } = useServerActions();
+  const setModal = useServerStore((s) => s.setModal);
   const [name, setName] = useState('');
   const [invite, setInvite] = useState('');
 

@@ -5,9 +5,8 @@ import { useEffect, useState } from 'preact/hooks';
 import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { useClientStore } from '../../store';
 import { Button, Dialog, Tabs, useGuardedSubmit } from '../../ui';
-import { createServerFromTemplate, joinOfficialHub, joinPublicServer, listPublicServers, showFailure, serverToast } from './actions';
+import { useServerActions, useServerStore } from './serverContext';
 import { serverTemplates } from './serverTemplates';
 
 export interface DiscoveryDialogProps {
@@ -18,6 +17,7 @@ type Tab = 'discover' | 'templates';
 
 /** Every change of the text searches at once; only the answer to the newest text is shown. */
 function usePublicServers(search: string) {
+  const { listPublicServers } = useServerActions();
   const [results, setResults] = useState<PublicServerEntry[]>([]);
   const [latest] = useState(() => latestOnly<'discovery'>());
   useEffect(() => {
@@ -28,12 +28,12 @@ function usePublicServers(search: string) {
       })
       .catch(() => undefined);
     return () => latest.cancel('discovery');
-  }, [search, latest]);
+  }, [search, latest, listPublicServers]);
   return results;
 }
 
 export function DiscoveryDialog({ onOpenServer }: DiscoveryDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
+  const setModal = useServerStore((s) => s.setModal);
   const [tab, setTab] = useState<Tab>('discover');
   const close = () => setModal(null);
   return (
@@ -67,6 +67,7 @@ interface TabProps {
 }
 
 function DiscoverTab({ onOpenServer, close }: TabProps) {
+  const { joinOfficialHub, joinPublicServer, serverToast } = useServerActions();
   const [search, setSearch] = useState('');
   const results = usePublicServers(search);
   // Joining reports nothing on failure: the dialog simply stays open.
@@ -125,6 +126,7 @@ function DiscoverTab({ onOpenServer, close }: TabProps) {
 }
 
 function TemplatesTab({ onOpenServer, close }: TabProps) {
+  const { createServerFromTemplate, showFailure, serverToast } = useServerActions();
   const [template, setTemplate] = useState<ServerTemplate>('gaming');
   const [name, setName] = useState('');
   const [isPublic, setIsPublic] = useState(true);

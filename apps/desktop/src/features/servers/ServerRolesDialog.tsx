@@ -2,9 +2,8 @@
 
 import Shield from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createRole, showFailure, serverToast } from './actions';
+import { useServerActions, useServerStore } from './serverContext';
 import { DEFAULT_ROLE_COLOR, DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
 export interface ServerRolesDialogProps {
@@ -12,9 +11,10 @@ export interface ServerRolesDialogProps {
 }
 
 export function ServerRolesDialog({ onRefreshServer }: ServerRolesDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
-  const serverId = useClientStore((s) => s.activeServerId);
-  const detail = useClientStore((s) => s.activeServerDetail);
+  const { createRole, showFailure, serverToast } = useServerActions();
+  const setModal = useServerStore((s) => s.setModal);
+  const serverId = useServerStore((s) => s.activeServerId);
+  const detail = useServerStore((s) => s.activeServerDetail);
   const [name, setName] = useState('');
   const [color, setColor] = useState(DEFAULT_ROLE_COLOR);
   const [mask, setMask] = useState(DEFAULT_ROLE_MASK);

@@ -6,9 +6,8 @@ import ShieldCheck from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
 import type { RsvpStatus } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
-import { createServerEvent, rsvpServerEvent, saveServerSecurity, serverToast } from './actions';
+import { useServerActions, useServerStore } from './serverContext';
 import { RSVP_BUTTONS, rsvpCounts, securitySaveFailureText, settingsToSave, type SecurityForm } from './securitySettings';
 import { useServerSecurity } from './useServerSecurity';
 
@@ -21,14 +20,15 @@ const SWITCHES: { key: keyof Omit<SecurityForm, 'vanitySlug'>; label: string; st
 ];
 
 export function ServerSecurityDialog() {
-  const serverId = useClientStore((s) => s.activeServerId);
+  const serverId = useServerStore((s) => s.activeServerId);
   if (!serverId) return null;
   return <SecurityPanel serverId={serverId} />;
 }
 
 function SecurityPanel({ serverId }: { serverId: RecordId }) {
-  const setModal = useClientStore((s) => s.setModal);
-  const serverName = useClientStore((s) => (s.activeServerDetail?.id === serverId ? s.activeServerDetail.name : ''));
+  const { saveServerSecurity, serverToast } = useServerActions();
+  const setModal = useServerStore((s) => s.setModal);
+  const serverName = useServerStore((s) => (s.activeServerDetail?.id === serverId ? s.activeServerDetail.name : ''));
   const security = useServerSecurity(serverId);
   const { form, setForm } = security;
 
@@ -103,6 +103,7 @@ interface CalendarProps {
 
 /** Events and RSVPs report no failure; the calendar just loads again after each success. */
 function EventCalendar({ serverId, events, reload }: CalendarProps) {
+  const { createServerEvent, rsvpServerEvent } = useServerActions();
   const [title, setTitle] = useState('');
   const [game, setGame] = useState('Valorant');
   const [time, setTime] = useState('Bu Akşam 21:00');

@@ -2,7 +2,7 @@
 
 import { useState } from 'preact/hooks';
 import { Button, Dialog, LAYERS } from '../../ui';
-import { serverActions } from './actions';
+import { useServerActions } from './serverContext';
 import type { SuspendedServerAppeal } from './suspendedServer';
 
 export interface SuspendedServerDialogProps {
@@ -11,9 +11,10 @@ export interface SuspendedServerDialogProps {
 }
 
 export function SuspendedServerDialog({ appeal, onClose: close }: SuspendedServerDialogProps) {
+  const { submitBanAppeal } = useServerActions();
   const [text, setText] = useState('');
   const submit = async () => {
-    if (await serverActions.submitBanAppeal(appeal.serverId, text)) {
+    if (await submitBanAppeal(appeal.serverId, text)) {
       close();
       setText('');
     }

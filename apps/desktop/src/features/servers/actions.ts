@@ -12,20 +12,3 @@ export const serverActions = createServerActions({
   copyText,
   inviteLink: (code) => buildShareLink({ invite: code }),
 });
-
-export const {
-  serverToast,
-  showFailure,
-  createServer,
-  joinInvite,
-  createRole,
-  listPublicServers,
-  joinOfficialHub,
-  joinPublicServer,
-  createServerFromTemplate,
-  loadServerSecurity,
-  saveServerSecurity,
-  createServerEvent,
-  rsvpServerEvent,
-  refreshActiveServer,
-} = serverActions;

@@ -35,6 +35,8 @@ export interface ServerDeps {
 export function createServerActions({ api, store, copyText, inviteLink }: ServerDeps) {
   const state = () => store.getState();
   return {
+    /** The store these actions change; the server dialogs read the same one. */
+    store,
     /** Copies the server's invite link; success is said only when the clipboard took it, else the link is shown. */
     async copyServerInvite(serverId: RecordId): Promise<void> {
       let code: string;

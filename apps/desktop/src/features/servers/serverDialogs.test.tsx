@@ -1,15 +1,26 @@
-import '../../testing/dialogTestSupport';
+import type { ComponentChild } from 'preact';
 import { describe, expect, it } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { PublicServerEntry, ServerSecuritySettings } from '../../api/endpoints';
-import { clientStore } from '../../store';
-import { renderUi, settle, type Rendered } from '../../testing';
-import { buttonByText, deferred, stub, toast } from '../../testing/dialogTestSupport';
+import { deferred, fakeEndpoints, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { buttonByText } from '../../testing/dialogTestSupport';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
 import type { ServerSecurityOverview } from './securitySettings';
+import { createServerActions } from './serverActions';
+import { ServerActionsContext } from './serverContext';
 import { ServerSecurityDialog } from './ServerSecurityDialog';
+
+/** Server actions over a fake service and a store of their own, signed in as "me"; `show` renders a dialog with them. */
+function servers(given: Parameters<typeof fakeEndpoints>[0]) {
+  const api = fakeEndpoints(given);
+  const { store, state } = makeStore();
+  state().setUser(me);
+  const actions = createServerActions({ api, store, copyText: async () => true, inviteLink: (code) => `https://t.test/?invite=${code}` });
+  const show = (dialog: ComponentChild) => renderUi(<ServerActionsContext.Provider value={actions}>{dialog}</ServerActionsContext.Provider>);
+  return { api, state, show, toast: () => state().toast };
+}
 
 const submitForm = (ui: Rendered, which: string) =>
   act(() => void (ui.find(`form[data-form="${which}"]`) as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
@@ -17,18 +28,18 @@ const submitForm = (ui: Rendered, which: string) =>
 describe('CreateServerDialog', () => {
   it('a double Enter creates one server with the trimmed name, then hands it to the shell and closes', async () => {
     const answer = deferred<{ id: string; name: string }>();
-    const create = stub('createServer', () => answer.promise);
+    const { api, state, show, toast } = servers({ createServer: () => answer.promise });
     const ready: string[] = [];
-    clientStore.getState().setModal('create-server');
-    const ui = renderUi(<CreateServerDialog onServerReady={(id) => void ready.push(id)} />);
+    state().setModal('create-server');
+    const ui = show(<CreateServerDialog onServerReady={(id) => void ready.push(id)} />);
     ui.type('input[placeholder="Örn: Oyun Ekibi"]', '  Deneme ');
     submitForm(ui, 'create');
     submitForm(ui, 'create');
     answer.resolve({ id: 's1', name: 'Deneme' });
     await settle();
-    expect(create.mock.calls).toEqual([['Deneme']]);
+    expect(api.calls.createServer).toEqual([['Deneme']]);
     expect(ready).toEqual(['s1']);
-    expect(clientStore.getState().modal).toBe(null);
+    expect(state().modal).toBe(null);
     expect(toast()).toEqual({ kind: 'success', text: 'Deneme sunucusu oluşturuldu!' });
   });
 
@@ -37,38 +48,40 @@ describe('CreateServerDialog', () => {
     ['a protocol link', 'tomiza://invite/K9 ', 'K9'],
   ])('joining with %s sends its code once while the request runs', async (_, text, code) => {
     const answer = deferred<{ id: string; name: string }>();
-    const join = stub('joinInvite', () => answer.promise);
-    const ui = renderUi(<CreateServerDialog />);
+    const { api, show } = servers({ joinInvite: () => answer.promise });
+    const ui = show(<CreateServerDialog />);
     ui.type('input[placeholder="Davet kodu..."]', text);
     submitForm(ui, 'join');
     submitForm(ui, 'join');
     answer.resolve({ id: 's2', name: 'Valorant TR' });
     await settle();
-    expect(join.mock.calls).toEqual([[code]]);
+    expect(api.calls.joinInvite).toEqual([[code]]);
   });
 
   it('a failed join keeps the dialog and its text, with the fixed text when the service sent none', async () => {
-    stub('joinInvite', () => Promise.reject(new TypeError('offline')));
-    clientStore.getState().setModal('create-server');
-    const ui = renderUi(<CreateServerDialog />);
+    const { state, show, toast } = servers({ joinInvite: () => Promise.reject(new TypeError('offline')) });
+    state().setModal('create-server');
+    const ui = show(<CreateServerDialog />);
     ui.type('input[placeholder="Davet kodu..."]', 'abc');
     submitForm(ui, 'join');
     await settle();
     expect(toast()).toEqual({ kind: 'error', text: 'Davet kodu geçersiz.' });
     expect((ui.find('input[placeholder="Davet kodu..."]') as HTMLInputElement).value).toBe('abc');
-    expect(clientStore.getState().modal).toBe('create-server');
+    expect(state().modal).toBe('create-server');
   });
 });
 
 describe('DiscoveryDialog', () => {
   it('shows only the answer to the newest text, whatever order the answers arrive in', async () => {
     const answers = new Map<string, ReturnType<typeof deferred<PublicServerEntry[]>>>();
-    stub('listPublicServers', (q: string) => {
-      const answer = deferred<PublicServerEntry[]>();
-      answers.set(q, answer);
-      return answer.promise;
+    const { show } = servers({
+      listPublicServers: (q: string) => {
+        const answer = deferred<PublicServerEntry[]>();
+        answers.set(q, answer);
+        return answer.promise;
+      },
     });
-    const ui = renderUi(<DiscoveryDialog />);
+    const ui = show(<DiscoveryDialog />);
     ui.type('input[aria-label="Topluluk ara"]', 'valo');
     answers.get('valo')?.resolve([{ id: 'v', name: 'Valorant TR', description: '' }]);
     await settle();
@@ -100,11 +113,13 @@ describe('ServerSecurityDialog', () => {
 
   it('moving to another server starts over and drops the late answer for the first', async () => {
     const answers = { a: deferred<ServerSecurityOverview>(), b: deferred<ServerSecurityOverview>() };
-    stub('getServerSecuritySettings', (id: string) => answers[id as 'a' | 'b'].promise);
-    const save = stub('updateServerSecuritySettings', () => Promise.resolve());
-    clientStore.getState().setActiveServer('a');
-    const ui = renderUi(<ServerSecurityDialog />);
-    act(() => clientStore.getState().setActiveServer('b'));
+    const { api, state, show } = servers({
+      getServerSecuritySettings: (id: string) => answers[id as 'a' | 'b'].promise,
+      updateServerSecuritySettings: () => Promise.resolve(),
+    });
+    state().setActiveServer('a');
+    const ui = show(<ServerSecurityDialog />);
+    act(() => state().setActiveServer('b'));
     answers.b.resolve({ settings: settings('ikinci'), events: [] });
     await settle();
     answers.a.resolve({ settings: settings('birinci'), analytics: { total_messages: 99 }, events: [{ id: 'e', title: 'A maçı', game_name: 'g', starts_at: 's' }] });
@@ -114,14 +129,14 @@ describe('ServerSecurityDialog', () => {
     expect(ui.find('[data-part="total-messages"]')).toBe(null);
     ui.click(saveButton(ui));
     await settle();
-    expect(save.mock.calls).toEqual([['b', settings('ikinci')]]);
+    expect(api.calls.updateServerSecuritySettings).toEqual([['b', settings('ikinci')]]);
   });
 
   it('cannot save until the load has answered, and not at all after a failed load', async () => {
     const answer = deferred<ServerSecurityOverview>();
-    stub('getServerSecuritySettings', () => answer.promise);
-    clientStore.getState().setActiveServer('a');
-    const ui = renderUi(<ServerSecurityDialog />);
+    const { state, show } = servers({ getServerSecuritySettings: () => answer.promise });
+    state().setActiveServer('a');
+    const ui = show(<ServerSecurityDialog />);
     expect(saveButton(ui).disabled).toBe(true);
     answer.reject(new TypeError('offline'));
     await settle();
@@ -129,21 +144,24 @@ describe('ServerSecurityDialog', () => {
   });
 
   it('a server without stored settings saves the shown fields with the fixed values', async () => {
-    stub('getServerSecuritySettings', () => Promise.resolve({ events: [] }));
-    const save = stub('updateServerSecuritySettings', () => Promise.reject(new ApiError(403, 'http_error', 'Sunucu hatası (403)')));
-    clientStore.getState().setActiveServer('a');
-    const ui = renderUi(<ServerSecurityDialog />);
+    const { api, state, show, toast } = servers({
+      getServerSecuritySettings: () => Promise.resolve({ events: [] }),
+      updateServerSecuritySettings: () => Promise.reject(new ApiError(403, 'http_error', 'Sunucu hatası (403)')),
+    });
+    state().setActiveServer('a');
+    const ui = show(<ServerSecurityDialog />);
     await settle();
     ui.click('[data-switch="raidLockdown"] [role="switch"]');
     ui.click(saveButton(ui));
     await settle();
-    expect(save.mock.calls[0][1]).toMatchObject({ raid_lockdown: 1, automod_profanity: 1, welcome_message: 'Hoş geldin!', boost_level: 1, vanity_slug: null });
+    expect(api.calls.updateServerSecuritySettings[0][1]).toMatchObject({ raid_lockdown: 1, automod_profanity: 1, welcome_message: 'Hoş geldin!', boost_level: 1, vanity_slug: null });
     expect(toast()).toEqual({ kind: 'error', text: 'Yetkiniz yok.' });
   });
 
   it('renders nothing without an open server', () => {
-    clientStore.getState().setModal('server-security');
-    const ui = renderUi(<ServerSecurityDialog />);
+    const { state, show } = servers({});
+    state().setModal('server-security');
+    const ui = show(<ServerSecurityDialog />);
     expect(ui.host.innerHTML).toBe('');
   });
 });

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import type { ServerSecuritySettings } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { loadServerSecurity } from './actions';
+import { useServerActions } from './serverContext';
 import { DEFAULT_SECURITY_FORM, securityForm, type SecurityForm, type ServerEvent, type ServerSecurityOverview } from './securitySettings';
 
 export interface ServerSecurityState {
@@ -25,6 +25,7 @@ const INITIAL: ServerSecurityState = { loaded: false, settings: null, analytics:
  */
 export function useServerSecurity(serverId: RecordId) {
   const [state, setState] = useState<ServerSecurityState & { serverId: RecordId }>({ ...INITIAL, serverId });
+  const { loadServerSecurity } = useServerActions();
   const [latest] = useState(() => latestOnly<'security'>());
   const current = state.serverId === serverId ? state : { ...INITIAL, serverId };
   const shown = useRef(serverId);
@@ -53,7 +54,7 @@ export function useServerSecurity(serverId: RecordId) {
         };
       });
     },
-    [latest],
+    [latest, loadServerSecurity],
   );
 
   useEffect(() => {
