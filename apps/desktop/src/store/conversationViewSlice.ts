@@ -23,6 +23,11 @@ export interface ConversationViewData {
   pins: PinEntry[];
   pinPanelOpen: boolean;
   polls: PollRecord[];
+  /**
+   * The poll the user just created here, shown where new messages appear (after the message that
+   * was last then, none when there was none) rather than above the whole list, out of sight.
+   */
+  freshPoll: { id: RecordId; afterMessageId: RecordId | null } | null;
   translations: IdMap<string>;
   emojiPicker: EmojiPickerState;
   gifPanelOpen: boolean;
@@ -42,8 +47,11 @@ export interface ConversationViewActions {
   setPins(pins: PinEntry[]): void;
   setPinPanelOpen(open: boolean): void;
   setPolls(polls: PollRecord[]): void;
-  /** Puts the poll at the head of the list, replacing one with the same id. */
-  addPollAtHead(poll: PollRecord): void;
+  /**
+   * A poll the user created in the open conversation: at the head of the list (replacing one with
+   * the same id), and shown as fresh.
+   */
+  pollCreated(poll: PollRecord): void;
   /** Replaces the poll of the same id in place. */
   replacePoll(poll: PollRecord): void;
   toggleTranslation(messageId: RecordId, text: string): void;
@@ -72,6 +80,7 @@ export function freshConversationView(): ConversationViewData {
     pins: [],
     pinPanelOpen: false,
     polls: [],
+    freshPoll: null,
     translations: emptyIdMap(),
     emojiPicker: { open: false, setId: 'popular', targetId: null },
     gifPanelOpen: false,
@@ -92,7 +101,14 @@ export const createConversationViewSlice: StateCreator<ClientState, [], [], Conv
   setPins: (pins) => set({ pins }),
   setPinPanelOpen: (pinPanelOpen) => set({ pinPanelOpen }),
   setPolls: (polls) => set({ polls }),
-  addPollAtHead: (poll) => set((s) => ({ polls: [poll, ...s.polls.filter((p) => p.id !== poll.id)] })),
+  pollCreated: (poll) =>
+    set((s) => {
+      const messages = s.activeConversationId ? s.messagesByConv[s.activeConversationId] : undefined;
+      return {
+        polls: [poll, ...s.polls.filter((p) => p.id !== poll.id)],
+        freshPoll: { id: poll.id, afterMessageId: messages?.at(-1)?.id ?? null },
+      };
+    }),
   replacePoll: (poll) => set((s) => ({ polls: s.polls.map((p) => (p.id === poll.id ? poll : p)) })),
   toggleTranslation: (messageId, text) =>
     set((s) => ({
@@ -121,6 +137,7 @@ export const createConversationViewSlice: StateCreator<ClientState, [], [], Conv
       pins: [],
       pinPanelOpen: false,
       polls: [],
+      freshPoll: null,
       pollFormOpen: false,
       translations: emptyIdMap(),
       emojiPicker: { ...s.emojiPicker, open: false, targetId: null },

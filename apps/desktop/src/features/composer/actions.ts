@@ -117,7 +117,7 @@ export function createComposerActions(deps: ComposerDeps = pageDeps) {
       }
       try {
         const poll = await api.createPoll(conversationId, draft.question, draft.options);
-        if (state().activeConversationId === conversationId) state().addPollAtHead(poll);
+        if (state().activeConversationId === conversationId) state().pollCreated(poll);
       } catch (error) {
         toast('error', failureText(error, 'Anket oluşturulamadı.'));
         return false;

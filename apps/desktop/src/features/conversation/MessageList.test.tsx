@@ -1,10 +1,46 @@
 import { act } from 'preact/test-utils';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { AttachmentRecord } from '../../api/records';
 import { clientStore } from '../../store';
-import { me, message, renderUi } from '../../testing';
-import { FIRST_ROWS, MessageList } from './MessageList';
+import { me, message, reaction, renderUi } from '../../testing';
+import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
+import { FIRST_ROWS, LATER_ROWS, MessageList } from './MessageList';
+
+// An attachment named "boom" fails to render, as a broken record would.
+vi.mock('../attachments', async (original) => {
+  const actual = await original<typeof import('../attachments')>();
+  return {
+    ...actual,
+    AttachmentView: (props: { attachment: AttachmentRecord }) => {
+      if (props.attachment.id === 'boom') throw new Error('broken attachment');
+      return <span data-part="attachment">{props.attachment.original_filename}</span>;
+    },
+  };
+});
+
+const file = (id: string): AttachmentRecord => ({ id, download_url: `https://cdn.test/${id}`, original_filename: `${id}.txt`, detected_mime: 'text/plain', size_bytes: 1 });
+
+/** Intersection observers the test moves by hand: `reach()` tells each that its target is near. */
+class ManualObserver {
+  static live = new Set<ManualObserver>();
+  constructor(private readonly report: (entries: Array<{ isIntersecting: boolean }>) => void) {}
+  observe() {
+    ManualObserver.live.add(this);
+  }
+  disconnect() {
+    ManualObserver.live.delete(this);
+  }
+  static reach() {
+    for (const observer of [...ManualObserver.live]) observer.report([{ isIntersecting: true }]);
+  }
+}
 
 const at = (minutes: number) => new Date(Date.UTC(2026, 0, 1, 10, minutes)).toISOString();
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  ManualObserver.live.clear();
+});
 
 beforeEach(() => {
   const s = clientStore.getState();
@@ -68,7 +104,7 @@ describe('MessageList', () => {
     const edit = (content: string) =>
       act(() => {
         const s = clientStore.getState();
-        s.setMessages('c1', (s.messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, content, is_edited: true } : m)));
+        s.setMessages('c1', (clientStore.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, content, is_edited: true } : m)));
       });
     edit('**yeni** metin');
     expect(ui.texts('[data-message-id="m2"] [data-part="message-text"] strong')).toEqual(['yeni']);
@@ -83,29 +119,126 @@ describe('MessageList', () => {
   it.each([
     ['opened with its messages', true],
     ['opened before its messages arrive', false],
-  ])('builds a long conversation from its end and then every row in order, %s', async (_case, loadedFirst) => {
-    vi.useFakeTimers();
-    try {
-      const many = Array.from({ length: FIRST_ROWS * 3 + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
-      const s = clientStore.getState();
-      s.setActiveConversation('c9', 'Uzun');
-      if (loadedFirst) s.setMessages('c9', many);
-      const ui = renderUi(<MessageList conversationId="c9" query="" />);
-      if (!loadedFirst) act(() => s.setMessages('c9', many));
-      const ids = () => ui.findAll('[data-message-id]').map((row) => row.getAttribute('data-message-id'));
-      expect(ids()).toEqual(many.slice(-FIRST_ROWS).map((m) => m.id));
-      // A message arriving while the rows above are still being built shows at once.
-      const late = message('late', { sender_id: 'u2', content: 'son', created_at: at(500) });
-      act(() => s.setMessages('c9', [...many, late]));
-      expect(ids().at(-1)).toBe('late');
-      for (let round = 0; round < 10; round += 1) {
-        await act(async () => {
-          await vi.advanceTimersByTimeAsync(250);
-        });
-      }
-      expect(ids()).toEqual([...many, late].map((m) => m.id));
-    } finally {
-      vi.useRealTimers();
-    }
+  ])('builds a long conversation from its end, and the rows above as the reader nears them, %s', (_case, loadedFirst) => {
+    vi.stubGlobal('IntersectionObserver', ManualObserver);
+    const many = Array.from({ length: FIRST_ROWS * 3 + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
+    const s = clientStore.getState();
+    s.setActiveConversation('c9', 'Uzun');
+    if (loadedFirst) s.setMessages('c9', many);
+    const ui = renderUi(<MessageList conversationId="c9" query="" />);
+    if (!loadedFirst) act(() => s.setMessages('c9', many));
+    const ids = () => ui.findAll('[data-message-id]').map((row) => row.getAttribute('data-message-id'));
+    expect(ids()).toEqual(many.slice(-FIRST_ROWS).map((m) => m.id));
+    // A message arriving while the rows above are not built yet shows at once.
+    const late = message('late', { sender_id: 'u2', content: 'son', created_at: at(500) });
+    act(() => s.setMessages('c9', [...many, late]));
+    expect(ids().at(-1)).toBe('late');
+    act(() => ManualObserver.reach());
+    expect(ids()).toEqual([...many, late].slice(-(FIRST_ROWS + LATER_ROWS + 1)).map((m) => m.id));
+    for (let round = 0; round < 5; round += 1) act(() => ManualObserver.reach());
+    expect(ids()).toEqual([...many, late].map((m) => m.id));
+    expect(ui.find('[data-part="rows-above"]')).toBeNull();
+  });
+
+  it('asks the store for the same few things however many rows it shows', () => {
+    const subscriptions = (count: number) => {
+      const subscribe = vi.spyOn(clientStore, 'subscribe');
+      clientStore.getState().setMessages('c7', Array.from({ length: count }, (_, i) => message(`s${i}`, { sender_id: i % 2 ? 'me' : 'u2', created_at: at(i * 10) })));
+      const ui = renderUi(<MessageList conversationId="c7" query="" />);
+      const calls = subscribe.mock.calls.length;
+      subscribe.mockRestore();
+      ui.rerender(null);
+      return calls;
+    };
+    expect(subscriptions(30)).toBe(subscriptions(2));
+  });
+});
+
+describe('one message cannot take the list down', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it('shows a row that fails to render as unreadable, and the rows after it as usual', () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const s = clientStore.getState();
+    s.setMessages('c1', [
+      message('m1', { content: 'önce', created_at: at(0) }),
+      message('m2', { content: 'bozuk', attachments: [file('boom')], created_at: at(1) }),
+      message('m3', { content: 'sonra', created_at: at(2) }),
+    ]);
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    expect(ui.texts('[data-message-id="m2"]')).toEqual(['Bu mesaj gösterilemiyor.']);
+    expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'sonra']);
+    expect(logged).toHaveBeenCalledTimes(1);
+    // Later messages still arrive, and a corrected record shows again.
+    act(() => s.setMessages('c1', [...(clientStore.getState().messagesByConv.c1 ?? []), message('m4', { content: 'yeni', created_at: at(3) })]));
+    expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'sonra', 'yeni']);
+    act(() => s.setMessages('c1', (clientStore.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, attachments: [] } : m))));
+    expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'bozuk', 'sonra', 'yeni']);
+  });
+
+  it.each([
+    ['attachments', { attachments: Array.from({ length: 20_000 }, (_, i) => file(`f${i}`)) }, '[data-part="attachment"]', SHOWN_ATTACHMENTS_MAX, '[data-part="more-attachments"]', `+${20_000 - SHOWN_ATTACHMENTS_MAX}`],
+    ['reactions', { reactions: Array.from({ length: 20_000 }, (_, i) => reaction(`e${i}`, 1, false)) }, '[data-part="reactions"] button', SHOWN_REACTIONS_MAX, '[data-part="more-reactions"]', `+${20_000 - SHOWN_REACTIONS_MAX}`],
+  ])('shows a bounded number of %s and counts the rest', (_kind, extra, item, max, more, rest) => {
+    clientStore.getState().setMessages('c1', [message('big', { ...extra, created_at: at(0) })]);
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    expect(ui.findAll(`[data-message-id="big"] ${item}`)).toHaveLength(max);
+    expect(ui.texts(`[data-message-id="big"] ${more}`)).toEqual([rest]);
+  });
+
+  it('lays out a bounded part of an overlong text, then an ellipsis', () => {
+    const long = 'ş '.repeat(100_000);
+    clientStore.getState().setMessages('c1', [message('long', { content: long, created_at: at(0) }), message('short', { content: 'kısa', created_at: at(1) })]);
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const text = ui.find('[data-message-id="long"] [data-part="message-text"]')?.textContent ?? '';
+    expect(text).toBe(`${long.slice(0, SHOWN_TEXT_MAX)}…`);
+    expect(ui.find('[data-message-id="short"] [data-part="text-cut"]')).toBeNull();
+  });
+});
+
+describe('what the user just did stays in view', () => {
+  const poll = (id: string) => ({ id, question: `Soru ${id}`, options: [{ index: 0, label: 'A', votes: 0, voted_by_me: false }], total_votes: 0, creator_username: 'ada' });
+  const order = (ui: ReturnType<typeof renderUi>) =>
+    ui.findAll('[data-part="message-list"] > li').map((li) => li.getAttribute('data-message-id') ?? `poll:${li.querySelector('[data-poll-id]')?.getAttribute('data-poll-id')}`);
+
+  it('shows a poll just created where new messages appear, not above the whole list', () => {
+    const s = clientStore.getState();
+    s.setPolls([poll('old1'), poll('old2'), poll('old3')]);
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    act(() => s.pollCreated(poll('new')));
+    expect(order(ui)).toEqual(['m1', 'm2', 'm3', 'm4', 'poll:new']);
+    // Three polls in all: the new one in the list, the two before it above.
+    expect(ui.findAll('[data-part="message-area"] [data-poll-id]').map((p) => p.getAttribute('data-poll-id'))).toEqual(['old1', 'old2', 'new']);
+    act(() => s.setMessages('c1', [...(clientStore.getState().messagesByConv.c1 ?? []), message('m5', { created_at: at(9) })]));
+    expect(order(ui)).toEqual(['m1', 'm2', 'm3', 'm4', 'poll:new', 'm5']);
+    act(() => s.conversationSwitched());
+    expect(ui.findAll('[data-poll-id]')).toHaveLength(0);
+  });
+
+  it('keeps the hover bar and the row’s height when a press takes the last reaction away', () => {
+    const s = clientStore.getState();
+    s.setMessages('c1', [message('r1', { content: 'tepki', created_at: at(0), reactions: [reaction('👍', 1, true)] })]);
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const row = ui.find('[data-message-id="r1"]') as HTMLElement;
+    act(() => {
+      row.dispatchEvent(new MouseEvent('mouseenter'));
+    });
+    const chip = ui.find('[data-message-id="r1"] [data-part="reactions"] button') as HTMLElement;
+    act(() => {
+      chip.focus();
+      row.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+    });
+    // The press removes the reaction at once; the focused chip goes with it and the focus leaves.
+    act(() => {
+      s.applyReactionEvent('c1', 'r1', 'me', '👍', 'remove');
+      row.dispatchEvent(new FocusEvent('focusout', { bubbles: true, relatedTarget: null }));
+    });
+    expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).not.toBeNull();
+    expect(ui.find('[data-message-id="r1"] [data-part="reactions-space"]')).not.toBeNull();
+    act(() => {
+      row.dispatchEvent(new MouseEvent('mouseleave'));
+    });
+    expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).toBeNull();
+    expect(ui.find('[data-message-id="r1"] [data-part="reactions-space"]')).toBeNull();
   });
 });

@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { PollRecord } from '../../api/endpoints';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
 import { groupContinuations, searchMessages } from './conversationRows';
@@ -9,12 +10,14 @@ const NO_MESSAGES: MessageRecord[] = [];
 /** Polls standing above the messages. */
 const SHOWN_POLLS = 3;
 /**
- * Rows built in the opening frame, from the end: the page the service hands out on opening, and
- * more than the tallest window holds of the shortest rows, so the reader sees a full list at once.
+ * Rows built when a conversation opens, from the end: more than the tallest window holds of the
+ * shortest rows, so the reader sees a full list at once.
  */
-export const FIRST_ROWS = 60;
-/** Rows above them added per idle moment until none is left out. */
+export const FIRST_ROWS = 40;
+/** Rows added above at a time once the reader nears the top of those built. */
 export const LATER_ROWS = 40;
+/** How far above the view the rows are built before the reader gets there. */
+const BUILD_AHEAD_PX = 800;
 
 /** Runs `work` when the page is idle (soon regardless); answers the cancel. */
 function whenIdle(work: () => void): () => void {
@@ -26,56 +29,84 @@ function whenIdle(work: () => void): () => void {
   return () => clearTimeout(id);
 }
 
+/**
+ * Calls `near` whenever `target` is within BUILD_AHEAD_PX above the view of `root` (also at once,
+ * when it already is); answers the cancel. Without intersection observers, calls it when idle.
+ */
+function whenNearView(root: HTMLElement, target: HTMLElement, near: () => void): () => void {
+  if (typeof IntersectionObserver === 'undefined') return whenIdle(near);
+  const observer = new IntersectionObserver((entries) => {
+    if (entries.some((entry) => entry.isIntersecting)) near();
+  }, { root, rootMargin: `${BUILD_AHEAD_PX}px 0px 0px 0px` });
+  observer.observe(target);
+  return () => observer.disconnect();
+}
+
+/** The polls above the messages and the one just created, which stands where new messages appear. */
+function placePolls(polls: PollRecord[], fresh: RecordId | null): { above: PollRecord[]; created: PollRecord | null } {
+  const created = fresh === null ? null : (polls.find((p) => p.id === fresh) ?? null);
+  if (!created) return { above: polls.slice(0, SHOWN_POLLS), created: null };
+  return { above: polls.filter((p) => p !== created).slice(0, SHOWN_POLLS - 1), created };
+}
+
 export function MessageList({ conversationId, query }: { conversationId: RecordId; query: string }) {
   const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
   const polls = useClientStore((s) => s.polls);
+  const freshPoll = useClientStore((s) => s.freshPoll);
   const ownId = useClientStore((s) => s.user?.id ?? null);
+  const ownAvatar = useClientStore((s) => s.user?.avatar_url ?? null);
   const bubbles = useClientStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
   const gameMode = useClientStore((s) => s.gameMode);
   const dataSaver = useClientStore((s) => s.dataSaverMode);
   const holo = useClientStore((s) => s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
-  const end = useRef<HTMLDivElement>(null);
-  const list = useRef<HTMLOListElement>(null);
-  // Set by the scroll rule, cleared when the reader scrolls by hand: while set, rows that grow after
-  // the scroll (pictures arriving, rows measured on first sight) keep the end in view.
-  const pinned = useRef(false);
+  // What the rows show from the rest of the store is chosen here once, not by hooks in every row.
+  const editingId = useClientStore((s) => s.editing?.messageId ?? null);
+  const translations = useClientStore((s) => s.translations);
+  const cosmeticsByUser = useClientStore((s) => s.cosmeticsByUser);
+  const area = useRef<HTMLDivElement>(null);
+  const above = useRef<HTMLDivElement>(null);
 
   const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
   const continuations = useMemo(() => groupContinuations(shown), [shown]);
   const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
+  const searching = query.trim() !== '';
 
-  // Opening a conversation (or its first messages arriving) builds only the rows at its end, where
-  // the list stands; the rows above follow in idle moments, so a switch paints without waiting for
-  // two hundred rows. The count left out is kept from the start of the list: messages arriving at
-  // the end show at once.
-  const rowWindow = useRef({ conversationId, hidden: 0, empty: true });
-  if (rowWindow.current.conversationId !== conversationId || (rowWindow.current.empty && shown.length > 0)) {
-    rowWindow.current = { conversationId, hidden: Math.max(0, shown.length - FIRST_ROWS), empty: shown.length === 0 };
+  // Opening a conversation (or its first messages arriving, or a new search) builds only the rows
+  // at its end, where the list stands; the rows above are built as the reader scrolls near them,
+  // so a switch lays out one screen of rows instead of two hundred. The count left out is kept
+  // from the start of the list: messages arriving at the end show at once.
+  const windowKey = `${conversationId}\n${query.trim()}`;
+  const rowWindow = useRef({ key: windowKey, hidden: 0, empty: true });
+  if (rowWindow.current.key !== windowKey || (rowWindow.current.empty && shown.length > 0)) {
+    rowWindow.current = { key: windowKey, hidden: Math.max(0, shown.length - FIRST_ROWS), empty: shown.length === 0 };
   }
   const hidden = Math.min(rowWindow.current.hidden, shown.length);
   const [, grow] = useState(0);
   useEffect(() => {
-    if (hidden === 0) return undefined;
-    return whenIdle(() => {
+    if (hidden === 0 || !area.current || !above.current) return undefined;
+    return whenNearView(area.current, above.current, () => {
       rowWindow.current.hidden = Math.max(0, hidden - LATER_ROWS);
       grow((n) => n + 1);
     });
-  }, [conversationId, hidden]);
+  }, [windowKey, hidden]);
 
+  // The list is laid out from its end (a reversed column): it opens at its last row and stays
+  // there while rows above it are built or grow, without reading the layout back.
   // Gaining or losing a message changes the count or an end of the list; edits and reactions do not.
   const membership = `${messages.length}:${messages[0]?.id ?? ''}:${messages[messages.length - 1]?.id ?? ''}`;
-  const searching = query.trim() !== '';
   // At most one scroll per frame: a burst of arriving messages would otherwise restart it for each.
   const frame = useRef<{ id: number; behavior: ScrollBehavior } | null>(null);
   const scrollToEnd = (behavior: ScrollBehavior) => {
     if (frame.current) {
-      if (behavior === 'smooth') frame.current.behavior = 'smooth';
+      if (behavior === 'auto') frame.current.behavior = 'auto';
       return;
     }
     const pending = { id: 0, behavior };
     pending.id = requestAnimationFrame(() => {
       frame.current = null;
-      end.current?.scrollIntoView({ behavior: pending.behavior, block: 'end' });
+      const element = area.current;
+      // The end of a reversed column is at 0; a list already there needs no scroll.
+      if (element && Math.abs(element.scrollTop) >= 1) element.scrollTo({ top: 0, behavior: pending.behavior });
     });
     frame.current = pending;
   };
@@ -86,55 +117,59 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
     [],
   );
 
+  // Another conversation opens at its end at once (there is nothing of it above to glide over);
+  // otherwise smoothly, or at once in game mode. With a query set the list stays where the reader
+  // put it.
+  const freshPollId = freshPoll?.id ?? null;
+  const scrolledFor = useRef(conversationId);
   useEffect(() => {
-    // With a query set the list stays where the reader put it.
-    pinned.current = !searching;
-    if (searching) return;
-    scrollToEnd(gameMode ? 'auto' : 'smooth');
-  }, [membership, conversationId, gameMode, searching]);
+    const switched = scrolledFor.current !== conversationId;
+    scrolledFor.current = conversationId;
+    if (!searching) scrollToEnd(switched || gameMode ? 'auto' : 'smooth');
+  }, [membership, conversationId, gameMode, searching, freshPollId]);
 
-  useEffect(() => {
-    const element = list.current;
-    if (!element || typeof ResizeObserver === 'undefined') return undefined;
-    const observer = new ResizeObserver(() => {
-      if (pinned.current) scrollToEnd('auto');
-    });
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-
-  const letGo = () => {
-    pinned.current = false;
-  };
+  const { above: pollsAbove, created } = placePolls(polls, freshPoll?.id ?? null);
+  const createdCard = created ? (
+    <li key={`poll-${created.id}`} data-part="created-poll" class="list-none">
+      <PollCard conversationId={conversationId} poll={created} />
+    </li>
+  ) : null;
+  const rows = shown.slice(hidden);
+  // After the row that was last when it was created; at the end when that row is not shown.
+  const createdAfter = created && freshPoll?.afterMessageId && rows.some((m) => m.id === freshPoll.afterMessageId) ? freshPoll.afterMessageId : null;
 
   return (
-    <div
-      data-part="message-area"
-      class="min-h-0 flex-1 overflow-y-auto pb-3"
-      onWheel={letGo}
-      onTouchMove={letGo}
-      onMouseDown={letGo}
-      onKeyDown={letGo}
-    >
-      {polls.slice(0, SHOWN_POLLS).map((poll) => (
-        <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
-      ))}
-      <ol ref={list} data-part="message-list" class="flex flex-col pt-2">
-        {shown.slice(hidden).map((message, at) => (
-          <MessageRow
-            key={message.id}
-            conversationId={conversationId}
-            message={message}
-            continues={continuations[hidden + at]}
-            own={ownId !== null && message.sender_id === ownId}
-            bubbles={bubbles}
-            dataSaver={dataSaver}
-            holo={holo}
-            repliedTo={message.reply_to_message_id ? byId.get(message.reply_to_message_id) : undefined}
-          />
+    <div data-part="message-area" ref={area} class="flex min-h-0 flex-1 flex-col-reverse overflow-y-auto">
+      <div class="mb-auto pb-3">
+        {pollsAbove.map((poll) => (
+          <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
         ))}
-      </ol>
-      <div ref={end} data-part="message-end" class="h-px" />
+        {hidden > 0 ? <div ref={above} data-part="rows-above" class="h-px" /> : null}
+        <ol data-part="message-list" class="flex flex-col pt-2">
+          {rows.map((message, at) => {
+            const row = (
+              <MessageRow
+                key={message.id}
+                conversationId={conversationId}
+                message={message}
+                continues={continuations[hidden + at]}
+                own={ownId !== null && message.sender_id === ownId}
+                bubbles={bubbles}
+                dataSaver={dataSaver}
+                holo={holo}
+                repliedTo={message.reply_to_message_id ? byId.get(message.reply_to_message_id) : undefined}
+                editing={editingId === message.id}
+                translation={translations[message.id]}
+                cosmetics={message.sender_id ? cosmeticsByUser[message.sender_id] : undefined}
+                ownAvatar={ownId !== null && message.sender_id === ownId ? ownAvatar : null}
+              />
+            );
+            return message.id === createdAfter ? [row, createdCard] : row;
+          })}
+          {created && createdAfter === null ? createdCard : null}
+        </ol>
+        <div data-part="message-end" class="h-px" />
+      </div>
     </div>
   );
 }

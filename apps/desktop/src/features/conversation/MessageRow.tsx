@@ -1,13 +1,14 @@
 import { memo } from 'preact/compat';
-import { useState } from 'preact/hooks';
-import type { MessageRecord, RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
+import { useRef, useState } from 'preact/hooks';
+import type { CosmeticsRecord, MessageRecord, RecordId } from '../../api/records';
+import { clientStore } from '../../store';
 import { AttachmentView, Avatar } from '../attachments';
-import { clockTime, receiptMark, senderCard, senderName } from './conversationRows';
+import { boundedList, boundedText, clockTime, receiptMark, senderCard, senderName, SHOWN_ATTACHMENTS_MAX } from './conversationRows';
 import { EditBox } from './EditBox';
 import { MessageActionBar } from './MessageActionBar';
 import { ReactionChips } from './ReactionChips';
 import { RichText } from './richText/RichText';
+import { RowBoundary } from './RowBoundary';
 
 export interface MessageRowProps {
   conversationId: RecordId;
@@ -22,15 +23,29 @@ export interface MessageRowProps {
   dataSaver: boolean;
   /** The own bubbles wear the holographic look. */
   holo: boolean;
+  /** The edit box stands in place of the text. */
+  editing: boolean;
+  /** The local translation shown under the text, if any. */
+  translation: string | undefined;
+  /** The sender's name plate and badge. */
+  cosmetics: CosmeticsRecord | undefined;
+  /** The own user's current avatar, for own rows in the stream style (null otherwise). */
+  ownAvatar: string | null;
 }
 
 /**
  * Reopening a conversation loads the same messages again as new objects; a row whose message
- * reads the same keeps its rendering instead of building it anew.
+ * reads the same keeps its rendering instead of building it anew. What a row shows from the rest
+ * of the store comes in its props, chosen once by the list: a store change that concerns no row
+ * reaches the list's few selectors, not hooks in every row.
  */
 function sameRow(a: MessageRowProps, b: MessageRowProps): boolean {
   return (
     a.conversationId === b.conversationId &&
+    a.editing === b.editing &&
+    a.translation === b.translation &&
+    a.cosmetics === b.cosmetics &&
+    a.ownAvatar === b.ownAvatar &&
     a.continues === b.continues &&
     a.own === b.own &&
     a.bubbles === b.bubbles &&
@@ -70,9 +85,37 @@ function openSenderCard(message: MessageRecord, own: boolean) {
   if (card) state.setModal(card);
 }
 
-function Body({ conversationId, message, inverted, dataSaver }: { conversationId: RecordId; message: MessageRecord; inverted: boolean; dataSaver: boolean }) {
-  const editing = useClientStore((s) => s.editing?.messageId === message.id);
-  const translation = useClientStore((s) => s.translations[message.id]);
+function Attachments({ message, dataSaver }: { message: MessageRecord; dataSaver: boolean }) {
+  const { shown, more } = boundedList(message.attachments, SHOWN_ATTACHMENTS_MAX);
+  return (
+    <div class="mt-1 flex flex-col gap-1.5">
+      {shown.map((a) => (
+        <AttachmentView key={a.id} attachment={a} dataSaver={dataSaver} />
+      ))}
+      {more > 0 ? (
+        <span data-part="more-attachments" class="text-xs font-semibold text-ink-soft">
+          +{more}
+        </span>
+      ) : null}
+    </div>
+  );
+}
+
+function Body({
+  conversationId,
+  message,
+  inverted,
+  dataSaver,
+  editing,
+  translation,
+}: {
+  conversationId: RecordId;
+  message: MessageRecord;
+  inverted: boolean;
+  dataSaver: boolean;
+  editing: boolean;
+  translation: string | undefined;
+}) {
   return (
     <>
       {editing ? (
@@ -82,16 +125,10 @@ function Body({ conversationId, message, inverted, dataSaver }: { conversationId
           <RichText content={message.content} inverted={inverted} />
         </div>
       ) : null}
-      {message.attachments.length > 0 ? (
-        <div class="mt-1 flex flex-col gap-1.5">
-          {message.attachments.map((a) => (
-            <AttachmentView key={a.id} attachment={a} dataSaver={dataSaver} />
-          ))}
-        </div>
-      ) : null}
+      {message.attachments.length > 0 ? <Attachments message={message} dataSaver={dataSaver} /> : null}
       {translation ? (
         <div data-part="translation" class="mt-1 rounded-lg border border-line bg-surface-2 px-2 py-1 text-xs italic text-ink-muted">
-          {translation}
+          {boundedText(translation).text}
         </div>
       ) : null}
     </>
@@ -108,8 +145,7 @@ function Receipt({ message }: { message: MessageRecord }) {
   );
 }
 
-function SenderName({ message, own }: { message: MessageRecord; own: boolean }) {
-  const cosmetics = useClientStore((s) => (message.sender_id ? s.cosmeticsByUser[message.sender_id] : undefined));
+function SenderName({ message, own, cosmetics }: { message: MessageRecord; own: boolean; cosmetics: CosmeticsRecord | undefined }) {
   return (
     <span class="inline-flex items-center gap-1.5">
       <button
@@ -126,35 +162,44 @@ function SenderName({ message, own }: { message: MessageRecord; own: boolean }) 
   );
 }
 
-function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSaver, holo }: MessageRowProps) {
+/** The replied message's text for a quote, bounded like any text. */
+function quoteText(repliedTo: MessageRecord | undefined): string {
+  return boundedText(repliedTo?.content || 'Yanıtlanan mesaj', 1_000).text;
+}
+
+interface RowParts extends MessageRowProps {
+  /** Holds the reaction line's place after its last chip went, while the pointer is on the row. */
+  keepReactionLine: boolean;
+}
+
+function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSaver, holo, editing, translation, cosmetics, keepReactionLine }: RowParts) {
   const bubbleClass = own ? `t-bubble-mine rounded-br-md ${holo ? 't-bubble-holo' : ''}` : 't-bubble-other rounded-bl-md border border-line';
   return (
     <div class={`flex flex-col ${own ? 'items-end' : 'items-start'} ${continues ? 'mt-0.5' : 'mt-3'}`}>
       <div class={`max-w-[74%] rounded-2xl px-3.5 py-2 shadow-sm ${bubbleClass}`} data-part="bubble">
         {!own && !continues ? (
           <div class="mb-0.5">
-            <SenderName message={message} own={own} />
+            <SenderName message={message} own={own} cosmetics={cosmetics} />
           </div>
         ) : null}
         {message.reply_to_message_id ? (
           <div data-part="reply-quote" class={`mb-1 border-l-2 pl-2 text-xs opacity-80 ${own ? 'border-white' : 'border-accent'}`}>
-            <span class="line-clamp-2">{repliedTo?.content || 'Yanıtlanan mesaj'}</span>
+            <span class="line-clamp-2">{quoteText(repliedTo)}</span>
           </div>
         ) : null}
-        <Body conversationId={conversationId} message={message} inverted={own} dataSaver={dataSaver} />
+        <Body conversationId={conversationId} message={message} inverted={own} dataSaver={dataSaver} editing={editing} translation={translation} />
         <div class={`mt-0.5 flex items-center justify-end gap-1 text-[10.5px] ${own ? 'text-[rgba(255,255,255,0.8)]' : 'text-ink-soft'}`}>
           {message.is_edited ? <span>düzenlendi •</span> : null}
           <span>{clockTime(message.created_at)}</span>
           {own ? <Receipt message={message} /> : null}
         </div>
       </div>
-      <ReactionChips conversationId={conversationId} message={message} align={own ? 'end' : undefined} />
+      <ReactionChips conversationId={conversationId} message={message} align={own ? 'end' : undefined} keepLine={keepReactionLine} />
     </div>
   );
 }
 
-function StreamRow({ conversationId, message, continues, own, repliedTo, dataSaver }: MessageRowProps) {
-  const ownAvatar = useClientStore((s) => (own ? (s.user?.avatar_url ?? null) : null));
+function StreamRow({ conversationId, message, continues, own, repliedTo, dataSaver, editing, translation, cosmetics, ownAvatar, keepReactionLine }: RowParts) {
   const time = clockTime(message.created_at);
   return (
     <div class={`flex gap-3 ${continues ? '' : 'mt-2.5'}`}>
@@ -175,18 +220,18 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
       <div class="min-w-0 flex-1">
         {message.reply_to_message_id ? (
           <div data-part="reply-quote" class="mb-0.5 truncate text-xs text-ink-soft">
-            ↪ <b>{repliedTo?.sender_display_name || 'Yanıt'}</b>: {repliedTo?.content || 'Yanıtlanan mesaj'}
+            ↪ <b>{repliedTo?.sender_display_name || 'Yanıt'}</b>: {quoteText(repliedTo)}
           </div>
         ) : null}
         {continues ? null : (
           <div class="flex items-baseline gap-2">
-            <SenderName message={message} own={own} />
+            <SenderName message={message} own={own} cosmetics={cosmetics} />
             <span class="text-[11px] text-ink-soft">{time}</span>
             {message.is_edited ? <span class="text-[11px] text-ink-soft">(düzenlendi)</span> : null}
           </div>
         )}
-        <Body conversationId={conversationId} message={message} inverted={false} dataSaver={dataSaver} />
-        <ReactionChips conversationId={conversationId} message={message} />
+        <Body conversationId={conversationId} message={message} inverted={false} dataSaver={dataSaver} editing={editing} translation={translation} />
+        <ReactionChips conversationId={conversationId} message={message} keepLine={keepReactionLine} />
       </div>
     </div>
   );
@@ -195,24 +240,35 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
 /** One message of the list in the bubble or the stream style, with its hover action bar. */
 export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
   // The bar is built only for the row under the pointer or holding the focus: two hundred rows of
-  // sixteen buttons each would cost more than the whole list. Rows out of view skip layout and paint
-  // until they scroll in, remembering their last size; the active row drops that containment, which
-  // would clip the bar standing over its top edge.
-  const [active, setActive] = useState(false);
+  // sixteen buttons each would cost more than the whole list. Pointer and focus are kept apart: the
+  // focused chip that a press removes takes the focus with it, while the pointer still rests on the
+  // row. Rows out of view skip layout and paint until they scroll in, remembering their last size;
+  // the active row drops that containment, which would clip the bar standing over its top edge.
+  const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
+  const active = hovered || focused;
+  // While the pointer stays, the reaction line keeps its place when its last chip goes: the row does
+  // not shrink away from under the pointer, and its bar stays where it was.
+  const hadReactions = useRef(false);
+  if (!hovered) hadReactions.current = false;
+  else if (props.message.reactions.length > 0) hadReactions.current = true;
+  const { message } = props;
   return (
     <li
-      data-message-id={props.message.id}
+      data-message-id={message.id}
       data-own={props.own}
       class={`group relative px-5 ${active ? '' : '[contain-intrinsic-size:auto_84px] [content-visibility:auto]'} ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
-      onMouseEnter={() => setActive(true)}
-      onMouseLeave={() => setActive(false)}
-      onFocusIn={() => setActive(true)}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+      onFocusIn={() => setFocused(true)}
       onFocusOut={(e) => {
-        if (!(e.currentTarget as HTMLElement).contains(e.relatedTarget as Node | null)) setActive(false);
+        if (!(e.currentTarget as HTMLElement).contains(e.relatedTarget as Node | null)) setFocused(false);
       }}
     >
-      {active ? <MessageActionBar conversationId={props.conversationId} message={props.message} own={props.own} /> : null}
-      {props.bubbles ? <BubbleRow {...props} /> : <StreamRow {...props} />}
+      <RowBoundary messageId={message.id} message={message}>
+        {active ? <MessageActionBar conversationId={props.conversationId} message={message} own={props.own} /> : null}
+        {props.bubbles ? <BubbleRow {...props} keepReactionLine={hadReactions.current} /> : <StreamRow {...props} keepReactionLine={hadReactions.current} />}
+      </RowBoundary>
     </li>
   );
 }, sameRow);

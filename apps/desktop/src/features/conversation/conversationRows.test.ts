@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { message } from '../../testing';
 import {
+  boundedList,
+  boundedText,
   exportConversationText,
   exportFileName,
   groupContinuations,
@@ -111,5 +113,22 @@ describe('senderCard', () => {
       avatarUrl: '/mine',
     });
     expect(senderCard({ ...m, sender_id: null }, false, null)).toBeNull();
+  });
+});
+
+describe('bounds on what one row lays out', () => {
+  it.each([
+    ['a text within the bound', 'abc', 3, { text: 'abc', cut: false }],
+    ['a text past the bound', 'abcdef', 4, { text: 'abcd', cut: true }],
+    ['a character outside the basic plane on the bound', 'ab😀cd', 3, { text: 'ab', cut: true }],
+  ])('%s', (_case, text, max, expected) => {
+    expect(boundedText(text, max)).toEqual(expected);
+  });
+
+  it.each([
+    [[1, 2, 3], 3, { shown: [1, 2, 3], more: 0 }],
+    [[1, 2, 3, 4, 5], 2, { shown: [1, 2], more: 3 }],
+  ])('keeps %j to %i', (items, max, expected) => {
+    expect(boundedList(items, max)).toEqual(expected);
   });
 });

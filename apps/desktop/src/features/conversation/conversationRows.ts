@@ -98,3 +98,27 @@ export function senderCard(
     avatarUrl: own ? ownAvatarUrl : (message.sender_avatar_url ?? null),
   };
 }
+
+/**
+ * The most of one text a row lays out. The service caps a message at 4,000 characters; a longer
+ * one (a service that does not keep its cap) shows this much and then an ellipsis, so one message
+ * cannot hold the page for seconds. Copying still takes the whole text.
+ */
+export const SHOWN_TEXT_MAX = 10_000;
+/** The most attachments one row shows, then "+N" for the rest. */
+export const SHOWN_ATTACHMENTS_MAX = 10;
+/** The most reaction chips one row shows, then "+N" for the rest. */
+export const SHOWN_REACTIONS_MAX = 20;
+
+/** The text up to the bound (never splitting a character outside the basic plane) and whether it was cut. */
+export function boundedText(text: string, max = SHOWN_TEXT_MAX): { text: string; cut: boolean } {
+  if (text.length <= max) return { text, cut: false };
+  const last = text.charCodeAt(max - 1);
+  const end = last >= 0xd800 && last <= 0xdbff ? max - 1 : max;
+  return { text: text.slice(0, end), cut: true };
+}
+
+/** The first `max` items and how many are left out. */
+export function boundedList<T>(items: readonly T[], max: number): { shown: readonly T[]; more: number } {
+  return items.length <= max ? { shown: items, more: 0 } : { shown: items.slice(0, max), more: items.length - max };
+}

@@ -1,4 +1,5 @@
 import { memo } from 'preact/compat';
+import { boundedText } from '../conversationRows';
 import { CodeBlock } from './CodeBlock';
 import { LinkEmbed } from './LinkEmbed';
 import { parseRichText, type InlineToken } from './richTextParse';
@@ -43,10 +44,12 @@ function Inline({ token, inverted }: { token: InlineToken; inverted: boolean }) 
 
 /**
  * A message's text: fenced code blocks, inline marks, spoilers, shielded links and up to two link
- * previews. Everything becomes text nodes; no part of a message is read as markup.
+ * previews. Everything becomes text nodes; no part of a message is read as markup. A text past the
+ * bound shows its beginning and an ellipsis.
  */
 export const RichText = memo(function RichText({ content, inverted = false }: RichTextProps) {
-  const { pieces, previews } = parseRichText(content);
+  const { text, cut } = boundedText(content);
+  const { pieces, previews } = parseRichText(text);
   return (
     <div
       class={`flex flex-col gap-1.5 whitespace-pre-wrap break-words text-[13.5px] leading-[1.56] [overflow-wrap:anywhere] ${
@@ -65,6 +68,7 @@ export const RichText = memo(function RichText({ content, inverted = false }: Ri
           </div>
         ),
       )}
+      {cut ? <span data-part="text-cut">…</span> : null}
       {previews.map((url, i) => (
         <LinkEmbed key={i} url={url} />
       ))}
