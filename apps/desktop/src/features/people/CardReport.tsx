@@ -2,7 +2,7 @@ import Flag from 'lucide-react/icons/flag';
 import { useEffect, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { Button } from '../../ui';
-import { submitReport, toast, showFailure } from './actions';
+import { usePeopleActions } from './peopleContext';
 import { CARD_REPORT_REASONS, DEFAULT_REPORT_REASON } from './peopleTexts';
 
 /**
@@ -10,6 +10,7 @@ import { CARD_REPORT_REASONS, DEFAULT_REPORT_REASON } from './peopleTexts';
  * reason and the text stay. Sending waits until the card knows whom it reports by name.
  */
 export function CardReport({ userId, handle, username }: { userId: RecordId; handle: string; username: string | null }) {
+  const { submitReport, toast, showFailure } = usePeopleActions();
   const [open, setOpen] = useState(false);
   const [reason, setReason] = useState(DEFAULT_REPORT_REASON);
   const [description, setDescription] = useState('');

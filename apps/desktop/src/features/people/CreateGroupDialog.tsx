@@ -4,18 +4,18 @@ import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
 import type { ConversationSummary, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createGroupDm, toast, showFailure } from './actions';
 import { toggleMember } from './groupMembers';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 
 export interface CreateGroupDialogProps {
   onCreated?: (conversationId: RecordId, title: string) => unknown;
 }
 
 export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
-  const friends = useClientStore((s) => s.friends);
+  const { createGroupDm, toast, showFailure } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
+  const friends = usePeopleStore((s) => s.friends);
   const accepted = friends.filter((f) => f.status === 'accepted');
   const [title, setTitle] = useState('');
   const [chosen, setChosen] = useState<RecordId[]>([]);

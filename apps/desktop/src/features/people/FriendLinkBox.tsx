@@ -1,7 +1,7 @@
 import Link from 'lucide-react/icons/link';
 import QrCode from 'lucide-react/icons/qr-code';
 import { Button } from '../../ui';
-import { copyWithToast, friendLink } from './actions';
+import { usePeopleActions } from './peopleContext';
 import { codePatternCells } from './userCardView';
 
 /**
@@ -9,6 +9,7 @@ import { codePatternCells } from './userCardView';
  * the handle drawn is a stand-in and both buttons wait.
  */
 export function FriendLinkBox({ handle, username }: { handle: string; username: string | null }) {
+  const { copyWithToast, friendLink } = usePeopleActions();
   return (
     <section class="mt-4 flex items-center gap-4 rounded-2xl border border-line bg-surface-2 p-3.5">
       <div class="min-w-0 flex-1">

@@ -4,10 +4,9 @@ import UserPlus from 'lucide-react/icons/user-plus';
 import type { ComponentChildren } from 'preact';
 import type { FriendEntry, MediaAddress, PresenceStatus, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
-import { clientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { acceptFriend, blockUser, removeFriend, toast, showFailure } from './actions';
 import type { FriendGroups } from './friendGroups';
+import { usePeopleActions } from './peopleContext';
 import type { DirectoryEntry } from './peopleRecords';
 import { presenceWord } from './peopleTexts';
 
@@ -31,8 +30,9 @@ const fromEntry = (f: FriendEntry): Person => ({
 
 /** Avatar, name and a second line; a click opens the person's card. */
 function PersonButton({ person, line }: { person: Person; line: ComponentChildren }) {
+  const { store } = usePeopleActions();
   const open = () =>
-    clientStore.getState().setModal({
+    store.getState().setModal({
       type: 'user-card',
       userId: person.id,
       username: person.username,
@@ -77,6 +77,7 @@ interface SectionProps {
  * lists are fetched again either way, so they show what the service holds.
  */
 export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) {
+  const { acceptFriend, blockUser, removeFriend, toast, showFailure } = usePeopleActions();
   const act = async (call: () => Promise<unknown>, fallback: string, success?: () => void) => {
     try {
       await call();

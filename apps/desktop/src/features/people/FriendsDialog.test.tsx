@@ -1,12 +1,11 @@
-import '../../testing/dialogTestSupport';
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { clientStore } from '../../store';
-import { renderUi, settle } from '../../testing';
+import { deferred, settle } from '../../testing';
+import { buttonByText, friendEntry } from '../../testing/dialogTestSupport';
 import { FriendsDialog } from './FriendsDialog';
 import type { DirectoryEntry } from './peopleRecords';
-import { buttonByText, deferred, friendEntry, stub, toast } from '../../testing/dialogTestSupport';
+import { fakePeople } from './testPeople';
 import { DIRECTORY_SEARCH_DELAY_MS } from './useDirectorySearch';
 
 const person = (username: string): DirectoryEntry => ({ id: username, username, display_name: username.toUpperCase(), avatar_url: null, presence: 'online' });
@@ -20,21 +19,23 @@ describe('FriendsDialog directory', () => {
   it('searches 200 ms after the last change; a late answer to an older query neither fills the list nor ends "Aranıyor..."', async () => {
     vi.useFakeTimers();
     const answers = new Map<string, ReturnType<typeof deferred<DirectoryEntry[]>>>();
-    const search = stub('searchUsers', (q: string) => {
-      const answer = deferred<DirectoryEntry[]>();
-      answers.set(q, answer);
-      return answer.promise;
+    const { api, show } = fakePeople({
+      searchUsers: (q: string) => {
+        const answer = deferred<DirectoryEntry[]>();
+        answers.set(q, answer);
+        return answer.promise;
+      },
     });
-    const ui = renderUi(<FriendsDialog />);
-    expect(search).not.toHaveBeenCalled();
+    const ui = show(<FriendsDialog />);
+    expect(api.searchUsers).not.toHaveBeenCalled();
     await advance(DIRECTORY_SEARCH_DELAY_MS);
-    expect(search.mock.calls).toEqual([['']]);
+    expect(api.calls.searchUsers).toEqual([['']]);
 
     ui.type(searchField(ui.host), 'z');
     await advance(100);
     ui.type(searchField(ui.host), ' zey ');
     await advance(DIRECTORY_SEARCH_DELAY_MS);
-    expect(search.mock.calls).toEqual([[''], ['zey']]);
+    expect(api.calls.searchUsers).toEqual([[''], ['zey']]);
 
     answers.get('')?.resolve([person('ayse'), person('zeynep')]);
     await settle();
@@ -49,8 +50,8 @@ describe('FriendsDialog directory', () => {
 
   it('a failed search keeps the previous people', async () => {
     vi.useFakeTimers();
-    stub('searchUsers', (q: string) => (q === '' ? Promise.resolve([person('ayse')]) : Promise.reject(new TypeError('offline'))));
-    const ui = renderUi(<FriendsDialog />);
+    const { show } = fakePeople({ searchUsers: (q: string) => (q === '' ? Promise.resolve([person('ayse')]) : Promise.reject(new TypeError('offline'))) });
+    const ui = show(<FriendsDialog />);
     await advance(DIRECTORY_SEARCH_DELAY_MS);
     await settle();
     ui.type(searchField(ui.host), 'x');
@@ -67,23 +68,24 @@ describe('FriendsDialog actions', () => {
     ['Reddet', 'removeFriend', friendEntry('can', { status: 'pending', incoming: true }), 'İstek reddedilemedi.'],
     ['Geri Çek', 'removeFriend', friendEntry('elif', { status: 'pending', incoming: false }), 'İstek geri çekilemedi.'],
   ] as const)('a failed "%s" says so and fetches the lists again', async (label, method, entry, text) => {
-    stub('searchUsers', () => Promise.resolve([]));
-    stub(method, () => Promise.reject(new TypeError('offline')));
-    clientStore.getState().setFriends([entry]);
+    const { state, show, toast } = fakePeople({ searchUsers: () => Promise.resolve([]), [method]: () => Promise.reject(new TypeError('offline')) });
+    state().setFriends([entry]);
     const refresh = vi.fn();
-    const ui = renderUi(<FriendsDialog onRefreshData={refresh} />);
+    const ui = show(<FriendsDialog onRefreshData={refresh} />);
     ui.click(buttonByText(ui.host, label) as HTMLButtonElement);
     await settle();
     expect(toast()).toEqual({ kind: 'error', text });
     expect(refresh).toHaveBeenCalledTimes(1);
-    expect(clientStore.getState().friends).toEqual([entry]);
+    expect(state().friends).toEqual([entry]);
   });
 
   it('a failed block shows the service’s message', async () => {
-    stub('searchUsers', () => Promise.resolve([]));
-    stub('blockUser', () => Promise.reject(new ApiError(403, 'forbidden', 'Engellenemez.')));
-    clientStore.getState().setFriends([friendEntry('zeynep')]);
-    const ui = renderUi(<FriendsDialog />);
+    const { state, show, toast } = fakePeople({
+      searchUsers: () => Promise.resolve([]),
+      blockUser: () => Promise.reject(new ApiError(403, 'forbidden', 'Engellenemez.')),
+    });
+    state().setFriends([friendEntry('zeynep')]);
+    const ui = show(<FriendsDialog />);
     ui.click(ui.find('button[aria-label="Engelle"]') as HTMLButtonElement);
     await settle();
     expect(toast()).toEqual({ kind: 'error', text: 'Engellenemez.' });
@@ -93,15 +95,14 @@ describe('FriendsDialog actions', () => {
     ['accepted', '@can ile artık arkadaşsınız! Sohbetler listesine eklendi.'],
     ['pending', '@can kullanıcısına arkadaşlık isteği gönderildi.'],
   ])('a request answered "%s" empties the box, refreshes, then says so', async (status, text) => {
-    stub('searchUsers', () => Promise.resolve([]));
-    const request = stub('sendFriendRequest', () => Promise.resolve({ status }));
+    const { api, show, toast } = fakePeople({ searchUsers: () => Promise.resolve([]), sendFriendRequest: () => Promise.resolve({ status }) });
     const refresh = vi.fn();
-    const ui = renderUi(<FriendsDialog onRefreshData={refresh} />);
+    const ui = show(<FriendsDialog onRefreshData={refresh} />);
     ui.type(searchField(ui.host), ' tomiza://add/@can ');
     act(() => void (ui.find('form') as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
     act(() => void (ui.find('form') as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
     await settle();
-    expect(request.mock.calls).toEqual([['can']]);
+    expect(api.calls.sendFriendRequest).toEqual([['can']]);
     expect(searchField(ui.host).value).toBe('');
     expect(refresh).toHaveBeenCalledTimes(1);
     expect(toast()).toEqual({ kind: 'success', text });

@@ -6,12 +6,11 @@ import Search from 'lucide-react/icons/search';
 import UserPlus from 'lucide-react/icons/user-plus';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { copyWithToast, friendLink, sendFriendRequest, toast, showFailure } from './actions';
 import { DirectorySection, FriendSections } from './FriendSections';
 import { friendGroups } from './friendGroups';
 import { friendRequestName } from './friendRequestName';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import { useDirectorySearch } from './useDirectorySearch';
 
 export interface FriendsDialogProps {
@@ -20,9 +19,10 @@ export interface FriendsDialogProps {
 }
 
 export function FriendsDialog({ onRefreshData, onOpenDm }: FriendsDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
-  const friends = useClientStore((s) => s.friends);
-  const ownUsername = useClientStore((s) => s.user?.username ?? '');
+  const { copyWithToast, friendLink, sendFriendRequest, toast, showFailure } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
+  const friends = usePeopleStore((s) => s.friends);
+  const ownUsername = usePeopleStore((s) => s.user?.username ?? '');
   const [query, setQuery] = useState('');
   const directory = useDirectorySearch(query);
   const groups = friendGroups(friends);

@@ -3,9 +3,8 @@
 import Inbox from 'lucide-react/icons/inbox';
 import { useEffect, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Dialog } from '../../ui';
-import { loadInbox } from './actions';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import type { InboxRecord } from './peopleRecords';
 
 export interface InboxDialogProps {
@@ -18,7 +17,8 @@ const remindTime = (text: string) => {
 };
 
 export function InboxDialog({ onJumpToConversation }: InboxDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
+  const { loadInbox } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
   const [inbox, setInbox] = useState<InboxRecord | null>(null);
   useEffect(() => {
     let live = true;
@@ -29,7 +29,7 @@ export function InboxDialog({ onJumpToConversation }: InboxDialogProps) {
     return () => {
       live = false;
     };
-  }, []);
+  }, [loadInbox]);
   const mentions = inbox?.mentions ?? [];
   const reminders = inbox?.reminders ?? [];
 

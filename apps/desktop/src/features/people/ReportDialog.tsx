@@ -3,9 +3,8 @@
 import TriangleAlert from 'lucide-react/icons/triangle-alert';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { submitReport, toast, showFailure } from './actions';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import { DEFAULT_REPORT_REASON, REPORT_REASONS } from './peopleTexts';
 
 export interface ReportDialogProps {
@@ -15,7 +14,8 @@ export interface ReportDialogProps {
 }
 
 export function ReportDialog({ targetType, targetId, label }: ReportDialogProps) {
-  const setModal = useClientStore((s) => s.setModal);
+  const { submitReport, toast, showFailure } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
   const [reason, setReason] = useState(DEFAULT_REPORT_REASON);
   const [description, setDescription] = useState('');
 

@@ -2,15 +2,16 @@
 
 import Gamepad from 'lucide-react/icons/gamepad-2';
 import { useState } from 'preact/hooks';
-import { clientStore, useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { toast, showFailure, updateRichStatus } from './actions';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import { PRESENCE_CHOICES, statusPresets } from './peopleTexts';
 import { CLEARED_STATUS, initialStatusForm, statusUpdate, type StatusForm } from './statusForm';
 
 export function StatusPicker() {
-  const user = useClientStore((s) => s.user);
-  const cosmetics = useClientStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
+  const { toast, showFailure, updateRichStatus } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
+  const user = usePeopleStore((s) => s.user);
+  const cosmetics = usePeopleStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
   const [form, setForm] = useState<StatusForm>(() => initialStatusForm(cosmetics));
   const patch = (change: Partial<StatusForm>) => setForm((f) => ({ ...f, ...change }));
 
@@ -39,7 +40,7 @@ export function StatusPicker() {
       name="status-picker"
       width="sm"
       cardClass="max-w-[28rem]!"
-      onClose={() => clientStore.getState().setModal(null)}
+      onClose={() => setModal(null)}
       title={
         <span class="flex items-center gap-2">
           <Gamepad size={18} className="text-accent" /> Durum &amp; Oyun Etkinliği Ayarla

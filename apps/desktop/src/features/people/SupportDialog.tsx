@@ -2,16 +2,16 @@
 
 import LifeBuoy from 'lucide-react/icons/life-buoy';
 import { useCallback, useEffect, useState } from 'preact/hooks';
-import { useClientStore } from '../../store';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
-import { createSupportTicket, loadTickets, toast, showFailure } from './actions';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import type { SupportTicketThread } from './peopleRecords';
 import { SUPPORT_CATEGORIES } from './peopleTexts';
 
 const STATUS_CHIPS: Record<string, string> = { answered: '✓ Yanıtlandı', closed: 'Kapandı' };
 
 export function SupportDialog() {
-  const setModal = useClientStore((s) => s.setModal);
+  const { createSupportTicket, loadTickets, toast, showFailure } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
   const [category, setCategory] = useState(SUPPORT_CATEGORIES[0].value);
   const [subject, setSubject] = useState('');
   const [body, setBody] = useState('');
@@ -21,7 +21,7 @@ export function SupportDialog() {
     // A failed load leaves the list as it is, without a message.
     const answer = await loadTickets().catch(() => null);
     if (answer) setThreads(answer);
-  }, []);
+  }, [loadTickets]);
   useEffect(() => {
     void reload();
   }, [reload]);

@@ -4,9 +4,9 @@
 import X from 'lucide-react/icons/x';
 import { Avatar } from '../attachments';
 import { Dialog } from '../../ui';
-import { useClientStore } from '../../store';
 import { CardReport } from './CardReport';
 import { FriendLinkBox } from './FriendLinkBox';
+import { usePeopleStore } from './peopleContext';
 import { MutualBoxes, LinkedAccounts, ProfileLine } from './UserCardDetails';
 import { UserCardActions, type UserCardCallbacks } from './UserCardActions';
 import { UserCardNote } from './UserCardNote';
@@ -20,10 +20,10 @@ const DEFAULT_BANNER = 'linear-gradient(130deg, #4f46e5 0%, #0ea5e9 55%, #10b981
 export function UserCard(props: UserCardProps) {
   const { userId } = props;
   const data = useUserCard(userId);
-  const viewer = useClientStore((s) => s.user);
-  const friends = useClientStore((s) => s.friends);
-  const cosmeticsByUser = useClientStore((s) => s.cosmeticsByUser);
-  const setModal = useClientStore((s) => s.setModal);
+  const viewer = usePeopleStore((s) => s.user);
+  const friends = usePeopleStore((s) => s.friends);
+  const cosmeticsByUser = usePeopleStore((s) => s.cosmeticsByUser);
+  const setModal = usePeopleStore((s) => s.setModal);
   const view = userCardView({ input: props, record: data.record, viewer, friends, cosmeticsByUser });
   const { record, banner } = data;
   const close = () => setModal(null);

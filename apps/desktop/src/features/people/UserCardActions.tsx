@@ -7,9 +7,8 @@ import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import UserPlus from 'lucide-react/icons/user-plus';
 import Video from 'lucide-react/icons/video';
 import type { RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
 import { Button, IconButton } from '../../ui';
-import { acceptFriend, sendFriendRequest, toast, showFailure } from './actions';
+import { usePeopleActions, usePeopleStore } from './peopleContext';
 import type { UserCardView } from './userCardView';
 
 export interface UserCardCallbacks {
@@ -26,7 +25,8 @@ interface Props extends UserCardCallbacks {
 
 /** The row beside the avatar: profile tools on the own card, else the action for the friendship. */
 export function UserCardActions({ userId, view, reload, onOpenDm, onStartCall, onRefreshFriends }: Props) {
-  const setModal = useClientStore((s) => s.setModal);
+  const { acceptFriend, sendFriendRequest, toast, showFailure } = usePeopleActions();
+  const setModal = usePeopleStore((s) => s.setModal);
   if (view.self) {
     return (
       <div class="flex flex-wrap justify-end gap-2">

@@ -1,9 +1,10 @@
 import type { RecordId } from '../../api/records';
 import { Button, TextInput } from '../../ui';
-import { saveFriendNote, toast, showFailure } from './actions';
+import { usePeopleActions } from './peopleContext';
 
 /** The viewer's private note; a failed save says so and leaves the typed text in place. */
 export function UserCardNote({ userId, note, setNote }: { userId: RecordId; note: string; setNote(note: string): void }) {
+  const { saveFriendNote, toast, showFailure } = usePeopleActions();
   const save = async () => {
     try {
       await saveFriendNote(userId, note);

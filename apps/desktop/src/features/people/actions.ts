@@ -13,24 +13,3 @@ export const peopleActions = createPeopleActions({
   friendLink: (username) => buildShareLink({ friend: username }),
   mediaBlobUrl: fetchMediaBlobUrl,
 });
-
-export const {
-  toast,
-  showFailure,
-  copyWithToast,
-  friendLink,
-  fetchUserCard,
-  bannerAddress,
-  searchDirectory,
-  loadInbox,
-  loadTickets,
-  sendFriendRequest,
-  acceptFriend,
-  removeFriend,
-  blockUser,
-  saveFriendNote,
-  submitReport,
-  createGroupDm,
-  createSupportTicket,
-  updateRichStatus,
-} = peopleActions;

@@ -36,6 +36,8 @@ export function createPeopleActions(deps: PeopleDeps) {
   const state = () => store.getState();
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
   return {
+    /** The store these actions change; the people dialogs read the same one. */
+    store,
     toast,
     /** One error toast: the service's own message when it sent one, else the action's fixed text. */
     showFailure: (error: unknown, fallback: string) => state().showFailure(error, fallback),

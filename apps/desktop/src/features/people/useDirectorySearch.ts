@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { latestOnly } from '../../lib/latestOnly';
-import { searchDirectory } from './actions';
+import { usePeopleActions } from './peopleContext';
 import type { DirectoryEntry } from './peopleRecords';
 
 export const DIRECTORY_SEARCH_DELAY_MS = 200;
@@ -13,6 +13,7 @@ export const DIRECTORY_SEARCH_DELAY_MS = 200;
 export function useDirectorySearch(query: string) {
   const [results, setResults] = useState<DirectoryEntry[]>([]);
   const [searching, setSearching] = useState(false);
+  const { searchDirectory } = usePeopleActions();
   const [latest] = useState(() => latestOnly<'search'>());
 
   useEffect(() => {
@@ -32,7 +33,7 @@ export function useDirectorySearch(query: string) {
       clearTimeout(timer);
       latest.cancel('search');
     };
-  }, [query, latest]);
+  }, [query, latest, searchDirectory]);
 
   return { results, searching };
 }

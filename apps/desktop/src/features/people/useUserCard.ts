@@ -1,8 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { clientStore } from '../../store';
-import { bannerAddress, fetchUserCard } from './actions';
+import { usePeopleActions } from './peopleContext';
 import type { UserCardRecord } from './peopleRecords';
 
 export interface UserCardData {
@@ -22,6 +21,7 @@ export function useUserCard(userId: RecordId): UserCardData {
   const [record, setRecord] = useState<UserCardRecord | null>(null);
   const [banner, setBanner] = useState<string | null>(null);
   const [note, setNote] = useState('');
+  const { fetchUserCard, bannerAddress, store } = usePeopleActions();
   const [latest] = useState(() => latestOnly<'card'>());
   const shown = useRef(userId);
   shown.current = userId;
@@ -39,11 +39,11 @@ export function useUserCard(userId: RecordId): UserCardData {
       if (!ticket.isCurrent()) return;
       setRecord(answer);
       if (fillNote) setNote(answer.secret_note ?? '');
-      if (answer.cosmetics) clientStore.getState().upsertUserCosmetics(answer.cosmetics);
+      if (answer.cosmetics) store.getState().upsertUserCosmetics(answer.cosmetics);
       const address = await bannerAddress(answer.banner_url);
       if (ticket.isCurrent()) setBanner(address);
     },
-    [latest],
+    [latest, fetchUserCard, bannerAddress, store],
   );
 
   useEffect(() => {
