@@ -2,6 +2,7 @@
 
 #include "assets/embedded_assets.h"
 #include "game_mode/game_mode_state.h"
+#include "game_mode/idle_trim_watch.h"
 #include "app/app_config.h"
 #include "shell/app_scheme.h"
 #include "bridge/command_table.h"
@@ -130,6 +131,7 @@ int run_application(int argc, char** argv) {
         },
         [game_mode](QWidget* window) { return handle_close_request(game_mode, window); }, events);
     shell.open_main_window();
+    const game_mode::IdleTrimWatch idle_trim;
 
     // The setup hook runs once the event loop has started, after the main window exists. The tray
     // it builds is declared after the shell, so it ends first, and both end before the application.

@@ -27,4 +27,19 @@ void trim_process_memory() {
 #endif
 }
 
+void release_clean_file_pages() {
+#ifdef MADV_PAGEOUT
+    std::ifstream smaps("/proc/self/smaps");
+    if (!smaps) return;
+    const std::string text{std::istreambuf_iterator<char>(smaps), std::istreambuf_iterator<char>()};
+    // The kernel pages out only the pages no other process maps, so libraries shared with the
+    // web engine's helpers keep their pages for them. It also pages out only files this process
+    // owns or could open for writing (so that page residency reveals nothing of others' use):
+    // libraries installed for the whole system by root stay resident for an ordinary user.
+    for (const auto& range : linux_proc::clean_file_page_candidates(text)) {
+        madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_PAGEOUT);
+    }
+#endif
+}
+
 }  // namespace tomiza::platform

@@ -18,4 +18,10 @@ struct AddressRange {
 // since their pages belong to other processes too; inaccessible ones hold no pages.
 std::vector<AddressRange> pageout_candidates(std::string_view maps_text);
 
+// The mappings of a /proc/<pid>/smaps text whose resident pages are all clean pages of a file:
+// private, read-only (code and read-only data), backed by a file on disk, with pages resident and
+// none of them copied on write. Paging these out costs no write and loses nothing; the pages are
+// read from the file again on their next use. Device, memfd and deleted files are left alone.
+std::vector<AddressRange> clean_file_page_candidates(std::string_view smaps_text);
+
 }  // namespace tomiza::platform::linux_proc

@@ -9,4 +9,8 @@ namespace tomiza::platform {
 // nothing, and the next trim tries again.
 void trim_process_memory() { K32EmptyWorkingSet(GetCurrentProcess()); }
 
+// Windows takes pages out of an idle process's working set by itself when memory runs short, and
+// game mode empties it outright: nothing more is asked here.
+void release_clean_file_pages() {}
+
 }  // namespace tomiza::platform
