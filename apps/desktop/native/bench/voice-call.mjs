@@ -259,6 +259,7 @@ const listener = memberPages[0];
 async function joinCall(page, pushToTalk) {
   const tokens = service.control.issueTokens('demo');
   await page.waitFor(`document.querySelector('[data-screen="auth"]')`);
+  console.error('  sign-in screen');
   await page.evaluate(`(() => {
     localStorage.clear();
     sessionStorage.clear();
@@ -266,16 +267,18 @@ async function joinCall(page, pushToTalk) {
     localStorage.setItem('tomiza_pages_manifest_url', ${JSON.stringify(service.url)});
     localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
     localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-    location.reload();
-  })()`).catch(() => undefined);
+  })()`);
+  await page.send('Page.reload', { ignoreCache: true });
   await sleep(500);
   await page.waitFor(`document.querySelector('[data-screen="signed-in"]')`);
+  console.error('  signed in');
   if (pushToTalk) await setPushToTalk(page, true);
   await page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${serverId}"]')`);
   await page.evaluate(`document.querySelector('[data-part="rail"] [data-server-id="${serverId}"]').closest('button').click()`);
   await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
   await page.evaluate(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]').click()`);
   await page.waitFor(`document.querySelector('[data-part="voice-room"]')`);
+  console.error('  in the room');
   await page.evaluate(`document.querySelector('[data-action="camera"]').click()`);
   await page.waitFor(`document.querySelector('[data-action="camera"]').textContent.includes('Kapat')`);
 }
@@ -388,6 +391,7 @@ let lateLoud = 0;
 let mutedLoud = null;
 let jitterBuffer = 'not reported';
 let keyUpRate = 'n/a';
+let playback = 'not reported';
 let demoIdentity = '';
 const loads = [`start ${load()}`];
 try {
@@ -415,7 +419,10 @@ try {
         for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
         // The first press publishes the microphone; it is a warm-up, not a sample.
         if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt });
+        if (i % 10 === 0) console.error(`  press ${i}: ${heardAt === null ? 'not heard' : `${heardAt - pressedAt} ms`}`);
       }
+      const latency = await listener.evaluate(() => window.__mediaProbe.playbackLatency());
+      if (latency) playback = `base ${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms`;
       const buffersAfter = (await buffers()).find((b) => b.identity === demoIdentity);
       const start_ = buffersBefore.find((b) => b.identity === demoIdentity) ?? { emitted: 0, delay: 0, target: 0, minimum: 0 };
       if (buffersAfter && buffersAfter.emitted > start_.emitted) {
@@ -499,6 +506,7 @@ if (stages.heard.length > 0) {
   console.log(stageLine("energy in the listener's playback graph", stages.heard));
   console.log(stageLine('release: microphone track disabled', stages.released));
   console.log(`  the listener's jitter buffer for this voice over the presses (mean per sample): ${jitterBuffer}`);
+  console.log(`  the listener's playback context: ${playback}`);
   console.log(`  audio packets from the app while the key is up: ${keyUpRate} (50/s without DTX)`);
   console.log(
     `  silence: loud packets after a release p50 ${percentile(tails, 50).toFixed(0)} ms, max ${Math.max(...tails).toFixed(0)} ms; ` +
@@ -536,3 +544,5 @@ for (const role of roles((m) => m.pssRoles)) {
   const [a, b] = [roleMedian(t, (m) => m.pssRoles, role), roleMedian(c, (m) => m.pssRoles, role)];
   console.log(`    ${role.padEnd(36)} ${a.toFixed(1).padStart(6)} | ${b.toFixed(1).padStart(6)} | ${ratioText(a, b)}`);
 }
+// Connections the closed apps leave behind must not keep the run from ending.
+process.exit(0);

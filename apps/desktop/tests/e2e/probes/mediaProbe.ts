@@ -119,6 +119,11 @@ export const probe = {
     }
     return found;
   },
+  /** The playback graph's own latencies (seconds), as its context reports them. */
+  playbackLatency() {
+    const ctx = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph?.ctx;
+    return ctx ? { base: ctx.baseLatency, output: ctx.outputLatency } : null;
+  },
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
   firstRise,
