@@ -10,6 +10,7 @@ import { LockScreen } from '../features/session/LockScreen';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
+import { Backdrop } from './Backdrop';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
 import { hasStoredSession, loadSignedInApp, whenIdle } from './loadSignedInApp';
 import { pageBootDeps } from './pageBoot';
@@ -95,7 +96,7 @@ export function AppShell() {
   const backdrop = booting || userId === null || locked;
   return (
     <>
-      {backdrop ? <div key="backdrop" class="t-backdrop t-aurora" aria-hidden="true" /> : null}
+      {backdrop ? <Backdrop key="backdrop" /> : null}
       {screen}
       {banner && bannerPlacement ? <UpdateBanner key="banner" update={banner} placement={bannerPlacement} /> : null}
       {booting ? null : <Toast key="toast" />}

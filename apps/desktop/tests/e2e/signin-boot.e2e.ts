@@ -184,14 +184,14 @@ describe('palettes', () => {
           buttonShadow: style.boxShadow,
           buttonBackground: style.backgroundImage,
           cardAnimation: card.animationName,
-          aurora: getComputedStyle(document.querySelector('.t-aurora') as HTMLElement).backgroundImage,
+          backdrop: getComputedStyle(document.querySelector('.t-backdrop') as HTMLElement).visibility,
         };
       });
     const normal = await look();
     expect(normal.buttonShadow).not.toBe('none');
-    expect(normal.aurora).toContain('radial-gradient');
+    expect(normal.backdrop).toBe('visible');
     await a.page.evaluate(() => document.documentElement.setAttribute('data-game-mode', 'true'));
     const game = await look();
-    expect(game).toMatchObject({ buttonShadow: 'none', cardAnimation: 'none', aurora: 'none', buttonBackground: normal.buttonBackground });
+    expect(game).toMatchObject({ buttonShadow: 'none', cardAnimation: 'none', backdrop: 'hidden', buttonBackground: normal.buttonBackground });
   });
 });
