@@ -12,12 +12,13 @@ import { brotliCompressSync, constants } from 'node:zlib';
 import { distDir, launchChromium, serveDist } from './benchSupport.mjs';
 
 
-// The reference build: compressed and raw bytes by role.
+// The reference build: compressed and raw bytes by role (the roles it did not have: none).
 const REFERENCE = [
   { role: 'page', match: /^index\.html$/, brotli: 372, raw: 868 },
-  { role: 'application script', match: /^assets\/index-.*\.js$/, brotli: 136_649, raw: 601_183 },
+  { role: 'first script', match: /^assets\/index-.*\.js$/, brotli: 136_649, raw: 601_183 },
+  { role: 'signed-in part', match: /^assets\/signedInApp-.*\.js$/, brotli: null, raw: null },
   { role: 'stylesheet', match: /^assets\/index-.*\.css$/, brotli: 38_583, raw: 128_123 },
-  { role: 'UI core + icons', match: /^assets\/vendor-ui-.*\.js$/, brotli: 10_400, raw: 30_841 },
+  { role: 'UI core', match: /^assets\/vendor-ui-.*\.js$/, brotli: 10_400, raw: 30_841 },
   { role: 'DOM entry + store', match: /^assets\/vendor-dom-.*\.js$/, brotli: 1_599, raw: 4_502 },
   { role: 'media library', match: /^assets\/vendor-livekit-.*\.js$/, brotli: 131_196, raw: 574_257 },
   { role: 'web fonts (reference: 101 files)', match: /^assets\/.*\.woff2?$/, brotli: null, raw: null },
@@ -61,11 +62,24 @@ function sizes() {
   const total = { brotli: files.reduce((s, f) => s + f.brotli, 0), raw: files.reduce((s, f) => s + f.raw, 0) };
   console.log(`${'whole table'.padEnd(58)}${pad(fmt(total.brotli), 11)}${pad(fmt(total.raw), 11)}${pad(fmt(REFERENCE_TOTAL.brotli), 12)}${pad(fmt(REFERENCE_TOTAL.raw), 11)}`);
 
+  // What a start loads before the sign-in screen: the page and whatever it names (the first script,
+  // the libraries it preloads, the stylesheet, the preloaded faces).
+  const page = readFileSync(join(distDir, 'index.html'), 'utf8');
+  const atStart = files.filter((f) => f.name === 'index.html' || page.includes(`/${f.name}"`));
+  const startRaw = atStart.reduce((sum, f) => sum + f.raw, 0);
+  const startScripts = atStart.filter((f) => f.name.endsWith('.js')).reduce((sum, f) => sum + f.raw, 0);
+  console.log(`\nAt start (named by the page): ${atStart.length} files, ${fmt(startRaw)} B raw, of which scripts ${fmt(startScripts)} B`);
+  const fonts = files.filter((f) => /\.woff2?$/.test(f.name)).reduce((sum, f) => sum + f.brotli, 0);
+  console.log(
+    `budget: ${fmt(total.brotli)} B Brotli (goal <= ${fmt(REFERENCE_TOTAL.brotli)} B, ${total.brotli <= REFERENCE_TOTAL.brotli ? 'within' : 'OVER'}); ` +
+      `fonts ${fmt(fonts)} B = ${((100 * fonts) / total.brotli).toFixed(1)} %, everything else ${fmt(total.brotli - fonts)} B`,
+  );
+
   const app = files.find((f) => /^assets\/index-.*\.js$/.test(f.name));
   const small = files.filter((f) => /^assets\/vendor-(ui|dom)-.*\.js$/.test(f.name)).reduce((s, f) => s + f.raw, 0);
   const verdict = (ok) => (ok ? 'within' : 'OVER');
   console.log('\nGoals');
-  console.log(`  application script brotli ${fmt(app?.brotli)} ≤ ${fmt(GOALS.appScriptBrotli)}: ${verdict((app?.brotli ?? 0) <= GOALS.appScriptBrotli)}`);
+  console.log(`  first script brotli ${fmt(app?.brotli)} ≤ ${fmt(GOALS.appScriptBrotli)}: ${verdict((app?.brotli ?? 0) <= GOALS.appScriptBrotli)}`);
   console.log(`  UI core + DOM entry raw ${fmt(small)} ≤ ${fmt(GOALS.smallLibrariesRaw)}: ${verdict(small <= GOALS.smallLibrariesRaw)}`);
   console.log(`  whole table brotli ${fmt(total.brotli)} ≤ ${fmt(GOALS.totalBrotli)}: ${verdict(total.brotli <= GOALS.totalBrotli)}`);
 }
