@@ -1,15 +1,17 @@
-// CPU use of both apps while nothing happens: on the sign-in screen and signed in (large account,
+// CPU use of the apps while nothing happens: on the sign-in screen and signed in (large account,
 // a conversation open), each with the window out of focus (as behind a game: the goal) and in
-// front. Prints each process role's share of one core, median and range of the windows measured.
+// front. The host is compared with Chromium on the same rendering path (both without GPU), and
+// Chromium's default path is printed beside. Prints each process role's share of one core, median
+// and range of the windows measured, with the load average. A state not reached fails the run.
 //
 //   node bench/idle-cpu.mjs [windows]        (from apps/desktop/native; default 3 windows of 10 s)
 //   BENCH_WINDOW_MS   length of one measuring window (default 10000)
 
-import { KINDS, LABEL, launch, requireInputs, serveInterface, setFocused } from './lib/apps.mjs';
+import { ALL_KINDS, LABEL, launch, requireInputs, serveInterface, setFocused } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
 import { cpuSeconds, processRole, processTree } from './lib/procfs.mjs';
 import { largeConversationOpen, signInScreen, startServices } from './lib/scenes.mjs';
-import { median, medianAndRange } from './lib/stats.mjs';
+import { loadAverage, median, medianAndRange } from './lib/stats.mjs';
 
 const windows = Math.max(3, Number(process.argv[2] ?? 3));
 const WINDOW_MS = Number(process.env.BENCH_WINDOW_MS ?? 10_000);
@@ -48,12 +50,13 @@ async function measureWindows(app) {
 }
 
 requireInputs();
+const loadBefore = loadAverage();
 const site = await serveInterface();
 const services = await startServices();
 const results = [];
 try {
   for (const state of STATES) {
-    for (const kind of KINDS) {
+    for (const kind of ALL_KINDS) {
       const app = await launch(kind, { interfaceUrl: site.url });
       try {
         await state.reach(app, services);
@@ -76,17 +79,14 @@ try {
   site.close();
 }
 
-console.log(`idle CPU, % of one core, median [range] of ${windows} windows of ${WINDOW_MS / 1000} s; "main" is the Tomiza host or the browser process`);
+console.log(`idle CPU, % of one core, median [range] of ${windows} windows of ${WINDOW_MS / 1000} s; "main" is the Tomiza host or the browser process; load average ${loadBefore} before, ${loadAverage()} after`);
 for (const state of STATES) {
   console.log(`${state.name}:`);
   for (const focused of [false, true]) {
-    for (const kind of KINDS) {
+    for (const kind of ALL_KINDS) {
       const result = results.find((r) => r.state === state.name && r.kind === kind && (r.error || r.focused === focused));
       if (!result) continue;
-      if (result.error) {
-        if (!focused) console.log(`  ${LABEL[kind]}: not measured (${result.error})`);
-        continue;
-      }
+      if (result.error) continue;
       const roles = [...result.shares.keys()].sort((a, b) => (a === 'total') - (b === 'total') || a.localeCompare(b));
       const parts = roles.map((role) => `${role} ${medianAndRange(result.shares.get(role), 2)}`).join(', ');
       const where = focused ? 'in front  ' : 'out of focus';
@@ -96,7 +96,13 @@ for (const state of STATES) {
         const worst = Math.max(median(result.shares.get('main') ?? [0]), median(result.shares.get('renderer') ?? [0]));
         goal = ` (goal: host and renderer each < ${GOAL_PERCENT} %) ${worst < GOAL_PERCENT ? 'met' : 'NOT met'}`;
       }
-      console.log(`  ${where} ${LABEL[kind].padEnd(15)} ${parts}${goal}${focusNote}`);
+      console.log(`  ${where} ${LABEL[kind].padEnd(23)} ${parts}${goal}${focusNote}`);
     }
   }
+}
+const failures = results.filter((r) => r.error);
+if (failures.length) {
+  console.error(`${failures.length} state(s) were not reached, so the figures above are incomplete:`);
+  for (const failure of failures) console.error(`  ${failure.state}, ${LABEL[failure.kind]}: ${failure.error}`);
+  process.exitCode = 1;
 }

@@ -1,46 +1,57 @@
-// Memory of both whole process trees, side by side in one run, in four states: the sign-in screen,
+// Memory of whole process trees, side by side in one run, in four states: the sign-in screen,
 // after a media check, signed in on the large account with a 200-message conversation open, and
-// during a call. Each sample is a fresh start driven to its state and left to settle; prints the
-// PSS and the physical pages each tree holds (every page once), median and range of the samples.
+// during a call. Each sample is a fresh start driven to its state and left to settle. The host is
+// judged against Chromium on the same rendering path (both without GPU) by the physical pages each
+// tree holds (every page once), and by its PSS as it reads with no other web engine on the machine;
+// Chromium with its default path is printed beside. Per process role: its share of that PSS and
+// the pages only it holds. A sample that does not reach its state fails the run.
 //
-//   node bench/memory.mjs [samples]        (from apps/desktop/native; default 3)
+//   node bench/memory.mjs [samples]        (from apps/desktop/native; default 3, at least 3)
 //   BENCH_SETTLE_MS   how long each state settles before it is measured (default 10000)
 
-import { KINDS, LABEL, launch, requireInputs, serveInterface } from './lib/apps.mjs';
+import { ALL_KINDS, LABEL, launch, movePointerOverWindow, requireInputs, sampleOrder, serveInterface } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
-import { processTree, pssKb, uniquePagesKb } from './lib/procfs.mjs';
+import { pageFigures, processTree, pssKb } from './lib/procfs.mjs';
 import { afterMediaCheck, duringCall, largeConversationOpen, signInScreen, startServices } from './lib/scenes.mjs';
-import { mb, median, medianAndRange, ratio } from './lib/stats.mjs';
+import { loadAverage, mb, median, medianAndRange, ratio } from './lib/stats.mjs';
 
 const samples = Math.max(3, Number(process.argv[2] ?? 3));
 const SETTLE_MS = Number(process.env.BENCH_SETTLE_MS ?? 10_000);
 const LIMIT_MB = 200;
+const GOAL_RATIO = 0.5;
 
 const STATES = [
-  { name: 'sign-in screen', reach: signInScreen, goalRatio: 0.5 },
-  { name: 'after a media check', reach: afterMediaCheck, fakeMedia: true, goalRatio: 0.5 },
-  { name: 'signed in, large account, 200-message conversation open', reach: largeConversationOpen, goalRatio: 0.8 },
-  { name: 'during a call', reach: duringCall, fakeMedia: true, goalRatio: 0.5 },
+  { name: 'sign-in screen', reach: signInScreen },
+  { name: 'after a media check', reach: afterMediaCheck, fakeMedia: true },
+  { name: 'signed in, large account, 200-message conversation open', reach: largeConversationOpen },
+  { name: 'during a call', reach: duringCall, fakeMedia: true },
 ];
 
 requireInputs();
+const loadBefore = loadAverage();
 const site = await serveInterface();
 const services = await startServices();
-const figures = new Map(STATES.map((s) => [s.name, { tomiza: [], chromium: [], notes: new Set() }]));
+const figures = new Map(STATES.map((s) => [s.name, Object.fromEntries(ALL_KINDS.map((k) => [k, []]))]));
+const notes = new Map(STATES.map((s) => [s.name, new Set()]));
+const failures = [];
 try {
   for (let i = 0; i < samples; i++) {
     for (const state of STATES) {
-      for (const kind of i % 2 ? [...KINDS].reverse() : KINDS) {
-        const entry = figures.get(state.name);
+      for (const kind of sampleOrder(ALL_KINDS, i)) {
         const app = await launch(kind, { interfaceUrl: site.url, fakeMedia: state.fakeMedia });
         try {
           const detail = await state.reach(app, services);
-          if (typeof detail === 'number') entry.notes.add(`${LABEL[kind]} shows ${detail} messages`);
+          if (typeof detail === 'number') notes.get(state.name).add(`${LABEL[kind]} shows ${detail} messages`);
+          // The state was reached through DevTools, which the window never sees as input; a user's
+          // pointer was there, and the settling starts from it.
+          movePointerOverWindow(app);
           await sleep(SETTLE_MS);
           const tree = processTree(app.pid);
-          entry[kind].push({ pss: pssKb(tree), unique: uniquePagesKb(tree), host: pssKb([app.pid]), processes: tree.length });
+          const pages = pageFigures(tree);
+          if (!pages) throw new Error('page frame numbers are hidden: run as root');
+          figures.get(state.name)[kind].push({ pss: pssKb(tree), ...pages });
         } catch (error) {
-          entry.notes.add(`${LABEL[kind]}: not measured (${error.message})`);
+          failures.push(`${state.name}, ${LABEL[kind]}, sample ${i + 1}: ${error.message}`);
         } finally {
           await app.close();
         }
@@ -52,26 +63,37 @@ try {
   site.close();
 }
 
-console.log(`memory of the whole process tree, MB, median [range] of ${samples} fresh starts, ${SETTLE_MS / 1000} s after each state is reached`);
-console.log('(PSS divides each shared page among every process on the machine that maps it, so other Qt WebEngine or Chromium programs lower it; unique pages do not depend on them)');
+const range = (runs, pick) => medianAndRange(runs.map((r) => mb(pick(r))), 1);
+console.log(`memory of the whole process tree, MB, median [range] of ${samples} fresh starts, ${SETTLE_MS / 1000} s after each state is reached; load average ${loadBefore} before, ${loadAverage()} after`);
+console.log('(unique: every physical page the tree holds, once; PSS alone: the PSS with no other web engine on the machine, whose processes share the engine\'s pages; PSS now: as the kernel reads it with whatever else runs)');
 for (const state of STATES) {
   const entry = figures.get(state.name);
   console.log(`${state.name}:`);
-  for (const kind of KINDS) {
+  for (const kind of ALL_KINDS) {
     const runs = entry[kind];
     if (!runs.length) continue;
-    const unique = runs.every((r) => r.unique !== null) ? `, unique pages ${medianAndRange(runs.map((r) => mb(r.unique)), 1)}` : '';
-    console.log(`  ${LABEL[kind].padEnd(15)} PSS ${medianAndRange(runs.map((r) => mb(r.pss)), 1)}${unique} (main process PSS ${medianAndRange(runs.map((r) => mb(r.host)), 1)}, ${median(runs.map((r) => r.processes))} processes)`);
+    console.log(`  ${LABEL[kind].padEnd(23)} unique ${range(runs, (r) => r.unique)}, PSS alone ${range(runs, (r) => r.pssAlone)}, PSS now ${range(runs, (r) => r.pss)} (${median(runs.map((r) => r.processes.length))} processes)`);
+    // Where the pages go, by process role: the role's share of the PSS alone / the pages only its processes hold.
+    const roles = [...new Set(runs.flatMap((r) => r.processes.map((p) => p.role)))].sort();
+    const byRole = roles.map((role) => {
+      const sum = (r, field) => r.processes.filter((p) => p.role === role).reduce((total, p) => total + p[field], 0);
+      return `${role} ${mb(median(runs.map((r) => sum(r, 'pssAlone')))).toFixed(1)}/${mb(median(runs.map((r) => sum(r, 'own')))).toFixed(1)}`;
+    });
+    console.log(`    by role, PSS alone / own pages: ${byRole.join(', ')}`);
   }
-  if (entry.tomiza.length && entry.chromium.length) {
-    const pssRatio = ratio(median(entry.tomiza.map((r) => r.pss)), median(entry.chromium.map((r) => r.pss)));
-    const tomizaMb = mb(median(entry.tomiza.map((r) => r.pss)));
-    const met = Number(pssRatio) <= state.goalRatio && tomizaMb <= LIMIT_MB;
-    let line = `  ratio Tomiza / Chromium: PSS ${pssRatio}`;
-    if (entry.tomiza.every((r) => r.unique !== null) && entry.chromium.every((r) => r.unique !== null)) {
-      line += `, unique pages ${ratio(median(entry.tomiza.map((r) => r.unique)), median(entry.chromium.map((r) => r.unique)))}`;
-    }
-    console.log(`${line} (goal PSS <= ${state.goalRatio.toFixed(2)}x and <= ${LIMIT_MB} MB) ${met ? 'met' : 'NOT met'}`);
+  const [host, same, byDefault] = ALL_KINDS.map((kind) => entry[kind]);
+  if (host.length && same.length) {
+    const uniqueRatio = ratio(median(host.map((r) => r.unique)), median(same.map((r) => r.unique)));
+    const pssAloneMb = mb(median(host.map((r) => r.pssAlone)));
+    const met = Number(uniqueRatio) <= GOAL_RATIO && pssAloneMb <= LIMIT_MB;
+    const beside = byDefault.length ? `; against Chromium's default path ${ratio(median(host.map((r) => r.unique)), median(byDefault.map((r) => r.unique)))}` : '';
+    console.log(`  unique pages Tomiza / Chromium on the same path: ${uniqueRatio}${beside}; Tomiza PSS alone ${pssAloneMb.toFixed(1)} MB ` +
+      `(goal unique <= ${GOAL_RATIO.toFixed(2)}x and PSS alone <= ${LIMIT_MB} MB) ${met ? 'met' : 'NOT met'}`);
   }
-  for (const note of entry.notes) console.log(`  note: ${note}`);
+  for (const note of notes.get(state.name)) console.log(`  note: ${note}`);
+}
+if (failures.length) {
+  console.error(`${failures.length} sample(s) did not reach their state, so the figures above are incomplete:`);
+  for (const failure of failures) console.error(`  ${failure}`);
+  process.exitCode = 1;
 }

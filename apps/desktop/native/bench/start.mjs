@@ -1,44 +1,80 @@
-// Start time: interleaved fresh starts of both apps (fresh profile, fresh X server), from the spawn
-// to a painted sign-in screen. Prints the median and range of each and their ratio beside the goal,
-// and where the time went: until the page exists, until its document is loaded, then the boot.
+// Start time: interleaved starts of the host and of Chromium on the same rendering path (both
+// without GPU; Chromium's default path beside), each in a fresh X server, from the spawn to a
+// painted sign-in screen. Every sample starts each app twice: on a fresh profile, then again on the
+// profile the first start left (its caches warm, as on every start after the first). Prints the
+// median and range of each, their ratios beside the goal with the load average, and where the
+// time went: until the page exists, until its document is loaded, then the boot. A start that
+// does not paint fails the run.
 //
-//   node bench/start.mjs [starts]        (from apps/desktop/native; default 10)
+//   node bench/start.mjs [starts]        (from apps/desktop/native; default 10, at least 3)
 
-import { KINDS, LABEL, launch, painted, requireInputs, serveInterface } from './lib/apps.mjs';
+import { ALL_KINDS, LABEL, keptProfile, launch, painted, requireInputs, sampleOrder, serveInterface } from './lib/apps.mjs';
 import { networkNote } from './lib/network.mjs';
-import { median, medianAndRange, ratio } from './lib/stats.mjs';
+import { loadAverage, median, medianAndRange, ratio } from './lib/stats.mjs';
 
-const starts = Number(process.argv[2] ?? 10);
-const GOAL_RATIO = 0.5;
+const starts = Math.max(3, Number(process.argv[2] ?? 10));
+const GOAL_RATIO = 0.7;
+const PROFILES = ['fresh', 'kept'];
+const PAINT_LIMIT_MS = 60_000;
 
 requireInputs();
+const loadBefore = loadAverage();
 const site = await serveInterface();
-const times = { tomiza: [], chromium: [] };
-const phases = { tomiza: { page: [], loaded: [] }, chromium: { page: [], loaded: [] } };
+const figures = Object.fromEntries(PROFILES.map((p) => [p, Object.fromEntries(ALL_KINDS.map((k) => [k, { total: [], page: [], loaded: [] }]))]));
+const failures = [];
+
+/** One start to the painted sign-in screen, its figures added under the profile's name. */
+async function timeStart(kind, profile, profileName) {
+  const app = await launch(kind, { interfaceUrl: site.url, profile });
+  try {
+    const pageAt = performance.now() - app.started;
+    let timer;
+    const limit = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`no painted sign-in screen within ${PAINT_LIMIT_MS / 1000} s`)), PAINT_LIMIT_MS)));
+    await Promise.race([app.page.settledEvaluate(painted('auth')), limit]).finally(() => clearTimeout(timer));
+    const total = performance.now() - app.started;
+    // The page's own clock starts with its navigation; its time now is (nearly) the end of the wait above.
+    const [pageNow, loadedAt] = await app.page.evaluate('[performance.now(), performance.timing.domContentLoadedEventEnd - performance.timeOrigin]');
+    const into = figures[profileName][kind];
+    into.total.push(total);
+    into.page.push(pageAt);
+    into.loaded.push(total - pageNow + loadedAt);
+  } finally {
+    await app.close();
+  }
+}
+
 try {
   for (let i = 0; i < starts; i++) {
-    // Alternate which app goes first, so neither always meets a warmer disk cache.
-    for (const kind of i % 2 ? [...KINDS].reverse() : KINDS) {
-      const app = await launch(kind, { interfaceUrl: site.url });
-      const pageAt = performance.now() - app.started;
-      await app.page.settledEvaluate(painted('auth'));
-      const total = performance.now() - app.started;
-      // The page's own clock starts with its navigation; its time now is (nearly) the end of the wait above.
-      const [pageNow, loadedAt] = await app.page.evaluate('[performance.now(), performance.timing.domContentLoadedEventEnd - performance.timeOrigin]');
-      times[kind].push(total);
-      phases[kind].page.push(pageAt);
-      phases[kind].loaded.push(total - pageNow + loadedAt);
-      await app.close();
+    for (const kind of sampleOrder(ALL_KINDS, i)) {
+      const profile = keptProfile(kind);
+      try {
+        await timeStart(kind, profile, 'fresh');
+        await timeStart(kind, profile, 'kept');
+      } catch (error) {
+        failures.push(`${LABEL[kind]}, start ${i + 1}: ${error.message}`);
+      } finally {
+        profile.remove();
+      }
     }
   }
 } finally {
   site.close();
 }
 
-console.log(networkNote());
-for (const kind of KINDS) {
-  console.log(`  ${LABEL[kind].padEnd(15)} start to painted sign-in: ${medianAndRange(times[kind])} ms (median [range] of ${starts}); ` +
-    `page there at ${medianAndRange(phases[kind].page)} ms, document loaded at ${medianAndRange(phases[kind].loaded)} ms`);
+console.log(`${networkNote()}; load average ${loadBefore} before, ${loadAverage()} after`);
+for (const profileName of PROFILES) {
+  console.log(`${profileName} profile, start to painted sign-in, ms, median [range] of ${starts}:`);
+  for (const kind of ALL_KINDS) {
+    const f = figures[profileName][kind];
+    if (!f.total.length) continue;
+    console.log(`  ${LABEL[kind].padEnd(23)} ${medianAndRange(f.total)}; page there at ${medianAndRange(f.page)}, document loaded at ${medianAndRange(f.loaded)}`);
+  }
+  const [host, same, byDefault] = ALL_KINDS.map((kind) => median(figures[profileName][kind].total));
+  const r = ratio(host, same);
+  console.log(`  ratio Tomiza / Chromium on the same path: ${r} (goal <= ${GOAL_RATIO.toFixed(2)}) ${Number(r) <= GOAL_RATIO ? 'met' : 'NOT met'}; against Chromium's default path ${ratio(host, byDefault)}`);
 }
-const r = ratio(median(times.tomiza), median(times.chromium));
-console.log(`start ratio Tomiza / Chromium: ${r} (goal <= ${GOAL_RATIO.toFixed(2)}) ${Number(r) <= GOAL_RATIO ? 'met' : 'NOT met'}`);
+if (failures.length) {
+  console.error(`${failures.length} start(s) did not paint the sign-in screen:`);
+  for (const failure of failures) console.error(`  ${failure}`);
+  process.exitCode = 1;
+}

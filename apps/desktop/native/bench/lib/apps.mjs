@@ -1,6 +1,8 @@
-// Starts the two apps that every comparison measures, each in an X server of its own: the Tomiza
+// Starts the apps that every comparison measures, each in an X server of its own: the Tomiza
 // executable with its embedded interface, and Debian's Chromium in app mode showing the same built
-// interface over loopback (a fresh profile each start). Both are driven through DevTools.
+// interface over loopback. Both are driven through DevTools. On a machine without a GPU the host
+// draws without GL (`--disable-gpu`), so the comparison runs Chromium on that same path; Chromium
+// with its defaults (a GPU process with a software GL) is measured beside it for reference.
 
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -15,8 +17,32 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const bin = resolve(process.env.TOMIZA_DESKTOP_BIN ?? join(here, '../../../../../build/native/tomiza'));
 export const dist = resolve(process.env.TOMIZA_WEB_DIST ?? join(dirname(bin), 'web-dist'));
 export const chromium = process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium';
+/** The apps compared like for like: the host and Chromium on the same rendering path. */
 export const KINDS = ['tomiza', 'chromium'];
-export const LABEL = { tomiza: 'Tomiza', chromium: 'Chromium --app' };
+/** Chromium with its default rendering path, printed beside the comparison. */
+export const DEFAULT_PATH_KIND = 'chromium-default';
+export const ALL_KINDS = [...KINDS, DEFAULT_PATH_KIND];
+export const LABEL = { tomiza: 'Tomiza', chromium: 'Chromium --disable-gpu', [DEFAULT_PATH_KIND]: 'Chromium default' };
+
+/** The kinds in the order one sample starts them: every other sample the other way round, so no kind always meets a warmer disk cache. */
+export function sampleOrder(kinds, sample) {
+  return sample % 2 ? [...kinds].reverse() : kinds;
+}
+
+/** A profile kept from one start to the next: a home folder, removed by its own remove(). */
+export function keptProfile(kind) {
+  const home = mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
+  return { home, remove: () => removeFolder(home) };
+}
+
+function removeFolder(path) {
+  // Helpers of the browser may still be writing into the profile for a moment.
+  try {
+    rmSync(path, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  } catch {
+    // Left in the temporary folder.
+  }
+}
 
 /** Stops with a message when something the benchmarks need is not there. */
 export function requireInputs() {
@@ -70,14 +96,15 @@ const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-med
 
 /**
  * Starts one app and connects to its page. Answers { kind, pid, page, started, display, close() };
- * `started` is the performance.now() of the spawn, for timing the start.
- * @param {'tomiza' | 'chromium'} kind
- * @param {{ interfaceUrl: string, fakeMedia?: boolean }} options
+ * `started` is the performance.now() of the spawn, for timing the start. Each start gets a fresh
+ * profile, unless `profile` (from keptProfile) names one to start on and keep.
+ * @param {'tomiza' | 'chromium' | 'chromium-default'} kind
+ * @param {{ interfaceUrl: string, fakeMedia?: boolean, profile?: { home: string } }} options
  */
-export async function launch(kind, { interfaceUrl, fakeMedia = false }) {
+export async function launch(kind, { interfaceUrl, fakeMedia = false, profile }) {
   const x = await startDisplay();
   const port = await freePort();
-  const home = mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
+  const home = profile?.home ?? mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
   const env = { ...process.env, DISPLAY: x.display, HOME: home, LOCALAPPDATA: join(home, 'data'), XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
   for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'QTWEBENGINE_CHROMIUM_FLAGS']) delete env[name];
   let command;
@@ -90,7 +117,7 @@ export async function launch(kind, { interfaceUrl, fakeMedia = false }) {
   } else {
     [command, args, urlPrefix] = [chromium, [`--app=${interfaceUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`,
       '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
-      ...(fakeMedia ? FAKE_MEDIA : [])], interfaceUrl];
+      ...(kind === 'chromium' ? ['--disable-gpu'] : []), ...(fakeMedia ? FAKE_MEDIA : [])], interfaceUrl];
   }
   const started = performance.now();
   const child = spawn(command, args, { env, stdio: 'ignore' });
@@ -109,12 +136,7 @@ export async function launch(kind, { interfaceUrl, fakeMedia = false }) {
       await exited;
       clearTimeout(timer);
       x.stop();
-      // Helpers of the browser may still be writing into the profile for a moment.
-      try {
-        rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
-      } catch {
-        // Left in the temporary folder.
-      }
+      if (!profile) removeFolder(home);
     },
   };
 }
@@ -156,6 +178,15 @@ function xdotool(app, args) {
   } catch {
     return '';
   }
+}
+
+/**
+ * Moves the pointer across the app's window through the X server, as a user's hand would: the
+ * window's own input, which an app may act on (the host trims its memory once the window has been
+ * idle a while), unlike the page events DevTools sends.
+ */
+export function movePointerOverWindow(app) {
+  for (const [x, y] of [[300, 300], [320, 310]]) xdotool(app, ['mousemove', '--sync', String(x), String(y)]);
 }
 
 /**

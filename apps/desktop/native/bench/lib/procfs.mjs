@@ -1,7 +1,7 @@
 // Figures of a process tree read from /proc: members, proportional memory (PSS), the physical pages
-// the whole tree holds (each counted once, from pagemap), and CPU time.
+// the whole tree holds (each counted once, from pagemap) and where they go, and CPU time.
 
-import { closeSync, openSync, readFileSync, readSync, readdirSync } from 'node:fs';
+import { closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync } from 'node:fs';
 
 const PAGE_BYTES = 4096;
 const CLOCK_TICKS_PER_SECOND = 100;
@@ -83,37 +83,136 @@ function residentRanges(pid) {
 }
 
 /**
+ * The page frames a process holds resident, one entry per mapped page (a frame mapped twice is
+ * listed twice); empty when the process is gone, null when frame numbers are hidden (not root).
+ */
+function residentFrames(pid) {
+  const frames = [];
+  const chunkPages = 8192;
+  const buffer = Buffer.alloc(chunkPages * 8);
+  let fd;
+  try {
+    fd = openSync(`/proc/${pid}/pagemap`, 'r');
+    for (const { start, end } of residentRanges(pid)) {
+      const first = Number(start / 4096n);
+      const last = Number(end / 4096n);
+      for (let page = first; page < last; page += chunkPages) {
+        const count = Math.min(chunkPages, last - page);
+        const got = readSync(fd, buffer, 0, count * 8, page * 8);
+        for (let i = 0; i < got / 8; i++) {
+          const high = buffer.readUInt32LE(i * 8 + 4);
+          if ((high & 0x80000000) === 0) continue;  // not present
+          // Bits 0-54 are the frame number.
+          const frame = (high & 0x7fffff) * 2 ** 32 + buffer.readUInt32LE(i * 8);
+          if (frame === 0) return null;
+          frames.push(frame);
+        }
+      }
+    }
+  } catch {
+    // The process ended meanwhile.
+  } finally {
+    if (fd !== undefined) closeSync(fd);
+  }
+  return frames;
+}
+
+/**
  * The physical memory the tree holds in kB, each page counted once however many of its processes
  * map it. Reading page frame numbers needs root; answers null without them.
  */
 export function uniquePagesKb(pids) {
   const frames = new Set();
-  const chunkPages = 8192;
-  const buffer = Buffer.alloc(chunkPages * 8);
   for (const pid of pids) {
-    let fd;
-    try {
-      fd = openSync(`/proc/${pid}/pagemap`, 'r');
-      for (const { start, end } of residentRanges(pid)) {
-        for (let page = start / 4096n; page < end / 4096n; page += BigInt(chunkPages)) {
-          const count = Number(end / 4096n - page < BigInt(chunkPages) ? end / 4096n - page : BigInt(chunkPages));
-          const got = readSync(fd, buffer, 0, count * 8, Number(page * 8n));
-          for (let i = 0; i < got / 8; i++) {
-            const entry = buffer.readBigUInt64LE(i * 8);
-            if ((entry >> 63n) === 0n) continue;
-            const frame = entry & ((1n << 55n) - 1n);
-            if (frame === 0n) return null;  // frame numbers hidden: not root
-            frames.add(frame);
-          }
-        }
-      }
-    } catch {
-      // The process ended meanwhile.
-    } finally {
-      if (fd !== undefined) closeSync(fd);
-    }
+    const own = residentFrames(pid);
+    if (own === null) return null;
+    for (const frame of own) frames.add(frame);
   }
   return (frames.size * PAGE_BYTES) / 1024;
+}
+
+/** How many times the whole machine maps each of the frames (from /proc/kpagecount). */
+function machineMapCounts(frames) {
+  const counts = new Map();
+  if (!frames.length) return counts;
+  const sorted = [...frames].sort((a, b) => a - b);
+  const chunkFrames = 131072;
+  const buffer = Buffer.alloc(chunkFrames * 8);
+  const fd = openSync('/proc/kpagecount', 'r');
+  try {
+    let chunkStart = -1;
+    let got = 0;
+    for (const frame of sorted) {
+      if (chunkStart < 0 || frame >= chunkStart + chunkFrames) {
+        chunkStart = frame;
+        got = readSync(fd, buffer, 0, chunkFrames * 8, frame * 8) / 8;
+      }
+      const index = frame - chunkStart;
+      counts.set(frame, index < got ? Number(buffer.readBigUInt64LE(index * 8)) : 1);
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return counts;
+}
+
+const ENGINE = /(^|\/)(chromium|QtWebEngineProcess|tomiza)$/;
+
+/** Processes outside the tree (and other than this one) that run a web engine: other browsers or hosts on the machine. */
+function otherEngineProcesses(tree) {
+  const inTree = new Set(tree);
+  const others = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const pid = Number(name);
+    if (inTree.has(pid) || pid === process.pid) continue;
+    try {
+      if (ENGINE.test(readlinkSync(`/proc/${pid}/exe`))) others.push(pid);
+    } catch {
+      // Gone, or a kernel thread.
+    }
+  }
+  return others;
+}
+
+/**
+ * Where the tree's physical pages go, in kB. `unique`: every page the tree holds, once.
+ * `pssAlone`: the tree's PSS as it would read with no other web engine on the machine (other
+ * browsers and hosts share the engine's library pages and lower the plain PSS by whatever they
+ * happen to map). Per process: its `pssAlone` share (the shares add up to the tree's), `own`
+ * (pages no other process of the tree maps) and its `role`. Null without root.
+ */
+export function pageFigures(tree) {
+  const byProcess = new Map();
+  const inTree = new Map();
+  for (const pid of tree) {
+    const frames = residentFrames(pid);
+    if (frames === null) return null;
+    byProcess.set(pid, frames);
+    for (const frame of frames) inTree.set(frame, (inTree.get(frame) ?? 0) + 1);
+  }
+  const elsewhereInEngines = new Map();
+  for (const pid of otherEngineProcesses(tree)) {
+    for (const frame of residentFrames(pid) ?? []) {
+      if (inTree.has(frame)) elsewhereInEngines.set(frame, (elsewhereInEngines.get(frame) ?? 0) + 1);
+    }
+  }
+  const machine = machineMapCounts([...inTree.keys()]);
+  const pageKb = PAGE_BYTES / 1024;
+  const processes = [];
+  let pssAlone = 0;
+  for (const [pid, frames] of byProcess) {
+    let share = 0;
+    let own = 0;
+    for (const frame of frames) {
+      const mappers = Math.max(inTree.get(frame), (machine.get(frame) ?? 1) - (elsewhereInEngines.get(frame) ?? 0));
+      share += 1 / mappers;
+      if (inTree.get(frame) === 1) own++;
+    }
+    processes.push({ pid, role: processRole(pid), pssAlone: share * pageKb, own: own * pageKb });
+    pssAlone += share * pageKb;
+  }
+  return { unique: inTree.size * pageKb, pssAlone, processes };
 }
 
 /** CPU seconds (user and system) each process has used so far, by pid. */

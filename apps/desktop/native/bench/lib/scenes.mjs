@@ -8,6 +8,8 @@ import { sleep } from './devtools.mjs';
 
 const LARGE_CONVERSATION = 'Takım 1';
 const LARGE_SERVER = 'Klan 1';
+// The media server's echo participant, which plays every voice back.
+const ECHO_NAME = 'Yankı';
 
 /** The fake service on the large seed, with the media server its room tokens name (an echo participant in the server's voice room). */
 export async function startServices() {
@@ -109,6 +111,13 @@ export async function largeConversationOpen(app, services) {
 /** In the large account's voice channel with the echo participant; throws when the join never reaches the media server. */
 export async function duringCall(app, services) {
   if (!services.serverId || !services.voiceChannelId) throw new Error('the large seed has no voice channel');
+  // An app ended in the call leaves its participant in the media server until the ping timeout
+  // (15 s). A join under the same identity meanwhile replaces it, and the media server, finding
+  // the room empty for that moment, closes it: the new participant lands in a room nobody lists
+  // and its voice goes nowhere. Removing what earlier apps left makes every join a first one.
+  for (const room of services.media.control.rooms()) {
+    for (const p of room.participants) if (p.identity !== ECHO_NAME && p.name !== ECHO_NAME) services.media.control.kick(p.identity);
+  }
   await signedIn(app, services);
   await app.page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${services.serverId}"]')`, 20_000);
   await app.page.click(`[data-part="rail"] [data-server-id="${services.serverId}"]`);
@@ -119,7 +128,7 @@ export async function duringCall(app, services) {
     const sending = services.media.control
       .rooms()
       .flatMap((room) => room.participants)
-      .some((p) => p.identity !== 'Yankı' && p.name !== 'Yankı' && p.connected && p.tracks.some((t) => t.kind === 'audio' && t.packets_in > 0));
+      .some((p) => p.identity !== ECHO_NAME && p.name !== ECHO_NAME && p.connected && p.tracks.some((t) => t.kind === 'audio' && t.packets_in > 0));
     if (sending) return;
     await sleep(200);
   }

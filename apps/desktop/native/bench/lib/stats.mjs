@@ -1,5 +1,7 @@
 // Small figures: medians, ranges and ratios, printed the same way by every benchmark.
 
+import { loadavg } from 'node:os';
+
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -16,4 +18,9 @@ export const mb = (kb) => kb / 1024;
 
 export function ratio(a, b) {
   return b ? (a / b).toFixed(2) : 'n/a';
+}
+
+/** The machine's load average over 1, 5 and 15 minutes, as "1.20 0.90 0.70". */
+export function loadAverage() {
+  return loadavg().map((v) => v.toFixed(2)).join(' ');
 }
