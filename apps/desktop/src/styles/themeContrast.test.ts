@@ -102,9 +102,11 @@ function pairs(tokens: Tokens): Pair[] {
   ]);
 
   const found: Pair[] = [];
-  for (const text of ['--t-text', '--t-text-muted', '--t-text-soft', '--t-accent-text', '--t-accent']) {
+  for (const text of ['--t-text', '--t-text-muted', '--t-text-soft', '--t-accent-text']) {
     for (const [on, background] of backgrounds) found.push({ text, on, ratio: contrast(colour(text), background) });
   }
+  // The palette's accent itself draws icons beside words, borders and fills;
+  // accent-coloured words use --t-accent-text above.
   for (const [on, background] of liveBackgrounds) found.push({ text: '--t-emerald', on, ratio: contrast(colour('--t-emerald'), background) });
   // White texts on filled buttons and on the own message bubble: every colour of their gradients.
   for (const fill of ['--t-button-from', '--t-button-to']) found.push({ text: 'white', on: fill, ratio: contrast(WHITE, colour(fill)) });

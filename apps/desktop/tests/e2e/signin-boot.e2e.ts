@@ -166,7 +166,8 @@ describe('palettes', () => {
     expect(await colours(a.page)).toMatchObject({
       theme: 'twilight',
       accent: 'rgb(37, 99, 235)',
-      emerald: 'rgb(2, 132, 199)',
+      // The success blue is drawn as text too, so the dark palette takes its light tone to stay readable.
+      emerald: 'rgb(125, 211, 252)',
       accent2: 'rgb(56, 189, 248)',
       background: 'rgb(23, 31, 48)',
     });

@@ -78,7 +78,7 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
             <span class="rounded-md bg-accent-soft px-1.5 py-px text-[10px] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
           ) : null}
         </span>
-        <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent' : 'text-ink-soft'}`}>
+        <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent-text' : 'text-ink-soft'}`}>
           {status}
         </span>
       </span>

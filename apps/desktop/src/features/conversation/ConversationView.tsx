@@ -103,7 +103,7 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
       {conversationId ? <ImageStudioHost conversationId={conversationId} /> : null}
       {dropping ? (
         <div data-part="drop-overlay" class="pointer-events-none absolute inset-3 z-40 flex items-center justify-center rounded-3xl border-2 border-dashed border-accent bg-surface">
-          <span class="flex items-center gap-2 text-lg font-bold text-accent">
+          <span class="flex items-center gap-2 text-lg font-bold text-accent-text">
             <Upload size={22} /> Göndermek için dosyayı bırak
           </span>
         </div>

@@ -95,7 +95,7 @@ export function GifStickerPanel({
         <>
           <button
             type="button"
-            class="t-smooth mb-2 w-full rounded-xl border border-dashed border-accent px-3 py-2 text-xs font-bold text-accent hover:bg-accent-soft"
+            class="t-smooth mb-2 w-full rounded-xl border border-dashed border-accent px-3 py-2 text-xs font-bold text-accent-text hover:bg-accent-soft"
             onClick={onPickPhotoForSticker}
           >
             + Kendi Fotoğrafından Tek Tıkla Çıkartma Yap

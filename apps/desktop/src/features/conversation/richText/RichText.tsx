@@ -36,7 +36,7 @@ function Inline({ token, inverted }: { token: InlineToken; inverted: boolean }) 
       return (
         <ShieldedLink
           href={token.url}
-          class={`underline underline-offset-2 ${inverted ? 'text-sky-100 hover:text-white' : 'text-accent hover:opacity-80'}`}
+          class={`underline underline-offset-2 ${inverted ? 'text-sky-100 hover:text-white' : 'text-accent-text hover:opacity-80'}`}
         />
       );
   }
