@@ -112,9 +112,10 @@ export function summary(samples) {
 /**
  * In the page: arms the measure of the next click, which the driver then gives as a real (trusted)
  * input event. `window.__clickWork` answers, in ms:
- * - `work`: the main thread's own work for the click: the click's task (its handlers and the render
- *   they start, up to the end of the event's dispatch) plus the frame after it (animation callbacks,
- *   style, layout and paint, up to the task after that frame). The wait for the frame is not in it.
+ * - `work`: the main thread's own work for the click: `task`, the click's task (its handlers and the
+ *   render they start, up to the end of the event's dispatch), plus `frame`, the frame after it
+ *   (animation callbacks, style, layout and paint, up to the task after that frame). The wait for
+ *   the frame is not in it.
  * - `latency`: from the input event to the end of the first frame that shows `selector`.
  * - `shownAtFirstFrame`: whether that first frame already showed it.
  * - `worstFrameGap`: the longest gap between frames in `watchMs` after that frame (a frame's work
@@ -142,16 +143,17 @@ export function armClickWork([selector, watchMs]) {
       };
       requestAnimationFrame(tick);
     };
-    const onFrame = (frameStart, first, work) => {
+    const onFrame = (frameStart, first, parts) => {
       const shown = !selector || document.querySelector(selector) !== null;
       afterFrame((end) => {
-        const own = work ?? syncEnd - clicked + (end - frameStart);
+        const own = parts ?? { task: syncEnd - clicked, frame: end - frameStart };
+        const work = own.task + own.frame;
         if (!shown) {
-          if (end - clicked > 10_000) resolve({ work: own, latency: Number.NaN, shownAtFirstFrame: false, worstFrameGap: 0 });
+          if (end - clicked > 10_000) resolve({ work, ...own, latency: Number.NaN, shownAtFirstFrame: false, worstFrameGap: 0 });
           else requestAnimationFrame(() => onFrame(performance.now(), false, own));
           return;
         }
-        watchFrames((worstFrameGap) => resolve({ work: own, latency: end - stamp, shownAtFirstFrame: first, worstFrameGap }));
+        watchFrames((worstFrameGap) => resolve({ work, ...own, latency: end - stamp, shownAtFirstFrame: first, worstFrameGap }));
       });
     };
     window.addEventListener(

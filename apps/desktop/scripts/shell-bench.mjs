@@ -135,6 +135,8 @@ async function oneRun(engine, switches) {
       floorLatency: summary(floor.map((r) => r.latency)),
       floorGap: summary(floor.map((r) => r.worstFrameGap)),
       work: summary(switched.map((r) => r.work)),
+      task: summary(switched.map((r) => r.task)),
+      frame: summary(switched.map((r) => r.frame)),
       latency: summary(switched.map((r) => r.latency)),
       gap: summary(switched.map((r) => r.worstFrameGap)),
       firstFrame: switched.filter((r) => r.shownAtFirstFrame).length,
@@ -159,6 +161,8 @@ async function report(engine, switches, runs) {
   console.log(`${results[0].engine}, large account (20 conversations of 200 messages, 5 servers, 50 friends); ${runs} runs of ${switches} switches; ${await loadLine()}`);
   console.log(`  switching between two conversations holding ${HELD} messages each (${results.map((r) => r.rendered).join(', ')} rows in the document after the switches)`);
   console.log(`    the click's work (its task + the frame after): ${rangeLine(results.map((r) => r.work))} (goal p95 ≤ ${GOALS.switchP95Ms} ms: ${verdict(worstP95, GOALS.switchP95Ms)})`);
+  console.log(`      of which its task:                          ${rangeLine(results.map((r) => r.task))}`);
+  console.log(`      of which the frame after it:                ${rangeLine(results.map((r) => r.frame))}`);
   console.log(`      a click that changes nothing:               ${rangeLine(results.map((r) => r.floorWork))}`);
   console.log(`    click -> end of the frame showing the last row: ${rangeLine(results.map((r) => r.latency))}`);
   console.log(`      a click that changes nothing:               ${rangeLine(results.map((r) => r.floorLatency))}`);

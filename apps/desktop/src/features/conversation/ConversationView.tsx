@@ -13,7 +13,7 @@ import { conversationActions, exportConversation } from './actions';
 import { ConversationHeader } from './ConversationHeader';
 import { wallpaperCycle, type Wallpaper } from './conversationRows';
 import { ForwardPanel } from './ForwardPanel';
-import { MessageList } from './MessageList';
+import { KeptMessageLists } from './KeptMessageLists';
 import { PinPanel } from './PinPanel';
 import { ReplyBar, TypingLine } from './ReplyBar';
 import { SearchBar } from './SearchBar';
@@ -136,7 +136,7 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
       <LiveStreams />
       {conversationId ? (
         <>
-          <MessageList conversationId={conversationId} query={query} />
+          <KeptMessageLists conversationId={conversationId} query={query} />
           <TypingLine conversationId={conversationId} />
           <ReplyBar />
           <ComposerPanels conversationId={conversationId} forwardPanel={<ForwardPanel />} onReact={reactTo} />

@@ -49,7 +49,17 @@ function placePolls(polls: PollRecord[], fresh: RecordId | null): { above: PollR
   return { above: polls.filter((p) => p !== created).slice(0, SHOWN_POLLS - 1), created };
 }
 
-export function MessageList({ conversationId, query }: { conversationId: RecordId; query: string }) {
+export interface MessageListProps {
+  conversationId: RecordId;
+  query: string;
+  /**
+   * The open conversation's list (the default). An inactive one stays built but hidden, skipped
+   * by style, layout and paint, out of reach of the pointer, the keyboard and assistive tools.
+   */
+  active?: boolean;
+}
+
+export function MessageList({ conversationId, query, active = true }: MessageListProps) {
   const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
   const polls = useClientStore((s) => s.polls);
   const freshPoll = useClientStore((s) => s.freshPoll);
@@ -120,15 +130,20 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   // Another conversation opens at its end at once (there is nothing of it above to glide over);
   // otherwise smoothly, or at once in game mode. With a query set the list stays where the reader
   // put it.
-  const freshPollId = freshPoll?.id ?? null;
-  const scrolledFor = useRef(conversationId);
+  const freshPollId = active ? (freshPoll?.id ?? null) : null;
+  const scrolledFor = useRef<RecordId | null>(null);
   useEffect(() => {
+    if (!active) {
+      scrolledFor.current = null;
+      return;
+    }
     const switched = scrolledFor.current !== conversationId;
     scrolledFor.current = conversationId;
     if (!searching) scrollToEnd(switched || gameMode ? 'auto' : 'smooth');
-  }, [membership, conversationId, gameMode, searching, freshPollId]);
+  }, [active, membership, conversationId, gameMode, searching, freshPollId]);
 
-  const { above: pollsAbove, created } = placePolls(polls, freshPoll?.id ?? null);
+  // Polls belong to the open conversation.
+  const { above: pollsAbove, created } = active ? placePolls(polls, freshPollId) : { above: [], created: null };
   const createdCard = created ? (
     <li key={`poll-${created.id}`} data-part="created-poll" class="list-none">
       <PollCard conversationId={conversationId} poll={created} />
@@ -139,13 +154,19 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
   const createdAfter = created && freshPoll?.afterMessageId && rows.some((m) => m.id === freshPoll.afterMessageId) ? freshPoll.afterMessageId : null;
 
   return (
-    <div data-part="message-area" ref={area} class="flex min-h-0 flex-1 flex-col-reverse overflow-y-auto">
+    <div
+      data-part={active ? 'message-area' : 'message-area-kept'}
+      ref={area}
+      inert={!active}
+      aria-hidden={active ? undefined : 'true'}
+      class={`flex min-h-0 flex-1 flex-col-reverse overflow-y-auto ${active ? '' : 'invisible absolute inset-0 [content-visibility:hidden]'}`}
+    >
       <div class="mb-auto pb-3">
         {pollsAbove.map((poll) => (
           <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
         ))}
         {hidden > 0 ? <div ref={above} data-part="rows-above" class="h-px" /> : null}
-        <ol data-part="message-list" class="flex flex-col pt-2">
+        <ol data-part={active ? 'message-list' : 'message-list-kept'} class="flex flex-col pt-2">
           {rows.map((message, at) => {
             const row = (
               <MessageRow
@@ -168,7 +189,7 @@ export function MessageList({ conversationId, query }: { conversationId: RecordI
           })}
           {created && createdAfter === null ? createdCard : null}
         </ol>
-        <div data-part="message-end" class="h-px" />
+        <div data-part={active ? 'message-end' : undefined} class="h-px" />
       </div>
     </div>
   );
