@@ -13,9 +13,9 @@ import type { TokenMeta } from '../../src/api/records';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
 import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, serveStatic, type StaticServer } from './harness';
-import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
+import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { fakeMediaArgs, until } from './voiceSupport';
+import { fakeMediaArgs, PLAYED_LEVEL, until } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -66,16 +66,9 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
 
   it('the key held through XTEST opens the microphone; released, the room hears nothing', async () => {
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
     const tokens = service.control.issueTokens('demo');
     demoId = tokens.user.id;
-    await pointAtService(page, service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-    })()`);
-    await page.reload();
-    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
 
     // Push-to-talk on, through the settings as a user turns it on.
     await page.click('button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
@@ -151,17 +144,10 @@ describe.skipIf(!bin)('a voice channel joined in the desktop app without a micro
 
   it('stays in the room muted, says so once, and plays the other member', async (context) => {
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
+    const tokens = service.control.issueTokens('demo');
+    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
     const microphones = await page.evaluate<number>(`navigator.mediaDevices.enumerateDevices().then((d) => d.filter((x) => x.kind === 'audioinput').length)`);
     if (microphones > 0) context.skip();
-    const tokens = service.control.issueTokens('demo');
-    await pointAtService(page, service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
-    })()`);
-    await page.reload();
-    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
 
     const auth = { headers: { Authorization: `Bearer ${tokens.access_token}` } };
     const servers = (await (await fetch(`${service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
@@ -192,24 +178,7 @@ describe.skipIf(!bin)('a voice channel joined in the desktop app without a micro
     expect(own()?.tracks.filter((t) => t.kind === 'audio')).toEqual([]);
     const states = (service.control.frames({ user: tokens.user.id }) as { frame: { type: string; muted?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
     expect(states.map((f) => f.frame.muted)).toEqual([true]);
-    // What the app plays, read in a meter of its own at the playback rate.
-    const played = () =>
-      page.evaluate<number>(`(async () => {
-        const output = document.querySelector('audio[data-media-output]');
-        if (!output || !output.srcObject) return 0;
-        const ctx = new AudioContext({ sampleRate: 48000 });
-        const analyser = ctx.createAnalyser();
-        ctx.createMediaStreamSource(output.srcObject).connect(analyser);
-        const samples = new Float32Array(analyser.fftSize);
-        let loudest = 0;
-        for (let i = 0; i < 60; i++) {
-          await new Promise((resolve) => setTimeout(resolve, 25));
-          analyser.getFloatTimeDomainData(samples);
-          loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
-        }
-        await ctx.close();
-        return loudest;
-      })()`);
+    const played = () => page.evaluate<number>(PLAYED_LEVEL);
     await until('the member heard in the app', played, (level) => level > AUDIBLE, 20_000);
   });
 });

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { AppPage } from './harness';
 import { eventually, openSignedIn, textsOf } from './shellSupport';
-import { startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
+import { PLAYED_LEVEL, startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
 
 // A member whose machine has no microphone (the page's fake microphone taken away; a Bluetooth
 // headset in hands-free mode is its only audio device) joins a voice channel from the sidebar: they
@@ -27,25 +27,6 @@ function takeMicrophoneAway(headset: string) {
     return [...listed, bluetooth];
   };
 }
-
-/** The loudest level of what the page plays over a window, read in a 48 kHz meter of its own. */
-const playedLevel = (app: AppPage) =>
-  app.page.evaluate(async () => {
-    const output = document.querySelector<HTMLAudioElement>('audio[data-media-output]');
-    if (!output?.srcObject) return 0;
-    const ctx = new AudioContext({ sampleRate: 48_000 });
-    const analyser = ctx.createAnalyser();
-    ctx.createMediaStreamSource(output.srcObject as MediaStream).connect(analyser);
-    const samples = new Float32Array(analyser.fftSize);
-    let loudest = 0;
-    for (let i = 0; i < 60; i++) {
-      await new Promise((resolve) => setTimeout(resolve, 25));
-      analyser.getFloatTimeDomainData(samples);
-      loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
-    }
-    await ctx.close();
-    return loudest;
-  });
 
 /** WCAG contrast of an element's text against what is painted behind it, in each theme. */
 const contrastByTheme = (app: AppPage, selector: string, themes: string[]) =>
@@ -147,7 +128,7 @@ describe('a voice channel joined without a microphone', () => {
     expect(states.map((f) => f.frame.muted)).toEqual([true]);
     // The other member's voice is forwarded to the listener and played.
     await until('ayse forwarded to demo', () => participant(demo.userId)?.subscriptions.find((s) => s.from === ayse.userId && s.kind === 'audio')?.packets_out ?? 0, (n) => n > 50);
-    await until('ayse heard by demo', () => playedLevel(demo), (level) => level > 0.02, 20_000);
+    await until('ayse heard by demo', () => demo.page.evaluate<number>(PLAYED_LEVEL), (level) => level > 0.02, 20_000);
   });
 
   it('an unmute without a microphone stays muted; with one plugged in it opens it', async () => {

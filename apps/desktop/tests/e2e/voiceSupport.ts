@@ -87,3 +87,25 @@ export async function until<T>(what: string, read: () => T | Promise<T>, done: (
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
+
+/**
+ * A page expression: the loudest level of what the page plays over 1.5 s, read in a 48 kHz meter of
+ * its own from the app's output element (0 while nothing plays). A text, so both the browser journeys
+ * and the desktop ones (over DevTools) can evaluate it.
+ */
+export const PLAYED_LEVEL = `(async () => {
+  const output = document.querySelector('audio[data-media-output]');
+  if (!output || !output.srcObject) return 0;
+  const ctx = new AudioContext({ sampleRate: 48000 });
+  const analyser = ctx.createAnalyser();
+  ctx.createMediaStreamSource(output.srcObject).connect(analyser);
+  const samples = new Float32Array(analyser.fftSize);
+  let loudest = 0;
+  for (let i = 0; i < 60; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    analyser.getFloatTimeDomainData(samples);
+    loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
+  }
+  await ctx.close();
+  return loudest;
+})()`;
