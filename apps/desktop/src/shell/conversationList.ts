@@ -2,6 +2,7 @@
 
 import type { ConversationSummary, RecordId } from '../api/records';
 import { conversationName } from '../lib/display';
+import { foldedMatcher } from '../lib/foldText';
 import type { SidebarFilter } from './shellStore';
 
 const FILTERS: Record<SidebarFilter, (c: ConversationSummary) => boolean> = {
@@ -10,15 +11,15 @@ const FILTERS: Record<SidebarFilter, (c: ConversationSummary) => boolean> = {
   groups: (c) => c.kind === 'group_dm',
 };
 
-/** The filter button first, then the search: the trimmed, lower-cased text within the lower-cased name. */
+/** The filter button first, then the search: the trimmed text within the name, both folded the Turkish way. */
 export function visibleConversations(
   conversations: readonly ConversationSummary[],
   filter: SidebarFilter,
   search: string,
   selfUserId: RecordId | null,
 ): ConversationSummary[] {
-  const query = search.trim().toLowerCase();
+  const matches = foldedMatcher(search);
   return conversations.filter(
-    (c) => FILTERS[filter](c) && (query === '' || conversationName(c, selfUserId, { untitledGroup: '', unnamedPeer: '' }).toLowerCase().includes(query)),
+    (c) => FILTERS[filter](c) && matches(conversationName(c, selfUserId, { untitledGroup: '', unnamedPeer: '' })),
   );
 }

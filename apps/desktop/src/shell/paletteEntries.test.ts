@@ -54,6 +54,9 @@ describe('palette entries', () => {
     // The group is searched too: every conversation stays for "sohbet".
     ['sohbet', 3],
     ['yok-böyle-bir-şey', 0],
+    // Typed Turkish capitals and a dotless i find the name as written.
+    ['PROFİL', 1],
+    ['grup sohbetı', 1],
   ])('query %j keeps %i entries', (query, count) => {
     expect(filterEntries(paletteEntries(source()), query)).toHaveLength(count);
   });

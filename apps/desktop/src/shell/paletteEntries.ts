@@ -3,6 +3,7 @@
 
 import type { ConversationSummary, RecordId, ServerDetail, ServerSummary } from '../api/records';
 import { conversationName } from '../lib/display';
+import { foldedMatcher } from '../lib/foldText';
 
 export type PaletteIcon = 'game' | 'settings' | 'friends' | 'dm' | 'channel' | 'voice';
 
@@ -84,9 +85,8 @@ export function paletteEntries(source: PaletteSource): PaletteEntry[] {
   return entries;
 }
 
-/** Entries whose label or group holds the trimmed, lower-cased query; the order stays. */
+/** Entries whose label or group holds the trimmed query, folded the Turkish way; the order stays. */
 export function filterEntries(entries: readonly PaletteEntry[], query: string): PaletteEntry[] {
-  const q = query.trim().toLowerCase();
-  if (!q) return entries.slice();
-  return entries.filter((e) => e.label.toLowerCase().includes(q) || e.group.toLowerCase().includes(q));
+  const matches = foldedMatcher(query);
+  return entries.filter((e) => matches(e.label) || matches(e.group));
 }

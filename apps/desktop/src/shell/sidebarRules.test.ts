@@ -18,6 +18,8 @@ describe('conversation list', () => {
     ['all', '  ZEYNEP ', ['dm']],
     ['all', 'kaan', ['nameless']],
     ['unread', 'gece', []],
+    ['all', 'EKİBİ', ['group']],
+    ['all', 'ARSLAN', ['dm']],
   ] as [SidebarFilter, string, string[]][])('filter %s, search %j', (filter, search, ids) => {
     expect(visibleConversations(list, filter, search, 'me').map((c) => c.id)).toEqual(ids);
   });

@@ -39,6 +39,21 @@ describe('groupContinuations', () => {
 });
 
 describe('searchMessages', () => {
+  it.each([
+    ['scrim', ['lower', 'upper', 'dotless']],
+    ['SCRİM', ['lower', 'upper', 'dotless']],
+    ['scrım', ['lower', 'upper', 'dotless']],
+    ['IŞIK', ['light']],
+  ])('%j finds the Turkish i-letters alike on both sides', (query, ids) => {
+    const list = [
+      message('lower', { content: 'bu akşam scrim' }),
+      message('upper', { content: 'SCRİM 21:00' }),
+      message('dotless', { content: 'scrım kimde?' }),
+      message('light', { content: 'ışık açık' }),
+    ];
+    expect(searchMessages(list, query).map((m) => m.id)).toEqual(ids);
+  });
+
   it('matches the sender name too and shows everything for a blank query', () => {
     const list = [message('a', { content: 'x', sender_display_name: 'Zeynep' }), message('b', { content: 'y' })];
     expect(searchMessages(list, 'zEy').map((m) => m.id)).toEqual(['a']);

@@ -3,16 +3,15 @@
 
 import type { CosmeticsRecord, MessageRecord, PresenceStatus, RecordId } from '../../api/records';
 import { coarsePresenceLabel } from '../../lib/display';
+import { foldedMatcher } from '../../lib/foldText';
 
 /** A later message from the same sender within this time joins the group above it. */
 export const GROUP_WINDOW_MS = 300_000;
 
 export function searchMessages(messages: MessageRecord[], query: string): MessageRecord[] {
-  const needle = query.trim().toLowerCase();
-  if (needle === '') return messages;
-  return messages.filter(
-    (m) => m.content.toLowerCase().includes(needle) || (m.sender_display_name ?? '').toLowerCase().includes(needle),
-  );
+  if (query.trim() === '') return messages;
+  const matches = foldedMatcher(query);
+  return messages.filter((m) => matches(m.content) || matches(m.sender_display_name));
 }
 
 /** Whether each shown message continues the group of the shown message before it. */

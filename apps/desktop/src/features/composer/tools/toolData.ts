@@ -1,5 +1,7 @@
 // The canned reactions of the GIF panel and the emoji picker's sets.
 
+import { foldText } from '../../../lib/foldText';
+
 export interface GamerReaction {
   id: string;
   tag: string;
@@ -16,11 +18,12 @@ export const gamerReactions: readonly GamerReaction[] = [
   { id: 'afk', tag: 'afk mola çay', label: '☕ 2 DK MOLA', text: '☕⏳ **2 dakika su/çay molası, hemen geliyorum!**' },
 ];
 
-/** Blank search shows all; otherwise the lower-cased text must occur in the tag or the lower-cased label. */
+/** Blank search shows all; otherwise the untrimmed text must occur in the tag or the label, folded the Turkish way. */
 export function matchingReactions(search: string): readonly GamerReaction[] {
   if (search.trim() === '') return gamerReactions;
-  const needle = search.toLowerCase();
-  return gamerReactions.filter((r) => r.tag.includes(needle) || r.label.toLowerCase().includes(needle));
+  // The text is not trimmed here: a trailing space narrows the search to whole tags.
+  const needle = foldText(search);
+  return gamerReactions.filter((r) => foldText(r.tag).includes(needle) || foldText(r.label).includes(needle));
 }
 
 export interface EmojiSet {
