@@ -14,6 +14,8 @@ function mount() {
     advance: (ms: number) => act(() => void vi.advanceTimersByTime(ms)),
     hover: () => act(() => void section.dispatchEvent(new MouseEvent('mouseenter'))),
     leave: () => act(() => void section.dispatchEvent(new MouseEvent('mouseleave'))),
+    focus: (label: string) => act(() => (host.querySelector(`[aria-label="${label}"]`) as HTMLButtonElement).focus()),
+    blur: () => act(() => (document.activeElement as HTMLElement).blur()),
     click: (label: string) => act(() => (host.querySelector(`[aria-label="${label}"]`) as HTMLButtonElement).click()),
   };
 }
@@ -55,6 +57,9 @@ describe('AuthCarousel', () => {
   it.each<[string, (c: ReturnType<typeof mount>) => void, (c: ReturnType<typeof mount>) => void]>([
     ['under the pointer', (c) => c.hover(), (c) => c.leave()],
     ['while the window is in the back', () => windowBack(), () => windowFront()],
+    ['while the focus is on one of its controls', (c) => c.focus('Adım 2'), (c) => c.blur()],
+    // Moving the focus between its own controls is still being inside it.
+    ['while the focus moves between its controls', (c) => (c.focus('Önceki'), c.focus('Sonraki')), (c) => c.blur()],
   ])('stands still %s and starts a full interval on coming back', (_label, stop, resume) => {
     const c = mount();
     c.advance(5_000);
@@ -66,6 +71,29 @@ describe('AuthCarousel', () => {
     expect(c.slide()).toBe(1);
     c.advance(1);
     expect(c.slide()).toBe(2);
+  });
+
+  it('stands still for someone who asked for less motion, and its controls still turn it', () => {
+    let reduce = true;
+    const listeners = new Set<() => void>();
+    vi.spyOn(window, 'matchMedia').mockImplementation((query: string) => ({
+      get matches() {
+        return query === '(prefers-reduced-motion: reduce)' && reduce;
+      },
+      media: query,
+      addEventListener: (_type: string, listener: () => void) => listeners.add(listener),
+      removeEventListener: (_type: string, listener: () => void) => listeners.delete(listener),
+    }) as unknown as MediaQueryList);
+    const c = mount();
+    c.advance(2 * CAROUSEL_INTERVAL_MS);
+    expect(c.slide()).toBe(1);
+    c.click('Sonraki');
+    expect(c.slide()).toBe(2);
+    // Changing the preference in the system takes effect without a reload.
+    reduce = false;
+    act(() => listeners.forEach((listener) => listener()));
+    c.advance(CAROUSEL_INTERVAL_MS);
+    expect(c.slide()).toBe(3);
   });
 
   it('moves by dots and wrapping arrows without restarting the timer', () => {

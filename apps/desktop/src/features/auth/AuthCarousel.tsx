@@ -1,12 +1,14 @@
 // The four-slide product presentation beside the sign-in form. It turns every 5.5 s while the
-// pointer is elsewhere and the window is in front; hovering (or the window going to the back)
-// stops it, coming back starts a fresh full interval, and the dots and arrows move it without
-// touching the timer.
+// pointer and the keyboard focus are elsewhere and the window is in front; hovering, focusing one
+// of its controls (or the window going to the back) stops it, coming back starts a fresh full
+// interval, and the dots and arrows move it without touching the timer. Someone who asked the
+// system for less motion gets a carousel that stands still and turns only by its controls.
 
 import { useEffect, useState } from 'preact/hooks';
 import type { ComponentChildren } from 'preact';
 import ChevronLeft from 'lucide-react/icons/chevron-left';
 import ChevronRight from 'lucide-react/icons/chevron-right';
+import { usePrefersReducedMotion } from '../../lib/reducedMotion';
 import { useWindowActive } from '../../lib/useWindowActive';
 import { SLIDES } from './carouselSlides';
 
@@ -15,13 +17,16 @@ export const CAROUSEL_INTERVAL_MS = 5_500;
 export function AuthCarousel() {
   const [current, setCurrent] = useState(0);
   const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
   const windowActive = useWindowActive();
+  const reducedMotion = usePrefersReducedMotion();
+  const turning = !hovered && !focused && windowActive && !reducedMotion;
 
   useEffect(() => {
-    if (hovered || !windowActive) return undefined;
+    if (!turning) return undefined;
     const timer = setInterval(() => setCurrent((index) => (index + 1) % SLIDES.length), CAROUSEL_INTERVAL_MS);
     return () => clearInterval(timer);
-  }, [hovered, windowActive]);
+  }, [turning]);
 
   const step = (by: number) => setCurrent((index) => (index + by + SLIDES.length) % SLIDES.length);
   const slide = SLIDES[current];
@@ -32,6 +37,9 @@ export function AuthCarousel() {
       data-slide={current + 1}
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}
+      onFocusIn={() => setFocused(true)}
+      // Moving between its own dots and arrows keeps it still; leaving them lets it turn again.
+      onFocusOut={(event) => setFocused(event.currentTarget.contains(event.relatedTarget as Node | null))}
     >
       <div class="t-card rounded-3xl p-5">{slide.picture}</div>
       <div class="flex flex-col gap-2">

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { PollRecord } from '../../api/endpoints';
 import type { MessageRecord, RecordId } from '../../api/records';
+import { prefersReducedMotion } from '../../lib/reducedMotion';
 import { useClientStore } from '../../store';
 import { groupContinuations, searchMessages } from './conversationRows';
 import { MessageRow } from './MessageRow';
@@ -128,8 +129,8 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
   );
 
   // Another conversation opens at its end at once (there is nothing of it above to glide over);
-  // otherwise smoothly, or at once in game mode. With a query set the list stays where the reader
-  // put it.
+  // otherwise smoothly, or at once in game mode and for someone who asked for less motion. With a
+  // query set the list stays where the reader put it.
   const freshPollId = active ? (freshPoll?.id ?? null) : null;
   const scrolledFor = useRef<RecordId | null>(null);
   useEffect(() => {
@@ -139,7 +140,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
     }
     const switched = scrolledFor.current !== conversationId;
     scrolledFor.current = conversationId;
-    if (!searching) scrollToEnd(switched || gameMode ? 'auto' : 'smooth');
+    if (!searching) scrollToEnd(switched || gameMode || prefersReducedMotion() ? 'auto' : 'smooth');
   }, [active, membership, conversationId, gameMode, searching, freshPollId]);
 
   // Polls belong to the open conversation.
