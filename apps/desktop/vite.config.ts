@@ -3,6 +3,7 @@ import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
 import { interfaceFonts } from './src/styles/interfaceFonts.ts';
 import { legacyColorFallbacks } from './src/styles/legacyColorFallbacks.ts';
+import { layerBlocks } from './src/styles/layerBlocks.ts';
 
 // The scripts the host embeds: the application's first script (what the sign-in screen needs),
 // the signed-in part that it loads after the first paint (signedInApp-<hash>.js), three library
@@ -38,7 +39,7 @@ export function vendorGroupOf(id: string): string | undefined {
 }
 
 export default defineConfig({
-  plugins: [interfaceFonts(), preact(), tailwindcss(), legacyColorFallbacks()],
+  plugins: [interfaceFonts(), preact(), tailwindcss(), legacyColorFallbacks(), layerBlocks()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -22,6 +22,7 @@ describe('voice dock', () => {
   it.each([
     ['push-to-talk waiting for the key', { pttEnabled: true, pttKey: 'Mouse4' }, 'Lobi • Bas-Konuş (Mouse4)'],
     ['push-to-talk held', { pttEnabled: true, pttPressed: true }, 'Lobi • Konuşuyor'],
+    ['push-to-talk held while muted', { pttEnabled: true, pttPressed: true, muted: true, pttKey: 'V' }, 'Lobi • Bas-Konuş (V)'],
     ['an open microphone', {}, 'Lobi'],
   ])('room line with %s', (_name, voice, line) => {
     vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);

@@ -10,6 +10,7 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import AudioLines from 'lucide-react/icons/audio-lines';
 import { useEffect, useState } from 'preact/hooks';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
+import { microphoneOpen } from '../../media/mediaRoomRules';
 import type { ShellNavigation } from '../../shell/navigation';
 import { useClientStore } from '../../store';
 import { IconButton } from '../../ui';
@@ -47,8 +48,10 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
   }, [connected]);
 
   const toggle = (which: Exclude<Panel, null>) => setPanel((open) => (open === which ? null : which));
+  // "Konuşuyor" only while something is sent: the key never opens a muted microphone.
+  const talking = microphoneOpen(voice.muted, voice.pttEnabled, voice.pttPressed);
   const roomLine = voice.pttEnabled
-    ? `${voice.roomLabel}${voice.pttPressed ? ' • Konuşuyor' : ` • Bas-Konuş (${voice.pttKey})`}`
+    ? `${voice.roomLabel}${talking ? ' • Konuşuyor' : ` • Bas-Konuş (${voice.pttKey})`}`
     : voice.roomLabel;
 
   return (
