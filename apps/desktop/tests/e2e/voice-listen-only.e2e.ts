@@ -10,6 +10,7 @@ import { PLAYED_LEVEL, startVoiceJourney, unexpectedConsoleErrors, until, type V
 // warning reads well in every theme.
 
 const LISTEN_ONLY = 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.';
+const STILL_MUTED = 'Mikrofon açılamadı; susturulmuş olarak kalıyorsun.';
 const HEADSET = 'WH-1000 (Hands-Free AG Audio)';
 
 /** Runs in the page before its scripts: no microphone until the test plugs one in. */
@@ -133,7 +134,7 @@ describe('a voice channel joined without a microphone', () => {
 
   it('an unmute without a microphone stays muted; with one plugged in it opens it', async () => {
     await demo.page.click('[data-part="own-bar"] [data-action="mute"]');
-    await eventually(() => textsOf(demo.page, '[data-part="toast"]')).toEqual([LISTEN_ONLY]);
+    await eventually(() => textsOf(demo.page, '[data-part="toast"]')).toEqual([STILL_MUTED]);
     await eventually(muteTitle).toBe('Mikrofonu Aç');
 
     await demo.page.evaluate(() => ((window as unknown as { __microphonePlugged: boolean }).__microphonePlugged = true));

@@ -176,13 +176,17 @@ describe('calls: a machine without a microphone', () => {
     expect(t.voiceStates.at(-1)).toMatchObject({ channel_id: 'ch1', muted: true });
   });
 
-  it('unmuting while there is still no microphone stays muted with the note', async () => {
+  it.each([
+    ['still missing', noMicrophone(), 'Mikrofon açılamadı; susturulmuş olarak kalıyorsun.'],
+    ['refused', new DOMException('Permission denied', 'NotAllowedError'), 'Permission denied'],
+    ['anything else', new Error('engine gone'), 'Mikrofon durumu değiştirilemedi.'],
+  ])('an unmute whose microphone is %s stays muted and says why, not the words of a join', async (_kind, error, text) => {
     const t = setup({ microphone: noMicrophone });
     await t.actions.joinVoiceChannel('ch1', 'Lobi');
-    t.engine.setMuted.mockRejectedValueOnce(noMicrophone());
+    t.engine.setMuted.mockRejectedValueOnce(error);
     await t.actions.toggleMute();
     expect(t.state().voice.muted).toBe(true);
-    expect(t.state().toast).toEqual({ kind: 'error', text: LISTEN_ONLY });
+    expect(t.state().toast).toEqual({ kind: 'error', text });
   });
 });
 

@@ -19,15 +19,19 @@ export const TEXTS = {
   shareFailed: 'Ekran paylaşımı başlatılamadı veya iptal edildi.',
   muteFailed: 'Mikrofon durumu değiştirilemedi.',
   listenOnly: 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.',
+  unmuteFailed: 'Mikrofon açılamadı; susturulmuş olarak kalıyorsun.',
   joined: (name: string) => `${name} ses odasına bağlanıldı.`,
 } as const;
 
-/** Why the microphone stayed closed: a refusal in its own words, else the listen-only note. */
-export function microphoneFailureText(error: unknown): string {
+/**
+ * Why the microphone stayed closed: a refusal in its own words, else the fallback (by default the
+ * listen-only note a join gives).
+ */
+export function microphoneFailureText(error: unknown, fallback: string = TEXTS.listenOnly): string {
   const failure = microphoneFailure(error);
   const message = (error as { message?: unknown } | null)?.message;
   const words = typeof message === 'string' ? message.trim() : '';
-  return failure && failure !== 'missing' && words ? words : TEXTS.listenOnly;
+  return failure && failure !== 'missing' && words ? words : fallback;
 }
 
 export interface CallEngine {
@@ -332,7 +336,9 @@ export function createCallActions(deps: CallDeps) {
       await deps.engine.setMuted(muted);
     } catch (error) {
       store().patchVoice({ muted: !muted });
-      store().showToast('error', microphoneFailure(error) ? microphoneFailureText(error) : TEXTS.muteFailed);
+      // The user is already in the room: an unmute that finds no microphone says that it stayed
+      // closed, not the words of a join.
+      store().showToast('error', microphoneFailure(error) ? microphoneFailureText(error, TEXTS.unmuteFailed) : TEXTS.muteFailed);
       return;
     }
     const v = voice();
