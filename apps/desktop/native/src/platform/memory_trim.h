@@ -7,10 +7,11 @@ namespace tomiza::platform {
 // nothing and are not reported.
 void trim_process_memory();
 
-// Hands back the resident pages this process maps read-only from files and holds alone (its code
-// and read-only data): they cost nothing to drop and are read from their files again on their
-// next use. Heap, stacks and every written page stay. Meant for a window left idle; failures
-// change nothing and are not reported. Does nothing where the system offers no such advice.
+// Unmaps the resident pages this process maps from the read-only parts of its executable and
+// libraries (code and read-only data), for any user: the pages stay in the system's file cache and
+// come back from it on their next use, without a read from disk while memory lasts. Heap, stacks
+// and every written page stay. Meant for a window left idle; failures change nothing and are not
+// reported. Does nothing where the system offers no such advice.
 void release_clean_file_pages();
 
 }  // namespace tomiza::platform

@@ -1,5 +1,6 @@
 #include "platform/linux/proc_maps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -108,6 +109,28 @@ std::vector<AddressRange> clean_file_page_candidates(std::string_view smaps_text
     }
     finish();
     return ranges;
+}
+
+std::vector<AddressRange> parts_within(const std::vector<AddressRange>& ranges, std::vector<AddressRange> within) {
+    // Merged into sorted, disjoint spans first, so that an overlap of two of them yields one part.
+    std::sort(within.begin(), within.end(), [](const AddressRange& a, const AddressRange& b) { return a.begin < b.begin; });
+    std::vector<AddressRange> merged;
+    for (const auto& span : within) {
+        if (span.end <= span.begin) continue;
+        if (!merged.empty() && span.begin <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, span.end);
+        } else {
+            merged.push_back(span);
+        }
+    }
+    std::vector<AddressRange> parts;
+    for (const auto& range : ranges) {
+        for (const auto& span : merged) {
+            const AddressRange part{std::max(range.begin, span.begin), std::min(range.end, span.end)};
+            if (part.begin < part.end) parts.push_back(part);
+        }
+    }
+    return parts;
 }
 
 std::vector<AddressRange> pageout_candidates(std::string_view maps_text) {

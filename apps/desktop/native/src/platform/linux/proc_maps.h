@@ -24,4 +24,9 @@ std::vector<AddressRange> pageout_candidates(std::string_view maps_text);
 // read from the file again on their next use. Device, memfd and deleted files are left alone.
 std::vector<AddressRange> clean_file_page_candidates(std::string_view smaps_text);
 
+// The parts of `ranges` that lie within one of `within`, in the order of `ranges`. Both lists may
+// come in any order and may overlap among themselves; a part covered by several of `within` is
+// answered once. Empty ranges are dropped.
+std::vector<AddressRange> parts_within(const std::vector<AddressRange>& ranges, std::vector<AddressRange> within);
+
 }  // namespace tomiza::platform::linux_proc

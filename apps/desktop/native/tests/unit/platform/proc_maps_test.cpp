@@ -10,6 +10,7 @@ namespace {
 using tomiza::platform::linux_proc::AddressRange;
 using tomiza::platform::linux_proc::clean_file_page_candidates;
 using tomiza::platform::linux_proc::pageout_candidates;
+using tomiza::platform::linux_proc::parts_within;
 
 struct MapsCase {
     const char* label;
@@ -125,5 +126,33 @@ TEST(CleanFilePageCandidatesText, AMappingThatDoesNotSayWhatWasCopiedIsLeftAlone
     EXPECT_TRUE(clean_file_page_candidates("7f1000000000-7f1000004000 r-xp 00000000 08:01 6 /usr/lib/libX11.so.6\nRss:  16 kB\n").empty());
     EXPECT_TRUE(clean_file_page_candidates("7f1000000000-7f1000004000 r-xp 00000000 08:01 6 /usr/lib/libX11.so.6").empty());
 }
+
+struct WithinCase {
+    const char* label;
+    std::vector<AddressRange> ranges;
+    std::vector<AddressRange> within;
+    std::vector<AddressRange> parts;
+};
+
+class PartsWithin : public testing::TestWithParam<WithinCase> {};
+
+TEST_P(PartsWithin, AnswersOnlyAddressesInsideTheOtherList) {
+    EXPECT_EQ(parts_within(GetParam().ranges, GetParam().within), GetParam().parts);
+}
+
+// Mappings of a library (0x1000-0x5000 code, 0x5000-0x6000 read-only data) against its segments.
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, PartsWithin,
+    testing::Values(
+        WithinCase{"mapping_inside_a_segment", {{0x1000, 0x5000}}, {{0x1000, 0x6000}}, {{0x1000, 0x5000}}},
+        WithinCase{"segment_inside_a_mapping", {{0x1000, 0x8000}}, {{0x2000, 0x3000}}, {{0x2000, 0x3000}}},
+        WithinCase{"mapping_past_the_segment_end", {{0x5000, 0x7000}}, {{0x1000, 0x6000}}, {{0x5000, 0x6000}}},
+        WithinCase{"touching_is_not_overlapping", {{0x6000, 0x7000}}, {{0x1000, 0x6000}}, {}},
+        WithinCase{"no_segment", {{0x1000, 0x5000}}, {}, {}},
+        WithinCase{"two_segments_in_one_mapping", {{0x1000, 0x9000}}, {{0x7000, 0x8000}, {0x2000, 0x3000}}, {{0x2000, 0x3000}, {0x7000, 0x8000}}},
+        WithinCase{"overlapping_segments_answer_once", {{0x1000, 0x9000}}, {{0x2000, 0x5000}, {0x4000, 0x6000}}, {{0x2000, 0x6000}}},
+        WithinCase{"empty_segment_ignored", {{0x1000, 0x9000}}, {{0x3000, 0x3000}}, {}},
+        WithinCase{"order_of_the_mappings_kept", {{0x5000, 0x6000}, {0x1000, 0x2000}}, {{0x1000, 0x6000}}, {{0x5000, 0x6000}, {0x1000, 0x2000}}}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
