@@ -1,8 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { FriendEntry, MessageRecord, UserRecord } from '../api/records';
+import type { ConversationSummary, FriendEntry, MessageRecord, UserRecord } from '../api/records';
 import type { IncomingCall, OutgoingCall } from '../store';
 import { fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
+import { DELIVERY_WINDOW_MS } from '../features/conversation/deliveryConfirmations';
 import { assembleHandlers, createDispatcher, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
 import type { GatewayEvent } from './gatewayMessages';
 
@@ -18,8 +19,11 @@ const flush = () => vi.advanceTimersByTimeAsync(0);
 function setup(options: { away?: boolean; api?: Record<string, (...args: never[]) => unknown> } = {}) {
   const { store, state } = makeStore();
   state().setUser(me);
+  // The user holds c1 and c2; messages elsewhere are not theirs to confirm.
+  const held: ConversationSummary[] = ['c1', 'c2'].map((id) => ({ id, kind: 'dm', title: null, members: [], unread_count: 0, last_message_preview: null }));
+  state().setConversations(held);
   const api = {
-    listConversations: vi.fn(async () => []),
+    listConversations: vi.fn(async () => held),
     listFriends: vi.fn(async () => [] as FriendEntry[]),
     markDelivered: vi.fn(async () => undefined),
     markRead: vi.fn(async () => undefined),
@@ -112,7 +116,8 @@ describe('message.created', () => {
     await flush();
     expect(t.state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
     expect(t.record.tones).toEqual(c.tone ? ['message'] : []);
-    expect(t.api.markDelivered).toHaveBeenCalledWith('m1');
+    await vi.advanceTimersByTimeAsync(DELIVERY_WINDOW_MS);
+    expect(t.api.markDelivered.mock.calls).toEqual([['m1']]);
     expect(t.state().notice?.body ?? null).toBe(c.notice);
     expect(t.record.notifications.map((n) => n.title)).toEqual(c.notice ? ['Tomiza — Zeynep'] : []);
     expect(t.api.markRead).toHaveBeenCalledTimes(c.read ? 1 : 0);
@@ -140,7 +145,9 @@ describe('message.created', () => {
     await flush();
     expect(t.api.listConversations).toHaveBeenCalledTimes(2);
     expect(t.api.markRead).toHaveBeenCalledTimes(2);
-    expect(t.api.markDelivered).toHaveBeenCalledTimes(50);
+    await vi.advanceTimersByTimeAsync(DELIVERY_WINDOW_MS);
+    // Delivery stands for the earlier messages too: the newest one is confirmed.
+    expect(t.api.markDelivered.mock.calls).toEqual([['m49']]);
   });
 
   it('the notice title falls back to the user name, then to "Yeni Mesaj"; the click opens the conversation from home', async () => {

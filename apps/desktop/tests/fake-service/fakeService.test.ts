@@ -249,6 +249,34 @@ describe('gateway', () => {
     for (const c of [demo, zeynep, outsider]) c.socket.close();
   });
 
+  it('counts a delivered confirmation for every earlier message of others in the conversation, once', async () => {
+    const demoToken = service.control.issueTokens('demo').access_token;
+    const zeynepToken = service.control.issueTokens('zeynep').access_token;
+    const list = (await call('GET', '/api/v1/conversations', { token: demoToken })).body as { id: string; kind: string; members: { username: string }[] }[];
+    const dm = list.find((c) => c.kind === 'dm' && c.members.some((m) => m.username === 'zeynep'));
+    const path = `/api/v1/conversations/${dm?.id}/messages`;
+    const send = async (token: string, content: string) => (await call('POST', path, { token, body: { content, message_type: 'text' } })).body.id as string;
+    const first = await send(zeynepToken, 'bir');
+    const own = await send(demoToken, 'benim');
+    const second = await send(zeynepToken, 'iki');
+    const later = await send(zeynepToken, 'üç');
+    const zeynep = await connect(zeynepToken);
+
+    expect((await call('POST', `/api/v1/messages/${second}/delivered`, { token: demoToken })).status).toBeLessThan(300);
+    await call('POST', `/api/v1/messages/${second}/delivered`, { token: demoToken });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const receipts = zeynep.received.filter((f) => f.type === 'message.receipt').map((f) => f.message_id);
+    // The seeded history before them counts too; nothing after the confirmed one, nothing twice.
+    expect(receipts.slice(-2)).toEqual([first, second]);
+    expect(new Set(receipts).size).toBe(receipts.length);
+    expect(receipts).not.toContain(own);
+    expect(receipts).not.toContain(later);
+    const held = (await call('GET', path, { token: zeynepToken })).body as { id: string; delivered_count: number }[];
+    const counts = new Map(held.map((m) => [m.id, m.delivered_count]));
+    expect([first, own, second, later].map((id) => counts.get(id))).toEqual([1, 0, 1, 0]);
+    zeynep.socket.close();
+  });
+
   it('relays room activity to the other clients of the room, not back to the sending one', async () => {
     const sender = await connect(service.control.issueTokens('demo').access_token);
     const sameUserElsewhere = await connect(service.control.issueTokens('demo').access_token);

@@ -4,6 +4,7 @@ import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { conversationActions } from './actions';
+import { createDeliveryConfirmer } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;
 export const SILENT_PREFIX = '🔕 [Sessiz]';
@@ -13,13 +14,31 @@ const typingKey = (conversationId: string, userId: string) => `typing:${conversa
 // A burst of messages refreshes the list once more after the running refresh, not once per message;
 // one refresher per context keeps two accounts' refreshes apart.
 const listRefreshers = new WeakMap<DispatchContext, () => Promise<void>>();
-function refreshConversationList(ctx: DispatchContext): void {
+function refreshConversationList(ctx: DispatchContext): Promise<void> {
   let refresh = listRefreshers.get(ctx);
   if (!refresh) {
     refresh = coalesced(async () => ctx.state().setConversations(await ctx.api.listConversations()));
     listRefreshers.set(ctx, refresh);
   }
-  void refresh();
+  return refresh();
+}
+
+// Per context, like the refreshers: the window's timer is the context's and ends with its session.
+const confirmers = new WeakMap<DispatchContext, ReturnType<typeof createDeliveryConfirmer>>();
+function confirmDelivered(ctx: DispatchContext, conversationId: string, messageId: string): void {
+  let confirmer = confirmers.get(ctx);
+  if (!confirmer) {
+    confirmer = createDeliveryConfirmer({
+      state: ctx.state,
+      markDelivered: (id) => ctx.api.markDelivered(id),
+      startTimer: (ms, run) => ctx.restartTimer('delivered', ms, run),
+      // Joins the running refresh (or asks for one more), so a conversation that is new to the user
+      // is looked up in a list fetched after its message arrived.
+      listRefreshed: () => refreshConversationList(ctx),
+    });
+    confirmers.set(ctx, confirmer);
+  }
+  confirmer.note(conversationId, messageId);
 }
 
 // Reading is per conversation: while one read is on its way, any number of new messages in the open
@@ -57,7 +76,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
     }
     if (message.sender_id && message.sender_id !== ownId) {
       if (!(message.content ?? '').startsWith(SILENT_PREFIX) && !state.streamerMode) ctx.tones.playMessage();
-      void ctx.api.markDelivered(message.id).catch(() => undefined);
+      confirmDelivered(ctx, conversationId, message.id);
       const title = noticeTitle(message);
       const body = noticeBody(message);
       if (conversationId !== state.activeConversationId || ctx.isAway()) {
@@ -70,7 +89,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
         markConversationRead(ctx, conversationId);
       }
     }
-    refreshConversationList(ctx);
+    void refreshConversationList(ctx);
   },
 
   'message.updated': (e, ctx) => ctx.state().updateMessageContent(e.conversation_id, e.message_id, e.content ?? ''),

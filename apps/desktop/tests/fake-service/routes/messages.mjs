@@ -72,17 +72,23 @@ export function registerMessageRoutes(r) {
     ctx.gateway.emit(membersOf(ctx.state, conversation), { type: 'message.deleted', conversation_id: conversation.id, message_id: message.id });
   });
 
+  // A confirmation stands for the message and every earlier one of the conversation: the gateway
+  // hands messages over in order, and the client confirms only the newest of a burst.
   r.post('/api/v1/messages/:messageId/delivered', (ctx) => {
     const { message, conversation } = requireMessage(ctx, ctx.params.messageId);
-    if (message.sender_id === ctx.user.id || message.delivered_to.has(ctx.user.id)) return;
-    message.delivered_to.add(ctx.user.id);
-    ctx.gateway.emit(membersOf(ctx.state, conversation), {
-      type: 'message.receipt',
-      conversation_id: conversation.id,
-      message_id: message.id,
-      user_id: ctx.user.id,
-      state: 'delivered',
-    });
+    const upTo = conversation.message_ids.indexOf(message.id);
+    for (const id of conversation.message_ids.slice(0, upTo + 1)) {
+      const earlier = ctx.state.messages.get(id);
+      if (!earlier || earlier.sender_id === ctx.user.id || earlier.delivered_to.has(ctx.user.id)) continue;
+      earlier.delivered_to.add(ctx.user.id);
+      ctx.gateway.emit(membersOf(ctx.state, conversation), {
+        type: 'message.receipt',
+        conversation_id: conversation.id,
+        message_id: earlier.id,
+        user_id: ctx.user.id,
+        state: 'delivered',
+      });
+    }
   });
 
   r.post('/api/v1/messages/:messageId/reactions', (ctx) => {
