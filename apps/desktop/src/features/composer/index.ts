@@ -3,3 +3,4 @@
 export { Composer } from './Composer';
 export { ComposerPanels, ImageStudioHost } from './ComposerPanels';
 export { composerActions } from './actions';
+export { focusComposer } from './composerHandles';

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { conversationActions } from './actions';
@@ -9,6 +9,14 @@ export function EditBox({ conversationId, messageId }: { conversationId: RecordI
   const box = useRef<HTMLTextAreaElement>(null);
   const saving = useRef(false);
   useEffect(() => box.current?.focus(), []);
+  // Saved or left, the box goes away with the focus in it: the focus stays on its message's row
+  // instead of falling to the page.
+  useLayoutEffect(() => {
+    const element = box.current;
+    return () => {
+      if (element && document.activeElement === element) element.closest<HTMLElement>('[data-message-id]')?.focus();
+    };
+  }, []);
 
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === 'Escape') {

@@ -11,6 +11,7 @@ import type { ComponentChildren } from 'preact';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
 import { clientStore } from '../../store';
+import { focusComposer } from '../composer';
 import { conversationActions } from './actions';
 import { messageQuickEmojis } from './messageActionsLogic';
 
@@ -33,6 +34,12 @@ function BarButton({ title, onClick, danger, children }: { title: string; onClic
   );
 }
 
+/** A reply is written in the composer: the focus goes there at once. */
+function reply(message: MessageRecord) {
+  clientStore.getState().setReplyTarget(message);
+  focusComposer();
+}
+
 /** The row's hover bar: reactions for everyone, edit and delete for the author only. */
 export function MessageActionBar({ conversationId, message, own }: { conversationId: RecordId; message: MessageRecord; own: boolean }) {
   const actions = conversationActions;
@@ -52,7 +59,7 @@ export function MessageActionBar({ conversationId, message, own }: { conversatio
         <SmilePlus size={15} />
       </BarButton>
       <span class="mx-0.5 h-4 w-px bg-line" />
-      <BarButton title="Yanıtla" onClick={() => store().setReplyTarget(message)}>
+      <BarButton title="Yanıtla" onClick={() => reply(message)}>
         <Reply size={15} />
       </BarButton>
       <BarButton title="Mesajı Sabitle / Kaldır" onClick={() => actions.togglePin(conversationId, message.id)}>

@@ -242,3 +242,71 @@ describe('what the user just did stays in view', () => {
     expect(ui.find('[data-message-id="r1"] [data-part="reactions-space"]')).toBeNull();
   });
 });
+
+describe('MessageList by keyboard', () => {
+  const rowIds = (ui: ReturnType<typeof renderUi>) => ui.findAll('[data-part="message-list"] > [data-message-id]').map((r) => (r as HTMLElement).dataset.messageId);
+  const tabStops = (ui: ReturnType<typeof renderUi>) =>
+    ui.findAll('[data-part="message-list"] > [data-message-id]').filter((r) => (r as HTMLElement).tabIndex === 0).map((r) => (r as HTMLElement).dataset.messageId);
+  const focusedRow = () => (document.activeElement as HTMLElement | null)?.dataset.messageId;
+  const press = (ui: ReturnType<typeof renderUi>, key: string) => ui.key(document.activeElement as HTMLElement, key);
+  const focusRow = (ui: ReturnType<typeof renderUi>, id: string) => act(() => (ui.find(`[data-message-id="${id}"]`) as HTMLElement).focus());
+
+  it('is one tab stop, the newest row until another is reached', () => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    expect(tabStops(ui)).toEqual(['m4']);
+    focusRow(ui, 'm4');
+    press(ui, 'ArrowUp');
+    expect(focusedRow()).toBe('m3');
+    expect(tabStops(ui)).toEqual(['m3']);
+  });
+
+  it.each([
+    ['Up', ['ArrowUp'], 'm3'],
+    ['Up twice', ['ArrowUp', 'ArrowUp'], 'm2'],
+    ['Home', ['Home'], 'm1'],
+    ['Home, then Down', ['Home', 'ArrowDown'], 'm2'],
+    ['Home, then End', ['Home', 'End'], 'm4'],
+    ['Down at the end stays', ['ArrowDown'], 'm4'],
+    ['Up past the top stays', ['Home', 'ArrowUp'], 'm1'],
+  ])('moves between rows: %s', (_name, keys, expected) => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    focusRow(ui, 'm4');
+    for (const key of keys) press(ui, key);
+    expect(focusedRow()).toBe(expected);
+  });
+
+  it('leaves the keys pressed inside a row to the row: arrows in its bar move nothing, Escape goes back to the row', () => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    focusRow(ui, 'm4');
+    const reply = ui.find('[data-message-id="m4"] [data-action="Yanıtla"]') as HTMLElement;
+    act(() => reply.focus());
+    press(ui, 'ArrowUp');
+    expect(document.activeElement).toBe(reply);
+    press(ui, 'Escape');
+    expect(focusedRow()).toBe('m4');
+  });
+
+  it('puts the bar after the sender’s button, so Tab from the row reaches the name, then the bar', () => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    focusRow(ui, 'm1');
+    const row = ui.find('[data-message-id="m1"]') as HTMLElement;
+    const order = Array.from(row.querySelectorAll('button'), (b) => b.dataset.action ?? b.textContent);
+    expect(order.indexOf('Zeynep')).toBeGreaterThanOrEqual(0);
+    expect(order.indexOf('Zeynep')).toBeLessThan(order.indexOf('👍'));
+  });
+
+  it('builds the rows above before the focus goes there (Up at the top of those built, and Home)', () => {
+    vi.stubGlobal('IntersectionObserver', ManualObserver);
+    const many = Array.from({ length: FIRST_ROWS + LATER_ROWS + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
+    act(() => clientStore.getState().setMessages('c1', many));
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const firstBuilt = many[many.length - FIRST_ROWS].id;
+    focusRow(ui, firstBuilt);
+    press(ui, 'ArrowUp');
+    expect(focusedRow()).toBe(many[many.length - FIRST_ROWS - 1].id);
+    expect(rowIds(ui)).toHaveLength(FIRST_ROWS + LATER_ROWS);
+    press(ui, 'Home');
+    expect(focusedRow()).toBe('n0');
+    expect(rowIds(ui)).toHaveLength(many.length);
+  });
+});

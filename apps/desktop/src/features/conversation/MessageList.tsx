@@ -1,8 +1,9 @@
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { PollRecord } from '../../api/endpoints';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { prefersReducedMotion } from '../../lib/reducedMotion';
 import { useClientStore } from '../../store';
+import { isPlainKey, rovingTarget } from '../../ui';
 import { groupContinuations, searchMessages } from './conversationRows';
 import { MessageRow } from './MessageRow';
 import { PollCard } from './PollCard';
@@ -76,6 +77,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
   const cosmeticsByUser = useClientStore((s) => s.cosmeticsByUser);
   const area = useRef<HTMLDivElement>(null);
   const above = useRef<HTMLDivElement>(null);
+  const list = useRef<HTMLOListElement>(null);
 
   const shown = useMemo(() => searchMessages(messages, query), [messages, query]);
   const continuations = useMemo(() => groupContinuations(shown), [shown]);
@@ -100,6 +102,42 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
       grow((n) => n + 1);
     });
   }, [windowKey, hidden]);
+
+  // The list is one tab stop: the row the arrow keys last reached, or the newest one. A key that
+  // goes above the rows built builds them first, then the focus follows once they are laid out.
+  const [chosenId, choose] = useState<RecordId | null>(null);
+  const currentId = chosenId !== null && shown.some((m) => m.id === chosenId) ? chosenId : (shown[shown.length - 1]?.id ?? null);
+  const focusAfterBuild = useRef<RecordId | null>(null);
+  useLayoutEffect(() => {
+    const id = focusAfterBuild.current;
+    if (id === null) return;
+    const row = list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`);
+    if (!row) return;
+    focusAfterBuild.current = null;
+    row.focus();
+  });
+  const onRowKey = (event: KeyboardEvent) => {
+    const row = event.target as HTMLElement;
+    // Keys pressed inside a row (its bar, its edit box, a link) are the row's own.
+    if (row.parentElement !== event.currentTarget || row.dataset.messageId === undefined || !isPlainKey(event)) return;
+    const from = shown.findIndex((m) => m.id === row.dataset.messageId);
+    const to = rovingTarget(event.key, from, shown.length, { orientation: 'vertical', wrap: false });
+    if (to === null) return;
+    event.preventDefault();
+    const id = shown[to].id;
+    choose(id);
+    if (to >= hidden) {
+      list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`)?.focus();
+      return;
+    }
+    rowWindow.current.hidden = Math.min(to, Math.max(0, hidden - LATER_ROWS));
+    focusAfterBuild.current = id;
+    grow((n) => n + 1);
+  };
+  const onRowFocus = (event: FocusEvent) => {
+    const id = (event.target as HTMLElement).closest<HTMLElement>('[data-message-id]')?.dataset.messageId;
+    if (id !== undefined && id !== currentId) choose(id);
+  };
 
   // The list is laid out from its end (a reversed column): it opens at its last row and stays
   // there while rows above it are built or grow, without reading the layout back.
@@ -167,7 +205,14 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
           <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
         ))}
         {hidden > 0 ? <div ref={above} data-part="rows-above" class="h-px" /> : null}
-        <ol data-part={active ? 'message-list' : 'message-list-kept'} class="flex flex-col pt-2">
+        <ol
+          ref={list}
+          data-part={active ? 'message-list' : 'message-list-kept'}
+          aria-label="Mesajlar"
+          class="flex flex-col pt-2"
+          onKeyDown={onRowKey}
+          onFocusIn={onRowFocus}
+        >
           {rows.map((message, at) => {
             const row = (
               <MessageRow
@@ -184,6 +229,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
                 translation={translations[message.id]}
                 cosmetics={message.sender_id ? cosmeticsByUser[message.sender_id] : undefined}
                 ownAvatar={ownId !== null && message.sender_id === ownId ? ownAvatar : null}
+                current={message.id === currentId}
               />
             );
             return message.id === createdAfter ? [row, createdCard] : row;

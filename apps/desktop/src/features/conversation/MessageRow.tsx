@@ -31,6 +31,8 @@ export interface MessageRowProps {
   cosmetics: CosmeticsRecord | undefined;
   /** The own user's current avatar, for own rows in the stream style (null otherwise). */
   ownAvatar: string | null;
+  /** The list's one tab stop: the row the arrow keys last reached (the newest one at first). */
+  current: boolean;
 }
 
 /**
@@ -43,6 +45,7 @@ function sameRow(a: MessageRowProps, b: MessageRowProps): boolean {
   return (
     a.conversationId === b.conversationId &&
     a.editing === b.editing &&
+    a.current === b.current &&
     a.translation === b.translation &&
     a.cosmetics === b.cosmetics &&
     a.ownAvatar === b.ownAvatar &&
@@ -242,8 +245,13 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
   // The bar is built only for the row under the pointer or holding the focus: two hundred rows of
   // sixteen buttons each would cost more than the whole list. Pointer and focus are kept apart: the
   // focused chip that a press removes takes the focus with it, while the pointer still rests on the
-  // row. Rows out of view skip layout and paint until they scroll in, remembering their last size;
-  // the active row drops that containment, which would clip the bar standing over its top edge.
+  // row. Out of view, a row's content skips layout and paint until it scrolls in, remembering its
+  // last size. The bar stands beside that content, not in it: it stands over the row's top edge,
+  // which the content's containment would clip, and the containment never changes with the pointer
+  // or the focus (switched on again, it gives a row shown on screen its placeholder height for a
+  // frame, and the rows below jump between a press and its release, so a click lands elsewhere).
+  // The bar comes after the content, so that Tab from the row reaches the sender's button, then the
+  // bar, in the order they read.
   const [hovered, setHovered] = useState(false);
   const [focused, setFocused] = useState(false);
   const active = hovered || focused;
@@ -257,17 +265,27 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
     <li
       data-message-id={message.id}
       data-own={props.own}
-      class={`group relative px-5 ${active ? '' : '[contain-intrinsic-size:auto_84px] [content-visibility:auto]'} ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
+      tabIndex={props.current ? 0 : -1}
+      class={`group relative px-5 focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}
       onFocusIn={() => setFocused(true)}
       onFocusOut={(e) => {
         if (!(e.currentTarget as HTMLElement).contains(e.relatedTarget as Node | null)) setFocused(false);
       }}
+      onKeyDown={(e) => {
+        // Escape in the row's bar (or on its sender's button) goes back to the row itself.
+        if (e.key === 'Escape' && e.target !== e.currentTarget && !e.defaultPrevented) {
+          e.preventDefault();
+          (e.currentTarget as HTMLElement).focus();
+        }
+      }}
     >
       <RowBoundary messageId={message.id} message={message}>
+        <div class="[contain-intrinsic-size:auto_84px] [content-visibility:auto]">
+          {props.bubbles ? <BubbleRow {...props} keepReactionLine={hadReactions.current} /> : <StreamRow {...props} keepReactionLine={hadReactions.current} />}
+        </div>
         {active ? <MessageActionBar conversationId={props.conversationId} message={message} own={props.own} /> : null}
-        {props.bubbles ? <BubbleRow {...props} keepReactionLine={hadReactions.current} /> : <StreamRow {...props} keepReactionLine={hadReactions.current} />}
       </RowBoundary>
     </li>
   );
