@@ -4,7 +4,7 @@
 
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, DEMO_USERNAME, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+import { desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
 import { headerOf, waitForRequest } from './harness';
 
 const bin = desktopBinary();
@@ -19,6 +19,37 @@ async function start(options: Parameters<typeof startDesktop>[0] = {}): Promise<
   // A development service may be running on the machine's default address; never reach it.
   await app.devtools.failRequests('http://127.0.0.1:8080/*');
   return app;
+}
+
+/** Rejects when the page does not answer in time: a renderer that hangs answers nothing at all. */
+function answerWithin<T>(ms: number, what: string, answer: Promise<T>): Promise<T> {
+  let timer: NodeJS.Timeout | undefined;
+  const late = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${ms} ms: ${what}`)), ms);
+  });
+  return Promise.race([answer, late]).finally(() => clearTimeout(timer));
+}
+
+/**
+ * The next document of a reload, signed in: the page of the previous document marked itself, so a
+ * page without the mark is the new one. The host may drop the connection on the reload; then a new
+ * one is made (and the default service refused again on it).
+ */
+async function signedInAfterReload(app: DesktopApp, mark: string, timeoutMs: number): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  let page: DevToolsPage = app.devtools;
+  for (;;) {
+    if (!page.connected) {
+      page = await app.reconnect(timeoutMs);
+      await page.failRequests('http://127.0.0.1:8080/*');
+    }
+    const state = await answerWithin(5_000, 'the reloaded page', page.evaluate<string>(`window.${mark} ? 'old' : document.querySelector('[data-screen="signed-in"]') ? 'signed-in' : 'loading'`)).catch(
+      (error: Error) => (page.connected ? Promise.reject(error) : 'reconnect'),
+    );
+    if (state === 'signed-in') return;
+    if (Date.now() > deadline) throw new Error(`the reloaded page did not come back signed in (last: ${state})`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 async function close(app: DesktopApp): Promise<number | null> {
@@ -82,5 +113,19 @@ describe.skipIf(!bin)('desktop host', () => {
     await second.devtools.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await second.devtools.evaluate(`window.__TOMIZA_IPC__.invoke('get_launch_deep_link', {})`)).toBeNull();
     expect(await close(second)).toBe(0);
+  });
+
+  it('reloads keeping the cache soon after signing in, five times, and comes back signed in each time', async () => {
+    const app = await start();
+    await restoreSession(app.devtools, service.url, service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    for (let round = 1; round <= 5; round += 1) {
+      const mark = `__beforeReload${round}`;
+      await app.devtools.evaluate(`window.${mark} = true`);
+      await new Promise((resolve) => setTimeout(resolve, 1_500));
+      // As the engine's own reload does: the cached stylesheet is used again.
+      void app.devtools.send('Page.reload', { ignoreCache: false }).catch(() => undefined);
+      await signedInAfterReload(app, mark, SCREEN_TIMEOUT_MS);
+    }
+    expect(await close(app)).toBe(0);
   });
 });

@@ -1,6 +1,8 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWheelEvent>
@@ -40,6 +42,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+std::vector<EditMenuItem> edit_menu_items(bool editable, bool has_selection, QWebEngineContextMenuRequest::EditFlags flags) {
+    using Flag = QWebEngineContextMenuRequest::EditFlag;
+    if (editable) {
+        return {{QWebEnginePage::Cut, "Kes", flags.testFlag(Flag::CanCut)},
+                {QWebEnginePage::Copy, "Kopyala", flags.testFlag(Flag::CanCopy)},
+                {QWebEnginePage::Paste, "Yapıştır", flags.testFlag(Flag::CanPaste)},
+                {QWebEnginePage::SelectAll, "Tümünü Seç", flags.testFlag(Flag::CanSelectAll)}};
+    }
+    if (has_selection) return {{QWebEnginePage::Copy, "Kopyala", true}};
+    return {};
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    if (request == nullptr) return;
+    const auto items = edit_menu_items(request->isContentEditable(), !request->selectedText().isEmpty(), request->editFlags());
+    if (items.empty()) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& item : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, this, [this, web_action = item.action] { page()->triggerAction(web_action); });
+    }
+    menu->popup(event->globalPos());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,13 +2,29 @@
 
 #include "app/app_config.h"
 
+#include <QWebEngineContextMenuRequest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <functional>
+#include <vector>
 
 class QCloseEvent;
+class QContextMenuEvent;
 
 namespace tomiza::host {
+
+// One entry of the window's context menu: an edit action of the page, with its Turkish text.
+struct EditMenuItem {
+    QWebEnginePage::WebAction action;
+    const char* text;
+    bool enabled;
+};
+
+// The context menu of a chat app: on an editable field cut, copy, paste and select all; on selected
+// text copy; elsewhere nothing. The engine's own menu would offer navigation (Back, Reload, Save,
+// View source, Inspect), which a single-page app has no use for.
+std::vector<EditMenuItem> edit_menu_items(bool editable, bool has_selection, QWebEngineContextMenuRequest::EditFlags flags);
 
 // The application's only window, labelled "main": the web view of the interface.
 class MainWindow : public QWebEngineView {
@@ -21,6 +37,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -37,6 +37,11 @@ export interface DesktopApp {
   /** the X display the app runs on, for input tools such as xdotool */
   display: string;
   devtools: DevToolsPage;
+  /**
+   * Connects to the main window's page again and makes that connection `devtools`: a reload that the
+   * renderer starts drops the page's DevTools connection in the host.
+   */
+  reconnect(timeoutMs?: number): Promise<DevToolsPage>;
   /** everything the process wrote to standard error so far */
   stderr(): string;
   /** resolves with the exit code (null when a signal ended it) */
@@ -50,6 +55,7 @@ export class DevToolsPage {
   private nextId = 1;
   private readonly pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
   private readonly listeners = new Map<string, Set<(params: Record<string, unknown>) => void>>();
+  private open = true;
 
   private constructor(private readonly socket: WebSocket) {
     socket.on('message', (data) => {
@@ -64,6 +70,7 @@ export class DevToolsPage {
       }
     });
     socket.on('close', () => {
+      this.open = false;
       for (const call of this.pending.values()) call.reject(new Error('the DevTools connection closed'));
       this.pending.clear();
     });
@@ -93,9 +100,18 @@ export class DevToolsPage {
     throw new Error(`no page of the app appeared on DevTools port ${port}: ${String(lastError)}`);
   }
 
+  /** False once the connection has closed; every later call rejects. */
+  get connected(): boolean {
+    return this.open;
+  }
+
   send<T = Record<string, unknown>>(method: string, params: Record<string, unknown> = {}): Promise<T> {
     const id = this.nextId++;
     return new Promise<T>((resolve, reject) => {
+      if (!this.open) {
+        reject(new Error('the DevTools connection closed'));
+        return;
+      }
       this.pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
       this.socket.send(JSON.stringify({ id, method, params }));
     });
@@ -325,7 +341,14 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     pid: child.pid!,
     home,
     display: x.display,
-    devtools,
+    get devtools() {
+      return devtools;
+    },
+    async reconnect(timeoutMs = 15_000) {
+      devtools.close();
+      devtools = await DevToolsPage.connect(port, timeoutMs);
+      return devtools;
+    },
     stderr: () => stderr,
     exited,
     async close() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QWheelEvent>
@@ -318,6 +319,55 @@ TEST_F(ShellTest, OnlyClickedWebLinksOpenInTheSystemBrowser) {
     int shown_windows = 0;
     for (const QWidget* widget : QApplication::topLevelWidgets()) shown_windows += widget->isVisible() ? 1 : 0;
     EXPECT_EQ(shown_windows, 1);
+}
+
+// The window's context menu is a chat app's: edit actions where there is something to edit or copy,
+// nothing elsewhere, and never the engine's navigation (Back, Reload, Save page, View source,
+// Inspect). Each right-click is real pointer input through the display server.
+struct ContextMenuCase {
+    const char* place;
+    const char* prepare;  // script run before the click
+    int x;
+    int y;
+    QStringList entries;
+};
+
+TEST_F(ShellTest, ContextMenuOffersEditActionsAndNoNavigation) {
+    const QByteArray fixture =
+        "<!doctype html><html><body style='margin:0'>"
+        "<input id='field' value='merhaba' style='position:fixed;left:20px;top:20px;width:300px;height:40px'>"
+        "<p id='text' style='position:fixed;left:20px;top:120px;margin:0;font-size:32px'>seçilecek yazı</p>"
+        "<script>window.__menus = 0; addEventListener('contextmenu', () => { window.__menus += 1; });</script>"
+        "</body></html>";
+    QWebEngineProfile* profile = m_shell->profile();
+    profile->removeUrlScheme(app_scheme_name);
+    profile->installUrlSchemeHandler(app_scheme_name, new testing::FixtureSchemeHandler({{"/menu.html", fixture}}, profile));
+    m_shell->open_main_window();
+    MainWindow* window = m_shell->main_window();
+    ASSERT_TRUE(testing::wait_until([window] { return window->isVisible(); }));
+    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/menu.html")));
+
+    const ContextMenuCase cases[] = {
+        {"an empty spot", "getSelection().removeAllRanges()", 700, 500, {}},
+        {"a text field", "document.getElementById('field').focus()", 100, 40, {"Kes", "Kopyala", "Yapıştır", "Tümünü Seç"}},
+        {"selected text", "getSelection().selectAllChildren(document.getElementById('text'))", 60, 140, {"Kopyala"}},
+    };
+    const QString window_id = QString::number(window->winId());
+    int menus = 0;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.place);
+        run_js(page(), item.prepare);
+        ASSERT_TRUE(run_xdotool({"mousemove", "--window", window_id, QString::number(item.x), QString::number(item.y), "click", "3"}));
+        ASSERT_TRUE(wait_for_js(page(), QString("window.__menus === %1").arg(++menus)));
+        // The host's menu follows the page's event; an empty one never shows.
+        testing::wait_until([] { return QApplication::activePopupWidget() != nullptr; }, std::chrono::milliseconds(item.entries.isEmpty() ? 700 : 5000));
+        QStringList shown;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) shown << action->text();
+            menu->close();
+        }
+        EXPECT_EQ(shown.join(" | ").toStdString(), item.entries.join(" | ").toStdString());
+    }
 }
 
 // Requests sent while the page is still loading wait for the channel to the host; a malformed one
