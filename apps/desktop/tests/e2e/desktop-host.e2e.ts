@@ -16,8 +16,6 @@ const running: DesktopApp[] = [];
 async function start(options: Parameters<typeof startDesktop>[0] = {}): Promise<DesktopApp> {
   const app = await startDesktop(options);
   running.push(app);
-  // A development service may be running on the machine's default address; never reach it.
-  await app.devtools.failRequests('http://127.0.0.1:8080/*');
   return app;
 }
 

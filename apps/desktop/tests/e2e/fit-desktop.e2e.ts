@@ -68,7 +68,6 @@ describe.skipIf(!bin)('fit of the window in the desktop app', () => {
   beforeAll(async () => {
     service = await startFakeService();
     app = await startDesktop();
-    await app.devtools.failRequests('http://127.0.0.1:8080/*');
     await pointAtService(app.devtools, service.url);
     await app.devtools.reload();
     await app.devtools.waitFor(screenShown('auth'), TIMEOUT_MS);

@@ -108,7 +108,6 @@ describe.skipIf(!bin)('rendering in the desktop host', () => {
   beforeAll(async () => {
     journey = await startJourney();
     app = await startDesktop();
-    await app.devtools.failRequests('http://127.0.0.1:8080/*');
     await pointAtService(app.devtools, journey.service.url);
     await app.devtools.reload();
     await app.devtools.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);

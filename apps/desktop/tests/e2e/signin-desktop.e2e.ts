@@ -36,7 +36,6 @@ describe.skipIf(!bin)('sign-in in the desktop app', () => {
     });
     app = await startDesktop();
     const page = app.devtools;
-    await page.failRequests('http://127.0.0.1:8080/*');
 
     // A first boot of this web view, pointed at the fake service.
     await pointAtService(page, service.url);

@@ -4,10 +4,19 @@ import { chromium, type Browser } from 'playwright-core';
 export const CHROMIUM_PATH = process.env.TOMIZA_CHROMIUM ?? '/usr/bin/chromium';
 
 /**
- * Flags that keep a test browser quiet and self-contained: no sandbox (tests run as root), no GPU, and
- * none of the background traffic a fresh profile would start.
+ * The interface prefers a service on the machine's default address, and developers run one there
+ * while journeys run. Browsers under test never reach it: the address does not resolve, so every
+ * page fails there from its first request as if nothing listened. (Routing it in a page instead
+ * makes Playwright answer every CORS preflight itself, which the foundation journey checks.)
+ */
+export const REFUSE_LOCAL_DEFAULT_SERVICE = '--host-resolver-rules=MAP 127.0.0.1:8080 ~NOTFOUND';
+
+/**
+ * Flags that keep a test browser quiet and self-contained: no sandbox (tests run as root), no GPU,
+ * none of the background traffic a fresh profile would start, and no way to the default service.
  */
 export const CHROMIUM_ARGS = [
+  REFUSE_LOCAL_DEFAULT_SERVICE,
   '--no-sandbox',
   '--disable-gpu',
   '--disable-quic',

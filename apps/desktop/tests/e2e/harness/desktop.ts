@@ -198,14 +198,6 @@ export class DevToolsPage {
     return Buffer.from(data, 'base64');
   }
 
-  /** Makes requests to matching addresses fail at once, as if nothing listened there. */
-  async failRequests(urlPattern: string): Promise<void> {
-    this.on('Fetch.requestPaused', (params) => {
-      void this.send('Fetch.failRequest', { requestId: params.requestId, errorReason: 'ConnectionRefused' }).catch(() => undefined);
-    });
-    await this.send('Fetch.enable', { patterns: [{ urlPattern }] });
-  }
-
   close(): void {
     this.socket.close();
   }
@@ -240,12 +232,8 @@ export async function typeSignIn(page: DevToolsPage, identifier: string, passwor
   await page.press('Enter');
 }
 
-/** The host's first load may already meet a service on the machine's default address; journeys refuse it. */
-const DEFAULT_SERVICE_REQUESTS = 'http://127.0.0.1:8080/*';
-
 /** A freshly started app, pointed at the fake service and signed in through the form as a user would. */
 export async function signInByTyping(page: DevToolsPage, serviceUrl: string, identifier: string, password: string, timeoutMs = 30_000): Promise<void> {
-  await page.failRequests(DEFAULT_SERVICE_REQUESTS);
   await pointAtService(page, serviceUrl);
   await page.reload();
   await page.waitFor(screenShown('auth'), timeoutMs);
@@ -263,7 +251,6 @@ export async function restoreSession(
   tokens: { access_token: string; refresh_token: string },
   timeoutMs = 30_000,
 ): Promise<void> {
-  await page.failRequests(DEFAULT_SERVICE_REQUESTS);
   await pointAtService(page, serviceUrl);
   await page.evaluate(`(() => {
     localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
@@ -291,6 +278,13 @@ export async function startDisplay(): Promise<{ display: string; stop(): Promise
 }
 
 /**
+ * The interface prefers a service on the machine's default address, and developers run one there
+ * while journeys run: the app's web view never resolves that address (the same rule as the test
+ * browser's, quoted for the host's flag parser).
+ */
+const REFUSE_LOCAL_DEFAULT_SERVICE_FLAG = '--host-resolver-rules="MAP 127.0.0.1:8080 ~NOTFOUND"';
+
+/**
  * Starts the desktop executable with remote debugging on a free loopback port, a fresh (or the
  * given) home folder and an X server of its own, and connects to the page of its main window.
  */
@@ -315,6 +309,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
     QTWEBENGINE_DISABLE_SANDBOX: '1',
     ...options.env,
+    QTWEBENGINE_CHROMIUM_FLAGS: [REFUSE_LOCAL_DEFAULT_SERVICE_FLAG, options.env?.QTWEBENGINE_CHROMIUM_FLAGS].filter(Boolean).join(' '),
   });
   const child = spawn(bin, options.args ?? [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
