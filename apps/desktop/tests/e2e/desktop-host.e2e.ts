@@ -31,16 +31,13 @@ function answerWithin<T>(ms: number, what: string, answer: Promise<T>): Promise<
 /**
  * The next document of a reload, signed in: the page of the previous document marked itself, so a
  * page without the mark is the new one. The host may drop the connection on the reload; then a new
- * one is made (and the default service refused again on it).
+ * one is made.
  */
 async function signedInAfterReload(app: DesktopApp, mark: string, timeoutMs: number): Promise<void> {
   const deadline = Date.now() + timeoutMs;
   let page: DevToolsPage = app.devtools;
   for (;;) {
-    if (!page.connected) {
-      page = await app.reconnect(timeoutMs);
-      await page.failRequests('http://127.0.0.1:8080/*');
-    }
+    if (!page.connected) page = await app.reconnect(timeoutMs);
     const state = await answerWithin(5_000, 'the reloaded page', page.evaluate<string>(`window.${mark} ? 'old' : document.querySelector('[data-screen="signed-in"]') ? 'signed-in' : 'loading'`)).catch(
       (error: Error) => (page.connected ? Promise.reject(error) : 'reconnect'),
     );
