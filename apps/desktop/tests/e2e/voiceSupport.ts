@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { chromium, type Browser } from 'playwright-core';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { startMediaServer, writeWav, type MediaServer } from '../media-server/index.mjs';
+import type { DevToolsPage } from './harness/desktop';
 import { CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
 
 /**
@@ -109,3 +110,20 @@ export const PLAYED_LEVEL = `(async () => {
   await ctx.close();
   return loudest;
 })()`;
+
+/**
+ * Joins "Genel Ses" of "Valorant TR" in the desktop app from its sidebar, as a user does; answers the
+ * channel's id.
+ */
+export async function joinVoiceChannelInDesktop(page: DevToolsPage, service: FakeService, accessToken: string, timeoutMs = 20_000): Promise<string> {
+  const auth = { headers: { Authorization: `Bearer ${accessToken}` } };
+  const servers = (await (await fetch(`${service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
+  const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
+  const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, auth)).json()) as { channels: { id: string; kind: string }[] };
+  const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+  await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
+  await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
+  await page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+  await page.waitFor(`document.querySelector('[data-part="voice-room"]')`, timeoutMs);
+  return channelId;
+}

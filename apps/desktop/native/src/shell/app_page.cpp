@@ -3,23 +3,47 @@
 #include "shell/app_scheme.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineView>
 
 namespace tomiza::host {
 
-bool is_granted_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin) {
-    if (security_origin.adjusted(QUrl::RemovePath | QUrl::StripTrailingSlash).toString() != app_origin) return false;
+FeatureAnswer answer_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin) {
+    if (security_origin.adjusted(QUrl::RemovePath | QUrl::StripTrailingSlash).toString() != app_origin) return FeatureAnswer::deny;
     switch (feature) {
         case QWebEnginePage::MediaAudioCapture:
         case QWebEnginePage::MediaVideoCapture:
         case QWebEnginePage::MediaAudioVideoCapture:
+        case QWebEnginePage::Notifications:
+            return FeatureAnswer::grant;
         case QWebEnginePage::DesktopVideoCapture:
         case QWebEnginePage::DesktopAudioVideoCapture:
-        case QWebEnginePage::Notifications:
-            return true;
+            return FeatureAnswer::ask_user;
         default:
-            return false;
+            return FeatureAnswer::deny;
     }
+}
+
+QString screen_share_question(const std::vector<ScreenDescription>& screens) {
+    const QString seen = QStringLiteral("Odadaki herkes bu ekranda görünen her şeyi (açık pencereler ve bildirimler dahil) görecek.");
+    if (screens.size() <= 1) {
+        return QStringLiteral("Tomiza ekranınızın tamamını odadakilerle paylaşmak istiyor. ") + seen;
+    }
+    const ScreenDescription* primary = &screens.front();
+    for (const auto& screen : screens) {
+        if (screen.primary) primary = &screen;
+    }
+    return QStringLiteral("%1 ekranınız bağlı. Tomiza birincil ekranınızın (%2, %3×%4) tamamını odadakilerle paylaşmak istiyor. ")
+               .arg(screens.size())
+               .arg(primary->name)
+               .arg(primary->size.width())
+               .arg(primary->size.height()) +
+           seen;
 }
 
 bool opens_in_system_browser(const QUrl& url) {
@@ -28,8 +52,17 @@ bool opens_in_system_browser(const QUrl& url) {
 
 AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
-        const bool granted = is_granted_feature(origin, feature, app_origin());
-        setFeaturePermission(origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
+        switch (answer_feature(origin, feature, app_origin())) {
+            case FeatureAnswer::grant:
+                setFeaturePermission(origin, feature, PermissionGrantedByUser);
+                break;
+            case FeatureAnswer::ask_user:
+                ask_for_screen_capture(origin, feature);
+                break;
+            case FeatureAnswer::deny:
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                break;
+        }
     });
     connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
         // No second window is ever opened: web links belong in the user's browser. Only a request
@@ -39,6 +72,32 @@ AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(p
             QDesktopServices::openUrl(request.requestedUrl());
         }
     });
+}
+
+void AppPage::ask_for_screen_capture(const QUrl& origin, Feature feature) {
+    std::vector<ScreenDescription> screens;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back({screen->name(), screen->size() * screen->devicePixelRatio(), screen == primary});
+    }
+    // The dialog is not modal to the whole application, so a page that asks again or goes away never
+    // blocks the event loop; the answer is given when the user gives it, and never for a page that is gone.
+    auto* dialog = new QMessageBox(QMessageBox::Question, QString::fromUtf8(screen_share_title), screen_share_question(screens),
+                                   QMessageBox::NoButton, QWebEngineView::forPage(this));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QPushButton* share = dialog->addButton(QStringLiteral("&") + QString::fromUtf8(screen_share_accept), QMessageBox::AcceptRole);
+    QPushButton* cancel = dialog->addButton(QStringLiteral("&") + QString::fromUtf8(screen_share_reject), QMessageBox::RejectRole);
+    // Enter, Escape and closing the window all decline: only a deliberate "Paylaş" shares.
+    dialog->setDefaultButton(cancel);
+    dialog->setEscapeButton(cancel);
+    QPointer<AppPage> page = this;
+    connect(dialog, &QMessageBox::finished, this, [page, dialog, share, origin, feature](int) {
+        if (!page) return;
+        const bool agreed = dialog->clickedButton() == share;
+        page->setFeaturePermission(origin, feature, agreed ? PermissionGrantedByUser : PermissionDeniedByUser);
+    });
+    dialog->open();
 }
 
 }  // namespace tomiza::host

@@ -1,25 +1,49 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWebEnginePage>
+
+#include <vector>
 
 class QWebEngineProfile;
 
 namespace tomiza::host {
 
-// The permissions the application's own origin gets without asking: microphone, camera, screen
-// capture and notifications. Every other origin and every other feature is refused.
-bool is_granted_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin);
+// What the page gets when it asks for a feature. The application's own origin gets microphone, camera
+// and notifications without asking; screen capture only after the user agreed, since the engine has no
+// picker and publishes the whole screen at once. Every other origin and feature is refused.
+enum class FeatureAnswer { grant, ask_user, deny };
+FeatureAnswer answer_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin);
+
+// One attached screen as the consent question names it.
+struct ScreenDescription {
+    QString name;
+    QSize size;
+    bool primary = false;
+};
+
+// The consent question for sharing the screen: the whole screen, and which one when several are
+// attached (the engine captures the primary one).
+inline constexpr const char* screen_share_title = "Ekran Paylaşımı";
+inline constexpr const char* screen_share_accept = "Paylaş";
+inline constexpr const char* screen_share_reject = "Vazgeç";
+QString screen_share_question(const std::vector<ScreenDescription>& screens);
 
 // True for the addresses a new-window request hands to the system browser (http and https).
 bool opens_in_system_browser(const QUrl& url);
 
-// The main window's page: grants the app origin's media permissions and sends links that the user
+// The main window's page: grants the app origin's media permissions (screen capture after asking
+// the user) and sends links that the user
 // clicked and that ask for a new window to the system browser instead of opening one.
 class AppPage : public QWebEnginePage {
     Q_OBJECT
 public:
     AppPage(QWebEngineProfile* profile, QObject* parent);
+
+private:
+    // Asks in a dialog of the window whether the screen may be shared; only "Paylaş" grants.
+    void ask_for_screen_capture(const QUrl& origin, Feature feature);
 
 protected:
     // The page's console stays in the page (and its developer tools); standard error is kept for

@@ -11,30 +11,60 @@ namespace {
 struct FeatureCase {
     const char* origin;
     QWebEnginePage::Feature feature;
-    bool granted;
+    FeatureAnswer answer;
 };
 
 class FeaturePermissions : public ::testing::TestWithParam<FeatureCase> {};
 
-TEST_P(FeaturePermissions, AreGrantedToTheAppOriginsMediaOnly) {
-    EXPECT_EQ(is_granted_feature(QUrl(GetParam().origin), GetParam().feature, "tomiza-app://localhost"), GetParam().granted)
+TEST_P(FeaturePermissions, GrantTheAppOriginsMediaAndAskBeforeScreenCapture) {
+    EXPECT_EQ(answer_feature(QUrl(GetParam().origin), GetParam().feature, "tomiza-app://localhost"), GetParam().answer)
         << GetParam().origin << " " << GetParam().feature;
 }
 
+constexpr auto grant = FeatureAnswer::grant;
+constexpr auto ask = FeatureAnswer::ask_user;
+constexpr auto deny = FeatureAnswer::deny;
+
 INSTANTIATE_TEST_SUITE_P(
     OriginsAndFeatures, FeaturePermissions,
-    ::testing::Values(FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MediaAudioCapture, true},
-                      FeatureCase{"tomiza-app://localhost", QWebEnginePage::MediaVideoCapture, true},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MediaAudioVideoCapture, true},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::DesktopVideoCapture, true},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::DesktopAudioVideoCapture, true},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::Notifications, true},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::Geolocation, false},
-                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MouseLock, false},
-                      FeatureCase{"https://www.youtube.com/", QWebEnginePage::MediaAudioCapture, false},
-                      FeatureCase{"https://player.twitch.tv/", QWebEnginePage::Notifications, false},
-                      FeatureCase{"tomiza-app://other/", QWebEnginePage::MediaAudioCapture, false},
-                      FeatureCase{"http://localhost/", QWebEnginePage::MediaAudioCapture, false}));
+    ::testing::Values(FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MediaAudioCapture, grant},
+                      FeatureCase{"tomiza-app://localhost", QWebEnginePage::MediaVideoCapture, grant},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MediaAudioVideoCapture, grant},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::DesktopVideoCapture, ask},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::DesktopAudioVideoCapture, ask},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::Notifications, grant},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::Geolocation, deny},
+                      FeatureCase{"tomiza-app://localhost/", QWebEnginePage::MouseLock, deny},
+                      FeatureCase{"https://www.youtube.com/", QWebEnginePage::MediaAudioCapture, deny},
+                      FeatureCase{"https://www.youtube.com/", QWebEnginePage::DesktopVideoCapture, deny},
+                      FeatureCase{"https://player.twitch.tv/", QWebEnginePage::Notifications, deny},
+                      FeatureCase{"tomiza-app://other/", QWebEnginePage::MediaAudioCapture, deny},
+                      FeatureCase{"http://localhost/", QWebEnginePage::MediaAudioCapture, deny}));
+
+struct QuestionCase {
+    const char* attached;
+    std::vector<ScreenDescription> screens;
+    std::vector<const char*> says;
+    std::vector<const char*> never_says;
+};
+
+class ScreenShareQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(ScreenShareQuestion, SaysWhatWillBeShared) {
+    const QString question = screen_share_question(GetParam().screens);
+    for (const char* words : GetParam().says) EXPECT_TRUE(question.contains(QString::fromUtf8(words))) << question.toStdString();
+    for (const char* words : GetParam().never_says) EXPECT_FALSE(question.contains(QString::fromUtf8(words))) << question.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenShareQuestion,
+    ::testing::Values(
+        QuestionCase{"one", {{"HDMI-1", QSize(1920, 1080), true}}, {"ekranınızın tamamını"}, {"HDMI-1", "birincil"}},
+        QuestionCase{"none known", {}, {"ekranınızın tamamını"}, {"birincil"}},
+        QuestionCase{"two, the second primary",
+                     {{"HDMI-1", QSize(1920, 1080), false}, {"DP-2", QSize(2560, 1440), true}},
+                     {"2 ekranınız bağlı", "birincil ekranınızın (DP-2, 2560×1440) tamamını"},
+                     {"HDMI-1"}}));
 
 TEST(SystemBrowser, TakesOnlyWebAddresses) {
     EXPECT_TRUE(opens_in_system_browser(QUrl("https://www.youtube.com/watch?v=jfKfPfyJRdk")));
