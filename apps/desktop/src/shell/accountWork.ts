@@ -9,9 +9,11 @@ import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 import { clientStore } from '../store';
 import { serviceEndpoints } from '../api/endpoints';
 import { chestActions } from '../features/rewards';
+import { reloadConversationPins } from '../features/conversation';
+import { normalizeMessage } from '../store/messageLists';
 import { pageDispatchContext, pageIsAway } from './pageDispatch';
 import { startDeepLinks, startShortcuts } from './pageDesktop';
-import { shellNavigation } from './pageNavigation';
+import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -32,6 +34,10 @@ const catchUpAfterReconnect = createReconnectCatchUp({
   state: () => clientStore.getState(),
   api: serviceEndpoints,
   heldMessages: (conversationId) => clientStore.getState().messagesByConv[conversationId] ?? [],
+  anchors: pageSyncAnchors,
+  reloadPins: reloadConversationPins,
+  // A held message equal to the service's copy stays the same object, so its row is not drawn again.
+  same: (held, fresh) => JSON.stringify(held) === JSON.stringify(normalizeMessage(fresh)),
   refreshLists: () => shellNavigation.refreshLists(),
   isAway: () => pageIsAway(),
 });
@@ -50,11 +56,18 @@ const connectGateway: AccountTask = () => {
     opened += 1;
     if (opened > 1) void catchUpAfterReconnect();
   });
+  // Only what the gateway itself delivers moves a conversation's anchor; the user's own sends come
+  // back by REST even while the socket is down.
+  const stopAnchors = gatewayClient.onEvent((event) => {
+    if (event.type === 'message.created') pageSyncAnchors.noteDelivered(event.message.conversation_id, event.message);
+  });
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS });
   return () => {
     stopOpen();
+    stopAnchors();
+    pageSyncAnchors.clear();
     stopPing();
     stopDispatch();
     gatewayClient.disconnect();

@@ -2,33 +2,128 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { MessageRecord, ServerDetail } from '../api/records';
 import { GatewayClient, RECONNECT_DELAY_MS, type GatewaySocket } from '../gateway/GatewayClient';
 import { deferred, fakeEndpoints, makeStore, me, message } from '../testing';
-import { createReconnectCatchUp, mergedList, missedMessages } from './reconnectCatchUp';
+import { caughtUpList, createReconnectCatchUp, createSyncAnchors, type SyncAnchors } from './reconnectCatchUp';
 
 const at = (id: string, minute: number, extra: Partial<MessageRecord> = {}) =>
   message(id, { created_at: `2025-01-01T10:${String(minute).padStart(2, '0')}:00Z`, ...extra });
 const ids = (list: readonly MessageRecord[]) => list.map((m) => m.id);
 
-describe('mergedList', () => {
-  it.each([
-    ['nothing arrived meanwhile', [at('m1', 1), at('m2', 2)], [at('m3', 3), at('m4', 4)], ['m1', 'm2', 'm3', 'm4']],
-    ['a live message arrived after the gap', [at('m1', 1), at('m2', 2), at('m9', 9)], [at('m3', 3), at('m4', 4)], ['m1', 'm2', 'm3', 'm4', 'm9']],
-  ])('%s', (_name, held, missed, expected) => {
-    expect(ids(mergedList(held, missed, held[1]))).toEqual(expected);
+describe('caughtUpList', () => {
+  const own = (id: string, minute: number) => at(id, minute, { sender_id: me.id });
+  type Case = {
+    held: MessageRecord[];
+    page: MessageRecord[];
+    anchor?: string;
+    pageSize?: number;
+    /** Held now but not when the catch-up started (live during the request). */
+    arrivedLive?: string[];
+    /** Held at the start but removed live during the request. */
+    removedLive?: string[];
+    list: string[];
+    missed: string[];
+    gap: string | null;
+  };
+  it.each<[string, Case]>([
+    ['others wrote, then the user sent by REST during the drop', {
+      held: [at('m1', 1), at('m2', 2), own('s6', 6)], anchor: 'm2',
+      page: [at('m1', 1), at('m2', 2), at('a3', 3), at('a4', 4), at('a5', 5), own('s6', 6)],
+      list: ['m1', 'm2', 'a3', 'a4', 'a5', 's6'], missed: ['a3', 'a4', 'a5'], gap: null,
+    }],
+    ['a message deleted during the drop, the page reaching the whole conversation', {
+      held: [at('m1', 1), at('m2', 2), at('m3', 3)], anchor: 'm3',
+      page: [at('m1', 1), at('m3', 3)],
+      list: ['m1', 'm3'], missed: [], gap: null,
+    }],
+    ['a full page: held ones older than its reach stay, deleted ones within it go', {
+      held: [at('m1', 1), at('m2', 2), at('m3', 3), at('m4', 4)], anchor: 'm4', pageSize: 3,
+      page: [at('m2', 2), at('m4', 4), at('m5', 5)],
+      list: ['m1', 'm2', 'm4', 'm5'], missed: ['m5'], gap: null,
+    }],
+    ['more came than a page holds', {
+      held: [at('m1', 1), at('m2', 2)], anchor: 'm2', pageSize: 3,
+      page: [at('m6', 6), at('m7', 7), at('m8', 8)],
+      list: ['m1', 'm2', 'm6', 'm7', 'm8'], missed: ['m6', 'm7', 'm8'], gap: 'm6',
+    }],
+    ['the user\'s own send is in the page but older messages of others are not', {
+      held: [at('m1', 1), at('m2', 2), own('s5', 5)], anchor: 'm2', pageSize: 3,
+      page: [at('a4', 4), own('s5', 5), at('a6', 6)],
+      list: ['m1', 'm2', 'a4', 's5', 'a6'], missed: ['a4', 'a6'], gap: 'a4',
+    }],
+    ['the user\'s own send lies within the gap', {
+      held: [at('m1', 1), at('m2', 2), own('s3', 3)], anchor: 'm2', pageSize: 3,
+      page: [at('a6', 6), at('a7', 7), at('a8', 8)],
+      list: ['m1', 'm2', 's3', 'a6', 'a7', 'a8'], missed: ['a6', 'a7', 'a8'], gap: 'a6',
+    }],
+    ['a full page that still reaches the anchor', {
+      held: [at('m1', 1), at('m2', 2)], anchor: 'm2', pageSize: 3,
+      page: [at('m2', 2), at('m3', 3), at('m4', 4)],
+      list: ['m1', 'm2', 'm3', 'm4'], missed: ['m3', 'm4'], gap: null,
+    }],
+    ['nothing held before the drop', {
+      held: [], pageSize: 3,
+      page: [at('m6', 6), at('m7', 7), at('m8', 8)],
+      list: ['m6', 'm7', 'm8'], missed: ['m6', 'm7', 'm8'], gap: null,
+    }],
+    ['a live message arrived while the page was on its way', {
+      held: [at('m1', 1), at('m9', 9)], anchor: 'm1', arrivedLive: ['m9'],
+      page: [at('m1', 1), at('m2', 2)],
+      list: ['m1', 'm2', 'm9'], missed: ['m2'], gap: null,
+    }],
+    ['a message deleted live while the page was on its way', {
+      held: [at('m1', 1), at('m2', 2)], anchor: 'm2', removedLive: ['m2'],
+      page: [at('m1', 1), at('m2', 2)],
+      list: ['m1'], missed: [], gap: null,
+    }],
+    ['a message twice in the page, and out of order', {
+      held: [at('m1', 1)], anchor: 'm1',
+      page: [at('m3', 3), at('m1', 1), at('m2', 2), at('m3', 3)],
+      list: ['m1', 'm2', 'm3'], missed: ['m2', 'm3'], gap: null,
+    }],
+  ])('%s', (_name, c) => {
+    const removed = new Set(c.removedLive ?? []);
+    const live = new Set(c.arrivedLive ?? []);
+    const heldAtStart = new Set([...c.held.map((m) => m.id).filter((id) => !live.has(id)), ...removed]);
+    const anchor = c.held.find((m) => m.id === c.anchor);
+    const caught = caughtUpList({ heldAtStart, held: c.held.filter((m) => !removed.has(m.id)), page: c.page, anchor, pageSize: c.pageSize });
+    expect(ids(caught.list)).toEqual(c.list);
+    expect(ids(caught.missed).sort()).toEqual(c.missed);
+    expect(caught.gapBefore).toBe(c.gap);
+  });
+
+  it('takes contents, edits, reactions and receipts from the page, keeping held messages the page left unchanged', () => {
+    const kept = at('m1', 1);
+    const held = [kept, at('m2', 2, { content: 'eski' }), at('m3', 3)];
+    const page = [
+      at('m1', 1),
+      at('m2', 2, { content: 'yeni', is_edited: true }),
+      at('m3', 3, { reactions: [{ emoji_key: '🔥', count: 1, reacted_by_me: false }], delivered_count: 1, read_count: 1 }),
+    ];
+    const caught = caughtUpList({
+      heldAtStart: new Set(ids(held)),
+      held,
+      page,
+      anchor: kept,
+      same: (a, b) => JSON.stringify(a) === JSON.stringify(b),
+    });
+    expect(caught.list[0]).toBe(kept);
+    expect(caught.list[1]).toMatchObject({ content: 'yeni', is_edited: true });
+    expect(caught.list[2]).toMatchObject({ reactions: [{ emoji_key: '🔥', count: 1 }], read_count: 1 });
   });
 });
 
-describe('missedMessages', () => {
-  const held = [at('m1', 1), at('m2', 2)];
-  it.each([
-    ['the page reaches back to the newest held', held, [at('m1', 1), at('m2', 2), at('m3', 3), at('m4', 4)], ['m3', 'm4']],
-    ['more came than a page holds', held, [at('m7', 7), at('m8', 8)], ['m7', 'm8']],
-    ['the page also holds older ones the list dropped', [at('m5', 5)], [at('m4', 4), at('m5', 5), at('m6', 6)], ['m6']],
-    ['nothing held yet', [], [at('m1', 1), at('m2', 2)], ['m1', 'm2']],
-    ['nothing new', held, held, []],
-    ['a message twice in the page', held, [at('m2', 2), at('m3', 3), at('m3', 3)], ['m3']],
-    ['a held message again after the anchor', held, [at('m2', 2), at('m1', 1), at('m3', 3)], ['m3']],
-  ])('%s', (_name, list, page, expected) => {
-    expect(ids(missedMessages(list, page))).toEqual(expected);
+describe('sync anchors', () => {
+  it.each<[string, (a: SyncAnchors) => void, string | undefined]>([
+    ['nothing known', () => undefined, undefined],
+    ['the newest of a list answer', (a) => a.noteListed('c1', [at('m1', 1), at('m3', 3), at('m2', 2)]), 'm3'],
+    ['a live message after the list', (a) => { a.noteListed('c1', [at('m1', 1)]); a.noteDelivered('c1', at('m2', 2)); }, 'm2'],
+    ['a late, older delivery never moves it back', (a) => { a.noteDelivered('c1', at('m5', 5)); a.noteDelivered('c1', at('m4', 4)); }, 'm5'],
+    ['an empty answer leaves it', (a) => { a.noteDelivered('c1', at('m5', 5)); a.noteListed('c1', []); }, 'm5'],
+    ['another conversation\'s messages', (a) => a.noteDelivered('c2', at('m9', 9)), undefined],
+    ['cleared', (a) => { a.noteDelivered('c1', at('m5', 5)); a.clear(); }, undefined],
+  ])('%s', (_name, feed, expected) => {
+    const anchors = createSyncAnchors();
+    feed(anchors);
+    expect(anchors.anchorOf('c1')?.id).toBe(expected);
   });
 });
 
@@ -47,14 +142,17 @@ function setup(options: { page?: () => Promise<MessageRecord[]>; away?: boolean 
   function log(entry: string) {
     entries.push(entry);
   }
+  const anchors = createSyncAnchors();
   const catchUp = createReconnectCatchUp({
     state: t.state,
     api,
     heldMessages: (id) => t.state().messagesByConv[id] ?? [],
+    anchors,
+    reloadPins: async (id) => void log(`reloadPins ${id}`),
     refreshLists: async () => void log('refreshLists'),
     isAway: () => options.away ?? false,
   });
-  return Object.assign(t, { log: entries, api, catchUp });
+  return Object.assign(t, { log: entries, api, catchUp, anchors });
 }
 
 describe('catching up after a reconnect', () => {
@@ -65,7 +163,7 @@ describe('catching up after a reconnect', () => {
     await t.catchUp();
     await t.catchUp();
     expect(ids(t.state().messagesByConv.c1)).toEqual(['m1', 'm2', 'm3', 'm4', 'm5']);
-    expect(t.log).toEqual(['listMessages c1', 'markRead c1', 'refreshLists', 'listMessages c1', 'refreshLists']);
+    expect(t.log).toEqual(['reloadPins c1', 'listMessages c1', 'markRead c1', 'refreshLists', 'reloadPins c1', 'listMessages c1', 'refreshLists']);
   });
 
   it.each([
@@ -77,12 +175,12 @@ describe('catching up after a reconnect', () => {
     t.state().setMessages('c1', [at('m2', 2)]);
     await t.catchUp();
     expect(ids(t.state().messagesByConv.c1)).toEqual(['m2', 'm3']);
-    expect(t.log).toEqual(['listMessages c1', 'refreshLists']);
+    expect(t.log).toEqual(['reloadPins c1', 'listMessages c1', 'refreshLists']);
   });
 
   it.each([
-    ['another conversation was opened', (t: ReturnType<typeof setup>) => t.state().setActiveConversation('c2', 'Mert'), ['listMessages c1', 'refreshLists']],
-    ['another account signed in', (t: ReturnType<typeof setup>) => t.state().setUser({ ...me, id: 'other' }), ['listMessages c1']],
+    ['another conversation was opened', (t: ReturnType<typeof setup>) => t.state().setActiveConversation('c2', 'Mert'), ['reloadPins c1', 'listMessages c1', 'refreshLists']],
+    ['another account signed in', (t: ReturnType<typeof setup>) => t.state().setUser({ ...me, id: 'other' }), ['reloadPins c1', 'listMessages c1']],
   ])('drops the answer when %s meanwhile', async (_name, leave, expectedLog) => {
     const answer = deferred<MessageRecord[]>();
     const t = setup({ page: () => answer.promise });
@@ -106,6 +204,31 @@ describe('catching up after a reconnect', () => {
     answer.resolve([at('m1', 1), at('m2', 2), at('m3', 3), at('m4', 4)]);
     await running;
     expect(ids(t.state().messagesByConv.c1)).toEqual(['m1', 'm2', 'm3', 'm4']);
+  });
+
+  it('anchors on the last message the gateway delivered, not on the user\'s own send by REST, and keeps a gap marked', async () => {
+    // A full page: 59 messages of others after a gap, with the user's own send among them.
+    const later = (id: string, second: number, extra: Partial<MessageRecord> = {}) =>
+      message(id, { created_at: `2025-01-01T11:${String(Math.floor(second / 60)).padStart(2, '0')}:${String(second % 60).padStart(2, '0')}Z`, ...extra });
+    const own = later('s7', 7, { sender_id: me.id });
+    const others = Array.from({ length: 59 }, (_, i) => later(`a${i + 10}`, i + 10));
+    const fullPage = [later('a6', 6), own, ...others.slice(0, 58)];
+    const t = setup({ page: async () => fullPage });
+    t.state().setActiveConversation('c1', 'Ayşe');
+    t.state().setMessages('c1', [at('m1', 1), at('m2', 2)]);
+    t.anchors.noteListed('c1', [at('m1', 1), at('m2', 2)]);
+    t.state().appendMessage('c1', own);
+    await t.catchUp();
+    expect(ids(t.state().messagesByConv.c1)).toEqual(['m1', 'm2', ...ids(fullPage)]);
+    expect(t.state().messageGaps.c1).toBe('a6');
+    expect(t.anchors.anchorOf('c1')?.id).toBe('a67');
+
+    // The next reconnect finds nothing new: the gap stays where it was.
+    await t.catchUp();
+    expect(t.state().messageGaps.c1).toBe('a6');
+    // Opening the conversation again shows the service's newest messages and no gap.
+    t.state().setMessages('c1', fullPage);
+    expect(t.state().messageGaps.c1).toBeUndefined();
   });
 
   it('takes the open server\'s detail again, unless the user has left that server', async () => {

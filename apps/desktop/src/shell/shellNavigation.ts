@@ -4,7 +4,7 @@
 
 import { failureText } from '../api/apiError';
 import type { ServiceEndpoints, StoryRecord } from '../api/endpoints';
-import type { ChannelRecord, RecordId } from '../api/records';
+import type { ChannelRecord, MessageRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
 import type { ClientState } from '../store';
 import type { ShellNavigation } from './navigation';
@@ -30,6 +30,8 @@ export interface NavigationDeps {
   sendPresence(status: 'in_game' | 'online', activity?: string): void;
   joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void>;
   startDmCall(conversationId: RecordId, label: string, video?: boolean): Promise<void>;
+  /** A conversation's newest messages as the service answered them. */
+  messagesListed?(conversationId: RecordId, page: readonly MessageRecord[]): void;
 }
 
 /** The first channel, in the server's order, that is not a voice channel and has a conversation. */
@@ -83,6 +85,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
       if (accountOf() !== account) return;
       // Kept under its own conversation even when the user has moved on, like any late arrival.
       deps.state().setMessages(conversationId, messages);
+      deps.messagesListed?.(conversationId, messages);
     } catch {
       if (ticket.isCurrent() && accountOf() === account && deps.state().activeConversationId === conversationId) {
         deps.state().showToast('error', 'Mesaj geçmişi yüklenemedi.');

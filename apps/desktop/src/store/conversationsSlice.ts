@@ -1,6 +1,6 @@
 import type { StateCreator } from 'zustand/vanilla';
 import type { ConversationSummary, MessageRecord, RecordId } from '../api/records';
-import { emptyIdMap, withEntry, type IdMap } from './idMaps';
+import { emptyIdMap, withEntry, withoutEntry, type IdMap } from './idMaps';
 import {
   appendedList,
   atLeastDelivered,
@@ -31,13 +31,19 @@ interface ConversationsData {
   /** The label of the open conversation: a text channel's name, the peer's name or the title. */
   activeChannelName: string | null;
   messagesByConv: IdMap<MessageRecord[]>;
+  /**
+   * Per conversation, the message shown first after messages that went missing while the gateway
+   * was down and that no list answer could bring back.
+   */
+  messageGaps: IdMap<RecordId>;
   typingByConv: IdMap<RecordId[]>;
 }
 
 export interface ConversationsSlice extends ConversationsData {
   setConversations(list: ConversationSummary[]): void;
   setActiveConversation(id: RecordId | null, channelName?: string | null): void;
-  setMessages(conversationId: RecordId, list: IncomingMessage[]): void;
+  /** Replaces a conversation's list; a gap is marked before the given message, else none is. */
+  setMessages(conversationId: RecordId, list: IncomingMessage[], gapBefore?: RecordId | null): void;
   appendMessage(conversationId: RecordId, message: IncomingMessage): void;
   updateMessageContent(conversationId: RecordId, messageId: RecordId, content: string): void;
   removeMessage(conversationId: RecordId, messageId: RecordId): void;
@@ -54,7 +60,7 @@ export interface ConversationsSlice extends ConversationsData {
 }
 
 export function freshConversationsState(): ConversationsData {
-  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: emptyIdMap(), typingByConv: emptyIdMap() };
+  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: emptyIdMap(), messageGaps: emptyIdMap(), typingByConv: emptyIdMap() };
 }
 
 function withList(state: ClientState, conversationId: RecordId, list: MessageRecord[]): Partial<ClientState> {
@@ -69,10 +75,15 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
 
   setActiveConversation: (id, channelName = null) => set({ activeConversationId: id, activeChannelName: channelName }),
 
-  setMessages: (conversationId, list) =>
+  setMessages: (conversationId, list, gapBefore = null) =>
     set((state) => {
       const normalized = list.map(normalizeMessage);
-      return withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized);
+      const messageGaps =
+        gapBefore !== null ? withEntry(state.messageGaps, conversationId, gapBefore) : withoutEntry(state.messageGaps, conversationId);
+      return {
+        ...withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized),
+        messageGaps,
+      };
     }),
 
   appendMessage: (conversationId, message) =>

@@ -4,7 +4,7 @@ import type { AttachmentRecord } from '../../api/records';
 import { clientStore } from '../../store';
 import { me, message, reaction, renderUi } from '../../testing';
 import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
-import { FIRST_ROWS, LATER_ROWS, MessageList } from './MessageList';
+import { FIRST_ROWS, LATER_ROWS, MESSAGE_GAP_TEXT, MessageList } from './MessageList';
 
 // An attachment named "boom" fails to render, as a broken record would.
 vi.mock('../attachments', async (original) => {
@@ -90,6 +90,18 @@ describe('MessageList', () => {
       remove: actions.includes('Sil'),
       copy: ['Metni Kopyala', 'Başka Sohbete İlet', 'Tek Tıkla Çevir', '30 Dk Sonra Bana Hatırlat'].every((a) => actions.includes(a)),
     }).toEqual(expected);
+  });
+
+  it.each([
+    ['in the list', '', ['m1', 'm2', 'gap', 'm3', 'm4']],
+    ['not while searching', 'e', ['m1', 'm2', 'm4']],
+  ])('marks messages missed while the connection was down %s', (_name, query, expected) => {
+    const s = clientStore.getState();
+    s.setMessages('c1', s.messagesByConv.c1, 'm3');
+    const ui = renderUi(<MessageList conversationId="c1" query={query} />);
+    const order = ui.findAll('[data-part="message-list"] > *').map((row) => row.dataset.messageId ?? (row.dataset.part === 'message-gap' ? 'gap' : '?'));
+    expect(order).toEqual(expected);
+    if (query === '') expect(ui.find('[data-part="message-gap"]').textContent).toBe(MESSAGE_GAP_TEXT);
   });
 
   it('shows the stream style in a server channel, without receipts', () => {

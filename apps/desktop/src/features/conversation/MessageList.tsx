@@ -51,6 +51,8 @@ function placePolls(polls: PollRecord[], fresh: RecordId | null): { above: PollR
   return { above: polls.filter((p) => p !== created).slice(0, SHOWN_POLLS - 1), created };
 }
 
+export const MESSAGE_GAP_TEXT = 'Bağlantı koptuğu sırada gelen bazı eski mesajlar gösterilemiyor.';
+
 export interface MessageListProps {
   conversationId: RecordId;
   query: string;
@@ -63,6 +65,7 @@ export interface MessageListProps {
 
 export function MessageList({ conversationId, query, active = true }: MessageListProps) {
   const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
+  const gapBefore = useClientStore((s) => s.messageGaps[conversationId] ?? null);
   const polls = useClientStore((s) => s.polls);
   const freshPoll = useClientStore((s) => s.freshPoll);
   const ownId = useClientStore((s) => s.user?.id ?? null);
@@ -219,7 +222,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
                 key={message.id}
                 conversationId={conversationId}
                 message={message}
-                continues={continuations[hidden + at]}
+                continues={message.id === gapBefore ? false : continuations[hidden + at]}
                 own={ownId !== null && message.sender_id === ownId}
                 bubbles={bubbles}
                 dataSaver={dataSaver}
@@ -232,7 +235,16 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
                 current={message.id === currentId}
               />
             );
-            return message.id === createdAfter ? [row, createdCard] : row;
+            // Messages missed while the connection was down that the service could not give back:
+            // the two sides are not joined as if nothing were between them.
+            const gap =
+              message.id === gapBefore && !searching ? (
+                <li key={`gap-${message.id}`} data-part="message-gap" class="mx-4 my-2 list-none rounded-xl border border-dashed border-line px-4 py-2 text-center text-xs text-ink-muted">
+                  {MESSAGE_GAP_TEXT}
+                </li>
+              ) : null;
+            const placed = gap ? [gap, row] : row;
+            return message.id === createdAfter ? [placed, createdCard].flat() : placed;
           })}
           {created && createdAfter === null ? createdCard : null}
         </ol>

@@ -1,5 +1,7 @@
 // What other areas may import from conversation: the conversation column and the rendering kit
 // for message text (shielded outside links included).
+import { conversationActions } from './actions';
+
 export { ConversationView, type ConversationViewProps } from './ConversationView';
 export { RichText, type RichTextProps } from './richText/RichText';
 export { CodeBlock } from './richText/CodeBlock';
@@ -8,3 +10,5 @@ export { LinkEmbed } from './richText/LinkEmbed';
 export { LinkShield, type LinkShieldProps } from './richText/LinkShield';
 export { ShieldedLink, type ShieldedLinkProps } from './richText/ShieldedLink';
 export { LinkAllowlist, isAllowedHost, linkClickDecision } from './richText/linkPreview';
+/** The open conversation's pins asked for again (after a reconnect, say). */
+export const reloadConversationPins = (conversationId: string) => conversationActions.reloadPins(conversationId);
