@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GatewayClient, gatewayUrl, type GatewaySocket } from './GatewayClient';
+import { GatewayClient, RECONNECT_DELAY_MS, gatewayUrl, type GatewaySocket } from './GatewayClient';
 import type { GatewayEvent } from './gatewayMessages';
 
 class FakeSocket implements GatewaySocket {
@@ -31,7 +31,7 @@ class FakeSocket implements GatewaySocket {
   }
 }
 
-function setup(token: string | null = 'tok') {
+function setup(token: string | null = 'tok', confirmSession?: () => Promise<unknown>) {
   const env = {
     token,
     base: 'http://127.0.0.1:8080',
@@ -45,6 +45,7 @@ function setup(token: string | null = 'tok') {
       env.sockets.push(s);
       return s;
     },
+    confirmSession,
   });
   const last = () => env.sockets[env.sockets.length - 1];
   return { env, client, last };
@@ -133,6 +134,120 @@ describe('GatewayClient', () => {
       vi.advanceTimersByTime(2_999);
       expect(socket.sent).toHaveLength(1);
       expect(vi.getTimerCount()).toBe(1); // only the pending reconnect
+    });
+  });
+
+  describe('a dead socket', () => {
+    const event = JSON.stringify({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
+    it.each([
+      ['nothing comes back', null, 20_000, 2],
+      ['pongs come back', 'pong', 60_000, 1],
+      ['only events come back', 'event', 60_000, 1],
+    ])('when %s, the socket is replaced after two unanswered pings, else kept', (_name, answer, waitMs, expectedSockets) => {
+      const { env, client, last } = setup();
+      const opened = vi.fn();
+      client.onOpen(opened);
+      client.connect();
+      const first = last();
+      first.open();
+      for (let waited = 0; waited < waitMs; waited += 10_000) {
+        if (answer === 'pong') first.receive(JSON.stringify({ type: 'pong', ts: Date.now() }));
+        if (answer === 'event') first.receive(event);
+        vi.advanceTimersByTime(10_000);
+      }
+      expect(env.sockets).toHaveLength(expectedSockets);
+      if (expectedSockets === 1) return;
+      // Replaced at the beat after the second unanswered ping, instead of a third; detached and closed.
+      expect(first.sent.filter((f) => (f as { type: string }).type === 'ping')).toHaveLength(2);
+      expect(first.closeCalls).toBe(1);
+      expect(first.onmessage).toBeNull();
+      last().open();
+      expect(opened).toHaveBeenCalledTimes(2);
+    });
+
+    it('counts from the last answer: a late pong resets the count', () => {
+      const { env, client, last } = setup();
+      client.connect();
+      last().open();
+      vi.advanceTimersByTime(10_000);
+      last().receive(JSON.stringify({ type: 'pong', ts: Date.now() }));
+      vi.advanceTimersByTime(20_000);
+      expect(env.sockets).toHaveLength(1);
+      vi.advanceTimersByTime(10_000);
+      expect(env.sockets).toHaveLength(2);
+    });
+  });
+
+  describe('a connection refused before it opened', () => {
+    const settle = () => vi.advanceTimersByTimeAsync(0);
+
+    it('renews the session, then connects at once with the renewed token', async () => {
+      const confirm = vi.fn(async () => {
+        env.token = 'renewed';
+      });
+      const { env, client, last } = setup('expired', confirm);
+      client.connect();
+      last().drop();
+      await settle();
+      expect(confirm).toHaveBeenCalledTimes(1);
+      expect(env.sockets).toHaveLength(2);
+      expect(last().url).toBe('ws://127.0.0.1:8080/ws/v1?token=renewed');
+    });
+
+    it('after a renewal that did not help, waits the usual delay instead of renewing in a loop', async () => {
+      const confirm = vi.fn(async () => {
+        env.token = `t${confirm.mock.calls.length}`;
+      });
+      const { env, client, last } = setup('expired', confirm);
+      client.connect();
+      last().drop();
+      await settle();
+      last().drop();
+      await settle();
+      expect(env.sockets).toHaveLength(2);
+      await vi.advanceTimersByTimeAsync(RECONNECT_DELAY_MS);
+      expect(env.sockets).toHaveLength(3);
+      // A connection that opens makes the next refusal renew at once again.
+      last().open();
+      last().drop();
+      await vi.advanceTimersByTimeAsync(RECONNECT_DELAY_MS);
+      last().drop();
+      await settle();
+      expect(env.sockets).toHaveLength(5);
+    });
+
+    it.each([
+      ['the session holds (the service was unreachable)', async () => undefined, 'tok', 2],
+      ['the confirmation failed', async () => Promise.reject(new Error('offline')), 'tok', 2],
+      ['the session ended and its tokens are gone', async () => undefined, null, 1],
+    ])('when %s, tries again after the usual delay only with a token', async (_name, confirmed, tokenAfter, expectedSockets) => {
+      const { env, client, last } = setup('tok', confirmed);
+      client.connect();
+      env.token = tokenAfter;
+      last().drop();
+      await settle();
+      expect(env.sockets).toHaveLength(1);
+      await vi.advanceTimersByTimeAsync(RECONNECT_DELAY_MS);
+      expect(env.sockets).toHaveLength(expectedSockets);
+    });
+
+    it('asks nothing after a connection that had opened, and nothing once disconnected', async () => {
+      let answer: () => void = () => undefined;
+      const confirm = vi.fn(() => new Promise<void>((resolve) => (answer = resolve)));
+      const { env, client, last } = setup('tok', confirm);
+      client.connect();
+      last().open();
+      last().drop();
+      await settle();
+      expect(confirm).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(RECONNECT_DELAY_MS);
+      last().drop();
+      expect(confirm).toHaveBeenCalledTimes(1);
+      client.disconnect();
+      env.token = 'renewed';
+      answer();
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(env.sockets).toHaveLength(2);
     });
   });
 

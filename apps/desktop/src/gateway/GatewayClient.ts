@@ -11,6 +11,11 @@ import type {
 
 export const PING_INTERVAL_MS = 10_000;
 export const RECONNECT_DELAY_MS = 3_000;
+/**
+ * Pings in a row that may go unanswered: at the next beat the socket counts as dead (open on our
+ * side, gone on the service's) and is replaced, so a dead socket is found 20 to 30 s after it died.
+ */
+export const UNANSWERED_PINGS_LIMIT = 2;
 const GATEWAY_PATH = '/ws/v1';
 const SOCKET_OPEN = 1;
 
@@ -31,6 +36,13 @@ export interface GatewayEnvironment {
   /** The REST base address, such as "http://127.0.0.1:8080". */
   apiBase(): string;
   openSocket(url: string): GatewaySocket;
+  /**
+   * Asks the service whether the stored session still holds, renewing it (once, shared with any
+   * other caller) when the service refused its access token. A browser socket does not tell a
+   * refused handshake from an unreachable service, so this runs after every connection that closed
+   * before it opened.
+   */
+  confirmSession?(): Promise<unknown>;
 }
 
 export type GatewayListener = (event: GatewayEvent) => void;
@@ -68,6 +80,12 @@ export class GatewayClient {
   private readonly pingListeners = new Set<PingListener>();
   private readonly openListeners = new Set<() => void>();
   private shouldReconnect = false;
+  /** Pings sent on the current socket since anything last came back on it. */
+  private unansweredPings = 0;
+  /** Set while connecting right after a renewal: a second refusal then waits the usual delay. */
+  private retryingRenewed = false;
+  /** Counts connects and disconnects, so a late answer about an earlier socket changes nothing. */
+  private generation = 0;
 
   constructor(private readonly env: GatewayEnvironment) {}
 
@@ -76,6 +94,7 @@ export class GatewayClient {
     if (!token) return;
     this.shouldReconnect = true;
     this.cleanUp();
+    this.generation += 1;
 
     let socket: GatewaySocket;
     try {
@@ -86,7 +105,10 @@ export class GatewayClient {
       return;
     }
     this.socket = socket;
+    let opened = false;
     socket.onopen = () => {
+      opened = true;
+      this.retryingRenewed = false;
       this.startHeartbeat();
       deliver(this.openListeners, undefined);
     };
@@ -95,12 +117,14 @@ export class GatewayClient {
       if (this.socket !== socket) return;
       this.stopHeartbeat();
       this.socket = null;
-      this.scheduleReconnect();
+      if (opened) this.scheduleReconnect();
+      else this.reconnectAfterRefusal(token);
     };
   }
 
   disconnect(): void {
     this.shouldReconnect = false;
+    this.generation += 1;
     this.cleanUp();
   }
 
@@ -165,6 +189,8 @@ export class GatewayClient {
       return;
     }
     if (!isRecord(parsed)) return;
+    // Anything the service sends shows the socket is alive, not only the answer to a ping.
+    this.unansweredPings = 0;
     if (parsed.type === 'pong' && typeof parsed.ts === 'number' && Number.isFinite(parsed.ts)) {
       deliver(this.pingListeners, Math.max(1, Date.now() - parsed.ts));
     }
@@ -176,12 +202,50 @@ export class GatewayClient {
 
   private startHeartbeat(): void {
     this.stopHeartbeat();
+    this.unansweredPings = 0;
     this.sendPing();
-    this.pingTimer = setInterval(() => this.sendPing(), PING_INTERVAL_MS);
+    this.pingTimer = setInterval(() => this.beat(), PING_INTERVAL_MS);
+  }
+
+  private beat(): void {
+    if (this.unansweredPings < UNANSWERED_PINGS_LIMIT) {
+      this.sendPing();
+      return;
+    }
+    // A half-open socket: it takes what we send and nothing ever comes back. It will not close by
+    // itself, so it is replaced now, and the new connection catches up like any other.
+    this.connect();
   }
 
   private sendPing(): void {
+    this.unansweredPings += 1;
     this.send({ type: 'ping', ts: Date.now() });
+  }
+
+  /**
+   * A connection that closed before it opened: perhaps the service refused the access token. The
+   * session is confirmed first; a renewed token connects again at once, anything else after the
+   * usual delay. A session that ended leaves no token, and connecting without one does nothing.
+   */
+  private reconnectAfterRefusal(refusedToken: string): void {
+    const confirm = this.env.confirmSession;
+    if (!confirm || !this.shouldReconnect) {
+      this.scheduleReconnect();
+      return;
+    }
+    const generation = this.generation;
+    void confirm()
+      .catch(() => undefined)
+      .then(() => {
+        if (generation !== this.generation || !this.shouldReconnect) return;
+        const stored = this.env.readAccessToken();
+        if (stored !== null && stored !== refusedToken && !this.retryingRenewed) {
+          this.retryingRenewed = true;
+          this.connect();
+        } else {
+          this.scheduleReconnect();
+        }
+      });
   }
 
   private stopHeartbeat(): void {

@@ -1,13 +1,27 @@
 import { getApiBase, readTokens } from '../api/client';
+import { serviceEndpoints } from '../api/endpoints';
 import { GatewayClient } from './GatewayClient';
 
 export { GatewayClient, PING_INTERVAL_MS, RECONNECT_DELAY_MS } from './GatewayClient';
 export type { GatewayListener, PingListener } from './GatewayClient';
 export type * from './gatewayMessages';
 
+/**
+ * Asks the service who is signed in: a refused access token is renewed on the way by the service
+ * client, sharing one renewal with every other request that met the refusal.
+ */
+async function confirmSession(): Promise<void> {
+  try {
+    await serviceEndpoints.getMe();
+  } catch {
+    // Refused for good (the tokens are gone then) or unreachable: the client reads what is stored.
+  }
+}
+
 /** The page's one gateway connection, on the service client's base address and stored token. */
 export const gatewayClient = new GatewayClient({
   readAccessToken: () => readTokens().accessToken,
   apiBase: getApiBase,
   openSocket: (url) => new WebSocket(url),
+  confirmSession,
 });

@@ -101,7 +101,7 @@ describe('MessageList', () => {
     const ui = renderUi(<MessageList conversationId="c1" query={query} />);
     const order = ui.findAll('[data-part="message-list"] > *').map((row) => row.dataset.messageId ?? (row.dataset.part === 'message-gap' ? 'gap' : '?'));
     expect(order).toEqual(expected);
-    if (query === '') expect(ui.find('[data-part="message-gap"]').textContent).toBe(MESSAGE_GAP_TEXT);
+    if (query === '') expect(ui.find('[data-part="message-gap"]')?.textContent).toBe(MESSAGE_GAP_TEXT);
   });
 
   it('shows the stream style in a server channel, without receipts', () => {
