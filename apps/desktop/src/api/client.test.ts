@@ -213,29 +213,38 @@ describe('apiRequest token renewal', () => {
       name: 'a refusal (401) signs out locally',
       refresh: () => jsonAnswer(401, { code: 'invalid_refresh' }),
       tokensAfter: [null, null],
+      ended: 1,
     },
     {
       name: 'a refusal (400) signs out locally',
       refresh: () => jsonAnswer(400, { code: 'bad_request' }),
       tokensAfter: [null, null],
+      ended: 1,
     },
     {
       name: 'a network failure keeps the tokens',
       refresh: networkFailure,
       tokensAfter: ['access-1', 'refresh-1'],
+      ended: 0,
     },
     {
       name: 'a service failure (503) keeps the tokens',
       refresh: () => textAnswer(503, 'down'),
       tokensAfter: ['access-1', 'refresh-1'],
+      ended: 0,
     },
     {
       name: 'a success without tokens keeps the tokens',
       refresh: () => jsonAnswer(200, { access_token: '' }),
       tokensAfter: ['access-1', 'refresh-1'],
+      ended: 0,
     },
-  ])('after a failed renewal, $name and reports the first 401', async ({ refresh, tokensAfter }) => {
+  ])('after a failed renewal, $name and reports the first 401', async ({ refresh, tokensAfter, ended }) => {
     const { client, storage, requests } = signedIn(renewingService(refresh));
+    let endings = 0;
+    client.onSessionEnded(() => {
+      endings += 1;
+    });
     await expect(client.apiRequest('/api/v1/friends')).rejects.toMatchObject({
       status: 401,
       code: 'token_expired',
@@ -243,6 +252,9 @@ describe('apiRequest token renewal', () => {
     });
     expect(requests).toHaveLength(2);
     expect(storedTokens(storage)).toEqual(tokensAfter);
+    // The session's end is told once, also to a page whose many requests met the same refusal.
+    await client.apiRequest('/api/v1/friends').catch(() => undefined);
+    expect(endings).toBe(ended);
   });
 
   it('empties the media cache along with the refused tokens', async () => {

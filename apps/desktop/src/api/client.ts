@@ -109,6 +109,7 @@ export class ServiceApiClient {
   private readonly renewals = new Map<string, Promise<boolean>>();
   /** Each spent refresh token and the one its renewal stored, to tell a rotation from a switch. */
   private readonly renewedTo = new Map<string, string>();
+  private readonly sessionEndedListeners = new Set<() => void>();
 
   constructor(env: ClientEnvironment = browserEnvironment) {
     this.env = env;
@@ -178,6 +179,17 @@ export class ServiceApiClient {
       return this.apiRequest<T>(path, init, false);
     }
     return readAnswer<T>(response);
+  };
+
+  /**
+   * The listener hears each time the service refused to renew the stored session and its tokens
+   * were cleared: the session is over, whatever the user was doing.
+   */
+  onSessionEnded = (listener: () => void): (() => void) => {
+    this.sessionEndedListeners.add(listener);
+    return () => {
+      this.sessionEndedListeners.delete(listener);
+    };
   };
 
   /** Spends a refresh token for a new pair; never renews itself. */
@@ -306,7 +318,16 @@ export class ServiceApiClient {
     } catch (error) {
       // Only a refusal ends the session; an unreachable or failing service leaves it for the
       // next attempt. Tokens stored meanwhile (a new sign-in, a switch) are not ours to clear.
-      if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) this.clearTokens();
+      if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) {
+        this.clearTokens();
+        for (const listener of [...this.sessionEndedListeners]) {
+          try {
+            listener();
+          } catch {
+            // One listener's failure is its own; the others still hear it.
+          }
+        }
+      }
       return false;
     }
     // A sign-out or account switch during the renewal wins over its late answer.
@@ -340,6 +361,7 @@ export const {
   deviceFingerprint,
   apiRequest,
   refreshSession,
+  onSessionEnded,
   fetchMediaBlobUrl,
   fetchMediaOnce,
   clearMediaCache,

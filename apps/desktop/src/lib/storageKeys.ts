@@ -28,6 +28,8 @@ export const SESSION_KEYS = {
   booted: 'tomiza_session_booted',
   /** The launch link already handled by this process, so a later sign-in does not handle it again. */
   launchLinkHandled: 'tomiza_launch_link_handled',
+  /** The signed-in user's open server and conversation and their composer drafts; never a secret. */
+  place: 'tomiza_session_place',
 } as const;
 
 export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];

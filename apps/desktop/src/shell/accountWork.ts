@@ -3,7 +3,9 @@
 // account replaces it; a fresh record of the same account starts nothing again.
 
 import type { RecordId } from '../api/records';
+import { onSessionEnded } from '../api/client';
 import { gatewayClient } from '../gateway';
+import { dropLostSession } from '../features/session';
 import { installGatewayDispatch } from '../gateway/dispatch';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 import { clientStore } from '../store';
@@ -15,6 +17,7 @@ import { pageDispatchContext, pageIsAway } from './pageDispatch';
 import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
+import { createPlaceKeeper } from './placeKeeper';
 
 /** Starts one piece of per-account work and answers how to stop it. */
 export type AccountTask = (userId: RecordId) => (() => void) | void;
@@ -74,8 +77,41 @@ const connectGateway: AccountTask = () => {
   };
 };
 
+/**
+ * A session the service will not renew ends here at once, whatever found out (the gateway's
+ * reconnection, a click, a timer): a signed-in screen whose every action fails helps nobody.
+ */
+const watchSession: AccountTask = () => onSessionEnded(() => void dropLostSession());
+
+function sessionStorageOrNull(): Storage | null {
+  try {
+    return window.sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+const placeKeeper = createPlaceKeeper({
+  storage: sessionStorageOrNull,
+  state: () => clientStore.getState(),
+  subscribe: (listener) => clientStore.subscribe(listener),
+  openServer: (serverId) => shellNavigation.openServer(serverId),
+  openConversation: (conversationId, label) => shellNavigation.openConversation(conversationId, label),
+});
+
+/** The open place and the drafts follow the account across a reload of the page or a new sign-in. */
+const keepPlace: AccountTask = (userId) => placeKeeper.start(userId);
+
 /** In start order; they stop in reverse. */
-export const ACCOUNT_TASKS: AccountTask[] = [askForNotifications, chestActions.startTicking, startShortcuts, connectGateway, startDeepLinks];
+export const ACCOUNT_TASKS: AccountTask[] = [
+  askForNotifications,
+  chestActions.startTicking,
+  startShortcuts,
+  watchSession,
+  connectGateway,
+  keepPlace,
+  startDeepLinks,
+];
 
 export function startAccountWork(userId: RecordId, tasks: readonly AccountTask[] = ACCOUNT_TASKS): () => void {
   const stops: (() => void)[] = [];

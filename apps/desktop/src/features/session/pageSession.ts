@@ -8,7 +8,8 @@ import { gatewayClient } from '../../gateway';
 import { toneSynth } from '../../media/ToneSynth';
 import { configurePtt } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
-import { endSession, switchAccount, type SessionDeps } from './sessionEnd';
+import { SESSION_KEYS } from '../../lib/storageKeys';
+import { endLostSession, endSession, switchAccount, type SessionDeps } from './sessionEnd';
 import { clearCallOverlays, leaveMediaRooms } from './sessionParticipants';
 
 const store = () => clientStore.getState();
@@ -43,6 +44,13 @@ export const pageSessionDeps: SessionDeps = {
   closeModal: () => store().setModal(null),
   showToast: (kind, text) => store().showToast(kind, text),
   failureText,
+  forgetPlace: () => {
+    try {
+      window.sessionStorage.removeItem(SESSION_KEYS.place);
+    } catch {
+      // Nothing was kept where session storage is refused.
+    }
+  },
 };
 
 /** The settings' sign-out. */
@@ -52,6 +60,9 @@ export const signOutOfPage = () => endSession(pageSessionDeps, { logout: true, w
 export const endDeletedAccountSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: true });
 
 /** A session the service ended ("session.terminated"): nothing to tell it, nothing to wait for. */
-export const dropEndedSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: false });
+export const dropEndedSession = () => endSession(pageSessionDeps, { logout: false, waitForRoom: false, keepPlace: true });
+
+/** The service would not renew the session: signed out here, with words on the sign-in screen. */
+export const dropLostSession = () => endLostSession(pageSessionDeps);
 
 export const switchToSavedAccount = (account: SavedAccount) => switchAccount(pageSessionDeps, account);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError, failureText, isApiError } from '../../api/apiError';
 import type { UserRecord } from '../../api/records';
-import { endSession, signOut, switchAccount, type SessionDeps } from './sessionEnd';
+import { SESSION_EXPIRED_TEXT, endLostSession, endSession, signOut, switchAccount, type SessionDeps } from './sessionEnd';
 
 interface World {
   log: string[];
@@ -59,6 +59,7 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
     closeModal: () => log('close modal'),
     showToast: (kind, text) => log(`toast ${kind} ${text}`),
     failureText,
+    forgetPlace: () => log('forget place'),
   };
   return { deps, world };
 }
@@ -68,12 +69,12 @@ describe('sign-out', () => {
     [
       'with push-to-talk on',
       { ptt: true },
-      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'forget place', 'reset all'],
     ],
     [
       'with push-to-talk off, and a service that cannot be reached',
       { logoutFails: true },
-      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'reset all'],
+      ['forget u1', 'logout', 'stop ringing', 'clear call overlays', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'forget place', 'reset all'],
     ],
   ])('%s', async (_name, options, expected) => {
     const { deps, world } = fakeDeps(options);
@@ -89,12 +90,12 @@ describe('sign-out', () => {
     expect(world.log.at(-1)).toBe('leave room');
     world.finishLeaving();
     await done;
-    expect(world.log.slice(-4)).toEqual(['room left', 'disconnect gateway', 'clear tokens', 'reset all']);
+    expect(world.log.slice(-5)).toEqual(['room left', 'disconnect gateway', 'clear tokens', 'forget place', 'reset all']);
   });
 
-  it('a session ended by the service neither calls logout nor waits for the room', async () => {
+  it('a session ended by the service neither calls logout nor waits for the room, and keeps the place', async () => {
     const { deps, world } = fakeDeps({ roomHangs: true, ptt: true });
-    await endSession(deps, { logout: false, waitForRoom: false });
+    await endSession(deps, { logout: false, waitForRoom: false, keepPlace: true });
     expect(world.log).toEqual([
       'forget u1',
       'stop ringing',
@@ -105,6 +106,31 @@ describe('sign-out', () => {
       'clear tokens',
       'reset all',
     ]);
+  });
+});
+
+describe('a session the service would not renew', () => {
+  it('signs out here at once, names the user for the sign-in screen, keeps the place and says why', async () => {
+    const { deps, world } = fakeDeps({ roomHangs: true });
+    await endLostSession(deps);
+    expect(world.log).toEqual([
+      'sign in as ada',
+      'forget u1',
+      'stop ringing',
+      'clear call overlays',
+      'leave room',
+      'disconnect gateway',
+      'clear tokens',
+      'reset all',
+      `toast error ${SESSION_EXPIRED_TEXT}`,
+    ]);
+  });
+
+  it('does nothing once nobody is signed in', async () => {
+    const { deps, world } = fakeDeps();
+    deps.currentUser = () => null;
+    await endLostSession(deps);
+    expect(world.log).toEqual([]);
   });
 });
 

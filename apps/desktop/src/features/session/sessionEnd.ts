@@ -36,6 +36,8 @@ export interface SessionDeps {
   closeModal(): void;
   showToast(kind: ToastKind, text: string): void;
   failureText(error: unknown, fallback: string): string;
+  /** Empties the kept place and composer drafts of the page. */
+  forgetPlace(): void;
 }
 
 export const SWITCH_FAILED_TEXT = 'Hesaba geçilemedi.';
@@ -52,11 +54,21 @@ function releasePushToTalk(deps: SessionDeps): void {
   if (ptt.enabled) void deps.configurePtt(false, ptt.keyName).catch(() => undefined);
 }
 
+export interface EndOptions {
+  logout: boolean;
+  waitForRoom: boolean;
+  /**
+   * Keeps where the user was and what they typed for their next sign-in: the service ended the
+   * session, the user did not choose to leave.
+   */
+  keepPlace?: boolean;
+}
+
 /**
  * The end of a session. The settings' sign-out and account deletion tell the service first and
  * wait for the media room; a session the service has already ended does neither.
  */
-export async function endSession(deps: SessionDeps, options: { logout: boolean; waitForRoom: boolean }): Promise<void> {
+export async function endSession(deps: SessionDeps, options: EndOptions): Promise<void> {
   const user = deps.currentUser();
   // The session is over on the service's side (or about to be): its tokens are no use to a later
   // switch, and holding them would only make the switch fail.
@@ -74,7 +86,23 @@ export async function endSession(deps: SessionDeps, options: { logout: boolean; 
   if (options.waitForRoom) await leaving;
   deps.disconnectGateway();
   deps.clearTokens();
+  if (!options.keepPlace) deps.forgetPlace();
   deps.resetAll();
+}
+
+export const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
+
+/**
+ * The service refused to renew the session (it expired, or it was revoked after its refresh token
+ * was spent elsewhere): the user is signed out here at once and the sign-in screen says why, with
+ * their user name filled in. Their place and drafts wait for the next sign-in.
+ */
+export async function endLostSession(deps: SessionDeps): Promise<void> {
+  const user = deps.currentUser();
+  if (!user) return;
+  deps.askToSignIn(user.username);
+  await endSession(deps, { logout: false, waitForRoom: false, keepPlace: true });
+  deps.showToast('error', SESSION_EXPIRED_TEXT);
 }
 
 /** The signed-in account's tokens go back into its saved entry, so a later switch finds them live. */

@@ -1,0 +1,104 @@
+import { describe, expect, it, vi } from 'vitest';
+import { makeStore, me, MemoryStorage } from '../testing';
+import { createPlaceKeeper, decodePlace, PLACE_KEY } from './placeKeeper';
+
+describe('decodePlace', () => {
+  it.each([
+    ['nothing kept', null, null],
+    ['not JSON', '{', null],
+    ['not an object', '"me"', null],
+    ['no user', JSON.stringify({ conversationId: 'c1' }), null],
+    [
+      'broken parts dropped, good ones kept',
+      JSON.stringify({ userId: 'me', serverId: 7, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba'], ['c2', 5], 'x', ['', 'y'], ['c3', '']] }),
+      { userId: 'me', serverId: null, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] },
+    ],
+  ])('%s', (_name, text, expected) => {
+    const place = decodePlace(text);
+    expect(place === null ? null : { ...place, drafts: [...place.drafts] }).toEqual(expected);
+  });
+});
+
+function setup(kept?: object) {
+  const t = makeStore();
+  const storage = new MemoryStorage(kept ? { [PLACE_KEY]: JSON.stringify(kept) } : {});
+  const opened: string[] = [];
+  const keeper = createPlaceKeeper({
+    storage: () => storage,
+    state: t.state,
+    subscribe: (listener) => t.store.subscribe(listener),
+    openServer: async (serverId) => {
+      opened.push(`server ${serverId}`);
+      t.state().setActiveServer(serverId, null);
+      t.state().setActiveConversation('first-channel', 'genel');
+    },
+    openConversation: async (conversationId, label) => {
+      opened.push(`conversation ${conversationId} ${label}`);
+      t.state().setActiveConversation(conversationId, label);
+    },
+  });
+  const kept_ = () => {
+    const place = decodePlace(storage.getItem(PLACE_KEY));
+    return place && { ...place, drafts: Object.fromEntries(place.drafts) };
+  };
+  return { ...t, storage, opened, keeper, kept: kept_ };
+}
+
+describe('the kept place', () => {
+  it('follows the open conversation and keeps each draft with the conversation it was typed in', () => {
+    const t = setup();
+    t.state().setUser(me);
+    const stop = t.keeper.start(me.id);
+    t.state().setActiveServer('s1', null);
+    t.state().setActiveConversation('c1', 'genel');
+    t.state().setDraft('yarım kalan');
+    // The composer's text stays on screen when another conversation opens; it is not that one's draft.
+    t.state().setActiveConversation('c2', 'sohbet');
+    expect(t.kept()).toEqual({ userId: me.id, serverId: 's1', conversationId: 'c2', channelName: 'sohbet', drafts: { c1: 'yarım kalan' } });
+    t.state().setActiveConversation('c1', 'genel');
+    t.state().setDraft('');
+    expect(t.kept()?.drafts).toEqual({});
+    stop();
+    t.state().setActiveConversation('c3', null);
+    expect(t.kept()?.conversationId).toBe('c1');
+  });
+
+  it('brings the same account back to its server, conversation and draft', async () => {
+    const t = setup({ userId: me.id, serverId: 's1', conversationId: 'c9', channelName: 'sohbet', drafts: [['c9', 'yazıyordum'], ['c4', 'öteki']] });
+    t.state().setUser(me);
+    t.keeper.start(me.id);
+    await vi.waitFor(() => expect(t.state().draft).toBe('yazıyordum'));
+    expect(t.opened).toEqual(['server s1', 'conversation c9 sohbet']);
+    expect(t.kept()).toMatchObject({ serverId: 's1', conversationId: 'c9', drafts: { c9: 'yazıyordum', c4: 'öteki' } });
+    // Another conversation's draft comes back when it opens with an empty composer.
+    t.state().setDraft('');
+    t.state().setActiveConversation('c4', null);
+    expect(t.state().draft).toBe('öteki');
+  });
+
+  it.each([
+    ['another account', { userId: 'someone-else', serverId: null, conversationId: 'c9', channelName: null, drafts: [['c9', 'onun']] }],
+    ['nothing kept', undefined],
+  ])('opens nothing for %s, and keeps this account from then on', async (_name, kept) => {
+    const t = setup(kept);
+    t.state().setUser(me);
+    t.keeper.start(me.id);
+    await Promise.resolve();
+    expect(t.opened).toEqual([]);
+    expect(t.state().draft).toBe('');
+    t.state().setActiveConversation('c1', null);
+    expect(t.kept()).toMatchObject({ userId: me.id, conversationId: 'c1', drafts: {} });
+  });
+
+  it('keeps everything through a reset of the account, and nothing after a deliberate sign-out', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.keeper.start(me.id);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft('saklı');
+    t.state().resetAll();
+    expect(t.kept()).toMatchObject({ conversationId: 'c1', drafts: { c1: 'saklı' } });
+    t.keeper.forget();
+    expect(t.storage.getItem(PLACE_KEY)).toBeNull();
+  });
+});

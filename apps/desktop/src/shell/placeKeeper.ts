@@ -1,0 +1,176 @@
+// Where the signed-in user is (the open server and conversation) and what they have typed in each
+// conversation's composer, kept in session storage. When the host loads the page again after its
+// renderer died, or the user signs in again after the service ended the session, they come back
+// to the same place with the same drafts. Session storage does not outlive the application, and a
+// deliberate sign-out empties it; no token or other secret is ever written here.
+
+import type { RecordId } from '../api/records';
+import { SESSION_KEYS } from '../lib/storageKeys';
+import type { ClientState } from '../store';
+
+export const PLACE_KEY = SESSION_KEYS.place;
+
+/** Drafts longer than this are kept cut, so a pasted book cannot fill the storage. */
+const MAX_DRAFT_CHARS = 20_000;
+/** Conversations whose drafts are kept; the ones typed in longest ago go first. */
+const MAX_DRAFTS = 50;
+
+export interface KeptPlace {
+  userId: RecordId;
+  serverId: RecordId | null;
+  conversationId: RecordId | null;
+  channelName: string | null;
+  /** Per conversation, the composer's unsent text; insertion order is the order typed in. */
+  drafts: Map<RecordId, string>;
+}
+
+type PlaceState = Pick<ClientState, 'user' | 'activeServerId' | 'activeConversationId' | 'activeChannelName' | 'draft' | 'setDraft'>;
+
+export interface PlaceKeeperDeps {
+  storage(): Storage | null;
+  state(): PlaceState;
+  subscribe(listener: (state: PlaceState, previous: PlaceState) => void): () => void;
+  openServer(serverId: RecordId): Promise<void>;
+  openConversation(conversationId: RecordId, label: string | null): Promise<void>;
+}
+
+const isId = (value: unknown): value is string => typeof value === 'string' && value !== '';
+const idOrNull = (value: unknown): string | null => (isId(value) ? value : null);
+
+/** The kept place, or null when none is kept or what is kept does not read as one. */
+export function decodePlace(text: string | null): KeptPlace | null {
+  if (text === null) return null;
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (typeof parsed !== 'object' || parsed === null) return null;
+  const record = parsed as Record<string, unknown>;
+  if (!isId(record.userId)) return null;
+  const drafts = new Map<RecordId, string>();
+  if (Array.isArray(record.drafts)) {
+    for (const entry of record.drafts) {
+      if (Array.isArray(entry) && isId(entry[0]) && typeof entry[1] === 'string' && entry[1] !== '') drafts.set(entry[0], entry[1]);
+    }
+  }
+  return {
+    userId: record.userId,
+    serverId: idOrNull(record.serverId),
+    conversationId: idOrNull(record.conversationId),
+    channelName: typeof record.channelName === 'string' ? record.channelName : null,
+    drafts,
+  };
+}
+
+export function encodePlace(place: KeptPlace): string {
+  return JSON.stringify({
+    userId: place.userId,
+    serverId: place.serverId,
+    conversationId: place.conversationId,
+    channelName: place.channelName,
+    drafts: [...place.drafts],
+  });
+}
+
+export interface PlaceKeeper {
+  /** Brings the account back to its kept place, then keeps following it; answers how to stop. */
+  start(userId: RecordId): () => void;
+  /** A deliberate sign-out: nothing of the account is kept. */
+  forget(): void;
+}
+
+export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
+  const read = () => {
+    try {
+      return decodePlace(deps.storage()?.getItem(PLACE_KEY) ?? null);
+    } catch {
+      return null;
+    }
+  };
+  const write = (place: KeptPlace) => {
+    try {
+      deps.storage()?.setItem(PLACE_KEY, encodePlace(place));
+    } catch {
+      // A full or refused storage keeps nothing; the app works on without it.
+    }
+  };
+
+  return {
+    start(userId) {
+      const kept = read();
+      const place: KeptPlace =
+        kept?.userId === userId ? kept : { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map() };
+      let restoring = kept?.userId === userId && (place.serverId !== null || place.conversationId !== null);
+      let stopped = false;
+
+      const offerDraft = (state: PlaceState) => {
+        const id = state.activeConversationId;
+        const text = id === null ? undefined : place.drafts.get(id);
+        if (text !== undefined && state.draft === '') state.setDraft(text);
+      };
+
+      const keep = (state: PlaceState) => {
+        // While the kept place is being opened again, the steps on the way there are not kept.
+        if (!restoring) {
+          place.serverId = state.activeServerId;
+          place.conversationId = state.activeConversationId;
+          place.channelName = state.activeChannelName;
+        }
+        write(place);
+      };
+
+      const follow = (state: PlaceState, previous: PlaceState) => {
+        if (state.user?.id !== userId) return;
+        const switched = state.activeConversationId !== previous.activeConversationId;
+        const moved = switched || state.activeServerId !== previous.activeServerId || state.activeChannelName !== previous.activeChannelName;
+        // Most changes of the store (messages, presence) touch nothing kept here.
+        if (!moved && state.draft === previous.draft) return;
+        const id = state.activeConversationId;
+        // A draft belongs to the conversation it was typed in; opening another one moves nothing.
+        if (id !== null && !switched && state.draft !== previous.draft) {
+          place.drafts.delete(id);
+          if (state.draft !== '') place.drafts.set(id, state.draft.slice(0, MAX_DRAFT_CHARS));
+          while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
+        }
+        if (switched) offerDraft(state);
+        keep(state);
+      };
+      const unsubscribe = deps.subscribe(follow);
+
+      const restore = async () => {
+        const { serverId, conversationId, channelName } = place;
+        try {
+          if (serverId !== null) await deps.openServer(serverId);
+          const state = deps.state();
+          if (!stopped && conversationId !== null && state.user?.id === userId && state.activeConversationId !== conversationId) {
+            await deps.openConversation(conversationId, channelName);
+          }
+        } catch {
+          // A place that cannot be opened again leaves the user where the shell starts.
+        }
+        restoring = false;
+        if (stopped) return;
+        const state = deps.state();
+        if (state.user?.id !== userId) return;
+        offerDraft(deps.state());
+        keep(deps.state());
+      };
+      if (restoring) void restore();
+
+      return () => {
+        stopped = true;
+        unsubscribe();
+      };
+    },
+
+    forget() {
+      try {
+        deps.storage()?.removeItem(PLACE_KEY);
+      } catch {
+        // Nothing was kept where storage is refused.
+      }
+    },
+  };
+}
