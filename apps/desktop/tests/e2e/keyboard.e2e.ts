@@ -86,4 +86,60 @@ describe('the conversation by keyboard', () => {
     }
     expect(app.pageErrors).toEqual([]);
   });
+
+  const PANELS = [
+    { panel: 'pin-panel', trigger: 'Sabitlenmiş Mesajlar' },
+    { panel: 'search-bar', trigger: 'Sohbette Ara' },
+    { panel: 'room-activities', trigger: 'Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar' },
+    { panel: 'gif-panel', trigger: 'GIF & Çıkartma Stüdyosu' },
+    { panel: 'poll-form', trigger: 'Canlı Anket Oluştur' },
+    { panel: 'schedule-panel', trigger: 'Zamanlanmış Mesaj' },
+    { panel: 'emoji-picker', trigger: 'Emoji Seçici' },
+  ];
+
+  it('moves the focus into each inline panel, which follows its trigger, and Escape hands it back', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    for (const { panel, trigger } of PANELS) {
+      const button = page.locator(`[data-part="conversation"] button[title="${trigger}"]`);
+      await button.focus();
+      await page.keyboard.press('Enter');
+      await page.locator(`[data-part="${panel}"]`).waitFor();
+      const where = await page.evaluate(
+        ({ panel, trigger }) => {
+          const opened = document.querySelector(`[data-part="${panel}"]`)!;
+          const opener = document.querySelector(`[data-part="conversation"] button[title="${trigger}"]`)!;
+          return {
+            inside: opened.contains(document.activeElement),
+            after: (opener.compareDocumentPosition(opened) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0,
+          };
+        },
+        { panel, trigger },
+      );
+      expect({ panel, ...where }).toEqual({ panel, inside: true, after: true });
+      await page.keyboard.press('Escape');
+      await page.locator(`[data-part="${panel}"]`).waitFor({ state: 'detached' });
+      expect({ panel, focus: await focusName(page) }).toEqual({ panel, focus: trigger === 'Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar' ? 'button' : trigger });
+    }
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('keeps the composer in view with every panel open in a small window', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.setViewportSize({ width: 960, height: 640 });
+    await openConversation(page, 'Gece Ekibi');
+    for (const { panel, trigger } of PANELS) {
+      await page.locator(`[data-part="conversation"] button[title="${trigger}"]`).click();
+      await page.locator(`[data-part="${panel}"]`).waitFor();
+    }
+    await shoot(page, 'keyboard-all-panels');
+    const box = await page.locator('[data-part="composer-input"]').boundingBox();
+    expect(box).not.toBeNull();
+    expect(box!.y).toBeGreaterThanOrEqual(0);
+    expect(box!.y + box!.height).toBeLessThanOrEqual(640);
+    expect(await page.locator('[data-part="message-area"]').evaluate((e) => e.getBoundingClientRect().height)).toBeGreaterThan(0);
+    expect(app.pageErrors).toEqual([]);
+  });
 });

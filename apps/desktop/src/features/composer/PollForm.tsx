@@ -3,7 +3,7 @@ import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
-import { Button } from '../../ui';
+import { Button, usePanelFocus } from '../../ui';
 import { composerActions } from './actions';
 import { MAX_POLL_OPTIONS } from './composerLogic';
 
@@ -23,8 +23,11 @@ export function PollForm({ conversationId }: { conversationId: RecordId }) {
     }
   };
 
+  const panel = usePanelFocus<HTMLFormElement>(close);
   return (
     <form
+      ref={panel.ref}
+      onKeyDown={panel.onKeyDown}
       data-part="poll-form"
       class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3.5 shadow-lg"
       onSubmit={(event) => {

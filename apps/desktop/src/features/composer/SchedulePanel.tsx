@@ -2,7 +2,7 @@ import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
-import { Button } from '../../ui';
+import { Button, usePanelFocus } from '../../ui';
 import { composerActions } from './actions';
 
 export function SchedulePanel({ conversationId }: { conversationId: RecordId }) {
@@ -14,8 +14,9 @@ export function SchedulePanel({ conversationId }: { conversationId: RecordId }) 
       close();
     }
   };
+  const panel = usePanelFocus<HTMLDivElement>(close);
   return (
-    <div data-part="schedule-panel" class="mx-4 mb-2 flex items-center gap-2 rounded-2xl border border-line bg-surface px-3.5 py-2.5 shadow-lg">
+    <div ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="schedule-panel" class="mx-4 mb-2 flex items-center gap-2 rounded-2xl border border-line bg-surface px-3.5 py-2.5 shadow-lg">
       <span class="text-sm font-bold text-ink">Zamanla:</span>
       <input
         type="datetime-local"

@@ -26,6 +26,8 @@ export interface ConversationViewProps {
 }
 
 const NO_MESSAGES: MessageRecord[] = [];
+/** Up to three tenths of the column each, shrinking first when the column runs out of room. */
+const PANEL_AREA = 'flex max-h-[30%] min-h-0 shrink flex-col overflow-y-auto empty:hidden';
 
 function firstImageFile(items: DataTransferItemList | undefined): File | null {
   for (const item of Array.from(items ?? [])) {
@@ -120,27 +122,38 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
           setQuery('');
         }}
       />
-      {pinPanelOpen && conversationId ? <PinPanel conversationId={conversationId} /> : null}
-      {searchOpen ? (
-        <SearchBar
-          conversationId={conversationId}
-          query={query}
-          onQuery={setQuery}
-          onClose={() => {
-            setSearchOpen(false);
-            setQuery('');
-          }}
-        />
-      ) : null}
-      {activitiesOpen && conversationId ? <RoomActivities roomId={conversationId} onClose={() => setActivitiesOpen(false)} /> : null}
+      {/* The panels opened from the header and those opened from the composer each share a
+          bounded area that scrolls: however many are open, the messages keep a part of the column
+          and the composer stays in view. */}
+      <div data-part="header-panels" class={PANEL_AREA}>
+        {pinPanelOpen && conversationId ? <PinPanel conversationId={conversationId} /> : null}
+        {searchOpen ? (
+          <SearchBar
+            conversationId={conversationId}
+            query={query}
+            onQuery={setQuery}
+            onClose={() => {
+              setSearchOpen(false);
+              setQuery('');
+            }}
+          />
+        ) : null}
+        {activitiesOpen && conversationId ? <RoomActivities roomId={conversationId} onClose={() => setActivitiesOpen(false)} /> : null}
+      </div>
       <LiveStreams />
       {conversationId ? (
         <>
           <KeptMessageLists conversationId={conversationId} query={query} />
           <TypingLine conversationId={conversationId} />
           <ReplyBar />
-          <ComposerPanels conversationId={conversationId} forwardPanel={<ForwardPanel />} onReact={reactTo} />
-          <Composer conversationId={conversationId} />
+          {/* The composer's panels stand above it but follow it in the page's order, so that Tab
+              reaches them after the buttons that open them. */}
+          <div class="order-last shrink-0">
+            <Composer conversationId={conversationId} />
+          </div>
+          <div data-part="composer-panels" class={PANEL_AREA}>
+            <ComposerPanels conversationId={conversationId} forwardPanel={<ForwardPanel />} onReact={reactTo} />
+          </div>
         </>
       ) : (
         <WelcomeCard onOpenServer={onOpenServer} />

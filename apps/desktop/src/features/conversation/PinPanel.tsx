@@ -1,7 +1,7 @@
 import X from 'lucide-react/icons/x';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
-import { useGuardedPress } from '../../ui';
+import { useGuardedPress, usePanelFocus } from '../../ui';
 import { conversationActions } from './actions';
 
 function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
@@ -15,8 +15,9 @@ function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; 
 
 export function PinPanel({ conversationId }: { conversationId: RecordId }) {
   const pins = useClientStore((s) => s.pins);
+  const panel = usePanelFocus<HTMLElement>(() => clientStore.getState().setPinPanelOpen(false));
   return (
-    <section data-part="pin-panel" class="max-h-48 shrink-0 overflow-y-auto border-b border-line bg-surface-2 px-5 py-3">
+    <section ref={panel.ref} onKeyDown={panel.onKeyDown} tabIndex={-1} data-part="pin-panel" class="max-h-48 outline-none shrink-0 overflow-y-auto border-b border-line bg-surface-2 px-5 py-3">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Sabitlenmiş Mesajlar ({pins.length})</h3>
         <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setPinPanelOpen(false)}>

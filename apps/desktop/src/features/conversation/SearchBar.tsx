@@ -1,22 +1,21 @@
 import Search from 'lucide-react/icons/search';
 import X from 'lucide-react/icons/x';
-import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useMemo } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { useClientStore } from '../../store';
+import { usePanelFocus } from '../../ui';
 import { searchMessages } from './conversationRows';
 
 const NO_MESSAGES: MessageRecord[] = [];
 
 export function SearchBar({ conversationId, query, onQuery, onClose }: { conversationId: RecordId | null; query: string; onQuery(q: string): void; onClose(): void }) {
-  const input = useRef<HTMLInputElement>(null);
   const messages = useClientStore((s) => (conversationId ? (s.messagesByConv[conversationId] ?? NO_MESSAGES) : NO_MESSAGES));
   const count = useMemo(() => searchMessages(messages, query).length, [messages, query]);
-  useEffect(() => input.current?.focus(), []);
+  const panel = usePanelFocus<HTMLDivElement>(onClose);
   return (
-    <div data-part="search-bar" class="flex shrink-0 items-center gap-2 border-b border-line bg-surface-2 px-5 py-2">
+    <div ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="search-bar" class="flex shrink-0 items-center gap-2 border-b border-line bg-surface-2 px-5 py-2">
       <Search size={15} className="text-ink-soft" />
       <input
-        ref={input}
         value={query}
         placeholder="Mesajlarda ara..."
         class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none"

@@ -3,7 +3,7 @@
 
 import X from 'lucide-react/icons/x';
 import { useRef, useState } from 'preact/hooks';
-import { IconButton, Tabs } from '../../ui';
+import { IconButton, Tabs, usePanelFocus } from '../../ui';
 import { AmbientRadio } from './AmbientRadio';
 import { MiniGames } from './MiniGames';
 import { TacticsBoard, type BoardHandle } from './TacticsBoard';
@@ -58,8 +58,9 @@ export function RoomActivities({ roomId, onClose }: RoomActivitiesProps) {
     }
   });
 
+  const panel = usePanelFocus<HTMLElement>(onClose, (element) => element.querySelector<HTMLElement>('[role="tab"][aria-selected="true"]'));
   return (
-    <section data-part="room-activities" class="t-animate-enter border-b border-line bg-surface px-4 py-3">
+    <section ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="room-activities" class="t-animate-enter border-b border-line bg-surface px-4 py-3">
       <div class="mb-3 flex items-center gap-2">
         <div class="min-w-0 flex-1 overflow-x-auto">
           <Tabs label="Etkinlikler" tabs={TABS} value={tab} onChange={setTab} />

@@ -1,4 +1,5 @@
 import X from 'lucide-react/icons/x';
+import { usePanelFocus } from '../../../ui';
 import { emojiSets, selectedEmojiSet } from './toolData';
 
 export interface EmojiPickerProps {
@@ -12,8 +13,9 @@ export interface EmojiPickerProps {
 
 export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose }: EmojiPickerProps) {
   const shown = selectedEmojiSet(setId);
+  const panel = usePanelFocus<HTMLDivElement>(onClose, (element) => element.querySelector<HTMLElement>('[data-emoji]'));
   return (
-    <div data-part="emoji-picker" class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3 shadow-lg">
+    <div ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="emoji-picker" class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3 shadow-lg">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-sm font-bold text-ink">{forReaction ? 'Mesaja Tepki Seç' : 'Emoji Seç'}</h3>
         <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={onClose}>

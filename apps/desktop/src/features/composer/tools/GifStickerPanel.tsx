@@ -1,6 +1,7 @@
 import X from 'lucide-react/icons/x';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { StickerRecord } from '../../../api/endpoints';
+import { usePanelFocus } from '../../../ui';
 import { matchingReactions } from './toolData';
 
 // A plain gradient: the host's engine predates the interpolation hints of generated utilities.
@@ -52,8 +53,9 @@ export function GifStickerPanel({
   const tabClass = (selected: boolean) =>
     `t-smooth rounded-lg px-3 py-1.5 text-xs font-bold ${selected ? 'bg-accent-soft text-accent-text' : 'text-ink-muted hover:bg-hover'}`;
 
+  const panel = usePanelFocus<HTMLDivElement>(onClose);
   return (
-    <div data-part="gif-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3 shadow-lg">
+    <div ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="gif-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface p-3 shadow-lg">
       <div class="mb-2 flex items-center justify-between gap-2">
         <h3 class="text-sm font-bold text-ink">GIF & Çıkartma Stüdyosu</h3>
         <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={onClose}>
