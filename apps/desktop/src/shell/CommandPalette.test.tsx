@@ -1,8 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../store';
+import { clientStore, type ShellNavigation } from '../store';
 import { me, renderUi } from '../testing';
 import { CommandPalette } from './CommandPalette';
-import type { ShellNavigation } from './navigation';
 
 const nav = () =>
   ({

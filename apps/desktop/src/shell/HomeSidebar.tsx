@@ -7,11 +7,10 @@ import Users from 'lucide-react/icons/users';
 import { Avatar } from '../features/attachments';
 import { StoriesBar } from '../features/stories';
 import { conversationName, otherMember } from '../lib/display';
-import { clientStore, useClientStore } from '../store';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
 import { EmptyState, IconButton } from '../ui';
 import { visibleConversations } from './conversationList';
 import { openSavedMessages } from './sidebarActions';
-import type { ShellNavigationControl } from './shellNavigation';
 import { patchShell, useShellState, type SidebarFilter } from './shellStore';
 
 const FILTER_BUTTONS: [SidebarFilter, string][] = [

@@ -2,9 +2,8 @@
 // navigation. Every dialog closes itself by setting the modal to none.
 
 import { useCallback } from 'preact/hooks';
-import { clientStore, useClientStore } from '../store';
+import { clientStore, useClientStore, type ShellNavigation } from '../store';
 import { dialogFor, modalKey } from './modalRegistry';
-import type { ShellNavigation } from './navigation';
 
 export function ModalHost({ nav }: { nav: ShellNavigation }) {
   const modal = useClientStore((s) => s.modal);

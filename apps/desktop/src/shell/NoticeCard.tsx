@@ -4,9 +4,8 @@
 import Bell from 'lucide-react/icons/bell';
 import X from 'lucide-react/icons/x';
 import { useEffect } from 'preact/hooks';
-import { clientStore, useClientStore, type ShellNotice } from '../store';
+import { clientStore, useClientStore, type ShellNotice, type ShellNavigationControl } from '../store';
 import { LAYERS, useDialogOpen } from '../ui';
-import type { ShellNavigationControl } from './shellNavigation';
 
 export const NOTICE_DURATION_MS = 6_000;
 

@@ -13,9 +13,8 @@ import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import Trophy from 'lucide-react/icons/trophy';
 import Users from 'lucide-react/icons/users';
 import { shortLabel } from '../lib/format';
-import { clientStore, useClientStore, type ModalId } from '../store';
+import { clientStore, useClientStore, type ModalId, type ShellNavigationControl } from '../store';
 import { BrandMark } from '../ui';
-import type { ShellNavigationControl } from './shellNavigation';
 import { RailButton } from './RailButton';
 import { chestActions, chestReady, chestTitle, useChestProgress } from '../features/rewards';
 

@@ -1,10 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../api/records';
-import { clientStore } from '../store';
+import { clientStore, type ShellNavigationControl } from '../store';
 import { me, message, renderUi } from '../testing';
 import { memberStatusLine, sharedLinks } from '../features/people';
 import { RightPanel } from './RightPanel';
-import type { ShellNavigationControl } from './shellNavigation';
 
 const person = (user_id: string, display_name: string, presence: 'online' | 'offline' | 'in_game') => ({ user_id, username: user_id, display_name, avatar_url: null, presence });
 const dm: ConversationSummary = { id: 'c1', kind: 'dm', title: null, members: [person('me', 'Ada', 'online'), person('u2', 'Zeynep', 'offline')], unread_count: 0 };

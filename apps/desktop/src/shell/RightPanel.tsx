@@ -10,9 +10,8 @@ import { useState } from 'preact/hooks';
 import { AttachmentView, Avatar } from '../features/attachments';
 import { ShieldedLink } from '../features/conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../features/people';
-import { clientStore, useClientStore } from '../store';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
 import { EmptyState, Tabs } from '../ui';
-import type { ShellNavigationControl } from './shellNavigation';
 
 type PanelTab = 'members' | 'gallery';
 const TABS = [

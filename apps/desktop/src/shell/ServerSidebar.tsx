@@ -9,9 +9,8 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import { useState } from 'preact/hooks';
 import type { ChannelKind } from '../api/records';
 import { voiceParticipantLabel } from '../lib/display';
-import { clientStore, useClientStore } from '../store';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
 import { IconButton, useGuardedPress } from '../ui';
-import type { ShellNavigationControl } from './shellNavigation';
 import { serverActions } from '../features/servers';
 
 function SectionTitle({ children }: { children: string }) {

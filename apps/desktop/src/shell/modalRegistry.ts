@@ -1,8 +1,5 @@
 // Every dialog the modal router can show, joined from the features' own tables.
 
-import { callsModals } from '../features/calls/modals';
-import { composerModals } from '../features/composer/modals';
-import { conversationModals } from '../features/conversation/modals';
 import { lfgModals } from '../features/lfg/modals';
 import { marketModals } from '../features/market/modals';
 import { moderationModals } from '../features/moderation/modals';
@@ -10,9 +7,7 @@ import { peopleModals } from '../features/people/modals';
 import { questsModals } from '../features/quests/modals';
 import { serversModals } from '../features/servers/modals';
 import { settingsModals } from '../features/settings/modals';
-import { voiceModals } from '../features/voice/modals';
-import type { ModalMap, ModalValue } from '../store';
-import type { ModalComponent } from './modalTypes';
+import type { ModalMap, ModalValue, ModalComponent } from '../store';
 import { shellModals } from './shellModals';
 
 /** Some of the dialogs by id: an area's table, or all of them joined. */
@@ -32,9 +27,6 @@ export function assembleModals(tables: readonly DialogTable[]): DialogTable {
 
 const TABLES = [
   shellModals,
-  callsModals,
-  composerModals,
-  conversationModals,
   lfgModals,
   marketModals,
   moderationModals,
@@ -42,7 +34,6 @@ const TABLES = [
   questsModals,
   serversModals,
   settingsModals,
-  voiceModals,
 ] as const;
 
 type IdsOf<T> = T extends unknown ? keyof T : never;

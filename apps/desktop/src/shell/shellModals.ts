@@ -1,7 +1,7 @@
 // The shell's own dialogs.
 
 import { CommandPalette } from './CommandPalette';
-import type { ModalTable } from './modalTypes';
+import type { ModalTable } from '../store';
 
 export interface ShellModals {
   'command-palette': null;

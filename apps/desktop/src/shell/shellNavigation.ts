@@ -6,8 +6,7 @@ import { failureText } from '../api/apiError';
 import type { ServiceEndpoints, StoryRecord } from '../api/endpoints';
 import type { ChannelRecord, MessageRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
-import type { ClientState } from '../store';
-import type { ShellNavigation } from './navigation';
+import type { ClientState, ShellNavigationControl } from '../store';
 import { parseSuspendedServer, type SuspendedServerAppeal } from '../features/servers';
 
 export interface NavigationDeps {
@@ -37,11 +36,6 @@ export interface NavigationDeps {
 /** The first channel, in the server's order, that is not a voice channel and has a conversation. */
 export function firstTextChannel(channels: readonly ChannelRecord[]): ChannelRecord | undefined {
   return channels.find((c) => c.kind !== 'voice' && Boolean(c.conversation_id));
-}
-
-export interface ShellNavigationControl extends ShellNavigation {
-  /** The home view; a server still opening is left behind. */
-  goHome(): void;
 }
 
 export function createShellNavigation(deps: NavigationDeps): ShellNavigationControl {

@@ -7,3 +7,5 @@ export { digestAppPin, verifyAppPin, type PinDigest } from './appPin';
 export { PERSISTED_PREFS, THEME_IDS, ZOOM_OPTIONS, COLORBLIND_MODES, loadThemeId } from './persistedPrefs';
 export type * from './storeTypes';
 export type { ChatStyle, ColorblindMode, ThemeId } from './persistedPrefs';
+export type { ModalComponent, ModalProps, ModalTable } from './modalTypes';
+export type { ShellNavigation, ShellNavigationControl } from './navigation';

@@ -4,9 +4,8 @@
 import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
 import { useEffect, useRef } from 'preact/hooks';
-import type { ShellNavigation } from '../../shell/navigation';
+import { type ShellNavigation, useClientStore } from '../../store';
 import { joinSession } from '../session';
-import { useClientStore } from '../../store';
 import { Avatar } from '../attachments';
 import { Button, Dialog, LAYERS } from '../../ui';
 import { callActions } from './pageCalls';

@@ -1,8 +1,7 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
 import type { RecordId } from '../../api/records';
-import type { ModalProps, ModalTable } from '../../shell/modalTypes';
-import { clientStore } from '../../store';
+import { type ModalProps, type ModalTable, clientStore } from '../../store';
 import { GamerHubDialog } from './GamerHubDialog';
 
 /** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */

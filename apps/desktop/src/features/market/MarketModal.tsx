@@ -1,5 +1,5 @@
 import { useCallback } from 'react';
-import type { ModalProps } from '../../shell/modalTypes';
+import type { ModalProps } from '../../store';
 import { MarketDialog } from './MarketDialog';
 import { marketActions } from './pageMarket';
 

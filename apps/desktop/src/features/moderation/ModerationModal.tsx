@@ -1,4 +1,4 @@
-import type { ModalProps } from '../../shell/modalTypes';
+import type { ModalProps } from '../../store';
 import { ModerationConsole } from './ModerationConsole';
 
 /** The router's "moderation": opened from the rail for moderators and admins. */

@@ -1,6 +1,6 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
-import type { ModalTable } from '../../shell/modalTypes';
+import type { ModalTable } from '../../store';
 import { ModerationModal } from './ModerationModal';
 
 /** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */

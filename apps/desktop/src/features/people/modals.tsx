@@ -2,8 +2,7 @@
 // hands each dialog its navigation, which the adapters below turn into the dialogs' callbacks.
 
 import type { RecordId } from '../../api/records';
-import type { ModalProps, ModalTable } from '../../shell/modalTypes';
-import { clientStore } from '../../store';
+import { type ModalProps, type ModalTable, clientStore } from '../../store';
 import { CreateGroupDialog } from './CreateGroupDialog';
 import { FriendsDialog } from './FriendsDialog';
 import { InboxDialog } from './InboxDialog';

@@ -1,4 +1,4 @@
-import type { ModalProps } from '../../shell/modalTypes';
+import type { ModalProps } from '../../store';
 import { QuestsDialog } from './QuestsDialog';
 import { marketActions } from '../market';
 

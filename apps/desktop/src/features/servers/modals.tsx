@@ -1,6 +1,6 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
-import type { ModalProps, ModalTable } from '../../shell/modalTypes';
+import type { ModalProps, ModalTable } from '../../store';
 import { serverActions } from './actions';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { ShellNavigation } from '../../shell/navigation';
+import type { ShellNavigation } from '../../store';
 import { renderUi, settle } from '../../testing';
 import { SettingsDialog } from './SettingsDialog';
 import { fakeSettings } from './testSettings';

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import LifeBuoy from 'lucide-react/icons/life-buoy';
 import LogOut from 'lucide-react/icons/log-out';
 import X from 'lucide-react/icons/x';
-import type { ModalProps } from '../../shell/modalTypes';
+import type { ModalProps } from '../../store';
 import { Dialog } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';
 import { AudioTab } from './audio/AudioTab';

@@ -1,6 +1,6 @@
 import type { ComponentType } from 'preact';
-import type { ModalMap, ModalOf } from '../store';
 import type { ShellNavigation } from './navigation';
+import type { ModalMap, ModalOf } from './uiSlice';
 
 /** What the modal router hands the dialog of id `K`. */
 export interface ModalProps<K extends keyof ModalMap = keyof ModalMap> {

@@ -1,5 +1,6 @@
 // What the shell hands to dialogs, panels and gateway handlers: its navigation operations. Dialogs
-// never navigate by themselves; they call back into the shell through these.
+// never navigate by themselves; they call back into the shell through these. The areas use this
+// contract and the shell implements it, so it lives below both.
 
 import type { RecordId } from '../api/records';
 
@@ -15,4 +16,10 @@ export interface ShellNavigation {
   toggleGameMode(): Promise<void>;
   joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void>;
   startDmCall(conversationId: RecordId, label: string, video?: boolean): Promise<void>;
+}
+
+/** The navigation the shell's own screens (rail, sidebars, panels) get: the dialogs' and going home. */
+export interface ShellNavigationControl extends ShellNavigation {
+  /** The home view; a server still opening is left behind. */
+  goHome(): void;
 }
