@@ -109,6 +109,11 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
       return { dropped: gateway.drop({ userId: filter.user === undefined ? undefined : user(filter.user).id, mode: filter.mode, code: filter.code }) };
     },
 
+    /** @param {{ user?: string }} [filter] half-opens the sockets open now: they swallow every frame both ways */
+    stall(filter = {}) {
+      return { stalled: gateway.stall({ userId: filter.user === undefined ? undefined : user(filter.user).id }) };
+    },
+
     clients: () => gateway.clients(),
 
     /** @param {{ since?: number, user?: string }} [filter] frames clients sent, optionally newer than a time */
@@ -197,6 +202,7 @@ export function createControlRouter(control) {
   });
   r.post('/__control/gateway/push', (ctx) => control.push(body(ctx).user, body(ctx).event));
   r.post('/__control/gateway/drop', (ctx) => control.drop(body(ctx)));
+  r.post('/__control/gateway/stall', (ctx) => control.stall(body(ctx)));
   r.get('/__control/gateway/clients', () => control.clients());
   r.get('/__control/gateway/frames', (ctx) => {
     const since = ctx.query.get('since');

@@ -311,4 +311,19 @@ describe('gateway', () => {
     expect(service.control.drop({ user: 'demo' })).toEqual({ dropped: 1 });
     expect(await closed).toBe(1006);
   });
+
+  it('half-opens a user’s sockets on request: nothing gets through either way, later sockets are not touched', async () => {
+    const stalledClient = await connect(service.control.issueTokens('demo').access_token);
+    expect(service.control.stall({ user: 'demo' })).toEqual({ stalled: 1 });
+    stalledClient.socket.send(JSON.stringify({ type: 'ping', ts: 1 }));
+    stalledClient.socket.send(JSON.stringify({ type: 'presence.set', status: 'in_game' }));
+    expect(service.control.push('demo', { type: 'system.announcement', title: 'T', message: 'M' })).toEqual({ delivered: 1 });
+    const fresh = await connect(service.control.issueTokens('demo').access_token);
+    fresh.socket.send(JSON.stringify({ type: 'ping', ts: 2 }));
+    expect(await fresh.waitFor('pong')).toMatchObject({ ts: 2 });
+    expect(stalledClient.received.filter((f) => f.type === 'pong' || f.type === 'system.announcement')).toEqual([]);
+    expect(stalledClient.socket.readyState).toBe(stalledClient.socket.OPEN);
+    expect(service.control.frames({ user: 'demo' }).map((f) => f.frame.type)).toEqual(['ping']);
+    for (const c of [stalledClient, fresh]) c.socket.close();
+  });
 });

@@ -5,7 +5,7 @@ import { membersOf, usersWhoSee } from './state.mjs';
 /** @typedef {import('./state.mjs').State} State */
 /** The events the client decodes, in the client's own type: every event sent here must satisfy it. */
 /** @typedef {import('../../src/api/records').OnTheWire<import('../../src/gateway/gatewayEvents').GatewayEvent>} GatewayEvent */
-/** @typedef {import('ws').WebSocket & { userId: string, sessionId: string, connectedAt: string, detached?: boolean }} ClientSocket */
+/** @typedef {import('ws').WebSocket & { userId: string, sessionId: string, connectedAt: string, detached?: boolean, stalled?: boolean }} ClientSocket */
 
 /**
  * The WebSocket gateway at /ws/v1?token=. It answers pings, applies what clients send (presence, voice
@@ -21,7 +21,8 @@ export function createGateway({ state, tokens, originAllowed }) {
 
   /** @param {ClientSocket} socket @param {GatewayEvent} event */
   function sendTo(socket, event) {
-    if (socket.readyState === socket.OPEN) socket.send(JSON.stringify(event));
+    // A stalled socket stays open but nothing reaches the client any more, as on a dead route.
+    if (socket.readyState === socket.OPEN && !socket.stalled) socket.send(JSON.stringify(event));
   }
 
   /**
@@ -176,6 +177,8 @@ export function createGateway({ state, tokens, originAllowed }) {
     if (user && user.presence === 'offline') setPresence(socket.userId, 'online');
 
     socket.on('message', (data) => {
+      // What a client sends over a stalled socket never arrives: no pong answers its pings.
+      if (socket.stalled) return;
       let frame;
       try {
         frame = JSON.parse(data.toString());
@@ -254,6 +257,23 @@ export function createGateway({ state, tokens, originAllowed }) {
         }
       }
       return dropped;
+    },
+
+    /**
+     * Half-opens connections: each stays open at both ends but swallows every frame both ways (pings
+     * and their pongs included) until it closes. Connections made later are not touched.
+     * @param {{ userId?: string }} [filter]
+     */
+    stall(filter = {}) {
+      let stalled = 0;
+      for (const sockets of byUser.values()) {
+        for (const socket of sockets) {
+          if (filter.userId !== undefined && socket.userId !== filter.userId) continue;
+          socket.stalled = true;
+          stalled += 1;
+        }
+      }
+      return stalled;
     },
 
     /**

@@ -111,6 +111,7 @@ export interface FakeServiceControl {
   setAccessTtl(ms: number): void;
   push(user: string, event: { type: string; [key: string]: unknown }): { delivered: number };
   drop(filter?: { user?: string; mode?: 'terminate' | 'close'; code?: number }): { dropped: number };
+  stall(filter?: { user?: string }): { stalled: number };
   clients(): { user_id: string; session_id: string; connected_at: string }[];
   frames(filter?: { since?: number; user?: string }): GatewayFrame[];
   addFault(rule: FaultRule): { id: number };
