@@ -1,4 +1,5 @@
 import type { ComponentChildren } from 'preact';
+import { rovingGroupKeys } from './roving';
 
 export interface TabItem<T extends string> {
   id: T;
@@ -6,7 +7,9 @@ export interface TabItem<T extends string> {
   icon?: ComponentChildren;
 }
 
-/** A row of tabs; the arrow keys move between them as in any tab list. */
+const ROW_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+
+/** A row of tabs; the arrow keys (and Home, End) move between them as in any tab list. */
 export function Tabs<T extends string>({
   tabs,
   value,
@@ -18,15 +21,8 @@ export function Tabs<T extends string>({
   onChange: (id: T) => void;
   label: string;
 }) {
-  const move = (event: KeyboardEvent) => {
-    const step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
-    if (step === 0) return;
-    event.preventDefault();
-    const index = tabs.findIndex((t) => t.id === value);
-    onChange(tabs[(index + step + tabs.length) % tabs.length].id);
-  };
   return (
-    <div role="tablist" aria-label={label} class="flex gap-1" onKeyDown={move}>
+    <div role="tablist" aria-label={label} class="flex gap-1" onKeyDown={ROW_KEYS}>
       {tabs.map((tab) => {
         const selected = tab.id === value;
         return (

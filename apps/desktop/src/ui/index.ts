@@ -8,7 +8,7 @@ export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
-export { rovingTarget, isPlainKey, type RovingOptions } from './roving';
+export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';
 export { useDialogOpen } from './dialogStack';
 export { OverlayLayer, overlayRoot } from './OverlayLayer';

@@ -36,3 +36,25 @@ export function rovingTarget(key: string, index: number, count: number, { orient
 export function isPlainKey(event: KeyboardEvent): boolean {
   return !event.altKey && !event.ctrlKey && !event.metaKey && !event.isComposing;
 }
+
+/**
+ * The key handler of a group of tabs or radio buttons, set on the element holding them: the arrow
+ * keys (and Home, End) move the focus to an item and choose it, as a click on it would. The items
+ * are the group's elements of that role, in page order, skipping disabled ones; each item sets its
+ * own `tabIndex` (0 for the chosen one, -1 for the others), so that the group is one tab stop.
+ */
+export function rovingGroupKeys(role: 'tab' | 'radio', options: RovingOptions): (event: KeyboardEvent) => void {
+  return (event) => {
+    if (!isPlainKey(event) || event.defaultPrevented) return;
+    const group = event.currentTarget as HTMLElement;
+    const items = Array.from(group.querySelectorAll<HTMLElement>(`[role="${role}"]`)).filter((item) => !(item as HTMLButtonElement).disabled);
+    const from = items.indexOf(event.target as HTMLElement);
+    // Keys pressed in anything else inside the group (a field beside the items) are its own.
+    if (from < 0) return;
+    const to = rovingTarget(event.key, from, items.length, options);
+    if (to === null) return;
+    event.preventDefault();
+    items[to].focus();
+    if (to !== from) items[to].click();
+  };
+}

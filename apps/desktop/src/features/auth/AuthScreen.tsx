@@ -2,7 +2,7 @@
 // with sign-in, registration, e-mail verification or password reset. The screen ends by storing
 // the session and setting the store's user; the shell then shows the signed-in interface.
 
-import { BrandMark } from '../../ui';
+import { BrandMark, rovingGroupKeys } from '../../ui';
 import { AuthCarousel } from './AuthCarousel';
 import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from './authState';
 import { LoginForm } from './LoginForm';
@@ -93,6 +93,8 @@ function CardHeader({ mode }: { mode: AuthMode }) {
   );
 }
 
+const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+
 function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState }) {
   const tab = (target: AuthMode, label: string) => {
     const active = mode === target;
@@ -101,6 +103,7 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
         type="button"
         role="tab"
         aria-selected={active}
+        tabIndex={active ? 0 : -1}
         class={`t-smooth flex-1 rounded-lg px-3 py-2 text-sm font-semibold ${active ? 't-card' : ''}`}
         style={{ color: active ? 'var(--t-text)' : 'var(--t-text-soft)' }}
         onClick={() => patch({ mode: target, error: null })}
@@ -110,7 +113,7 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
     );
   };
   return (
-    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1 bg-surface-2">
+    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1 bg-surface-2" onKeyDown={TAB_KEYS}>
       {tab('login', 'Giriş Yap')}
       {tab('register', 'Ücretsiz Kayıt Ol')}
     </div>

@@ -9,12 +9,14 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, rovingGroupKeys, Toggle, useGuardedSubmit } from '../../ui';
 import { lfgActions } from './actions';
 import type { LfgActions } from './lfgActions';
 import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
+
+const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
 
 export interface GamerHubDialogProps {
   onJoinedSquad?: (conversationId: RecordId, title: string) => unknown;
@@ -82,13 +84,14 @@ function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
           </button>
         </div>
       </header>
-      <div class="flex gap-1.5 overflow-x-auto border-b border-line px-5 py-2.5" role="tablist" aria-label="Oyun">
+      <div class="flex gap-1.5 overflow-x-auto border-b border-line px-5 py-2.5" role="tablist" aria-label="Oyun" onKeyDown={TAB_KEYS}>
         {GAME_LIST.map((name) => (
           <button
             key={name}
             type="button"
             role="tab"
             aria-selected={game === name}
+            tabIndex={game === name ? 0 : -1}
             onClick={() => setGame(name)}
             class={`t-smooth shrink-0 rounded-full px-3 py-1 text-xs font-semibold ${game === name ? 't-btn-primary' : 'bg-surface-2 text-ink-muted hover:text-ink'}`}
           >

@@ -3,7 +3,7 @@ import X from 'lucide-react/icons/x';
 import { useCallback } from 'react';
 import type { AppealDecision, ReportAction } from '../../api/endpoints';
 import { useClientStore } from '../../store';
-import { Dialog } from '../../ui';
+import { Dialog, rovingGroupKeys } from '../../ui';
 import { AppealsTab } from './AppealsTab';
 import { AuditTab } from './AuditTab';
 import { consoleTabs, consoleView, type ConsoleTab } from './consoleTabs';
@@ -16,6 +16,8 @@ import { moderationActions } from './pageModeration';
 import { useConsoleData } from './useConsoleData';
 import { useMemberPanel } from './useMemberPanel';
 import { UsersTab } from './UsersTab';
+
+const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
 
 function tabClass(id: ConsoleTab, selected: boolean): string {
   if (!selected) return 'text-ink-soft hover:bg-hover hover:text-ink';
@@ -84,7 +86,7 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
           <X size={18} />
         </button>
       </header>
-      <div role="tablist" aria-label="Yönetim" class="flex shrink-0 gap-1 overflow-x-auto border-b border-line px-5 py-2">
+      <div role="tablist" aria-label="Yönetim" class="flex shrink-0 gap-1 overflow-x-auto border-b border-line px-5 py-2" onKeyDown={TAB_KEYS}>
         {consoleTabs(view).map((item) => (
           <button
             key={item.id}
@@ -92,6 +94,7 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
             role="tab"
             data-tab={item.id}
             aria-selected={item.id === tab}
+            tabIndex={item.id === tab ? 0 : -1}
             onClick={() => data.setTab(item.id)}
             class={`t-smooth shrink-0 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-semibold ${tabClass(item.id, item.id === tab)}`}
           >

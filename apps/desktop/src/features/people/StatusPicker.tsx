@@ -2,10 +2,12 @@
 
 import Gamepad from 'lucide-react/icons/gamepad-2';
 import { useState } from 'preact/hooks';
-import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, rovingGroupKeys, useGuardedSubmit } from '../../ui';
 import { usePeopleActions, usePeopleStore } from './peopleContext';
 import { PRESENCE_CHOICES, statusPresets } from './peopleTexts';
 import { CLEARED_STATUS, initialStatusForm, statusUpdate, type StatusForm } from './statusForm';
+
+const RADIO_KEYS = rovingGroupKeys('radio', { orientation: 'both', wrap: true });
 
 export function StatusPicker() {
   const { toast, showFailure, updateRichStatus } = usePeopleActions();
@@ -48,7 +50,7 @@ export function StatusPicker() {
       }
     >
       <form class="flex flex-col gap-4" onSubmit={submit.onSubmit}>
-        <div class="grid grid-cols-2 gap-2" role="radiogroup" aria-label="Durum">
+        <div class="grid grid-cols-2 gap-2" role="radiogroup" aria-label="Durum" onKeyDown={RADIO_KEYS}>
           {PRESENCE_CHOICES.map((choice) => (
             <Button
               key={choice.value}
@@ -56,6 +58,7 @@ export function StatusPicker() {
               variant={form.presence === choice.value ? 'primary' : 'secondary'}
               role="radio"
               aria-checked={form.presence === choice.value}
+              tabIndex={form.presence === choice.value ? 0 : -1}
               onClick={() => patch({ presence: choice.value })}
             >
               {choice.label}

@@ -5,9 +5,11 @@ import { useEffect, useState } from 'preact/hooks';
 import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { Button, Dialog, Tabs, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, rovingGroupKeys, Tabs, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { serverTemplates } from './serverTemplates';
+
+const RADIO_KEYS = rovingGroupKeys('radio', { orientation: 'both', wrap: true });
 
 export interface DiscoveryDialogProps {
   onOpenServer?: (serverId: RecordId) => unknown;
@@ -144,13 +146,14 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
   });
   return (
     <form class="flex flex-col gap-3" onSubmit={build.onSubmit}>
-      <div class="grid grid-cols-2 gap-2 md:grid-cols-4" role="radiogroup" aria-label="Şablon">
+      <div class="grid grid-cols-2 gap-2 md:grid-cols-4" role="radiogroup" aria-label="Şablon" onKeyDown={RADIO_KEYS}>
         {serverTemplates.map((t) => (
           <button
             key={t.id}
             type="button"
             role="radio"
             aria-checked={template === t.id}
+            tabIndex={template === t.id ? 0 : -1}
             onClick={() => setTemplate(t.id)}
             class={`t-smooth flex flex-col gap-1 rounded-2xl border-2 p-3 text-left ${template === t.id ? 'border-accent bg-accent-soft' : 'border-line bg-surface-2 hover:border-line-strong'}`}
           >

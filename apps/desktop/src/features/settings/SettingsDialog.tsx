@@ -4,7 +4,7 @@ import LifeBuoy from 'lucide-react/icons/life-buoy';
 import LogOut from 'lucide-react/icons/log-out';
 import X from 'lucide-react/icons/x';
 import type { ModalProps } from '../../store';
-import { Dialog } from '../../ui';
+import { Dialog, rovingGroupKeys } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';
 import { AudioTab } from './audio/AudioTab';
 import { ExtrasTab } from './extras/ExtrasTab';
@@ -16,6 +16,8 @@ import { SettingsActionsContext, useSettingsActions } from './settingsContext';
 import { settingsTabs, type SettingsTabId } from './settingsTabs';
 import { useMicTest } from './useMicTest';
 import { useSettingsData } from './useSettingsData';
+
+const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'vertical', wrap: true });
 
 const TITLE = 'Ayarlar ve Profil';
 
@@ -65,7 +67,7 @@ function SettingsPanels({ nav, close }: ModalProps) {
       </header>
       <div class="flex min-h-0 flex-1">
         <nav class="flex w-56 shrink-0 flex-col border-r border-line bg-sidebar p-3" aria-label="Ayar sekmeleri">
-          <div role="tablist" aria-orientation="vertical" class="flex flex-col gap-1">
+          <div role="tablist" aria-orientation="vertical" class="flex flex-col gap-1" onKeyDown={TAB_KEYS}>
             {settingsTabs.map(({ id, label, icon: Icon }) => {
               const selected = tab === id;
               return (
@@ -75,6 +77,7 @@ function SettingsPanels({ nav, close }: ModalProps) {
                   role="tab"
                   id={`settings-tab-${id}`}
                   aria-selected={selected}
+                  tabIndex={selected ? 0 : -1}
                   aria-controls={`settings-panel-${id}`}
                   onClick={() => open(id)}
                   class={`t-smooth flex items-center gap-2.5 rounded-xl border px-3 py-2.5 text-left text-[0.8125rem] font-semibold ${

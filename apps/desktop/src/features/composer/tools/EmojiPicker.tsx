@@ -1,5 +1,5 @@
 import X from 'lucide-react/icons/x';
-import { usePanelFocus } from '../../../ui';
+import { rovingGroupKeys, usePanelFocus } from '../../../ui';
 import { emojiSets, selectedEmojiSet } from './toolData';
 
 export interface EmojiPickerProps {
@@ -10,6 +10,8 @@ export interface EmojiPickerProps {
   onChoose(emoji: string): void;
   onClose(): void;
 }
+
+const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
 
 export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose }: EmojiPickerProps) {
   const shown = selectedEmojiSet(setId);
@@ -22,13 +24,14 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
           <X size={14} />
         </button>
       </div>
-      <div role="tablist" class="mb-2 flex flex-wrap gap-1">
+      <div role="tablist" class="mb-2 flex flex-wrap gap-1" onKeyDown={TAB_KEYS}>
         {emojiSets.map((set) => (
           <button
             key={set.id}
             type="button"
             role="tab"
             aria-selected={set.id === shown.id}
+            tabIndex={set.id === shown.id ? 0 : -1}
             class={`t-smooth rounded-lg px-2.5 py-1 text-xs font-semibold ${
               set.id === shown.id ? 'bg-accent-soft text-accent-text' : 'text-ink-muted hover:bg-hover'
             }`}

@@ -3,8 +3,11 @@ import Check from 'lucide-react/icons/check';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Volume2 from 'lucide-react/icons/volume-2';
 import { toneSynth } from '../../../media/ToneSynth';
+import { rovingGroupKeys } from '../../../ui';
 import { useSettingsStore } from '../settingsContext';
 import { chatStyleOptions, entranceSoundOptions, themeOptions } from './appearanceOptions';
+
+const RADIO_KEYS = rovingGroupKeys('radio', { orientation: 'both', wrap: true });
 
 /** One of several choices drawn as a card: an optional preview, its name and a check when chosen. */
 function ChoiceCard({
@@ -25,6 +28,7 @@ function ChoiceCard({
       type="button"
       role="radio"
       aria-checked={selected}
+      tabIndex={selected ? 0 : -1}
       onClick={onChoose}
       class={`t-smooth rounded-2xl border p-3 text-left ${selected ? 'border-accent bg-accent-soft' : 'border-line bg-surface-2 hover:border-line-strong'}`}
     >
@@ -60,7 +64,7 @@ export function AppearanceTab() {
       <section>
         <h3 class="font-display text-sm font-bold text-ink">Renk Teması</h3>
         <p class="mt-1 text-xs text-ink-muted">Gözünüzü yormayan aydınlık veya yumuşak akşam temasını tek tıkla seçin</p>
-        <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2 min-[64rem]:grid-cols-3" role="radiogroup" aria-label="Renk Teması">
+        <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2 min-[64rem]:grid-cols-3" role="radiogroup" aria-label="Renk Teması" onKeyDown={RADIO_KEYS}>
           {themeOptions.map((option) => (
             <ChoiceCard key={option.id} selected={theme === option.id} title={option.label} subtitle={option.subtitle} onChoose={() => setTheme(option.id)}>
               <span
@@ -82,7 +86,7 @@ export function AppearanceTab() {
         <h3 class="flex items-center gap-2 font-display text-sm font-bold text-ink">
           <MessageSquare size={16} /> Mesajlaşma Görünümü
         </h3>
-        <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2" role="radiogroup" aria-label="Mesajlaşma Görünümü">
+        <div class="mt-3 grid grid-cols-1 gap-3 min-[40rem]:grid-cols-2" role="radiogroup" aria-label="Mesajlaşma Görünümü" onKeyDown={RADIO_KEYS}>
           {chatStyleOptions.map((option) => (
             <ChoiceCard
               key={option.id}
