@@ -6,14 +6,11 @@ import { ConversationView } from '../features/conversation';
 import { SuspendedServerDialog } from '../features/servers';
 import { VoiceDock } from '../features/voice';
 import { toggleCamera } from '../features/calls';
+import { HomeSidebar, Rail, RightPanel, ServerSidebar } from '../features/sidebars';
 import { useClientStore } from '../store';
-import { HomeSidebar } from './HomeSidebar';
 import { ModalHost } from './ModalHost';
 import { NoticeCard } from './NoticeCard';
 import { shellNavigation } from './pageNavigation';
-import { Rail } from './Rail';
-import { RightPanel } from './RightPanel';
-import { ServerSidebar } from './ServerSidebar';
 import { patchShell, useShellState } from './shellStore';
 
 const nav = shellNavigation;

@@ -7,8 +7,8 @@ import { peopleModals } from '../features/people/modals';
 import { questsModals } from '../features/quests/modals';
 import { serversModals } from '../features/servers/modals';
 import { settingsModals } from '../features/settings/modals';
+import { sidebarsModals } from '../features/sidebars/modals';
 import type { ModalMap, ModalValue, ModalComponent } from '../store';
-import { shellModals } from './shellModals';
 
 /** Some of the dialogs by id: an area's table, or all of them joined. */
 export type DialogTable = Readonly<Partial<Record<keyof ModalMap, ModalComponent>>>;
@@ -26,7 +26,6 @@ export function assembleModals(tables: readonly DialogTable[]): DialogTable {
 }
 
 const TABLES = [
-  shellModals,
   lfgModals,
   marketModals,
   moderationModals,
@@ -34,6 +33,7 @@ const TABLES = [
   questsModals,
   serversModals,
   settingsModals,
+  sidebarsModals,
 ] as const;
 
 type IdsOf<T> = T extends unknown ? keyof T : never;

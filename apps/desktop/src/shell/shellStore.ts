@@ -5,17 +5,11 @@ import { useStore } from 'zustand';
 import { createStore } from 'zustand/vanilla';
 import type { SuspendedServerAppeal } from '../features/servers';
 
-export type SidebarFilter = 'all' | 'unread' | 'groups';
-
 export interface ShellState {
-  sidebarSearch: string;
-  sidebarFilter: SidebarFilter;
   suspendedServer: SuspendedServerAppeal | null;
 }
 
 export const shellStore = createStore<ShellState>()(() => ({
-  sidebarSearch: '',
-  sidebarFilter: 'all',
   suspendedServer: null,
 }));
 

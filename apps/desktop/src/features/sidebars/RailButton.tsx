@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { Tooltip } from '../ui';
+import { Tooltip } from '../../ui';
 
 /** A rail button: a circle that turns into a soft square, with the indicator bar while active. */
 export function RailButton({

@@ -1,9 +1,9 @@
 // Which conversations the home sidebar lists, and under what names.
 
-import type { ConversationSummary, RecordId } from '../api/records';
-import { conversationName } from '../lib/display';
-import { foldedMatcher } from '../lib/foldText';
-import type { SidebarFilter } from './shellStore';
+import type { ConversationSummary, RecordId } from '../../api/records';
+import { conversationName } from '../../lib/display';
+import { foldedMatcher } from '../../lib/foldText';
+import type { SidebarFilter } from './sidebarStore';
 
 const FILTERS: Record<SidebarFilter, (c: ConversationSummary) => boolean> = {
   all: () => true,

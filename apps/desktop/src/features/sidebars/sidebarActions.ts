@@ -1,7 +1,7 @@
 // The home sidebar's own action: the saved notes, opened like any conversation.
 
-import { serviceEndpoints } from '../api/endpoints';
-import type { ShellNavigationControl } from '../store';
+import { serviceEndpoints } from '../../api/endpoints';
+import type { ShellNavigationControl } from '../../store';
 
 export async function openSavedMessages(nav: ShellNavigationControl): Promise<void> {
   try {

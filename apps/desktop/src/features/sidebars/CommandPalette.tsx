@@ -11,8 +11,8 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import X from 'lucide-react/icons/x';
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { clientStore, useClientStore, type ModalProps } from '../store';
-import { Dialog, LAYERS } from '../ui';
+import { clientStore, useClientStore, type ModalProps } from '../../store';
+import { Dialog, LAYERS } from '../../ui';
 import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
 
 const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ConversationSummary, ServerDetail } from '../api/records';
-import { clientStore, type ShellNavigationControl } from '../store';
-import { me, message, renderUi } from '../testing';
-import { memberStatusLine, sharedLinks } from '../features/people';
+import type { ConversationSummary, ServerDetail } from '../../api/records';
+import { clientStore, type ShellNavigationControl } from '../../store';
+import { me, message, renderUi } from '../../testing';
+import { memberStatusLine, sharedLinks } from '../people';
 import { RightPanel } from './RightPanel';
 
 const person = (user_id: string, display_name: string, presence: 'online' | 'offline' | 'in_game') => ({ user_id, username: user_id, display_name, avatar_url: null, presence });

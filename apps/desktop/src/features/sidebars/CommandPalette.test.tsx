@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore, type ShellNavigation } from '../store';
-import { me, renderUi } from '../testing';
+import { clientStore, type ShellNavigation } from '../../store';
+import { me, renderUi } from '../../testing';
 import { CommandPalette } from './CommandPalette';
 
 const nav = () =>

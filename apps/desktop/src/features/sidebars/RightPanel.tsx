@@ -7,11 +7,11 @@ import ImageIcon from 'lucide-react/icons/image';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
-import { AttachmentView, Avatar } from '../features/attachments';
-import { ShieldedLink } from '../features/conversation';
-import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../features/people';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
-import { EmptyState, Tabs } from '../ui';
+import { AttachmentView, Avatar } from '../attachments';
+import { ShieldedLink } from '../conversation';
+import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import { EmptyState, Tabs } from '../../ui';
 
 type PanelTab = 'members' | 'gallery';
 const TABS = [

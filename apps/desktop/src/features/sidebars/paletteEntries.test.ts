@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ConversationSummary, ServerDetail } from '../api/records';
+import type { ConversationSummary, ServerDetail } from '../../api/records';
 import { filterEntries, paletteEntries, type PaletteSource } from './paletteEntries';
 
 const member = (user_id: string, display_name = '', username = '') => ({ user_id, display_name, username, avatar_url: null, presence: 'online' as const });

@@ -4,14 +4,14 @@ import Bookmark from 'lucide-react/icons/bookmark';
 import MessageSquarePlus from 'lucide-react/icons/message-square-plus';
 import Search from 'lucide-react/icons/search';
 import Users from 'lucide-react/icons/users';
-import { Avatar } from '../features/attachments';
-import { StoriesBar } from '../features/stories';
-import { conversationName, otherMember } from '../lib/display';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
-import { EmptyState, IconButton } from '../ui';
+import { Avatar } from '../attachments';
+import { StoriesBar } from '../stories';
+import { conversationName, otherMember } from '../../lib/display';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import { EmptyState, IconButton } from '../../ui';
 import { visibleConversations } from './conversationList';
 import { openSavedMessages } from './sidebarActions';
-import { patchShell, useShellState, type SidebarFilter } from './shellStore';
+import { patchSidebar, useSidebarState, type SidebarFilter } from './sidebarStore';
 
 const FILTER_BUTTONS: [SidebarFilter, string][] = [
   ['all', 'Tümü'],
@@ -24,8 +24,8 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
   const selfId = useClientStore((s) => s.user?.id ?? null);
   const activeId = useClientStore((s) => s.activeConversationId);
   const pendingIncoming = useClientStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
-  const filter = useShellState((s) => s.sidebarFilter);
-  const search = useShellState((s) => s.sidebarSearch);
+  const filter = useSidebarState((s) => s.sidebarFilter);
+  const search = useSidebarState((s) => s.sidebarSearch);
   const shown = visibleConversations(conversations, filter, search, selfId);
 
   return (
@@ -62,7 +62,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             type="button"
             aria-pressed={filter === id}
             data-filter={id}
-            onClick={() => patchShell({ sidebarFilter: id })}
+            onClick={() => patchSidebar({ sidebarFilter: id })}
             class={`t-smooth whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
           >
             {label}
@@ -87,7 +87,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
             placeholder="Sohbet ara..."
             value={search}
-            onInput={(e) => patchShell({ sidebarSearch: e.currentTarget.value })}
+            onInput={(e) => patchSidebar({ sidebarSearch: e.currentTarget.value })}
           />
           <button
             type="button"

@@ -12,11 +12,11 @@ import Shield from 'lucide-react/icons/shield';
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import Trophy from 'lucide-react/icons/trophy';
 import Users from 'lucide-react/icons/users';
-import { shortLabel } from '../lib/format';
-import { clientStore, useClientStore, type ModalId, type ShellNavigationControl } from '../store';
-import { BrandMark } from '../ui';
+import { shortLabel } from '../../lib/format';
+import { clientStore, useClientStore, type ModalId, type ShellNavigationControl } from '../../store';
+import { BrandMark } from '../../ui';
 import { RailButton } from './RailButton';
-import { chestActions, chestReady, chestTitle, useChestProgress } from '../features/rewards';
+import { chestActions, chestReady, chestTitle, useChestProgress } from '../rewards';
 
 const open = (modal: ModalId) => () => clientStore.getState().setModal(modal);
 

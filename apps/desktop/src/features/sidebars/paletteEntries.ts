@@ -1,9 +1,9 @@
 // The command palette's entries: quick actions, conversations, servers and the open server's
 // channels, built again from the store whenever one of them changes.
 
-import type { ConversationSummary, RecordId, ServerDetail, ServerSummary } from '../api/records';
-import { conversationName } from '../lib/display';
-import { foldedMatcher } from '../lib/foldText';
+import type { ConversationSummary, RecordId, ServerDetail, ServerSummary } from '../../api/records';
+import { conversationName } from '../../lib/display';
+import { foldedMatcher } from '../../lib/foldText';
 
 export type PaletteIcon = 'game' | 'settings' | 'friends' | 'dm' | 'channel' | 'voice';
 

@@ -7,11 +7,11 @@ import ShieldCheck from 'lucide-react/icons/shield-check';
 import UserCog from 'lucide-react/icons/user-cog';
 import Volume2 from 'lucide-react/icons/volume-2';
 import { useState } from 'preact/hooks';
-import type { ChannelKind } from '../api/records';
-import { voiceParticipantLabel } from '../lib/display';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../store';
-import { IconButton, useGuardedPress } from '../ui';
-import { serverActions } from '../features/servers';
+import type { ChannelKind } from '../../api/records';
+import { voiceParticipantLabel } from '../../lib/display';
+import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import { IconButton, useGuardedPress } from '../../ui';
+import { serverActions } from '../servers';
 
 function SectionTitle({ children }: { children: string }) {
   return <h3 class="px-2 pb-1 pt-3 text-[11px] font-bold uppercase tracking-wider text-ink-soft">{children}</h3>;
