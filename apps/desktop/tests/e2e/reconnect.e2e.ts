@@ -150,6 +150,7 @@ describe('reconnect journey', () => {
     // The newest 60 follow the marker; the 10 before them are not shown as if they never were.
     await expect.poll(() => messageIdsWithGap(page), { timeout: CATCH_UP_MS, interval: 50 }).toEqual([...seen, 'gap', ...missed.slice(10)]);
     expect(await page.locator('[data-part="message-gap"]').textContent()).toBe('Bağlantı koptuğu sırada gelen bazı eski mesajlar gösterilemiyor.');
+    await page.locator('[data-part="message-gap"]').scrollIntoViewIfNeeded();
     await shoot(page, 'reconnect-gap');
 
     // A live message after the catch-up goes after the newest, the marker stays where the gap is.

@@ -1,0 +1,121 @@
+// An expired, revoked or forgotten session, and a page loaded again, in Chromium against the fake
+// service: an idle client whose access token expired renews it once and reconnects; a session the
+// service will not renew (its refresh token spent on another device, or the service restarted
+// without its state) ends at once on the sign-in screen with words, and the user's draft and place
+// come back with the next sign-in; a reload keeps the open conversation and its draft.
+
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
+import { journeyPerFile } from './harness';
+import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
+
+const journey = journeyPerFile();
+
+const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
+
+const demoConnections = () => {
+  const demo = journey.service.control.users().find((u: { username: string }) => u.username === 'demo');
+  return journey.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
+};
+
+const messageTexts = (page: Page) => textsOf(page, '[data-part="message-list"] [data-message-id] [data-part="message-text"]');
+const composer = (page: Page) => page.locator('[data-part="composer-input"]');
+const refreshes = () => journey.service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
+
+async function send(from: string, conversationId: string, content: string) {
+  const { access_token } = journey.service.control.issueTokens(from);
+  const answer = await fetch(`${journey.service.url}/api/v1/conversations/${conversationId}/messages`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ content }),
+  });
+  expect(answer.status).toBe(200);
+}
+
+async function openConversation(page: Page, conversationId: string) {
+  await page.locator(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`).click();
+  await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${conversationId}"] [data-part="composer-input"]`);
+}
+
+function seedConversation(title: string) {
+  const [id] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title, members: ['demo', 'ayse'] }] }).conversations;
+  return id;
+}
+
+describe('session recovery journey', () => {
+  it('renews an access token that expired while idle once, when the socket drops, and catches up', async () => {
+    const open = seedConversation('Uykulu Oda');
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    await openConversation(page, open);
+
+    journey.service.control.expireTokens('demo');
+    const renewedBefore = refreshes();
+    journey.service.control.drop({ user: 'demo' });
+    await send('ayse', open, 'Sen uyurken');
+
+    await eventually(() => demoConnections().length).toBe(1);
+    await eventually(() => messageTexts(page)).toEqual(['Sen uyurken']);
+    expect(refreshes()).toBe(renewedBefore + 1);
+    // Still signed in, and no further renewal while the new token holds.
+    await new Promise((resolve) => setTimeout(resolve, 4_000));
+    expect(refreshes()).toBe(renewedBefore + 1);
+    expect(await page.locator('[data-screen="signed-in"]').count()).toBe(1);
+  });
+
+  it('ends a session revoked elsewhere on the sign-in screen with words, and brings back the place and the draft after signing in', async () => {
+    const open = seedConversation('Taslak Odası');
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    await openConversation(page, open);
+    await composer(page).fill('yarım kalan taslak');
+
+    // Another device of the same session renews first; then this one's access token expires and its
+    // socket drops: the client presents the spent refresh token, and the service revokes the session.
+    journey.service.control.rotateTokens('demo');
+    journey.service.control.expireTokens('demo');
+    journey.service.control.drop({ user: 'demo' });
+
+    await page.waitForSelector('[data-screen="auth"]', { timeout: 10_000 });
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
+    await shoot(page, 'session-revoked');
+    const identifier = page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com');
+    expect(await identifier.inputValue()).toBe('demo');
+    // No endless retries with the refused tokens.
+    const refusedAfter = refreshes();
+    await new Promise((resolve) => setTimeout(resolve, 4_000));
+    expect(refreshes()).toBe(refusedAfter);
+    expect(demoConnections()).toEqual([]);
+
+    await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
+    await page.getByPlaceholder('Şifreni gir').press('Enter');
+    await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
+    await eventually(() => composer(page).inputValue()).toBe('yarım kalan taslak');
+  });
+
+  it('ends a session the restarted service no longer knows within seconds, with words', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    const startedAt = Date.now();
+    // A restart that lost every session: the sockets go and no token is known any more.
+    journey.service.control.reset();
+    await page.waitForSelector('[data-screen="auth"]', { timeout: 10_000 });
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
+    expect(Date.now() - startedAt).toBeLessThan(8_000);
+  });
+
+  it('keeps the open conversation and its draft when the page is loaded again', async () => {
+    const open = seedConversation('Yeniden Yüklenen');
+    await send('ayse', open, 'Buradaydık');
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, open);
+    await composer(page).fill('kaybolmasın');
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
+    await eventually(() => messageTexts(page)).toEqual(['Buradaydık']);
+    await eventually(() => composer(page).inputValue()).toBe('kaybolmasın');
+    const kept = await page.evaluate(() => sessionStorage.getItem('tomiza_session_place') ?? '');
+    expect(kept).not.toMatch(/token/i);
+  });
+});
