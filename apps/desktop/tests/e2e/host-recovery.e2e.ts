@@ -1,6 +1,6 @@
 // The real desktop executable when its page's render process dies under it (a crash, the system
 // killing it for memory): the window loads the interface again by itself and the signed-in shell
-// comes back, instead of a blank window.
+// comes back, instead of a blank window, in the conversation that was open with its draft.
 
 import { readFile, readdir } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -52,10 +52,18 @@ describe.skipIf(!bin)('desktop host recovery', () => {
     await service?.close();
   });
 
-  it('loads the signed-in interface again after its render process was killed', async () => {
+  it('loads the signed-in interface again after its render process was killed, in the open conversation with its draft', async () => {
+    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Çökme Odası', members: ['demo', 'ayse'] }] }).conversations;
     app = await startDesktop();
     const page = app.devtools;
     await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
+    const composer = `[data-part="conversation"][data-conversation-id="${open}"] [data-part="composer-input"]`;
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
+    await page.waitFor(`document.querySelector('${composer}')`, TIMEOUT_MS);
+    await page.click(composer);
+    await page.type('çökmeden önce yazdım');
+    await page.waitFor(`document.querySelector('${composer}').value === 'çökmeden önce yazdım'`, TIMEOUT_MS);
     await page.evaluate('window.__beforeCrash = true');
 
     const killed = await rendererPids(app.pid);
@@ -72,5 +80,7 @@ describe.skipIf(!bin)('desktop host recovery', () => {
     // The bridge is back in the new document too.
     expect(await page.evaluate(`window.__TOMIZA_IPC__.invoke('get_app_metadata', {})`)).toMatchObject({ app_name: 'Tomiza' });
     expect(app.stderr()).toMatch(/render process was killed \(exit code 9\); loading the interface again/);
+    // The same conversation, with what was typed in it.
+    await page.waitFor(`document.querySelector('${composer}')?.value === 'çökmeden önce yazdım'`, TIMEOUT_MS);
   });
 });
