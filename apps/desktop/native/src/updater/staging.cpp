@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/diagnostic_line.h"
 #include "base/fatal_stop.h"
 #include "platform/child_process.h"
 #include "platform/update_platform.h"
@@ -75,13 +76,41 @@ void remove_quietly(const std::filesystem::path& path) {
     std::filesystem::remove(path, ignored);
 }
 
-bool curl_download(const std::string& address, const std::filesystem::path& output) {
+// How often a running download's file is measured against its bound.
+constexpr auto download_watch_interval = std::chrono::milliseconds(20);
+
+std::uintmax_t size_or_zero(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+enum class Download { done, failed, too_large };
+
+// curl refuses a transfer whose announced length passes the bound before it writes anything
+// (exit code 63), but an answer without a length, or one whose body runs on, it would write to
+// the end; the file is therefore watched while curl runs, and curl is stopped as soon as the file
+// passes the bound. The file may overshoot by what arrives within one watch interval; it is
+// deleted either way.
+Download curl_download(const std::string& address, const std::filesystem::path& output, std::uintmax_t max_bytes) {
     const platform::ChildCommand command{
         utf8_from_path(platform::update_download_tool()),
-        {"-fLsS", "--max-time", "180", "-H", "Cache-Control: no-cache", "-o", utf8_from_path(output), address},
+        {"-fLsS", "--max-time", "180", "--max-filesize", std::to_string(max_bytes), "-H", "Cache-Control: no-cache",
+         "-o", utf8_from_path(output), address},
     };
-    const auto exit_code = platform::run_and_wait(command);
-    return exit_code && *exit_code == 0;
+    constexpr int curl_file_too_large = 63;
+    const auto run = platform::run_and_watch(command, [&] { return size_or_zero(output) <= max_bytes; },
+                                             download_watch_interval);
+    if (run.end == platform::WatchedRun::End::stopped) return Download::too_large;
+    if (run.end != platform::WatchedRun::End::exited) return Download::failed;
+    if (run.exit_code == curl_file_too_large) return Download::too_large;
+    if (run.exit_code != 0) return Download::failed;
+    // It may have finished between two looks.
+    return size_or_zero(output) <= max_bytes ? Download::done : Download::too_large;
+}
+
+void report_failure(const std::string& version, std::string_view what) {
+    write_diagnostic_line("update " + version + " not staged: " + std::string(what));
 }
 
 // Size and header of the downloaded file, as far as they can be read.
@@ -177,33 +206,38 @@ void download_update_installer(UpdateDownloadJob job) {
     const auto signature = signature_path_for(installer);
 
     const auto request = build_request_address(job.download_url, version, unix_seconds_now());
-    if (!curl_download(request, part)) {
-        remove_quietly(part);
-        return;
-    }
-    const auto discard_downloads = [&] {
+    const auto discard_downloads = [&](std::string_view why) {
         remove_quietly(part);
         remove_quietly(signature_part);
+        report_failure(version, why);
     };
-    if (!curl_download(build_signature_address(request), signature_part)) return discard_downloads();
-    if (!looks_like_installer(part)) return discard_downloads();
+    switch (curl_download(request, part, job.max_bytes)) {
+        case Download::done: break;
+        case Download::failed: return discard_downloads("the installer's download failed");
+        case Download::too_large:
+            return discard_downloads("the installer passed " + std::to_string(job.max_bytes) + " bytes");
+    }
+    if (curl_download(build_signature_address(request), signature_part, max_signature_bytes) != Download::done) {
+        return discard_downloads("the signature's download failed");
+    }
+    if (!looks_like_installer(part)) return discard_downloads("the download is no installer");
     // The signature must be the release key's and name the version being staged; the digest
     // taken right after binds the install to exactly the file that was checked.
     if (verify_release_installer(part, signature_part, job.release_key, job.version) != SignatureCheck::valid) {
-        return discard_downloads();
+        return discard_downloads("the signature does not hold");
     }
     const auto digest = sha256_hex_of_file(part);
-    if (!digest) return discard_downloads();
-    if (!platform::make_installer_runnable(part)) return discard_downloads();
+    if (!digest) return discard_downloads("the installer cannot be read");
+    if (!platform::make_installer_runnable(part)) return discard_downloads("the installer cannot be made runnable");
 
     // An installer of the same version from before makes way for the new one.
     remove_quietly(installer);
     remove_quietly(signature);
     std::error_code ec;
     std::filesystem::rename(signature_part, signature, ec);
-    if (ec) return discard_downloads();
+    if (ec) return discard_downloads("the signature cannot be moved into place");
     std::filesystem::rename(part, installer, ec);
-    if (ec) return;
+    if (ec) return report_failure(version, "the installer cannot be moved into place");
 
     const PendingUpdateRecord record{{job.version, utf8_from_path(installer), job.announcement}, *digest};
     if (const auto record_path = pending_update_path()) {

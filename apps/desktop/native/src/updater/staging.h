@@ -15,6 +15,13 @@ namespace tomiza::updater {
 // host, which may be called from any thread; its result is of no interest to the updater.
 using UpdateEventEmitter = std::function<void(std::string_view event, const std::string& payload)>;
 
+// The largest installer the updater accepts. A release of the desktop program with its web engine
+// is about 200 MB; twice that leaves room to grow, while a server that streams without end (or a
+// hostile address handed in by an update notice) can fill the disk only this far.
+inline constexpr std::uintmax_t max_installer_bytes = std::uintmax_t{512} << 20;
+// A detached minisign signature is a few hundred bytes.
+inline constexpr std::uintmax_t max_signature_bytes = 16 << 10;
+
 // Everything one download needs; the download thread owns it.
 struct UpdateDownloadJob {
     UpdateEventEmitter emit;
@@ -23,6 +30,8 @@ struct UpdateDownloadJob {
     std::string announcement;
     // The minisign public key every installer must be signed with.
     std::string release_key = std::string(built_in_release_key());
+    // The bound of the installer's download; tests lower it.
+    std::uintmax_t max_bytes = max_installer_bytes;
 };
 
 // What a staging request led to. The command answers null whatever happened; the outcome
@@ -42,7 +51,8 @@ void emit_update_ready(const UpdateEventEmitter& emit, const StagedUpdateMeta& m
 StagingOutcome run_update_staging(UpdateDownloadJob job);
 
 // Downloads, checks and stages one installer, then records and announces it. Reports nothing
-// but the event: every failure just ends the job and leaves no partial download behind.
+// to the interface but the event: every failure ends the job, leaves no partial download behind
+// and writes one diagnostic line.
 void download_update_installer(UpdateDownloadJob job);
 
 // Keeps ASCII letters, digits, "-" and ".", so that no path separator reaches a file name.

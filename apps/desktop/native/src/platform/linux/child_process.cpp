@@ -1,11 +1,13 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -50,6 +52,27 @@ std::optional<int> run_and_wait(const ChildCommand& command) {
     if (!WIFEXITED(status)) return std::nullopt;
     // posix_spawnp reports a missing program through the child's exit code 127.
     return WEXITSTATUS(status);
+}
+
+WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()>& keep_going,
+                         std::chrono::milliseconds interval) {
+    const pid_t pid = spawn(command, false);
+    if (pid < 0) return {};
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return {};
+        if (done == 0 && !keep_going()) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return {WatchedRun::End::stopped, 0};
+        }
+        if (done == 0) std::this_thread::sleep_for(interval);
+    }
+    if (!WIFEXITED(status)) return {};
+    return {WatchedRun::End::exited, WEXITSTATUS(status)};
 }
 
 bool start_detached(const ChildCommand& command) {

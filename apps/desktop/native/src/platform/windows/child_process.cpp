@@ -12,6 +12,33 @@ std::optional<int> run_and_wait(const ChildCommand& command) {
     return static_cast<int>(run.exit_code);
 }
 
+WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()>& keep_going,
+                         std::chrono::milliseconds interval) {
+    PROCESS_INFORMATION info{};
+    if (windows::start_hidden_process(command, info) != ERROR_SUCCESS) return {};
+    CloseHandle(info.hThread);
+    const auto wait_ms = static_cast<DWORD>(interval.count() > 0 ? interval.count() : 1);
+    WatchedRun run;
+    for (;;) {
+        const DWORD waited = WaitForSingleObject(info.hProcess, wait_ms);
+        if (waited == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            // A child whose end cannot be read counts as a failed one.
+            if (GetExitCodeProcess(info.hProcess, &code)) run = {WatchedRun::End::exited, static_cast<int>(code)};
+            break;
+        }
+        if (waited != WAIT_TIMEOUT) break;
+        if (!keep_going()) {
+            TerminateProcess(info.hProcess, 1);
+            WaitForSingleObject(info.hProcess, INFINITE);
+            run = {WatchedRun::End::stopped, 0};
+            break;
+        }
+    }
+    CloseHandle(info.hProcess);
+    return run;
+}
+
 bool start_detached(const ChildCommand& command) {
     PROCESS_INFORMATION info{};
     if (windows::start_hidden_process(command, info) != ERROR_SUCCESS) return false;

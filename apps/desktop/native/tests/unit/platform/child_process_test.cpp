@@ -14,6 +14,8 @@ namespace {
 
 using tomiza::platform::ChildCommand;
 using tomiza::platform::run_and_wait;
+using tomiza::platform::run_and_watch;
+using tomiza::platform::WatchedRun;
 using tomiza::platform::start_detached;
 
 TEST(RunAndWait, PassesEveryArgumentUnchangedAndAnswersTheExitCode) {
@@ -31,6 +33,31 @@ TEST(RunAndWait, AMissingProgramIsNotASuccess) {
 
 TEST(RunAndWait, AChildKilledBySignalHasNoExitCode) {
     EXPECT_EQ(run_and_wait({"/bin/sh", {"-c", "kill -KILL $$"}}), std::nullopt);
+}
+
+TEST(RunAndWatch, AChildThatEndsOnItsOwnAnswersItsExitCode) {
+    int asked = 0;
+    const auto run = run_and_watch({"/bin/sh", {"-c", "sleep 0.1; exit 3"}}, [&] { return ++asked > 0; },
+                                   std::chrono::milliseconds(10));
+    EXPECT_EQ(run.end, WatchedRun::End::exited);
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_GT(asked, 0);
+}
+
+TEST(RunAndWatch, AChildIsKilledWhenTheWatcherSaysStop) {
+    int asked = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = run_and_watch({"/bin/sh", {"-c", "sleep 30"}}, [&] { return ++asked < 3; },
+                                   std::chrono::milliseconds(10));
+    EXPECT_EQ(run.end, WatchedRun::End::stopped);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST(RunAndWatch, AMissingProgramIsNoExitCodeOfZero) {
+    const auto run = run_and_watch({"/nonexistent/tomiza-no-such-program", {}}, [] { return true; },
+                                   std::chrono::milliseconds(10));
+    EXPECT_FALSE(run.end == WatchedRun::End::exited && run.exit_code == 0);
 }
 
 TEST(StartDetached, ReturnsAtOnceAndTheChildRunsOn) {

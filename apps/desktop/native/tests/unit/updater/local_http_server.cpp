@@ -19,13 +19,14 @@ const char* reason_for(int status) {
     }
 }
 
-void send_all(int socket, const std::string& data) {
+bool send_all(int socket, const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
         const auto n = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         sent += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -66,6 +67,16 @@ std::string LocalHttpServer::url(const std::string& path) const {
 void LocalHttpServer::set_route(const std::string& path, int status, std::string body) {
     std::lock_guard lock(m_mutex);
     m_routes[path] = Route{status, std::move(body)};
+}
+
+void LocalHttpServer::set_unannounced_route(const std::string& path, std::string body) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = Route{200, std::move(body), false, false};
+}
+
+void LocalHttpServer::set_endless_route(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = Route{200, "", false, true};
 }
 
 void LocalHttpServer::hold(const std::string& path) {
@@ -126,9 +137,15 @@ void LocalHttpServer::serve(int client) {
         m_changed.wait(lock, [&] { return m_stopping || !m_held.contains(path); });
         if (const auto found = m_routes.find(path); found != m_routes.end()) route = found->second;
     }
-    send_all(client, "HTTP/1.1 " + std::to_string(route.status) + " " + reason_for(route.status) +
-                         "\r\nContent-Length: " + std::to_string(route.body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + route.body);
+    std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reason_for(route.status) + "\r\n";
+    if (route.announced) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (send_all(client, head + route.body) && route.endless) {
+        // An installer's header, then filler, for as long as anyone reads.
+        const std::string chunk = "#!/bin/sh\n" + std::string(64 * 1024 - 10, '#');
+        while (!m_stopping && send_all(client, chunk)) {
+        }
+    }
     ::shutdown(client, SHUT_WR);
     ::close(client);
 }

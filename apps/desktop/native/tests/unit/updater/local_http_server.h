@@ -26,6 +26,10 @@ public:
 
     // Paths without a route answer 404.
     void set_route(const std::string& path, int status, std::string body);
+    // A 200 answer with `body` and no length: it ends when the connection closes.
+    void set_unannounced_route(const std::string& path, std::string body);
+    // A 200 answer without a length whose body never ends, until the client goes away.
+    void set_endless_route(const std::string& path);
     void hold(const std::string& path);
     void release(const std::string& path);
 
@@ -37,6 +41,8 @@ private:
     struct Route {
         int status;
         std::string body;
+        bool announced = true;
+        bool endless = false;
     };
 
     void accept_loop();

@@ -258,6 +258,70 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"SignatureNamesNoRelease", good_installer, SignatureServed::naming_no_release, false},
         DownloadCase{"SignatureServerError", good_installer, SignatureServed::server_error, false}));
 
+enum class Served { announced, unannounced, endless };
+
+struct BoundCase {
+    std::string name;
+    Served installer;
+    std::size_t installer_size;
+    Served signature;
+    bool staged;
+    std::string diagnostic;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadBoundTest : public StagingTest, public ::testing::WithParamInterface<BoundCase> {};
+
+constexpr std::uintmax_t test_bound = 1 << 20;
+
+TEST_P(DownloadBoundTest, StopsAtTheBoundDeletesThePartAndSaysWhy) {
+    const auto& param = GetParam();
+    const auto body = padded_file("#!/bin/sh\n", param.installer_size);
+    const auto set = [&](const std::string& path, Served served, const std::string& content) {
+        switch (served) {
+            case Served::announced: server.set_route(path, 200, content); break;
+            case Served::unannounced: server.set_unannounced_route(path, content); break;
+            case Served::endless: server.set_endless_route(path); break;
+        }
+    };
+    set("/Tomiza-setup.exe", param.installer, body);
+    set("/Tomiza-setup.exe.sig", param.signature, signer.sign_release(body, "0.3.1"));
+    auto bounded = job("0.3.1", server.url("/Tomiza-setup.exe"));
+    bounded.max_bytes = test_bound;
+
+    ::testing::internal::CaptureStderr();
+    download_update_installer(std::move(bounded));
+    const auto diagnostics = ::testing::internal::GetCapturedStderr();
+
+    if (param.staged) {
+        EXPECT_EQ(read_file(updates() / "Tomiza-0.3.1-setup.exe"), body);
+        EXPECT_EQ(events.events().size(), 1u);
+        EXPECT_EQ(diagnostics.find("not staged"), std::string::npos) << diagnostics;
+    } else {
+        EXPECT_TRUE(file_names_in(updates()).empty()) << ::testing::PrintToString(file_names_in(updates()));
+        EXPECT_TRUE(events.events().empty());
+        // curl may have said its own word before.
+        EXPECT_TRUE(diagnostics.ends_with("update 0.3.1 not staged: " + param.diagnostic + "\n")) << diagnostics;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DownloadBoundTest,
+    ::testing::Values(
+        BoundCase{"AnnouncedAtTheBound", Served::announced, test_bound, Served::announced, true, ""},
+        BoundCase{"UnannouncedAtTheBound", Served::unannounced, test_bound, Served::announced, true, ""},
+        // Refused by its announced length before anything is written.
+        BoundCase{"AnnouncedOneByteOver", Served::announced, test_bound + 1, Served::announced, false,
+                  "the installer passed 1048576 bytes"},
+        BoundCase{"UnannouncedOneByteOver", Served::unannounced, test_bound + 1, Served::announced, false,
+                  "the installer passed 1048576 bytes"},
+        BoundCase{"UnannouncedFourTimesOver", Served::unannounced, 4 * test_bound, Served::announced, false,
+                  "the installer passed 1048576 bytes"},
+        BoundCase{"EndlessInstaller", Served::endless, 0, Served::announced, false, "the installer passed 1048576 bytes"},
+        BoundCase{"EndlessSignature", Served::announced, 300000, Served::endless, false,
+                  "the signature's download failed"}));
+
 TEST_F(StagingTest, WithoutAReleaseKeyNothingIsDownloaded) {
     serve("/Tomiza-setup.exe", good_installer);
     auto unkeyed = job("0.3.1", server.url("/Tomiza-setup.exe"));

@@ -90,12 +90,12 @@ TEST_F(WindowsUpdater, SignedExecutableIsStagedWithCurlsExactArguments) {
     const auto calls = wine_test::read_records(m_dir.path(), L"curl");
     ASSERT_EQ(calls.size(), 2u);
     const Args first = calls[0]["args"].get<Args>();
-    ASSERT_EQ(first.size(), 8u);
-    EXPECT_EQ(Args(first.begin(), first.begin() + 6),
-              (Args{"-fLsS", "--max-time", "180", "-H", "Cache-Control: no-cache", "-o"}));
-    EXPECT_EQ(first[6], text_of(updates() / L"Tomiza-0.4.0.part"));
-    EXPECT_TRUE(std::regex_match(first[7], std::regex(R"(https://downloads\.example/Tomiza-setup\.exe\?v=0\.4\.0&t=\d+)")))
-        << first[7];
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(Args(first.begin(), first.begin() + 8),
+              (Args{"-fLsS", "--max-time", "180", "--max-filesize", "536870912", "-H", "Cache-Control: no-cache", "-o"}));
+    EXPECT_EQ(first[8], text_of(updates() / L"Tomiza-0.4.0.part"));
+    EXPECT_TRUE(std::regex_match(first[9], std::regex(R"(https://downloads\.example/Tomiza-setup\.exe\?v=0\.4\.0&t=\d+)")))
+        << first[9];
     // Started from its fixed place, not found through a search (Wine spells the folders in lower case).
     EXPECT_EQ(CompareStringOrdinal(windows::to_wide(calls[0]["exe"].get<std::string>()).c_str(), -1,
                                    L"C:\\Windows\\System32\\curl.exe", -1, TRUE),
