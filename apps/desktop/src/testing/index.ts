@@ -5,4 +5,5 @@ export { renderUi, settle, type Rendered } from './render';
 export { fakeEndpoints, type FakeEndpoints } from './fakeEndpoints';
 export { fakeDispatchContext, type DispatchRecord } from './dispatchContext';
 export { deferred } from './deferred';
+export { ManualObserver } from './manualObserver';
 export { recordToasts } from './toasts';

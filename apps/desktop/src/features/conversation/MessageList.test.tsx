@@ -2,7 +2,7 @@ import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentRecord } from '../../api/records';
 import { clientStore } from '../../store';
-import { me, message, reaction, renderUi } from '../../testing';
+import { ManualObserver, me, message, reaction, renderUi } from '../../testing';
 import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
 import { FIRST_ROWS, LATER_ROWS, MESSAGE_GAP_TEXT, MessageList } from './MessageList';
 
@@ -19,21 +19,6 @@ vi.mock('../attachments', async (original) => {
 });
 
 const file = (id: string): AttachmentRecord => ({ id, download_url: `https://cdn.test/${id}`, original_filename: `${id}.txt`, detected_mime: 'text/plain', size_bytes: 1 });
-
-/** Intersection observers the test moves by hand: `reach()` tells each that its target is near. */
-class ManualObserver {
-  static live = new Set<ManualObserver>();
-  constructor(private readonly report: (entries: Array<{ isIntersecting: boolean }>) => void) {}
-  observe() {
-    ManualObserver.live.add(this);
-  }
-  disconnect() {
-    ManualObserver.live.delete(this);
-  }
-  static reach() {
-    for (const observer of [...ManualObserver.live]) observer.report([{ isIntersecting: true }]);
-  }
-}
 
 const at = (minutes: number) => new Date(Date.UTC(2026, 0, 1, 10, minutes)).toISOString();
 

@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { PollRecord } from '../../api/endpoints';
 import type { MessageRecord, RecordId } from '../../api/records';
+import { whenNearView } from '../../lib/nearView';
 import { prefersReducedMotion } from '../../lib/reducedMotion';
 import { useClientStore } from '../../store';
 import { isPlainKey, rovingTarget } from '../../ui';
@@ -18,31 +19,6 @@ const SHOWN_POLLS = 3;
 export const FIRST_ROWS = 40;
 /** Rows added above at a time once the reader nears the top of those built. */
 export const LATER_ROWS = 40;
-/** How far above the view the rows are built before the reader gets there. */
-const BUILD_AHEAD_PX = 800;
-
-/** Runs `work` when the page is idle (soon regardless); answers the cancel. */
-function whenIdle(work: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const id = requestIdleCallback(work, { timeout: 200 });
-    return () => cancelIdleCallback(id);
-  }
-  const id = setTimeout(work, 0);
-  return () => clearTimeout(id);
-}
-
-/**
- * Calls `near` whenever `target` is within BUILD_AHEAD_PX above the view of `root` (also at once,
- * when it already is); answers the cancel. Without intersection observers, calls it when idle.
- */
-function whenNearView(root: HTMLElement, target: HTMLElement, near: () => void): () => void {
-  if (typeof IntersectionObserver === 'undefined') return whenIdle(near);
-  const observer = new IntersectionObserver((entries) => {
-    if (entries.some((entry) => entry.isIntersecting)) near();
-  }, { root, rootMargin: `${BUILD_AHEAD_PX}px 0px 0px 0px` });
-  observer.observe(target);
-  return () => observer.disconnect();
-}
 
 /** The polls above the messages and the one just created, which stands where new messages appear. */
 function placePolls(polls: PollRecord[], fresh: RecordId | null): { above: PollRecord[]; created: PollRecord | null } {
@@ -103,7 +79,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
     return whenNearView(area.current, above.current, () => {
       rowWindow.current.hidden = Math.max(0, hidden - LATER_ROWS);
       grow((n) => n + 1);
-    });
+    }, 'above');
   }, [windowKey, hidden]);
 
   // The list is one tab stop: the row the arrow keys last reached, or the newest one. A key that

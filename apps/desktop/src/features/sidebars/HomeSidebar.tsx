@@ -4,14 +4,21 @@ import Bookmark from 'lucide-react/icons/bookmark';
 import MessageSquarePlus from 'lucide-react/icons/message-square-plus';
 import Search from 'lucide-react/icons/search';
 import Users from 'lucide-react/icons/users';
+import { useMemo } from 'preact/hooks';
 import { Avatar } from '../attachments';
 import { StoriesBar } from '../stories';
 import { conversationName, otherMember } from '../../lib/display';
+import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
 import { EmptyState, IconButton } from '../../ui';
 import { visibleConversations } from './conversationList';
 import { openSavedMessages } from './sidebarActions';
 import { patchSidebar, useSidebarState, type SidebarFilter } from './sidebarStore';
+
+/** Rows built at first: more than the tallest sidebar shows. */
+export const FIRST_CONVERSATION_ROWS = 40;
+/** Rows added below at a time once the reader nears the end of those built. */
+export const LATER_CONVERSATION_ROWS = 40;
 
 const FILTER_BUTTONS: [SidebarFilter, string][] = [
   ['all', 'Tümü'],
@@ -26,7 +33,14 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
   const pendingIncoming = useClientStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
   const filter = useSidebarState((s) => s.sidebarFilter);
   const search = useSidebarState((s) => s.sidebarSearch);
-  const shown = visibleConversations(conversations, filter, search, selfId);
+  const shown = useMemo(() => visibleConversations(conversations, filter, search, selfId), [conversations, filter, search, selfId]);
+  // A long list builds only the rows near the view, as the message list does, so a list of twenty
+  // thousand conversations costs a screen of rows, not twenty thousand.
+  const rows = useRowsBuiltAhead<HTMLUListElement, HTMLLIElement>(`${filter}\n${search}`, shown.length, FIRST_CONVERSATION_ROWS, LATER_CONVERSATION_ROWS);
+  const onRowFocus = (event: FocusEvent) => {
+    const id = (event.target as HTMLElement).closest<HTMLElement>('[data-conversation-id]')?.dataset.conversationId;
+    if (id !== undefined) rows.focused(shown.findIndex((c) => c.id === id));
+  };
 
   return (
     <div class="flex min-h-0 flex-1 flex-col" data-part="home-sidebar">
@@ -98,7 +112,12 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           </button>
         </label>
       </div>
-      <ul data-part="conversation-list" class="min-h-0 flex-1 space-y-0.5 overflow-y-auto px-2 pb-2">
+      <ul
+        ref={rows.root}
+        data-part="conversation-list"
+        class="min-h-0 flex-1 space-y-0.5 overflow-y-auto px-2 pb-2"
+        onFocusIn={onRowFocus}
+      >
         {shown.length === 0 ? (
           <li>
             <EmptyState>
@@ -106,7 +125,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             </EmptyState>
           </li>
         ) : (
-          shown.map((c) => {
+          shown.slice(0, rows.built).map((c) => {
             const name = conversationName(c, selfId);
             const peer = otherMember(c, selfId);
             const active = c.id === activeId;
@@ -142,6 +161,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             );
           })
         )}
+        {rows.built < shown.length ? <li ref={rows.end} aria-hidden="true" data-part="rows-below" class="h-px" /> : null}
       </ul>
     </div>
   );
