@@ -97,6 +97,28 @@ TEST(RunAndWait, FindsProgramsThroughTheSearchPath) {
     EXPECT_EQ(records[0]["args"].get<Args>(), Args{"-show"});
 }
 
+TEST(RunAndWatch, EndsOnItsOwnWithItsCodeOrIsKilledWhenTheWatcherSaysStop) {
+    wine_test::ScratchDir dir;
+    const auto program = dir.path() / L"watched.exe";
+    wine_test::install_recorder(program);
+    const ChildCommand command{from_wide(program.native()), {}};
+    {
+        wine_test::ScopedEnv exit_code(L"TOMIZA_STUB_EXIT_CODE", L"3");
+        const auto run = run_and_watch(command, [] { return true; }, std::chrono::milliseconds(10));
+        EXPECT_EQ(run.end, WatchedRun::End::exited);
+        EXPECT_EQ(run.exit_code, 3);
+    }
+    wine_test::ScopedEnv linger(L"TOMIZA_STUB_LINGER_MS", L"60000");
+    int asked = 0;
+    const auto started = GetTickCount64();
+    const auto run = run_and_watch(command, [&] { return ++asked < 3; }, std::chrono::milliseconds(10));
+    EXPECT_EQ(run.end, WatchedRun::End::stopped);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(GetTickCount64() - started, 30000u);
+    EXPECT_EQ(run_and_watch({"tomiza-no-such-program-anywhere", {}}, [] { return true; }, std::chrono::milliseconds(10)).end,
+              WatchedRun::End::failed);
+}
+
 TEST(StartDetached, ReturnsAtOnceAndTheChildStillRuns) {
     wine_test::ScratchDir dir;
     const auto program = dir.path() / L"detached.exe";
