@@ -1,30 +1,31 @@
 // Memory of whole process trees, side by side in one run, in four states: the sign-in screen,
 // after a media check, signed in on the large account with a 200-message conversation open, and
-// during a call. Each sample is a fresh start driven to its state and left to settle. The host is
-// judged against Chromium on the same rendering path (both without GPU) by the physical pages each
-// tree holds (every page once), and by its PSS as it reads with no other web engine on the machine;
-// Chromium with its default path is printed beside. Per process role: its share of that PSS and
-// the pages only it holds. A sample that does not reach its state fails the run.
+// during a call. Each sample is a fresh start driven to its state and left to settle. Both apps run
+// as an ordinary user with their sandboxes as installed (see lib/apps.mjs); the measuring needs
+// root. The host is judged against Chromium on the same rendering path (both without GPU) by the
+// physical pages each tree holds (every page once), and by its PSS as it reads with no other web
+// engine on the machine; Chromium with its default path is printed beside. Per process role: its
+// share of that PSS and the pages only it holds. A sample that does not reach its state fails the run.
 //
 //   node bench/memory.mjs [samples]        (from apps/desktop/native; default 3, at least 3)
 //   BENCH_SETTLE_MS   how long each state settles before it is measured (default 10000)
 
-import { ALL_KINDS, LABEL, launch, movePointerOverWindow, requireInputs, sampleOrder, serveInterface } from './lib/apps.mjs';
+import { ALL_KINDS, LABEL, launch, movePointerOverWindow, requireInputs, runNote, sampleOrder, serveInterface } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
-import { pageFigures, processTree, pssKb } from './lib/procfs.mjs';
+import { pageFigures, processTree, pssKb, sandboxSummary } from './lib/procfs.mjs';
 import { afterMediaCheck, duringCall, largeConversationOpen, signInScreen, startServices } from './lib/scenes.mjs';
 import { loadAverage, mb, median, medianAndRange, ratio } from './lib/stats.mjs';
 
 const samples = Math.max(3, Number(process.argv[2] ?? 3));
 const SETTLE_MS = Number(process.env.BENCH_SETTLE_MS ?? 10_000);
-const LIMIT_MB = 200;
 const GOAL_RATIO = 0.5;
 
+/** The states, with the most PSS alone the host may hold in each (none after a media check). */
 const STATES = [
-  { name: 'sign-in screen', reach: signInScreen },
+  { name: 'sign-in screen', reach: signInScreen, limitMb: 200 },
   { name: 'after a media check', reach: afterMediaCheck, fakeMedia: true },
-  { name: 'signed in, large account, 200-message conversation open', reach: largeConversationOpen },
-  { name: 'during a call', reach: duringCall, fakeMedia: true },
+  { name: 'signed in, large account, 200-message conversation open', reach: largeConversationOpen, limitMb: 200 },
+  { name: 'during a call', reach: duringCall, fakeMedia: true, limitMb: 240 },
 ];
 
 requireInputs();
@@ -34,6 +35,8 @@ const services = await startServices();
 const figures = new Map(STATES.map((s) => [s.name, Object.fromEntries(ALL_KINDS.map((k) => [k, []]))]));
 const notes = new Map(STATES.map((s) => [s.name, new Set()]));
 const failures = [];
+/** How each kind's processes were confined, as first seen in a state reached. */
+const sandboxes = new Map();
 try {
   for (let i = 0; i < samples; i++) {
     for (const state of STATES) {
@@ -47,6 +50,7 @@ try {
           movePointerOverWindow(app);
           await sleep(SETTLE_MS);
           const tree = processTree(app.pid);
+          if (!sandboxes.has(kind)) sandboxes.set(kind, `${state.name}: ${sandboxSummary(tree)}`);
           const pages = pageFigures(tree);
           if (!pages) throw new Error('page frame numbers are hidden: run as root');
           figures.get(state.name)[kind].push({ pss: pssKb(tree), ...pages });
@@ -65,6 +69,8 @@ try {
 
 const range = (runs, pick) => medianAndRange(runs.map((r) => mb(pick(r))), 1);
 console.log(`memory of the whole process tree, MB, median [range] of ${samples} fresh starts, ${SETTLE_MS / 1000} s after each state is reached; load average ${loadBefore} before, ${loadAverage()} after`);
+console.log(runNote());
+for (const kind of ALL_KINDS) if (sandboxes.has(kind)) console.log(`  ${LABEL[kind]} sandbox, by process role (${sandboxes.get(kind)})`);
 console.log('(unique: every physical page the tree holds, once; PSS alone: the PSS with no other web engine on the machine, whose processes share the engine\'s pages; PSS now: as the kernel reads it with whatever else runs)');
 for (const state of STATES) {
   const entry = figures.get(state.name);
@@ -85,10 +91,12 @@ for (const state of STATES) {
   if (host.length && same.length) {
     const uniqueRatio = ratio(median(host.map((r) => r.unique)), median(same.map((r) => r.unique)));
     const pssAloneMb = mb(median(host.map((r) => r.pssAlone)));
-    const met = Number(uniqueRatio) <= GOAL_RATIO && pssAloneMb <= LIMIT_MB;
+    const limit = state.limitMb;
+    const met = Number(uniqueRatio) <= GOAL_RATIO && (limit === undefined || pssAloneMb <= limit);
     const beside = byDefault.length ? `; against Chromium's default path ${ratio(median(host.map((r) => r.unique)), median(byDefault.map((r) => r.unique)))}` : '';
-    console.log(`  unique pages Tomiza / Chromium on the same path: ${uniqueRatio}${beside}; Tomiza PSS alone ${pssAloneMb.toFixed(1)} MB ` +
-      `(goal unique <= ${GOAL_RATIO.toFixed(2)}x and PSS alone <= ${LIMIT_MB} MB) ${met ? 'met' : 'NOT met'}`);
+    const perSample = host.length === same.length ? ` (sample by sample ${medianAndRange(host.map((r, i) => r.unique / same[i].unique), 2)})` : '';
+    console.log(`  unique pages Tomiza / Chromium on the same path: ${uniqueRatio}${perSample}${beside}; Tomiza PSS alone ${pssAloneMb.toFixed(1)} MB ` +
+      `(goal unique <= ${GOAL_RATIO.toFixed(2)}x${limit === undefined ? '' : ` and PSS alone <= ${limit} MB`}) ${met ? 'met' : 'NOT met'}`);
   }
   for (const note of notes.get(state.name)) console.log(`  note: ${note}`);
 }

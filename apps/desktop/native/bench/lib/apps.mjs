@@ -3,12 +3,15 @@
 // interface over loopback. Both are driven through DevTools. On a machine without a GPU the host
 // draws without GL (`--disable-gpu`), so the comparison runs Chromium on that same path; Chromium
 // with its defaults (a GPU process with a software GL) is measured beside it for reference.
+// Both run as users run them: as an ordinary user (when the benchmark runs as root, the user
+// `tomiza-bench`, made for it), each with its sandbox as installed. The measuring stays with the
+// benchmark's own user (reading page frame numbers needs root).
 
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { chownSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { tmpdir, userInfo } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { DevToolsPage, sleep } from './devtools.mjs';
@@ -29,9 +32,55 @@ export function sampleOrder(kinds, sample) {
   return sample % 2 ? [...kinds].reverse() : kinds;
 }
 
+/** The ordinary user the apps run as when the benchmark runs as root. */
+export const BENCH_USER = 'tomiza-bench';
+let appUser;
+
+/**
+ * Who the apps run as: { name, uid, gid } (uid and gid unset when that is the benchmark's own
+ * user). As root, the user `tomiza-bench` is made when it does not exist yet.
+ */
+export function appUserInfo() {
+  if (appUser) return appUser;
+  if (process.getuid() !== 0) {
+    appUser = { name: userInfo().username };
+    return appUser;
+  }
+  const id = (flag) => Number(execFileSync('id', [flag, BENCH_USER], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim());
+  try {
+    id('-u');
+  } catch {
+    execFileSync('useradd', ['--system', '--no-create-home', '--shell', '/usr/sbin/nologin', BENCH_USER]);
+  }
+  appUser = { name: BENCH_USER, uid: id('-u'), gid: id('-g') };
+  return appUser;
+}
+
+/** Spawn options that run a command as the apps' user. */
+export function asAppUser(options = {}) {
+  const { uid, gid } = appUserInfo();
+  return uid === undefined ? options : { ...options, uid, gid };
+}
+
+/** A fresh home folder for one app, owned by the apps' user. */
+export function appHome(kind, parent = tmpdir()) {
+  const home = mkdtempSync(join(parent, `tomiza-bench-${kind}-`));
+  const { uid, gid } = appUserInfo();
+  if (uid !== undefined) chownSync(home, uid, gid);
+  return home;
+}
+
+/** The environment an app starts with: its own display and home, no session of the benchmark's user. */
+export function appEnvironment(display, home) {
+  const env = { ...process.env, DISPLAY: display, HOME: home, USER: appUserInfo().name, LOGNAME: appUserInfo().name, LOCALAPPDATA: join(home, 'data'),
+    XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), XDG_RUNTIME_DIR: home };
+  for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'QTWEBENGINE_CHROMIUM_FLAGS', 'QTWEBENGINE_DISABLE_SANDBOX']) delete env[name];
+  return env;
+}
+
 /** A profile kept from one start to the next: a home folder, removed by its own remove(). */
 export function keptProfile(kind) {
-  const home = mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
+  const home = appHome(kind);
   return { home, remove: () => removeFolder(home) };
 }
 
@@ -44,7 +93,7 @@ function removeFolder(path) {
   }
 }
 
-/** Stops with a message when something the benchmarks need is not there. */
+/** Stops with a message when something the benchmarks need is not there, or the apps' user may not run it. */
 export function requireInputs() {
   for (const [what, path] of [['executable (run scripts/build-native)', bin], ['built interface', join(dist, 'index.html')], ['browser', chromium]]) {
     if (!existsSync(path)) {
@@ -52,6 +101,23 @@ export function requireInputs() {
       process.exit(1);
     }
   }
+  requireRunnableByAppUser([bin, chromium]);
+}
+
+/** Stops with a message when the apps' user may not run one of the executables (or read the folders above them). */
+export function requireRunnableByAppUser(paths) {
+  for (const path of paths) {
+    if (spawnSync('test', ['-x', path], asAppUser()).status !== 0) {
+      console.error(`the user ${appUserInfo().name} may not run ${path}: give it read and search access to the folders above it`);
+      process.exit(1);
+    }
+  }
+}
+
+/** How the apps run, for the figures' heading. */
+export function runNote() {
+  const { name, uid } = appUserInfo();
+  return `both apps run as the user ${name}${uid === undefined ? '' : ` (uid ${uid}; measured as root)`}, each with its sandbox as installed`;
 }
 
 export function freePort() {
@@ -104,23 +170,22 @@ const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-med
 export async function launch(kind, { interfaceUrl, fakeMedia = false, profile }) {
   const x = await startDisplay();
   const port = await freePort();
-  const home = profile?.home ?? mkdtempSync(join(tmpdir(), `tomiza-bench-${kind}-`));
-  const env = { ...process.env, DISPLAY: x.display, HOME: home, LOCALAPPDATA: join(home, 'data'), XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
-  for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'QTWEBENGINE_CHROMIUM_FLAGS']) delete env[name];
+  const home = profile?.home ?? appHome(kind);
+  const env = appEnvironment(x.display, home);
   let command;
   let args;
   let urlPrefix;
   if (kind === 'tomiza') {
-    Object.assign(env, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, QTWEBENGINE_DISABLE_SANDBOX: '1' });
+    env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
     if (fakeMedia) env.QTWEBENGINE_CHROMIUM_FLAGS = FAKE_MEDIA.join(' ');
     [command, args, urlPrefix] = [bin, [], 'tomiza-app://'];
   } else {
     [command, args, urlPrefix] = [chromium, [`--app=${interfaceUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`,
-      '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
+      '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
       ...(kind === 'chromium' ? ['--disable-gpu'] : []), ...(fakeMedia ? FAKE_MEDIA : [])], interfaceUrl];
   }
   const started = performance.now();
-  const child = spawn(command, args, { env, stdio: 'ignore' });
+  const child = spawn(command, args, asAppUser({ env, stdio: 'ignore' }));
   const page = await DevToolsPage.connect(port, urlPrefix);
   return {
     kind,

@@ -229,3 +229,27 @@ export function cpuSeconds(pids) {
   }
   return spent;
 }
+
+/** Whether a process is confined, in words: its system-call filter and the namespaces it has apart from `root`'s. */
+function confinement(pid, root) {
+  const parts = [];
+  try {
+    if (/^Seccomp:\s+2$/m.test(readFileSync(`/proc/${pid}/status`, 'utf8'))) parts.push('system-call filter');
+    const own = ['user', 'pid', 'net'].filter((ns) => readlinkSync(`/proc/${pid}/ns/${ns}`) !== readlinkSync(`/proc/${root}/ns/${ns}`));
+    if (own.length) parts.push(`own ${own.join(', ')} namespace${own.length > 1 ? 's' : ''}`);
+  } catch {
+    return 'gone';
+  }
+  return parts.length ? parts.join(' and ') : 'unconfined';
+}
+
+/** How the tree's processes are sandboxed, by role: "main unconfined; renderer system-call filter and own user, pid namespaces; ...". */
+export function sandboxSummary(tree) {
+  const byRole = new Map();
+  for (const pid of tree) {
+    const role = processRole(pid);
+    if (!byRole.has(role)) byRole.set(role, new Set());
+    byRole.get(role).add(confinement(pid, tree[0]));
+  }
+  return [...byRole].map(([role, kinds]) => `${role} ${[...kinds].join(' / ')}`).join('; ');
+}
