@@ -2,21 +2,28 @@
 //  1. push-to-talk latency in the Tomiza executable: an XTEST press of the fourth mouse button (stamped
 //     when the press is sent to the X server) to the first rise of audio energy inside another member's
 //     playback graph (p50, p99 over N presses), with the stages between: the host's event in the page,
-//     the microphone track enabled, the first loud packet at the media server. Privacy: no loud packet
-//     may arrive later than 100 ms after a release, and a muted user's key sends nothing;
-//  2. process-tree CPU and PSS of the Tomiza executable against Debian's Chromium in app mode (with
+//     the microphone track enabled, the first loud packet at the media server. The app's own share ends
+//     at the media server (judged at any load); the rest is the listener's jitter buffer, so the whole
+//     way is judged only on a quiet machine. The first press after joining is measured on its own.
+//     Privacy: no loud packet may arrive later than 100 ms after a release, and a muted user's key
+//     sends nothing;
+//  2. process-tree CPU and memory of the Tomiza executable against Debian's Chromium in app mode (with
 //     --disable-gpu, as the host composites on the CPU here) showing the same built interface, each as
 //     the third member of the call with its camera and microphone on, over ROUNDS fresh starts, with
-//     CPU by thread role and PSS by process role.
-// The two other members are headless Chromium pages running the interface's media-room engine.
+//     CPU by thread role, and memory by the physical pages each tree holds (every page once; needs
+//     root) and by PSS per process role.
+// The two other members are headless Chromium pages running the interface's media-room engine. The two
+// apps measured run as an ordinary user with their sandboxes as installed (see lib/apps.mjs).
 //
 //   node native/bench/voice-call.mjs [presses] [rounds]      (from apps/desktop; after scripts/build-native)
 //   TOMIZA_DESKTOP_BIN   the executable (default: build/native/tomiza of the checkout)
 //   TOMIZA_WEB_DIST      the interface it embeds (default: web-dist beside the executable)
 //   TOMIZA_CHROMIUM      the browser (default: /usr/bin/chromium)
+//   BENCH_LOAD_PROCESSES  busy processes kept running during the presses, to judge the app's own share
+//                         under load (default 0)
 
 import { execFile, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg, tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
@@ -27,9 +34,9 @@ import { build } from 'vite';
 import WebSocket from 'ws';
 import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
-import { freePort, startDisplay } from './lib/apps.mjs';
-import { processRole, processTree, pssKb } from './lib/procfs.mjs';
-import { medianAndRange } from './lib/stats.mjs';
+import { appEnvironment, appHome, asAppUser, freePort, requireRunnableByAppUser, runNote, startDisplay } from './lib/apps.mjs';
+import { pageFigures, processRole, processTree, pssKb, sandboxSummary } from './lib/procfs.mjs';
+import { median, medianAndRange } from './lib/stats.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const appDir = resolve(here, '../..');
@@ -48,6 +55,13 @@ const SILENT = 0.01;
 const LOUD_DBOV = 50;
 /** Nothing audible may leave later than this after the key is released. */
 const RELEASE_GRACE_MS = 100;
+/** Goals (ms): the app's own share (press to the first loud packet at the media server), the whole way on a quiet machine, the first press after joining. */
+const GOAL_SENDER_P99 = 40;
+const GOAL_HEARD_P99 = 100;
+const GOAL_FIRST_PRESS = 150;
+/** A machine whose load average over a minute is below this counts as quiet. */
+const QUIET_LOAD = 2;
+const LOAD_PROCESSES = Number(process.env.BENCH_LOAD_PROCESSES ?? 0);
 const load = () => loadavg().map((v) => v.toFixed(1)).join(' ');
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -58,13 +72,17 @@ for (const [what, path] of [['executable', bin], ['built interface', join(dist, 
     process.exit(1);
   }
 }
+requireRunnableByAppUser([bin, chromiumPath]);
 
 // ---- the fake microphone: a steady tone, so a rise marks the microphone opening, not a word ----
 
 const toneWav = (path) => writeWav(path, 10, (t) => Math.sin(2 * Math.PI * 440 * t) * 0.3);
 
 const work = mkdtempSync(join(tmpdir(), 'tomiza-voice-bench-'));
+// The apps' user reads the tone.
+chmodSync(work, 0o755);
 toneWav(join(work, 'tone.wav'));
+chmodSync(join(work, 'tone.wav'), 0o644);
 const MEDIA_FLAGS = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${join(work, 'tone.wav')}`];
 
 // ---- small helpers: static files, DevTools ----
@@ -195,7 +213,17 @@ async function measureTree(root) {
   }
   const cpu = [...threadCpu.values()].reduce((a, b) => a + b, 0);
   for (const [role, kb] of pssRoles) pssRoles.set(role, kb / pss.length / 1024);
-  return { cpu, threadCpu, pssMb: pss.reduce((a, b) => a + b, 0) / pss.length / 1024, pssRoles, processes: tree.length };
+  const pages = pageFigures(tree);
+  return {
+    cpu,
+    threadCpu,
+    pssMb: pss.reduce((a, b) => a + b, 0) / pss.length / 1024,
+    pssRoles,
+    uniqueMb: pages ? pages.unique / 1024 : null,
+    pssAloneMb: pages ? pages.pssAlone / 1024 : null,
+    processes: tree.length,
+    sandbox: sandboxSummary(tree),
+  };
 }
 
 const percentile = (values, p) => {
@@ -296,18 +324,17 @@ async function setPushToTalk(page, on) {
 
 async function start(kind, display) {
   const port = await freePort();
-  const home = mkdtempSync(join(work, `${kind}-`));
-  const env = { ...process.env, DISPLAY: display, HOME: home, LOCALAPPDATA: join(home, 'data'), XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
-  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const home = appHome(kind);
+  const env = appEnvironment(display, home);
   let child;
   let prefix;
   if (kind === 'tomiza') {
-    Object.assign(env, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, QTWEBENGINE_DISABLE_SANDBOX: '1', QTWEBENGINE_CHROMIUM_FLAGS: MEDIA_FLAGS.join(' ') });
-    child = spawn(bin, [], { env, stdio: 'ignore' });
+    Object.assign(env, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, QTWEBENGINE_CHROMIUM_FLAGS: MEDIA_FLAGS.join(' ') });
+    child = spawn(bin, [], asAppUser({ env, stdio: 'ignore' }));
     prefix = 'tomiza-app://';
   } else {
-    child = spawn(chromiumPath, [`--app=${appUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`, '--no-sandbox', '--no-first-run',
-      '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', ...MEDIA_FLAGS], { env, stdio: 'ignore' });
+    child = spawn(chromiumPath, [`--app=${appUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`, '--no-first-run',
+      '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', ...MEDIA_FLAGS], asAppUser({ env, stdio: 'ignore' }));
     prefix = appUrl;
   }
   const page = await devtools(port, prefix);
@@ -321,8 +348,15 @@ async function start(kind, display) {
       const timer = setTimeout(() => child.kill('SIGKILL'), 10_000);
       await exited;
       clearTimeout(timer);
+      rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
     },
   };
+}
+
+/** Busy processes that keep as many cores loaded, for judging the app's share under load; answers their stop. */
+function busyLoad(count) {
+  const children = Array.from({ length: count }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+  return () => children.forEach((child) => child.kill('SIGKILL'));
 }
 
 /**
@@ -393,6 +427,10 @@ let jitterBuffer = 'not reported';
 let keyUpRate = 'n/a';
 let playback = 'not reported';
 let demoIdentity = '';
+/** The first press after joining, stage by stage (ms from the press; null where not seen). */
+let firstPress = null;
+/** The one-minute load average when the presses began and ended. */
+const pressLoads = [];
 const loads = [`start ${load()}`];
 try {
   for (let round = 0; round < Math.max(ROUNDS, 1); round++) {
@@ -409,6 +447,10 @@ try {
       const buffers = () => listener.evaluate(() => window.__mediaProbe.jitterBuffers());
       const buffersBefore = await buffers();
       const presses_ = [];
+      let first = null;
+      const stopLoad = busyLoad(LOAD_PROCESSES);
+      if (LOAD_PROCESSES) await sleep(3000);
+      pressLoads.push(loadavg()[0]);
       for (let i = 0; i <= presses; i++) {
         const rise = listener.evaluate((t) => window.__mediaProbe.firstRise(t, 3000), RISE);
         await sleep(30);
@@ -417,10 +459,14 @@ try {
         await sleep(300);
         const releasedAt = await button.up();
         for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
-        // The first press publishes the microphone; it is a warm-up, not a sample.
+        // The first press after joining publishes the microphone and gives the listener its first
+        // sound of this voice: the press users notice, measured on its own and kept out of the rest.
         if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt });
+        else first = { pressedAt, heardAt, releasedAt };
         if (i % 10 === 0) console.error(`  press ${i}: ${heardAt === null ? 'not heard' : `${heardAt - pressedAt} ms`}`);
       }
+      pressLoads.push(loadavg()[0]);
+      stopLoad();
       const latency = await listener.evaluate(() => window.__mediaProbe.playbackLatency());
       if (latency) playback = `base ${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms`;
       const buffersAfter = (await buffers()).find((b) => b.identity === demoIdentity);
@@ -435,13 +481,21 @@ try {
       const every = allPackets.get(demoIdentity) ?? [];
       let upPackets = 0;
       let upMs = 0;
-      presses_.forEach(({ pressedAt, heardAt, releasedAt }, index) => {
-        const next = presses_[index + 1]?.pressedAt ?? Infinity;
+      /** One press's stages, in ms from the press (null where not seen). */
+      const stagesOf = ({ pressedAt, heardAt, releasedAt }) => {
         const at = (t) => (t === null ? null : t - pressedAt);
-        const event = at(firstAfter(stamps.event.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt));
-        const track = at(firstAfter(stamps.track.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt));
-        const server = at(firstAfter(loud, pressedAt, releasedAt));
-        for (const [name, value] of [['event', event], ['track', track], ['server', server], ['heard', at(heardAt)]]) if (value !== null) stages[name].push(value);
+        return {
+          event: at(firstAfter(stamps.event.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt)),
+          track: at(firstAfter(stamps.track.filter(([on]) => on).map(([, t]) => t), pressedAt, releasedAt)),
+          server: at(firstAfter(loud, pressedAt, releasedAt)),
+          heard: at(heardAt),
+        };
+      };
+      if (first) firstPress = stagesOf(first);
+      presses_.forEach((press, index) => {
+        const { releasedAt } = press;
+        const next = presses_[index + 1]?.pressedAt ?? Infinity;
+        for (const [name, value] of Object.entries(stagesOf(press))) if (value !== null) stages[name].push(value);
         if (next !== Infinity) {
           // From 200 ms after the release to the next press: the microphone sends silence, or nothing with DTX.
           upPackets += every.filter((t) => t >= releasedAt + 200 && t < next).length;
@@ -498,15 +552,28 @@ try {
 }
 
 console.log(`load average (1, 5, 15 min): ${loads.join('; ')}`);
+console.log(runNote());
 if (stages.heard.length > 0) {
-  console.log(`push-to-talk, ${stages.heard.length} of ${presses} presses heard; from the XTEST press (goal: heard p99 <= 100 ms):`);
+  const quiet = !LOAD_PROCESSES && pressLoads.every((l) => l < QUIET_LOAD);
+  const p99 = (values) => (values.length ? percentile(values, 99) : Infinity);
+  const verdict = (met) => (met ? 'met' : 'NOT met');
+  const loadNote = `one-minute load ${pressLoads.map((l) => l.toFixed(1)).join(' to ')}${LOAD_PROCESSES ? ` with ${LOAD_PROCESSES} busy processes added` : ''}`;
+  console.log(`push-to-talk, ${stages.heard.length} of ${presses} presses heard after the first, ${loadNote}; from the XTEST press:`);
   console.log(stageLine("host's key event in the page", stages.event));
   console.log(stageLine('microphone track enabled', stages.track));
   console.log(stageLine('first loud packet at the media server', stages.server));
   console.log(stageLine("energy in the listener's playback graph", stages.heard));
   console.log(stageLine('release: microphone track disabled', stages.released));
+  console.log(`  the app's own share, press to the first loud packet at the media server: p99 ${p99(stages.server).toFixed(0)} ms (goal <= ${GOAL_SENDER_P99} ms, at any load) ${verdict(p99(stages.server) <= GOAL_SENDER_P99)}`);
+  console.log(
+    `  the whole way, press to the listener's playback graph: p99 ${p99(stages.heard).toFixed(0)} ms (goal <= ${GOAL_HEARD_P99} ms on a quiet machine, load under ${QUIET_LOAD}) ` +
+      (quiet ? verdict(p99(stages.heard) <= GOAL_HEARD_P99) : 'not judged: the machine was not quiet'),
+  );
   console.log(`  the listener's jitter buffer for this voice over the presses (mean per sample): ${jitterBuffer}`);
   console.log(`  the listener's playback context: ${playback}`);
+  const firstLine = firstPress ? ['event', 'track', 'server', 'heard'].map((k) => `${k} ${firstPress[k] === null ? 'not seen' : `${firstPress[k].toFixed(0)} ms`}`).join(', ') : 'not measured';
+  const firstMet = firstPress?.heard !== null && firstPress?.heard !== undefined && firstPress.heard <= GOAL_FIRST_PRESS;
+  console.log(`  the first press after joining (${SETTLE_MS / 1000} s after): ${firstLine} (goal: heard <= ${GOAL_FIRST_PRESS} ms) ${quiet ? verdict(firstMet) : `${verdict(firstMet)}, though the machine was not quiet`}`);
   console.log(`  audio packets from the app while the key is up: ${keyUpRate} (50/s without DTX)`);
   console.log(
     `  silence: loud packets after a release p50 ${percentile(tails, 50).toFixed(0)} ms, max ${Math.max(...tails).toFixed(0)} ms; ` +
@@ -521,10 +588,16 @@ const round1 = (values) => medianAndRange(values, 1);
 const [t, c] = [results.tomiza, results.chromium];
 console.log(`3-person call with cameras, ${ROUNDS} rounds of ${MEASURE_MS / 1000} s, median [range]:`);
 for (const [name, r] of [['Tomiza', t], ['Chromium --app --disable-gpu', c]]) {
-  console.log(`  ${name}: CPU ${round1(r.map((m) => m.cpu))} % of a core, PSS ${round1(r.map((m) => m.pssMb))} MB (${r[0].processes} processes)`);
+  const unique = r.every((m) => m.uniqueMb !== null) ? `unique pages ${round1(r.map((m) => m.uniqueMb))} MB, PSS alone ${round1(r.map((m) => m.pssAloneMb))} MB, ` : '';
+  console.log(`  ${name}: CPU ${round1(r.map((m) => m.cpu))} % of a core, ${unique}PSS now ${round1(r.map((m) => m.pssMb))} MB (${r[0].processes} processes)`);
+  console.log(`    sandbox, by process role: ${r[0].sandbox}`);
 }
 const ratios = (pick) => t.map((m, i) => pick(m) / pick(c[i]));
-console.log(`  ratios Tomiza / Chromium: CPU ${medianAndRange(ratios((m) => m.cpu), 2)} (goal <= 1.00), PSS ${medianAndRange(ratios((m) => m.pssMb), 2)} (goal <= 0.80)`);
+const memoryRatio = t.every((m) => m.uniqueMb !== null) && c.every((m) => m.uniqueMb !== null)
+  ? `unique pages ${medianAndRange(ratios((m) => m.uniqueMb), 2)} (goal <= 0.80)${median(ratios((m) => m.uniqueMb)) <= 0.8 ? ' met' : ' NOT met'}`
+  : 'unique pages not read (run as root)';
+const cpuRatio = median(ratios((m) => m.cpu));
+console.log(`  ratios Tomiza / Chromium, round by round: CPU ${medianAndRange(ratios((m) => m.cpu), 2)} (goal <= 1.00) ${cpuRatio <= 1 ? 'met' : 'NOT met'}; ${memoryRatio}; PSS now ${medianAndRange(ratios((m) => m.pssMb), 2)}`);
 
 /** Median of one role over the rounds (0 where a round lacks it). */
 const roleMedian = (runs, pick, role) => {

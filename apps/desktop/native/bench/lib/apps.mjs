@@ -165,13 +165,14 @@ const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-med
  * `started` is the performance.now() of the spawn, for timing the start. Each start gets a fresh
  * profile, unless `profile` (from keptProfile) names one to start on and keep.
  * @param {'tomiza' | 'chromium' | 'chromium-default'} kind
- * @param {{ interfaceUrl: string, fakeMedia?: boolean, profile?: { home: string } }} options
+ * `env` adds to the app's environment (for measuring a setting side by side).
+ * @param {{ interfaceUrl: string, fakeMedia?: boolean, profile?: { home: string }, env?: Record<string, string> }} options
  */
-export async function launch(kind, { interfaceUrl, fakeMedia = false, profile }) {
+export async function launch(kind, { interfaceUrl, fakeMedia = false, profile, env: extraEnv = {} }) {
   const x = await startDisplay();
   const port = await freePort();
   const home = profile?.home ?? appHome(kind);
-  const env = appEnvironment(x.display, home);
+  const env = { ...appEnvironment(x.display, home), ...extraEnv };
   let command;
   let args;
   let urlPrefix;

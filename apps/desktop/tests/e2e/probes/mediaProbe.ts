@@ -66,15 +66,18 @@ async function heardLevel(windowMs: number): Promise<number> {
 
 /**
  * The system clock's time (Date.now, comparable with other processes' stamps) of the first reading
- * above a level, read every few milliseconds; null on timeout.
+ * above a level, read every few milliseconds; null on timeout. A voice that arrives meanwhile (the
+ * first one builds the playback graph) is metered from its first sample.
  */
 async function firstRise(threshold: number, timeoutMs: number): Promise<number | null> {
-  const m = outputMeter();
-  if (!m) return null;
-  const samples = new Float32Array(m.analyser.fftSize);
+  let samples = new Float32Array(0);
   const end = performance.now() + timeoutMs;
   while (performance.now() < end) {
-    if (currentLevel(m.analyser, samples) > threshold) return Date.now();
+    const m = outputMeter();
+    if (m) {
+      if (samples.length !== m.analyser.fftSize) samples = new Float32Array(m.analyser.fftSize);
+      if (currentLevel(m.analyser, samples) > threshold) return Date.now();
+    }
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
   return null;
