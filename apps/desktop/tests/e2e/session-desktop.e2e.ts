@@ -1,0 +1,73 @@
+// Expired and revoked sessions in the real desktop executable (its engine is Chromium 102): an idle
+// client whose access token expired renews it once when its socket drops, reconnects and catches up;
+// a session revoked elsewhere ends at once on the sign-in screen with words.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { desktopBinary, screenShown, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
+
+const bin = desktopBinary();
+const TIMEOUT_MS = 20_000;
+const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+const demoConnections = () => {
+  const demo = service.control.users().find((u: { username: string }) => u.username === 'demo');
+  return service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
+};
+const refreshes = () => service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
+
+async function until(what: string, done: () => boolean, timeoutMs = TIMEOUT_MS): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!done()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterAll(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  it('renews an expired token once and catches up, then ends a revoked session with words', async () => {
+    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Oturum', members: ['demo', 'ayse'] }] }).conversations;
+    app = await startDesktop();
+    const page = app.devtools;
+    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
+    await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"] [data-part="composer-input"]')`, TIMEOUT_MS);
+    await until('the connection', () => demoConnections().length === 1);
+
+    const [connection] = demoConnections();
+    service.control.expireTokens('demo');
+    const renewedBefore = refreshes();
+    service.control.drop({ user: 'demo' });
+    const { access_token } = service.control.issueTokens('ayse');
+    const sent = await fetch(`${service.url}/api/v1/conversations/${open}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Masaüstünde uyurken' }),
+    });
+    expect(sent.status).toBe(200);
+    await until('the reconnection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== connection.connected_at));
+    await page.waitFor(
+      `[...document.querySelectorAll('[data-part="message-list"] [data-part="message-text"]')].some((e) => e.textContent.trim() === 'Masaüstünde uyurken')`,
+      TIMEOUT_MS,
+    );
+    expect(refreshes()).toBe(renewedBefore + 1);
+
+    service.control.rotateTokens('demo');
+    service.control.expireTokens('demo');
+    service.control.drop({ user: 'demo' });
+    await page.waitFor(screenShown('auth'), TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent === ${JSON.stringify(SESSION_EXPIRED_TEXT)}`, TIMEOUT_MS);
+  });
+});
