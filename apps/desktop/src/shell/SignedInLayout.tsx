@@ -22,7 +22,7 @@ export function SignedInLayout() {
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <Rail nav={nav} />
-      <aside data-part="sidebar" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
+      <aside data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         <VoiceDock nav={nav} />
       </aside>

@@ -102,7 +102,7 @@ function pairs(tokens: Tokens): Pair[] {
   ]);
 
   const found: Pair[] = [];
-  for (const text of ['--t-text', '--t-text-muted', '--t-text-soft', '--t-accent-text']) {
+  for (const text of ['--t-text', '--t-text-muted', '--t-text-soft', '--t-accent-text', '--t-danger-text', '--t-warn-text', '--t-info-text']) {
     for (const [on, background] of backgrounds) found.push({ text, on, ratio: contrast(colour(text), background) });
   }
   // The palette's accent itself draws icons beside words, borders and fills;

@@ -49,7 +49,7 @@ export function Menu({ label, trigger, items, align = 'right' }: { label: string
               key={item.label}
               type="button"
               role="menuitem"
-              class={`flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-sm hover:bg-hover ${item.danger ? 'text-rose-600' : 'text-ink'}`}
+              class={`flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-sm hover:bg-hover ${item.danger ? 'text-danger' : 'text-ink'}`}
               onClick={() => {
                 setOpen(false);
                 item.onSelect();

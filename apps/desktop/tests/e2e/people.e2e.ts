@@ -32,7 +32,7 @@ describe('people: user card and friends dialog', () => {
     const { page } = app;
     await openCardFromMessage(page, 'Zeynep Arslan');
     const card = dialog(page, 'user-card');
-    await eventually(() => textsOf(page, '[data-modal="user-card"] [data-part="mutual"] h4')).toContain('🏰 Ortak Sunucular (1)');
+    await eventually(() => textsOf(page, '[data-modal="user-card"] [data-part="mutual"] h3')).toContain('🏰 Ortak Sunucular (1)');
     expect(await card.locator('[data-part="mutual"]').textContent()).toContain('Valorant TR');
     const note = card.getByPlaceholder('Örn: Valorant turnuvasından tanıştığım takım kaptanı');
     await note.fill('Akşam takımının kaptanı');

@@ -16,7 +16,7 @@ describe('servers: create or join, discovery, roles, security and events', () =>
   const journey = journeyPerFile();
 
   async function openServerOf(page: Page, name: string) {
-    await page.locator(`[data-part="rail-server"][aria-label="${name}"]`).click();
+    await page.locator(`[data-part="rail-server"][aria-label$=" – ${name}"]`).click();
     await eventually(() => serverName(page)).toEqual([name]);
   }
 
@@ -153,7 +153,7 @@ describe('servers: create or join, discovery, roles, security and events', () =>
     const security = dialog(page, 'server-security');
     await security.waitFor();
     // A switch that does not go through the dialog's backdrop, as a link or a shortcut would make it.
-    await page.locator('[data-part="rail-server"][aria-label="İkinci"]').dispatchEvent('click');
+    await page.locator('[data-part="rail-server"][aria-label$=" – İkinci"]').dispatchEvent('click');
     const slug = security.getByPlaceholder('Özel davet kısa adı (örn: ekip)');
     await eventually(() => slug.inputValue()).toBe('ikinci');
     await waitForRequest(journey.service.control, (r) => r.path === `/api/v1/servers/${valorant?.id}/security-settings` && r.status === 200, 5_000);

@@ -229,7 +229,7 @@ describe('signed-in shell', () => {
     for (const part of ['image', 'sticker', 'voice-note', 'video', 'view-once', 'file-chip']) {
       await gallery.locator(`[data-part="${part}"]`).first().waitFor({ timeout: UI_TIMEOUT_MS });
     }
-    expect(await gallery.locator('h3').nth(1).textContent()).toBe('Paylaşılan Linkler (2)');
+    expect(await gallery.locator('h2').nth(1).textContent()).toBe('Paylaşılan Linkler (2)');
     await shoot(page, 'media');
     expect(app.pageErrors).toEqual([]);
   });

@@ -94,6 +94,23 @@ describe('sign-in', () => {
     expect(button('Giriş Yap').disabled).toBe(false);
   });
 
+  it.each([
+    ['wrong credentials', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), 'true'],
+    // A ban is no fault of what was typed: the fields point at the reason but stay valid.
+    ['a ban', new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'), null],
+  ])('after %s each field leads a screen reader to the error', async (_name, failure, invalid) => {
+    const fields = () => [byPlaceholder('kuzey_gg veya kuzey@ornek.com'), byPlaceholder('Şifreni gir')];
+    expect(fields().map((f) => f.getAttribute('aria-describedby'))).toEqual([null, null]);
+    request('login').mockRejectedValueOnce(failure);
+    await submit(form());
+    for (const field of fields()) {
+      expect(field.getAttribute('aria-invalid')).toBe(invalid);
+      const described = host.querySelector(`#${field.getAttribute('aria-describedby')}`);
+      expect(described?.getAttribute('role')).toBe('alert');
+      expect(described?.querySelector('p')?.textContent).toBe(alertText());
+    }
+  });
+
   it('a failed appeal raises the fixed toast and keeps the section', async () => {
     request('login').mockRejectedValue(new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'));
     await submit(form());

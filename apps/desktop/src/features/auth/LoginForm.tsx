@@ -1,7 +1,7 @@
 // The sign-in form, with the two-factor step and the ban appeal inside its error box.
 
 import type { AuthState, PatchAuthState } from './authState';
-import { AuthForm, ErrorBox, SharedPasswordInput, TextLink } from './authFields';
+import { AuthForm, ErrorBox, errorLink, SharedPasswordInput, TextLink } from './authFields';
 import { Button, Field, TextInput } from '../../ui';
 
 interface LoginFormProps {
@@ -12,10 +12,12 @@ interface LoginFormProps {
 }
 
 export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) {
+  const linked = errorLink(state);
   return (
     <AuthForm onSubmit={onSubmit}>
       <Field label="Kullanıcı Adı veya E-posta">
         <TextInput
+          {...linked}
           type="text"
           required
           autoComplete="username"
@@ -25,11 +27,12 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         />
       </Field>
       <Field label="Şifre">
-        <SharedPasswordInput state={state} patch={patch} placeholder="Şifreni gir" />
+        <SharedPasswordInput state={state} patch={patch} placeholder="Şifreni gir" errorLink={linked} />
       </Field>
       {state.twoFactorShown && (
         <Field label="📱 2FA Authenticator QR veya SMS Doğrulama Kodu (6 Haneli)">
           <TextInput
+            {...linked}
             type="text"
             required
             maxLength={6}
@@ -55,7 +58,7 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
 
 function BanAppeal({ state, patch, onAppeal }: { state: AuthState; patch: PatchAuthState; onAppeal: () => void }) {
   if (state.appealSent) {
-    return <p class="mt-2 font-semibold text-emerald-700">✓ Ban açma talebiniz yönetici paneline iletildi!</p>;
+    return <p class="mt-2 font-semibold text-live">✓ Ban açma talebiniz yönetici paneline iletildi!</p>;
   }
   return (
     <div class="mt-3 flex flex-col gap-2">

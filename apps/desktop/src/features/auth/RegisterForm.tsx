@@ -48,13 +48,13 @@ function AvailabilityLine({ availability }: { availability: UsernameAvailability
   if (!availability) return null;
   if (availability.available) {
     return (
-      <span data-part="availability" class="flex items-center text-emerald-600">
+      <span data-part="availability" class="flex items-center text-live">
         <CircleCheck size={14} /> Uygun
       </span>
     );
   }
   return (
-    <span data-part="availability" class="flex items-center gap-1 text-rose-600">
+    <span data-part="availability" class="flex items-center gap-1 text-danger">
       <CircleX size={14} />
       {availability.reason || 'Kullanımda'}
     </span>

@@ -28,9 +28,10 @@ export function EmailInput({ value, onValue }: { value: string; onValue: (value:
 }
 
 /** The password that sign-in and registration share, with the one eye toggle both show. */
-export function SharedPasswordInput({ state, patch, placeholder }: { state: AuthState; patch: PatchAuthState; placeholder: string }) {
+export function SharedPasswordInput({ state, patch, placeholder, errorLink }: { state: AuthState; patch: PatchAuthState; placeholder: string; errorLink?: ErrorLink }) {
   return (
     <PasswordInput
+      errorLink={errorLink}
       placeholder={placeholder}
       value={state.password}
       onValue={(password) => patch({ password })}
@@ -46,16 +47,19 @@ export function PasswordInput({
   shown,
   onToggle,
   placeholder,
+  errorLink,
 }: {
   value: string;
   onValue: (value: string) => void;
   shown: boolean;
   onToggle: () => void;
   placeholder: string;
+  errorLink?: ErrorLink;
 }) {
   return (
     <span class="relative block">
       <TextInput
+        {...errorLink}
         type={shown ? 'text' : 'password'}
         required
         autoComplete="current-password"
@@ -76,10 +80,27 @@ export function PasswordInput({
   );
 }
 
+/** The error box's id: one form of the screen shows at a time, so one id serves them all. */
+export const AUTH_ERROR_ID = 'auth-error';
+
+export interface ErrorLink {
+  'aria-invalid'?: boolean;
+  'aria-describedby'?: string;
+}
+
+/**
+ * What ties the fields to the form's error, so a screen reader on a field hears the error with it.
+ * A refusal of who the user is (a ban) is no fault of what was typed: the fields stay valid then.
+ */
+export function errorLink(state: Pick<AuthState, 'error' | 'banned'>): ErrorLink {
+  if (!state.error) return {};
+  return state.banned ? { 'aria-describedby': AUTH_ERROR_ID } : { 'aria-invalid': true, 'aria-describedby': AUTH_ERROR_ID };
+}
+
 export function ErrorBox({ text, children }: { text: string | null; children?: ComponentChildren }) {
   if (!text) return null;
   return (
-    <div role="alert" class="rounded-xl border border-rose-300 bg-rose-50 px-3.5 py-2.5 text-sm text-rose-700">
+    <div id={AUTH_ERROR_ID} role="alert" class="rounded-xl border border-rose-300 bg-rose-50 px-3.5 py-2.5 text-sm text-rose-700">
       <p>{text}</p>
       {children}
     </div>

@@ -100,6 +100,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
           value={draft}
           placeholder={placeholder}
           title={placeholder}
+          aria-label={placeholder}
           class="max-h-36 min-h-9 min-w-0 flex-1 resize-none bg-transparent px-2 py-2 text-[14px] leading-5 text-ellipsis text-ink outline-none placeholder:truncate placeholder:text-ink-soft"
           onInput={(event) => {
             store().setDraft((event.currentTarget as HTMLTextAreaElement).value);

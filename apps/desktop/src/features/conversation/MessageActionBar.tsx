@@ -25,7 +25,7 @@ function BarButton({ title, onClick, danger, children }: { title: string; onClic
       aria-busy={busy || undefined}
       data-action={title}
       class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[15px] ${
-        danger ? 'text-rose-500 hover:bg-rose-50' : 'text-ink-soft hover:bg-hover hover:text-ink'
+        danger ? 'text-danger hover:bg-hover' : 'text-ink-soft hover:bg-hover hover:text-ink'
       }`}
       onClick={press}
     >

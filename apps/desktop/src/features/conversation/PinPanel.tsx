@@ -7,7 +7,7 @@ import { conversationActions } from './actions';
 function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
   const { busy, press } = useGuardedPress(() => conversationActions.unpinFromPanel(conversationId, messageId));
   return (
-    <button type="button" aria-busy={busy || undefined} class="shrink-0 text-xs font-semibold text-rose-500 hover:underline" onClick={press}>
+    <button type="button" aria-busy={busy || undefined} class="shrink-0 text-xs font-semibold text-danger hover:underline" onClick={press}>
       Kaldır
     </button>
   );

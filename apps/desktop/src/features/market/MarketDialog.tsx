@@ -62,7 +62,7 @@ export function MarketDialog({ onRefreshMe, onClose, actions = marketActions }: 
           <div class="min-w-0">
             <div class="flex flex-wrap items-center gap-2">
               <h2 class="font-display text-lg font-extrabold text-ink">Tomiza Kristal Market</h2>
-              <span class="rounded-full bg-emerald-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-live ring-1 ring-emerald-400/30">
+              <span class="rounded-full bg-live-soft px-2 py-0.5 text-[0.6875rem] font-bold text-live ring-1 ring-emerald-400/30">
                 %100 Görev Ekonomisi • Gerçek Para Yok
               </span>
             </div>

@@ -24,7 +24,7 @@ export function OrdersTab({ orders }: { orders: MarketOrder[] }) {
               <span class="text-ink-soft">•</span>
               <span class="font-semibold">{order.item_title}</span>
               {order.is_gift ? (
-                <span class="rounded-full bg-fuchsia-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-fuchsia-600 twilight:text-fuchsia-300">{`🎁 @${order.recipient_username ?? ''}`}</span>
+                <span class="rounded-full bg-fuchsia-500/15 px-2 py-0.5 text-[0.6875rem] font-bold text-fuchsia-800 twilight:text-fuchsia-300">{`🎁 @${order.recipient_username ?? ''}`}</span>
               ) : null}
             </p>
             <p class="text-xs text-ink-soft">{localDateTime(order.created_at)}</p>

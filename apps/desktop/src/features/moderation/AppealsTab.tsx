@@ -31,16 +31,16 @@ function AppealCard({ appeal, onDecide }: { appeal: BanAppealRecord; onDecide(ap
     <article data-appeal={appeal.applicant_username} class="flex flex-col gap-2.5 rounded-2xl border border-line bg-surface-2 p-4">
       <div class="flex flex-wrap items-center justify-between gap-2">
         <p class="flex flex-wrap items-center gap-1.5 text-sm text-ink">
-          <Gavel size={15} className={isServerAppeal(appeal) ? 'text-indigo-500 twilight:text-indigo-300' : 'text-amber-600 twilight:text-amber-300'} />
+          <Gavel size={15} className={isServerAppeal(appeal) ? 'text-info' : 'text-warn'} />
           <b>{appealHeading(appeal)}</b>
           <span class="text-ink-muted">{` • @${appeal.applicant_username} (${appeal.applicant_email})`}</span>
         </p>
         <span class={`rounded-full px-2.5 py-0.5 text-[0.6875rem] font-bold ${TONE_PILL[pill.tone]}`}>{pill.text}</span>
       </div>
-      <p class="text-xs font-semibold text-rose-600 twilight:text-rose-400">{`Ban Sebebi: ${appeal.ban_reason}`}</p>
+      <p class="text-xs font-semibold text-danger">{`Ban Sebebi: ${appeal.ban_reason}`}</p>
       {flagged.length > 0 ? (
         <div class="rounded-xl border border-rose-400/30 bg-rose-500/10 p-3">
-          <p class="mb-1 text-xs font-bold text-rose-600 twilight:text-rose-400">🤖 Güvenlik Asistanının Yakaladığı Suç / İhlal Mesajları:</p>
+          <p class="mb-1 text-xs font-bold text-danger">🤖 Güvenlik Asistanının Yakaladığı Suç / İhlal Mesajları:</p>
           {flagged.map((line, index) => (
             <p key={index} class="font-mono text-xs text-ink">
               {line}

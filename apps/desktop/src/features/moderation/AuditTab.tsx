@@ -19,7 +19,7 @@ export function AuditTab({ entries, verdict, onVerify }: AuditTabProps) {
         <div class="min-w-0 flex-1">
           <h3 class="text-sm font-bold text-ink">5651 SHA-256 Erişim Kayıt Zinciri Doğrulaması</h3>
           {verdict ? (
-            <p data-part="verdict" class={`mt-0.5 font-mono text-xs font-bold ${verdict.intact ? 'text-live' : 'text-rose-600 twilight:text-rose-400'}`}>
+            <p data-part="verdict" class={`mt-0.5 font-mono text-xs font-bold ${verdict.intact ? 'text-live' : 'text-danger'}`}>
               {verdictLine(verdict)}
             </p>
           ) : null}

@@ -21,7 +21,7 @@ const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true 
 
 function tabClass(id: ConsoleTab, selected: boolean): string {
   if (!selected) return 'text-ink-soft hover:bg-hover hover:text-ink';
-  return id === 'appeals' ? 'bg-amber-500/20 text-amber-700 twilight:text-amber-300 ring-1 ring-amber-400/60' : 't-btn-primary';
+  return id === 'appeals' ? 'bg-amber-500/20 text-warn ring-1 ring-amber-400/60' : 't-btn-primary';
 }
 
 /** The staff's console: admins get every tab, moderators the three shared ones. */

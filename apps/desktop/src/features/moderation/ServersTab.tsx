@@ -35,7 +35,7 @@ export function ServersTab({ servers, panel, onReload }: ServersTabProps) {
       <ul class="flex flex-col gap-2">
         {servers.map((server) => (
           <li key={server.id} data-server={server.name} class="flex flex-wrap items-center gap-3 rounded-xl border border-line bg-surface-2 px-3.5 py-2.5">
-            <span class="grid h-9 w-9 shrink-0 place-items-center rounded-lg bg-indigo-500/15 text-indigo-500 twilight:text-indigo-300">
+            <span class="grid h-9 w-9 shrink-0 place-items-center rounded-lg bg-indigo-500/15 text-info">
               <ServerIcon size={17} />
             </span>
             <div class="min-w-0 flex-1">

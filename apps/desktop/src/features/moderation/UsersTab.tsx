@@ -33,7 +33,7 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
         </p>
         <p class="text-xs text-ink-soft">
           {`${user.email} • `}
-          <span class={user.email_verified ? 'text-live' : 'text-amber-600 twilight:text-amber-300'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
+          <span class={user.email_verified ? 'text-live' : 'text-warn'}>{user.email_verified ? 'Doğrulanmış' : 'Onay Bekliyor'}</span>
           {' • Durum: '}
           <b class={TONE_TEXT[status.tone]}>{status.text}</b>
         </p>

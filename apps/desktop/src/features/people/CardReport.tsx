@@ -37,7 +37,7 @@ export function CardReport({ userId, handle, username }: { userId: RecordId; han
   return (
     <section class="mt-4 rounded-2xl border border-rose-500/40 bg-rose-500/10 p-3.5" data-part="report-form">
       <div class="flex items-center justify-between gap-2">
-        <h3 class="text-sm font-bold text-rose-600">🚨 @{handle} Kullanıcısını Şikayet Et</h3>
+        <h3 class="text-sm font-bold text-danger">🚨 @{handle} Kullanıcısını Şikayet Et</h3>
         <button type="button" class="text-xs font-semibold text-ink-muted underline" onClick={() => setOpen(false)}>
           Vazgeç
         </button>

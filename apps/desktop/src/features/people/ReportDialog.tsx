@@ -37,7 +37,7 @@ export function ReportDialog({ targetType, targetId, label }: ReportDialogProps)
       cardClass="max-w-[28rem]!"
       onClose={() => setModal(null)}
       title={
-        <span class="flex items-center gap-2 text-amber-500">
+        <span class="flex items-center gap-2 text-warn">
           <TriangleAlert size={18} /> Şikayet Et / Bildir
         </span>
       }

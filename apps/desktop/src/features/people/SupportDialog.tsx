@@ -79,7 +79,7 @@ export function SupportDialog() {
               <h4 class="min-w-0 truncate text-sm font-bold text-ink">{ticket.subject}</h4>
               <span
                 class={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${
-                  ticket.status === 'answered' ? 'bg-emerald-500/15 text-emerald-600' : 'bg-surface text-ink-muted'
+                  ticket.status === 'answered' ? 'bg-live-soft text-live' : 'bg-surface text-ink-muted'
                 }`}
               >
                 {STATUS_CHIPS[ticket.status] ?? 'İnceleniyor'}

@@ -63,7 +63,7 @@ export function UserCard(props: UserCardProps) {
           </div>
           <ProfileLine handle={view.handle} cosmetics={view.cosmetics} />
           {record?.is_new_account && (
-            <p class="mt-2 inline-flex rounded-lg border border-amber-400/40 bg-amber-400/15 px-2.5 py-1 text-xs font-semibold text-amber-600">
+            <p class="mt-2 inline-flex rounded-lg border border-amber-400/40 bg-amber-400/15 px-2.5 py-1 text-xs font-semibold text-warn">
               ⚠️ Yeni Açılmış Hesap (&lt;24 Saat)
             </p>
           )}

@@ -9,7 +9,7 @@ export function ProfileLine({ handle, cosmetics }: { handle: string; cosmetics: 
       {cosmetics?.game_activity && (
         <>
           <span>•</span>
-          <span class="font-semibold text-emerald-500">🎮 {cosmetics.game_activity}</span>
+          <span class="font-semibold text-live">🎮 {cosmetics.game_activity}</span>
         </>
       )}
       {cosmetics?.custom_status_text && (
@@ -33,7 +33,7 @@ export function LinkedAccounts({ accounts }: { accounts: LinkedAccount[] }) {
           <div key={account.provider} class="rounded-xl border border-line bg-surface-2 px-3 py-2">
             <div class="text-[10px] font-bold tracking-wider text-accent-text">{account.provider.toUpperCase()}</div>
             <div class="truncate text-sm font-semibold text-ink">{account.handle}</div>
-            {account.rank_label && <div class="text-xs text-amber-600">🏆 {account.rank_label}</div>}
+            {account.rank_label && <div class="text-xs text-warn">🏆 {account.rank_label}</div>}
           </div>
         ))}
       </div>
@@ -45,9 +45,9 @@ function MutualBox({ title, names }: { title: string; names: string[] | undefine
   const list = names ?? [];
   return (
     <div class="min-w-0 flex-1 rounded-xl border border-line bg-surface-2 p-2.5">
-      <h4 class="mb-1.5 text-[11px] font-bold text-ink-muted">
+      <h3 class="mb-1.5 text-[11px] font-bold text-ink-muted">
         {title} ({list.length})
-      </h4>
+      </h3>
       {list.length === 0 ? (
         <p class="text-xs text-ink-soft">Yok</p>
       ) : (

@@ -16,7 +16,7 @@ export function AimArenaPanel({ arena, bestScore, onStart, onHit }: AimArenaPane
           <h4 class="text-sm font-bold text-ink">🎯 20 Saniye Refleks & Aim Isınma Arenası</h4>
           <p class="text-xs text-ink-muted">
             {'18+ hedef vurarak günlük '}
-            <b class="text-amber-600 twilight:text-amber-300">+45 💎 T-Kristal</b>
+            <b class="text-warn">+45 💎 T-Kristal</b>
             {' kazan ve Keskin Nişancı görev kademesini ilerlet!'}
           </p>
         </div>

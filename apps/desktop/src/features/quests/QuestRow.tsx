@@ -35,7 +35,7 @@ export function QuestRow({ quest, kind, onClaim }: QuestRowProps) {
           <span class={`shrink-0 text-xs font-bold ${daily?.done ? 'text-live' : 'text-ink-muted'}`}>{daily?.text ?? weekly?.text}</span>
         )}
       </div>
-      <div class="mt-2.5 h-1.5 overflow-hidden rounded-full bg-surface" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
+      <div class="mt-2.5 h-1.5 overflow-hidden rounded-full bg-surface" role="progressbar" aria-label={quest.title} aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
         <div class={`h-full rounded-full ${BAR[kind]}`} style={{ width: `${percent}%` }} />
       </div>
     </li>

@@ -112,7 +112,7 @@ function DiscoverTab({ onOpenServer, close }: TabProps) {
               <h3 class="truncate font-display text-sm font-bold text-ink">{server.name}</h3>
               <p class="line-clamp-2 text-xs text-ink-muted">{server.description || 'Açık Tomiza topluluğu'}</p>
               <div class="mt-auto flex items-center justify-between gap-2">
-                <span class="flex items-center gap-1.5 text-[11px] font-semibold text-emerald-600">
+                <span class="flex items-center gap-1.5 text-[11px] font-semibold text-live">
                   <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" /> Canlı Topluluk
                 </span>
                 <Button size="sm" variant="success" onClick={() => join(server)}>

@@ -59,7 +59,7 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
           <div class="grid grid-cols-2 gap-2.5">
             <div class="rounded-2xl border border-line bg-surface-2 p-3">
               <div class="text-[11px] text-ink-muted">Koruma Kalkanı</div>
-              <div class="mt-1 font-bold text-emerald-500">🛡️ AutoMod &amp; 5651 Aktif</div>
+              <div class="mt-1 font-bold text-live">🛡️ AutoMod &amp; 5651 Aktif</div>
             </div>
             <div class="rounded-2xl border border-line bg-surface-2 p-3">
               <div class="text-[11px] text-ink-muted">Toplam Kanal Mesajı</div>
@@ -73,7 +73,7 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
           <h3 class="text-sm font-bold text-ink">🛡️ Otomatik Moderasyon (AutoMod) &amp; Baskın Koruması</h3>
           {SWITCHES.map((s) => (
             <div key={s.key} class="flex items-center justify-between gap-3" data-switch={s.key}>
-              <span class={s.strong ? 'font-bold text-rose-500' : 'text-ink'}>{s.label}</span>
+              <span class={s.strong ? 'font-bold text-danger' : 'text-ink'}>{s.label}</span>
               <Toggle label={s.label} checked={form[s.key]} onChange={(on) => setForm({ [s.key]: on })} />
             </div>
           ))}

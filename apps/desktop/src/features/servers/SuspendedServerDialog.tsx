@@ -24,7 +24,7 @@ export function SuspendedServerDialog({ appeal, onClose: close }: SuspendedServe
       name="suspended-server"
       layer={LAYERS.suspendedAppeal}
       onClose={close}
-      title={<span class="text-rose-600">🛡️ Kapatılan Sunucu Ban Açma Talebi</span>}
+      title={<span class="text-danger">🛡️ Kapatılan Sunucu Ban Açma Talebi</span>}
     >
       <div class="flex flex-col gap-3">
         <p class="text-sm text-ink" data-part="suspended-notice">

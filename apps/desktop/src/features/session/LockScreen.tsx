@@ -33,7 +33,7 @@ export function LockScreen() {
   return (
     <div class="relative flex h-full w-full items-center justify-center p-6" data-screen="lock">
       <form class="t-card t-animate-enter flex w-full max-w-[20rem] flex-col items-center gap-4 rounded-3xl p-7" onSubmit={submit}>
-        <span class="flex h-12 w-12 items-center justify-center rounded-2xl bg-accent-soft text-accent">
+        <span class="flex h-12 w-12 items-center justify-center rounded-2xl bg-accent-soft text-accent-text">
           <LockIcon size={24} />
         </span>
         <h1 class="font-display text-lg font-bold">Tomiza Sohbet Kilidi</h1>

@@ -100,7 +100,7 @@ function SettingsPanels({ nav, close }: ModalProps) {
             </button>
             <button
               type="button"
-              class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-rose-600 twilight:text-rose-400 hover:bg-rose-500/10"
+              class="t-smooth flex items-center gap-2.5 rounded-xl px-3 py-2 text-left text-[0.8125rem] font-semibold text-danger hover:bg-rose-500/10"
               onClick={() => void actions.signOut()}
             >
               <LogOut size={16} /> Çıkış Yap

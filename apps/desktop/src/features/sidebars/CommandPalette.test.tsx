@@ -45,13 +45,23 @@ describe('CommandPalette', () => {
 
   it('arrows move within the list and stop at its ends; a new query starts at the top', () => {
     const { ui } = open();
-    const selected = () => ui.find('[aria-selected="true"] [data-entry-id]')?.dataset.entryId;
+    const selected = () => ui.find('[aria-selected="true"][data-entry-id]')?.dataset.entryId;
     ui.key('[data-part="palette-query"]', 'ArrowUp');
     expect(selected()).toBe('cmd-game-mode');
     for (let i = 0; i < 10; i += 1) ui.key('[data-part="palette-query"]', 'ArrowDown');
     expect(selected()).toBe('srv-s1');
     ui.type('[data-part="palette-query"]', 'a');
     expect(selected()).toBe(ui.find('[data-entry-id]')?.dataset.entryId);
+  });
+
+  it('a screen reader hears the selection from the query: the query names the selected option, which holds no control', () => {
+    const { ui } = open();
+    const query = ui.find('[data-part="palette-query"]')!;
+    ui.key('[data-part="palette-query"]', 'ArrowDown');
+    const option = ui.find('[aria-selected="true"]')!;
+    expect(query.getAttribute('aria-activedescendant')).toBe(option.id);
+    expect(document.getElementById(query.getAttribute('aria-controls')!)?.getAttribute('aria-label')).toBeTruthy();
+    expect(ui.findAll('[role="option"] button, [role="option"] input, [role="option"] [tabindex]')).toEqual([]);
   });
 
   it('with nothing shown, Enter does nothing and the empty text shows', () => {

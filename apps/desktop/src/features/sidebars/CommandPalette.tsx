@@ -16,11 +16,11 @@ import { Dialog, LAYERS } from '../../ui';
 import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
 
 const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
-  dm: { icon: <MessageSquare size={16} />, tone: 'text-sky-500' },
-  voice: { icon: <Volume2 size={16} />, tone: 'text-emerald-500' },
-  game: { icon: <Gamepad2 size={16} />, tone: 'text-emerald-500' },
+  dm: { icon: <MessageSquare size={16} />, tone: 'text-sky-700 twilight:text-sky-300' },
+  voice: { icon: <Volume2 size={16} />, tone: 'text-live' },
+  game: { icon: <Gamepad2 size={16} />, tone: 'text-live' },
   settings: { icon: <Settings size={16} />, tone: 'text-ink-muted' },
-  friends: { icon: <UserPlus size={16} />, tone: 'text-accent' },
+  friends: { icon: <UserPlus size={16} />, tone: 'text-accent-text' },
   channel: { icon: <Hash size={16} />, tone: 'text-ink-soft' },
 };
 
@@ -104,6 +104,12 @@ export function CommandPalette({ nav, close }: ModalProps) {
           <input
             ref={input}
             data-part="palette-query"
+            role="combobox"
+            aria-label="Sohbet, kanal, ses odası veya ayar ara"
+            aria-expanded="true"
+            aria-controls="palette-list"
+            aria-autocomplete="list"
+            aria-activedescendant={shown[index] ? `palette-entry-${shown[index].id}` : undefined}
             class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
             placeholder="Sohbet, kanal, ses odası veya ayar ara..."
             value={query}
@@ -116,29 +122,32 @@ export function CommandPalette({ nav, close }: ModalProps) {
             <X size={16} />
           </button>
         </div>
-        <ul ref={list} data-part="palette-list" role="listbox" class="max-h-80 overflow-y-auto p-2">
+        {/* The focus stays in the query; the arrows move the selection, which the query names as its
+            active option. An option is the clickable row itself, so it holds no control of its own. */}
+        <ul ref={list} id="palette-list" data-part="palette-list" role="listbox" aria-label="Sonuçlar" class="max-h-80 overflow-y-auto p-2">
           {shown.length === 0 ? (
-            <li class="px-3 py-6 text-center text-sm text-ink-soft">Sonuç bulunamadı.</li>
+            <li role="presentation" class="px-3 py-6 text-center text-sm text-ink-soft">Sonuç bulunamadı.</li>
           ) : (
             shown.map((entry, i) => {
               const { icon, tone } = ICONS[entry.icon];
               const selected = i === index;
               return (
-                <li key={entry.id} role="option" aria-selected={selected}>
-                  <button
-                    type="button"
-                    data-entry-id={entry.id}
-                    onMouseMove={() => setIndex(i)}
-                    onClick={() => run(entry.action)}
-                    class={`flex w-full items-center gap-3 rounded-xl px-3 py-2 text-left ${selected ? 'bg-accent-soft' : ''}`}
-                  >
-                    <span class={`shrink-0 ${tone}`}>{icon}</span>
-                    <span class="min-w-0 flex-1">
-                      <span class="block truncate text-sm font-semibold text-ink">{entry.label}</span>
-                      <span class="block truncate text-[11px] text-ink-soft">{entry.group}</span>
-                    </span>
-                    <span class="shrink-0 text-[11px] font-semibold text-ink-soft">{entry.hint}</span>
-                  </button>
+                <li
+                  key={entry.id}
+                  id={`palette-entry-${entry.id}`}
+                  role="option"
+                  aria-selected={selected}
+                  data-entry-id={entry.id}
+                  onMouseMove={() => setIndex(i)}
+                  onClick={() => run(entry.action)}
+                  class={`flex w-full cursor-pointer items-center gap-3 rounded-xl px-3 py-2 text-left ${selected ? 'bg-accent-soft' : ''}`}
+                >
+                  <span class={`shrink-0 ${tone}`}>{icon}</span>
+                  <span class="min-w-0 flex-1">
+                    <span class="block truncate text-sm font-semibold text-ink">{entry.label}</span>
+                    <span class="block truncate text-[11px] text-ink-soft">{entry.group}</span>
+                  </span>
+                  <span class="shrink-0 text-[11px] font-semibold text-ink-soft">{entry.hint}</span>
                 </li>
               );
             })

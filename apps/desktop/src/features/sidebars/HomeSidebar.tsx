@@ -47,7 +47,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
       {/* The sidebar keeps its width at every zoom: when the heading and the buttons no longer fit on
           one line (at 125 % and above), the buttons move below the whole heading. */}
       <header class="flex min-h-14 shrink-0 flex-wrap items-center justify-between gap-x-1.5 gap-y-1 border-b border-line px-3 py-1.5">
-        <h2 class="min-w-0 truncate font-display text-base font-bold text-ink">Sohbetler</h2>
+        <h2 id="sidebar-title" class="min-w-0 truncate font-display text-base font-bold text-ink">Sohbetler</h2>
         <div class="ml-auto flex shrink-0 items-center gap-1">
           <IconButton label="Yeni Grup Sohbeti" onClick={() => clientStore.getState().setModal('create-group')}>
             <MessageSquarePlus size={17} />
@@ -98,6 +98,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           <input
             type="search"
             data-part="sidebar-search"
+            aria-label="Sohbet ara"
             class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
             placeholder="Sohbet ara..."
             value={search}

@@ -55,6 +55,8 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
           <RailButton
             key={server.id}
             title={server.name}
+            // The name starts with the letters the button shows, so a voice command of what is seen finds it.
+            label={`${shortLabel(server.name)} – ${server.name}`}
             active={server.id === activeServerId}
             tone={server.id === activeServerId ? 'primary' : 'plain'}
             part="rail-server"

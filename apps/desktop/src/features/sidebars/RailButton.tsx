@@ -4,6 +4,7 @@ import { Tooltip } from '../../ui';
 /** A rail button: a circle that turns into a soft square, with the indicator bar while active. */
 export function RailButton({
   title,
+  label = title,
   active = false,
   size = 2.75,
   tone = 'plain',
@@ -12,6 +13,8 @@ export function RailButton({
   children,
 }: {
   title: string;
+  /** The accessible name, when the button shows text of its own that the title does not hold. */
+  label?: string;
   active?: boolean;
   size?: number;
   tone?: 'plain' | 'primary' | 'emerald' | 'amber';
@@ -35,7 +38,7 @@ export function RailButton({
       <Tooltip text={title}>
         <button
           type="button"
-          aria-label={title}
+          aria-label={label}
           aria-current={active ? 'page' : undefined}
           data-part={part}
           onClick={onClick}

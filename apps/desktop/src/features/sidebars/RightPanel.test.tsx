@@ -27,7 +27,7 @@ describe('RightPanel members', () => {
     clientStore.getState().setActiveConversation('c1', 'Zeynep');
     const n = nav();
     const ui = renderUi(<RightPanel nav={n} />);
-    expect(ui.texts('[data-part="members"] h3')).toEqual(['Aktif Oyuncular — 1', 'Diğer Üyeler — 1']);
+    expect(ui.texts('[data-part="members"] h2')).toEqual(['Aktif Oyuncular — 1', 'Diğer Üyeler — 1']);
     expect(ui.findAll('[data-member-id]').map((row) => [row.dataset.memberId, Boolean(row.querySelector('[data-part="member-message"]'))])).toEqual([
       ['me', false],
       ['u2', true],
@@ -69,7 +69,7 @@ describe('status line and links', () => {
     clientStore.getState().setMessages('c1', [message('m1', { content })]);
     const ui = renderUi(<RightPanel nav={nav()} />);
     ui.click('[data-tab="gallery"]');
-    expect(ui.texts('[data-part="gallery"] h3')[1]).toBe('Paylaşılan Linkler (25)');
+    expect(ui.texts('[data-part="gallery"] h2')[1]).toBe('Paylaşılan Linkler (25)');
     expect(ui.findAll('[data-part="shared-links"] a').map((a) => a.getAttribute('href'))).toEqual(
       Array.from({ length: 20 }, (_, i) => `https://ornek.test/${i + 5}`),
     );

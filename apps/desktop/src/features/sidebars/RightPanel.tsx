@@ -23,7 +23,7 @@ const NO_MESSAGES: never[] = [];
 export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
   const [tab, setTab] = useState<PanelTab>('members');
   return (
-    <aside data-part="right-panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar min-[1280px]:flex">
+    <aside data-part="right-panel" aria-label="Sağ panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar min-[1280px]:flex">
       <header class="flex h-[60px] shrink-0 items-center border-b border-line px-3">
         <Tabs tabs={TABS} value={tab} onChange={setTab} label="Sağ panel" />
       </header>
@@ -51,21 +51,23 @@ function MembersTab({ nav }: { nav: ShellNavigationControl }) {
 
 function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { title: string; members: PanelMember[]; nav: ShellNavigationControl; dot?: boolean; dimmed?: boolean }) {
   return (
-    <section class={dimmed ? 'opacity-75' : ''}>
-      <h3 class="flex items-center gap-1.5 px-2 pb-1 text-[11px] font-bold uppercase tracking-wider text-ink-soft">
+    // The offline group is dimmed in its pictures only: its words, faded as well, would drop below
+    // a readable contrast on the panel.
+    <section data-dimmed={dimmed || undefined}>
+      <h2 class="flex items-center gap-1.5 px-2 pb-1 text-[11px] font-bold uppercase tracking-wider text-ink-soft">
         {dot ? <span class="h-1.5 w-1.5 rounded-full bg-emerald-500" /> : null}
         {title} — {members.length}
-      </h3>
+      </h2>
       <ul class="space-y-0.5">
         {members.map((m) => (
-          <MemberRow key={m.id} member={m} nav={nav} />
+          <MemberRow key={m.id} member={m} nav={nav} dimmed={dimmed} />
         ))}
       </ul>
     </section>
   );
 }
 
-function MemberRow({ member, nav }: { member: PanelMember; nav: ShellNavigationControl }) {
+function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNavigationControl; dimmed: boolean }) {
   const cosmetics = useClientStore((s) => s.cosmeticsByUser[member.id]);
   const selfId = useClientStore((s) => s.user?.id);
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
@@ -77,7 +79,9 @@ function MemberRow({ member, nav }: { member: PanelMember; nav: ShellNavigationC
   return (
     <li data-member-id={member.id} class="group relative">
       <button type="button" onClick={openCard} class="t-smooth flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left hover:bg-hover">
-        <Avatar name={member.displayName} avatarUrl={member.avatarUrl} presence={member.presence} userId={member.id} size="sm" />
+        <span class={`shrink-0 ${dimmed ? 'opacity-75' : ''}`}>
+          <Avatar name={member.displayName} avatarUrl={member.avatarUrl} presence={member.presence} userId={member.id} size="sm" />
+        </span>
         <span class="min-w-0 flex-1">
           <span class="flex items-center gap-1.5">
             <span class={`truncate text-sm font-semibold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{member.displayName}</span>
@@ -117,7 +121,7 @@ function MediaTab() {
   return (
     <div data-part="gallery" class="flex flex-col gap-4 px-1">
       <section>
-        <h3 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Medya & Dosyalar</h3>
+        <h2 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Medya & Dosyalar</h2>
         {attachments.length === 0 ? (
           <p class="text-xs text-ink-soft">Henüz fotoğraf/dosya yok.</p>
         ) : (
@@ -129,7 +133,7 @@ function MediaTab() {
         )}
       </section>
       <section>
-        <h3 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Linkler ({links.length})</h3>
+        <h2 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Linkler ({links.length})</h2>
         {links.length === 0 ? (
           <p class="text-xs text-ink-soft">Henüz bağlantı paylaşılmadı.</p>
         ) : (

@@ -40,7 +40,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
   return (
     <div class="flex min-h-0 flex-1 flex-col" data-part="server-sidebar" data-server-id={serverId ?? ''}>
       <header class="flex h-14 shrink-0 items-center justify-between gap-1 border-b border-line pl-3 pr-2">
-        <h2 data-part="server-name" class="font-display min-w-0 truncate text-base font-bold text-ink">
+        <h2 id="sidebar-title" data-part="server-name" class="font-display min-w-0 truncate text-base font-bold text-ink">
           {detail?.name ?? 'Sunucu'}
         </h2>
         <div class="flex shrink-0 items-center">

@@ -43,7 +43,7 @@ export function MiniGames({ roomId, xox, onXox }: { roomId: string; xox: XoxStat
                 const next = xoxAfterPress(xox, index);
                 if (next) share(next);
               }}
-              class={`t-smooth font-display flex h-12 items-center justify-center rounded-lg border border-line bg-surface text-xl font-bold hover:border-accent ${cell === 'X' ? 'text-accent' : 'text-rose-400'}`}
+              class={`t-smooth font-display flex h-12 items-center justify-center rounded-lg border border-line bg-surface text-xl font-bold hover:border-accent ${cell === 'X' ? 'text-accent-text' : 'text-danger'}`}
             >
               {cell}
             </button>

@@ -11,7 +11,7 @@ import { IconButton } from '../../ui';
 import { Avatar } from '../attachments';
 import { toggleDeafen, toggleMute } from '../calls';
 
-const DANGER = '!bg-rose-500/15 !text-rose-400';
+const DANGER = '!bg-rose-500/15 !text-danger';
 const BUTTON_REM = 1.7;
 
 export function OwnBar({ voice }: { voice: VoiceState }) {

@@ -15,16 +15,16 @@ export function LinkShield({ url, host, onClose }: LinkShieldProps) {
   return createPortal(
     <Dialog title="Dış Bağlantı Güvenlik Kalkanı" onClose={onClose} layer={LAYERS.linkShield} width="md" bare name="link-shield">
       <div class="flex flex-col items-center gap-3 px-6 pb-5 pt-6 text-center">
-        <span class="flex h-14 w-14 items-center justify-center rounded-2xl bg-amber-100 text-amber-600 ring-1 ring-amber-300">
+        <span class="flex h-14 w-14 items-center justify-center rounded-2xl bg-amber-100 text-amber-800 ring-1 ring-amber-300">
           <ShieldAlert size={30} />
         </span>
-        <h2 class="font-display text-lg font-bold text-amber-600">Dış Bağlantı Güvenlik Kalkanı</h2>
+        <h2 class="font-display text-lg font-bold text-warn">Dış Bağlantı Güvenlik Kalkanı</h2>
         <p class="text-sm leading-relaxed text-ink-muted">
           Tomiza dışındaki bir web sitesine gitmek üzeresin. Şifreni veya doğrulama kodunu asla tanımadığın sitelere girme!
         </p>
         <div class="w-full rounded-xl border border-line bg-surface-2 p-3 text-left font-mono text-xs">
           <div>
-            Alan Adı: <b class="text-rose-600" data-part="shield-host">{host}</b>
+            Alan Adı: <b class="text-danger" data-part="shield-host">{host}</b>
           </div>
           <div class="mt-1 break-all text-ink-soft">{url}</div>
         </div>

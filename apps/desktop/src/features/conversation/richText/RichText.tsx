@@ -34,9 +34,11 @@ function Inline({ token, inverted }: { token: InlineToken; inverted: boolean }) 
       return <SpoilerText text={token.text} />;
     case 'link':
       return (
+        // In the own bubble a link keeps the bubble's text colour and is marked by its underline:
+        // a tint of its own fell below 4.5:1 on some palettes' bubble gradients.
         <ShieldedLink
           href={token.url}
-          class={`underline underline-offset-2 ${inverted ? 'text-sky-100 hover:text-white' : 'text-accent-text hover:opacity-80'}`}
+          class={`underline underline-offset-2 ${inverted ? 'hover:opacity-80' : 'text-accent-text hover:opacity-80'}`}
         />
       );
   }

@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import Lock from 'lucide-react/icons/lock';
-import { Button, TextInput } from '../../../ui';
+import { Button, Field, TextInput } from '../../../ui';
 import { useSettingsActions } from '../settingsContext';
 import { MIN_PASSWORD_LENGTH } from './profileForm';
 
@@ -26,16 +26,19 @@ export function PasswordForm() {
     }
   };
 
-  const field = (value: string, set: (v: string) => void, placeholder: string, minLength?: number) => (
-    <TextInput
-      type="password"
-      required
-      minLength={minLength}
-      autoComplete={minLength ? 'new-password' : 'current-password'}
-      value={value}
-      placeholder={placeholder}
-      onValue={set}
-    />
+  // Each field keeps a label of its own: once typed into, three password boxes look alike.
+  const field = (label: string, value: string, set: (v: string) => void, placeholder: string, minLength?: number) => (
+    <Field label={label}>
+      <TextInput
+        type="password"
+        required
+        minLength={minLength}
+        autoComplete={minLength ? 'new-password' : 'current-password'}
+        value={value}
+        placeholder={placeholder}
+        onValue={set}
+      />
+    </Field>
   );
 
   return (
@@ -44,9 +47,9 @@ export function PasswordForm() {
         <Lock size={16} /> Şifre Değiştir
       </h3>
       <div class="grid grid-cols-1 gap-3 min-[40rem]:grid-cols-3">
-        {field(current, setCurrent, 'Mevcut şifreniz')}
-        {field(next, setNext, 'Yeni şifre (min. 8)', MIN_PASSWORD_LENGTH)}
-        {field(repeat, setRepeat, 'Yeni şifre tekrar', MIN_PASSWORD_LENGTH)}
+        {field('Mevcut Şifre', current, setCurrent, 'Mevcut şifreniz')}
+        {field('Yeni Şifre', next, setNext, 'Yeni şifre (min. 8)', MIN_PASSWORD_LENGTH)}
+        {field('Yeni Şifre (Tekrar)', repeat, setRepeat, 'Yeni şifre tekrar', MIN_PASSWORD_LENGTH)}
       </div>
       <div>
         <Button type="submit" disabled={changing}>

@@ -1,0 +1,126 @@
+// What the checker of the WCAG 2.1 A and AA rules (axe-core) finds on the main screens and dialogs,
+// in a light ("cloud") and a dark ("twilight") palette: no serious or critical violation anywhere.
+// The checker is loaded into the built page as the page runs it, after entrance animations ended,
+// so it measures the colours the components draw on their surfaces, not only the theme's tokens.
+// In Chromium against the fake service.
+
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { journeyPerFile } from './harness';
+import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
+
+const journey = journeyPerFile();
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const PALETTES = ['cloud', 'twilight'] as const;
+
+interface Finding {
+  rule: string;
+  impact: string;
+  where: string;
+}
+
+/** Rules outside the WCAG tags whose every finding counts: skipped heading levels and landmarks without names of their own. */
+const STRUCTURE_RULES = ['heading-order', 'landmark-unique', 'landmark-complementary-is-top-level'];
+
+/** Serious and critical findings of the WCAG 2.x A and AA rules on the page as it stands, and any of the structure rules. */
+async function seriousFindings(page: Page): Promise<Finding[]> {
+  // One-off animations (a dialog's entry) end first: a half-faded card would read as low contrast.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => Number.isFinite(a.effect?.getComputedTiming().endTime ?? Infinity))
+        .map((a) => a.finished.catch(() => undefined)),
+    ),
+  );
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(AXE_SOURCE);
+  const results = await page.evaluate(async (structure) => {
+    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: { id: string; impact: string | null; nodes: { target: string[]; failureSummary?: string }[] }[] }> } }).axe;
+    const wcag = await axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] });
+    const rules = await axe.run(document, { runOnly: { type: 'rule', values: structure }, resultTypes: ['violations'] });
+    return { violations: [...wcag.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical'), ...rules.violations] };
+  }, STRUCTURE_RULES);
+  const findings = results.violations
+    .flatMap((v) => v.nodes.map((n) => ({ rule: v.id, impact: v.impact ?? '', where: `${n.target.join(' ')} — ${(n.failureSummary ?? '').replace(/\s+/g, ' ').slice(0, 240)}` })));
+  // The whole list, for whoever mends them: a failed comparison shows only its start.
+  for (const f of findings) console.error(`axe ${f.impact} ${f.rule}: ${f.where}`);
+  return findings;
+}
+
+const railButton = (page: Page, label: string) => page.locator('[data-part="rail"]').getByRole('button', { name: label });
+const modal = (page: Page, id: string) => page.locator(`[data-modal="${id}"]`);
+
+async function openModalFromRail(page: Page, label: string | RegExp, id: string): Promise<void> {
+  await railButton(page, label as string).click();
+  await modal(page, id).waitFor({ timeout: UI_TIMEOUT_MS });
+}
+
+async function openServer(page: Page, name: string): Promise<void> {
+  await page.locator('[data-part="rail"] [data-part="rail-server"]', { has: page.locator('[data-server-id]') }).and(page.locator(`[aria-label*="${name}"]`)).click();
+  await page.locator('[data-part="server-name"]', { hasText: name }).waitFor({ timeout: UI_TIMEOUT_MS });
+}
+
+async function openConversation(page: Page, name: string): Promise<void> {
+  await page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: name }).first().click();
+  await page.locator('[data-part="composer-input"]').waitFor({ timeout: UI_TIMEOUT_MS });
+}
+
+/** Each screen as the user reaches it from the signed-in start, in a window wide enough for the right panel. */
+const SCREENS: [string, (page: Page) => Promise<void>][] = [
+  ['home', async () => undefined],
+  ['a direct conversation', (page) => openConversation(page, 'Zeynep Arslan')],
+  ['a group conversation', (page) => openConversation(page, 'Gece Ekibi')],
+  ['a server channel with its members', (page) => openServer(page, 'Valorant TR')],
+  ['the in-conversation search', async (page) => {
+    await openConversation(page, 'Zeynep Arslan');
+    await page.getByRole('button', { name: 'Sohbette Ara' }).click();
+    await page.getByPlaceholder('Mesajlarda ara...').waitFor({ timeout: UI_TIMEOUT_MS });
+  }],
+  ['friends', async (page) => {
+    await page.locator('[data-part="friends-button"]').click();
+    await modal(page, 'friends').waitFor({ timeout: UI_TIMEOUT_MS });
+  }],
+  ['a user card', async (page) => {
+    await openConversation(page, 'Gece Ekibi');
+    await page.locator('[data-part="members"] button', { hasText: 'Mert Demir' }).first().click();
+    await modal(page, 'user-card').waitFor({ timeout: UI_TIMEOUT_MS });
+  }],
+  ['the palette', (page) => openModalFromRail(page, 'Hızlı Arama (Ctrl+K)', 'command-palette')],
+  ['the market', (page) => openModalFromRail(page, 'Tomiza Market — Kozmetik & Cüzdan', 'market')],
+  ['the gamer lobby', (page) => openModalFromRail(page, 'Oyuncu Lobisi — Takım & Ekip Bul (LFG)', 'gamer-hub')],
+  ['discovery', (page) => openModalFromRail(page, 'Sunucu Keşfet & Hazır Şablonlar', 'discovery')],
+  ['quests', (page) => openModalFromRail(page, 'Görevler, Aim Arenası & T-Kristal (💎)', 'quests')],
+  ['creating a server', (page) => openModalFromRail(page, 'Sunucu Oluştur veya Katıl', 'create-server')],
+  ['the inbox', (page) => openModalFromRail(page, 'Gelen Kutusu (@Etiketler & Hatırlatıcılar)', 'inbox')],
+  ['settings', (page) => openModalFromRail(page, 'Ayarlar, Temalar, 2FA ve Destek', 'settings')],
+  ['settings: security', async (page) => {
+    await openModalFromRail(page, 'Ayarlar, Temalar, 2FA ve Destek', 'settings');
+    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
+  }],
+  ['moderation (signed in as staff)', (page) => openModalFromRail(page, 'Uygulama İçi Yönetim & Moderasyon Merkezi', 'moderation')],
+  ['server security', async (page) => {
+    await openServer(page, 'Valorant TR');
+    await page.getByRole('button', { name: 'AutoMod, Baskın Kalkanı & Maç Takvimi' }).click();
+    await modal(page, 'server-security').waitFor({ timeout: UI_TIMEOUT_MS });
+  }],
+];
+
+describe.each(PALETTES)('no serious accessibility violation in the "%s" palette', (theme) => {
+  it('on the sign-in screen', async () => {
+    const { page } = journey.keep(await journey.open({ storage: { tomiza_api_base_url: journey.service.url, tomiza_theme: theme }, blockUrls: ['http://127.0.0.1:8080/**'] }));
+    await page.locator('[data-screen="auth"], form').first().waitFor({ timeout: UI_TIMEOUT_MS });
+    expect(await seriousFindings(page)).toEqual([]);
+  });
+
+  it.each(SCREENS)('on %s', async (name, reach) => {
+    const user = name.includes('as staff') ? 'ayse' : 'demo';
+    const { page } = journey.keep(await openSignedIn(journey, { user, storage: { tomiza_theme: theme } }));
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await reach(page);
+    await shoot(page, `axe-${theme}-${name.replace(/\W+/g, '-')}`);
+    expect(await seriousFindings(page)).toEqual([]);
+  });
+});
