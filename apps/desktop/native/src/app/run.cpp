@@ -3,7 +3,7 @@
 #include "assets/embedded_assets.h"
 #include "game_mode/game_mode_state.h"
 #include "game_mode/idle_trim_watch.h"
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "shell/app_scheme.h"
 #include "bridge/command_table.h"
 #include "shell/desktop_shell.h"

@@ -3,7 +3,7 @@
 #include "game_mode/game_mode.h"
 #include "telemetry/runtime_telemetry.h"
 #include "integration/autostart.h"
-#include "shell/tray.h"
+#include "platform/tray_presence.h"
 #include "ptt/ptt_controller.h"
 
 
@@ -30,7 +30,7 @@ CommandOutcome configure_ptt_command(CommandContext& context, const CommandArgs&
 // Whether the desktop shows tray icons now; without one, closing the window minimises it, and the
 // settings say so.
 CommandOutcome get_tray_available_command(CommandContext&, const CommandArgs&) {
-    return CommandValue(desktop_tray_available());
+    return CommandValue(platform::desktop_tray_available());
 }
 
 CommandOutcome get_autostart_enabled_command(CommandContext&, const CommandArgs&) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "bridge/bridge.h"
 #include "shell/main_window.h"
 #include "bridge/native_events.h"

@@ -38,8 +38,6 @@ void handle_tray_menu_event(const TrayContext& context, std::string_view item_id
     }
 }
 
-bool desktop_tray_available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
-
 bool handle_close_request(const game_mode::GameModeState& state, QWidget* window, const TrayAvailable& tray_available,
                           game_mode::TrimFunction trim) {
     if (!state.minimize_to_tray->load()) return false;

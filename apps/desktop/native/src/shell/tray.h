@@ -3,6 +3,7 @@
 #include "game_mode/game_mode.h"
 #include "game_mode/game_mode_state.h"
 #include "bridge/native_events.h"
+#include "platform/tray_presence.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -50,15 +51,14 @@ void handle_tray_icon_event(const TrayContext& context, QSystemTrayIcon::Activat
 // Acts on one menu item by its exact id; unknown ids do nothing.
 void handle_tray_menu_event(const TrayContext& context, std::string_view item_id);
 
-// Whether the desktop shows tray icons right now (a status-notifier host or an XEmbed tray).
+// Whether the desktop shows tray icons right now; tests hand in their own answer.
 using TrayAvailable = std::function<bool()>;
-bool desktop_tray_available();
 
 // Answers a close request of the main window: while minimize-to-tray is on, the window is hidden
 // (and memory trimmed) instead of closed. Without a tray on the desktop a hidden window could not
 // be brought back, so it is minimised instead. True when the close must be prevented.
 bool handle_close_request(const game_mode::GameModeState& state, QWidget* window,
-                          const TrayAvailable& tray_available = desktop_tray_available,
+                          const TrayAvailable& tray_available = platform::desktop_tray_available,
                           game_mode::TrimFunction trim = game_mode::trim_working_set);
 
 // The tray icon with its menu. Its owner ends it while the application object still exists: on

@@ -1,4 +1,4 @@
-#include "app/app_config.h"
+#include "config/app_config.h"
 #include "bridge/command_table.h"
 
 #include <gtest/gtest.h>

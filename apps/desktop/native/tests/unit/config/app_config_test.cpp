@@ -1,5 +1,5 @@
 #include "assets/embedded_assets.h"
-#include "app/app_config.h"
+#include "config/app_config.h"
 
 #include <gtest/gtest.h>
 
