@@ -68,6 +68,7 @@ const commands: Row[] = [
   ['configure_ptt', () => bridge.configurePtt(true, 'Mouse4'), { enabled: true, keyName: 'Mouse4' }, null],
   ['get_runtime_telemetry', () => bridge.getRuntimeTelemetry(), {}, null],
   ['get_launch_deep_link', () => bridge.getLaunchDeepLink(), {}, null],
+  ['ready_to_quit', () => bridge.readyToQuit(), {}, null],
 ];
 
 describe('the command contract shared with the host', () => {
@@ -151,6 +152,7 @@ describe('NativeBridge', () => {
       ['tomiza://game-mode-changed', bridge.onGameModeChanged, false],
       ['tomiza://tray-action', bridge.onTrayAction, 'toggle_mute'],
       ['tomiza://update-ready', bridge.onUpdateReady, { version: '0.4.0', installer_path: '/x', announcement: 'a' }],
+      ['tomiza://app-quitting', bridge.onAppQuitting, null],
     ];
 
     it.each(events)('%s installs nothing without the host', async (_event, on) => {

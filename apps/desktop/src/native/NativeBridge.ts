@@ -29,6 +29,7 @@ const BROWSER_FALLBACKS: { [C in NativeCommand]: (args: CommandArgs<C>) => Comma
   configure_ptt: () => null,
   get_runtime_telemetry: () => null,
   get_launch_deep_link: () => null,
+  ready_to_quit: () => null,
 };
 
 /** Looked up at every call: the host may inject its object after the script has loaded. */
@@ -153,6 +154,8 @@ export const getRuntimeTelemetry = (): Promise<RuntimeTelemetry | null> => invok
 
 export const getLaunchDeepLink = (): Promise<string | null> => invokeNative('get_launch_deep_link');
 
+export const readyToQuit = (): Promise<null> => invokeNative('ready_to_quit');
+
 // ---- the events ----
 
 export const onPttState = (listener: (pressed: boolean) => void) => listenNative('tomiza://ptt-state', listener);
@@ -165,6 +168,8 @@ export const onTrayAction = (listener: (itemId: TrayActionId) => void) =>
 
 export const onUpdateReady = (listener: (update: StagedUpdateMeta) => void) =>
   listenNative('tomiza://update-ready', listener);
+
+export const onAppQuitting = (listener: (payload: null) => void) => listenNative('tomiza://app-quitting', listener);
 
 /** The page-wide bridge to the desktop host. */
 export const NativeBridge = {
@@ -184,8 +189,10 @@ export const NativeBridge = {
   configurePtt,
   getRuntimeTelemetry,
   getLaunchDeepLink,
+  readyToQuit,
   onPttState,
   onGameModeChanged,
   onTrayAction,
   onUpdateReady,
+  onAppQuitting,
 } as const;

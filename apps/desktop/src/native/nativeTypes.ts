@@ -63,6 +63,8 @@ export interface NativeCommands {
   configure_ptt: { args: { enabled: boolean; keyName: string }; result: PttConfigResult | null };
   get_runtime_telemetry: { args: Record<string, never>; result: RuntimeTelemetry | null };
   get_launch_deep_link: { args: Record<string, never>; result: string | null };
+  /** Said after "tomiza://app-quitting" once the page has left its rooms: the host may end now. */
+  ready_to_quit: { args: Record<string, never>; result: null };
 }
 
 export type NativeCommand = keyof NativeCommands;
@@ -75,6 +77,8 @@ export interface NativeEvents {
   'tomiza://game-mode-changed': boolean;
   'tomiza://tray-action': TrayActionId;
   'tomiza://update-ready': StagedUpdateMeta;
+  /** The application is about to end (tray, window, system); the host waits about a second for "ready_to_quit". */
+  'tomiza://app-quitting': null;
 }
 
 export type NativeEvent = keyof NativeEvents;

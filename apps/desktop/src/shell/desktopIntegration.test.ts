@@ -90,6 +90,9 @@ describe('host events', () => {
       onPttState: register('ptt'),
       onGameModeChanged: register('game'),
       onTrayAction: register('tray'),
+      onAppQuitting: register('quitting'),
+      leaveRooms: async () => void calls.push('leave'),
+      readyToQuit: async () => void calls.push('ready'),
       playPtt: (p) => void calls.push(p ? 'tone-on' : 'tone-off'),
       setPttActive: (p) => void calls.push(`mic-${p}`),
       toggleMute: async () => void calls.push('mute'),
@@ -105,6 +108,37 @@ describe('host events', () => {
     expect(state().toast).toBeNull();
     stop();
     expect(Object.keys(listeners)).toEqual([]);
+  });
+
+  it.each([
+    ['once the rooms are left', async () => undefined, ['leave', 'ready']],
+    ['also when leaving fails', async () => Promise.reject(new Error('signal lost')), ['leave', 'ready']],
+  ])('an ending host hears the page is ready %s', async (_name, leave, expected) => {
+    const { state } = makeStore();
+    let quitting: () => void = () => undefined;
+    const calls: string[] = [];
+    listenToHost({
+      state,
+      onPttState: async () => () => undefined,
+      onGameModeChanged: async () => () => undefined,
+      onTrayAction: async () => () => undefined,
+      onAppQuitting: async (l) => {
+        quitting = l;
+        return () => undefined;
+      },
+      leaveRooms: () => {
+        calls.push('leave');
+        return leave();
+      },
+      readyToQuit: async () => void calls.push('ready'),
+      playPtt: () => undefined,
+      setPttActive: () => undefined,
+      toggleMute: () => undefined,
+      toggleDeafen: () => undefined,
+    });
+    await Promise.resolve();
+    quitting();
+    await vi.waitFor(() => expect(calls).toEqual(expected));
   });
 });
 

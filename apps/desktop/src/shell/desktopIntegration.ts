@@ -47,6 +47,11 @@ export interface NativeEventDeps {
   onPttState(listener: (pressed: boolean) => void): Promise<() => void>;
   onGameModeChanged(listener: (enabled: boolean) => void): Promise<() => void>;
   onTrayAction(listener: (id: TrayActionId) => void): Promise<() => void>;
+  onAppQuitting(listener: () => void): Promise<() => void>;
+  /** Leaves the media room and the voice channel, resolving once they are left. */
+  leaveRooms(): Promise<void>;
+  /** Tells the host the rooms are left, so it ends without waiting out its bound. */
+  readyToQuit(): Promise<unknown>;
   playPtt(pressed: boolean): void;
   setPttActive(pressed: boolean): void;
   toggleMute(): unknown;
@@ -75,6 +80,17 @@ export function listenToHost(deps: NativeEventDeps): () => void {
     deps.onTrayAction((id) => {
       if (id === 'toggle_mute') deps.toggleMute();
       else if (id === 'toggle_deafen') deps.toggleDeafen();
+    }),
+  );
+  // The host is ending (its tray, its window, the system): the others in the room must see the user
+  // leave now, not when the media server gives up on the connection.
+  keep(
+    deps.onAppQuitting(() => {
+      void deps
+        .leaveRooms()
+        .catch(() => undefined)
+        .then(() => deps.readyToQuit())
+        .catch(() => undefined);
     }),
   );
   return () => {

@@ -2,6 +2,7 @@
 
 import { readTokens } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
+import { leaveMediaRoomsWithin } from '../features/session';
 import { applyUpdateAndRestart, onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
@@ -12,7 +13,8 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
   return {
     sessionStorage: () => window.sessionStorage,
     onUpdateReady,
-    applyUpdateAndRestart,
+    // The install ends the process: the others in a room see the user leave first.
+    applyUpdateAndRestart: () => leaveMediaRoomsWithin().then(applyUpdateAndRestart),
     checkForUpdates,
     readAccessToken: () => readTokens().accessToken,
     getMe: () => serviceEndpoints.getMe(),

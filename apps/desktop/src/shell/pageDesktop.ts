@@ -2,9 +2,20 @@
 
 import { serviceEndpoints } from '../api/endpoints';
 import { toggleDeafen, toggleMute } from '../features/calls';
+import { leaveMediaRooms } from '../features/session';
 import { mediaRoomEngine } from '../media/MediaRoomEngine';
 import { toneSynth } from '../media/ToneSynth';
-import { getLaunchDeepLink, getRuntimeTelemetry, isHostPresent, onGameModeChanged, onPttState, onTrayAction, setGameMode } from '../native/NativeBridge';
+import {
+  getLaunchDeepLink,
+  getRuntimeTelemetry,
+  isHostPresent,
+  onAppQuitting,
+  onGameModeChanged,
+  onPttState,
+  onTrayAction,
+  readyToQuit,
+  setGameMode,
+} from '../native/NativeBridge';
 import { clientStore } from '../store';
 import { captureAddressLink, handleDeepLinks } from './deepLinks';
 import { listenToHost, listenToShortcuts, startTelemetryPoll } from './desktopIntegration';
@@ -33,6 +44,9 @@ export function startDesktopIntegration(): () => void {
         onPttState: async (l) => (await onPttState(l)) ?? (() => undefined),
         onGameModeChanged: async (l) => (await onGameModeChanged(l)) ?? (() => undefined),
         onTrayAction: async (l) => (await onTrayAction(l)) ?? (() => undefined),
+        onAppQuitting: async (l) => (await onAppQuitting(() => l())) ?? (() => undefined),
+        leaveRooms: leaveMediaRooms,
+        readyToQuit,
         playPtt: (pressed) => (pressed ? toneSynth.playPttOn() : toneSynth.playPttOff()),
         setPttActive: (pressed) => mediaRoomEngine.setPttActive(pressed),
         toggleMute,

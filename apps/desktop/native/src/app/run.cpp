@@ -11,6 +11,7 @@
 #include "app/rendering_path.h"
 #include "bridge/native_events.h"
 #include "app/setup.h"
+#include "shell/orderly_quit.h"
 #include "shell/tray.h"
 #include "platform/stack_thread.h"
 #include "platform/termination.h"
@@ -73,14 +74,21 @@ AppContext build_configuration() {
 std::mutex running_application_mutex;
 QCoreApplication* running_application = nullptr;
 bool application_finished = false;
+// Touched only on the GUI thread: set while the event loop runs.
+OrderlyQuit* running_quit = nullptr;
 
-// A request of the system to end (logout, shutdown, Ctrl-C) ends the event loop like the tray's
-// quit item, so browser storage is written out before the process goes.
+// A request of the system to end (logout, shutdown, Ctrl-C) ends the application like the tray's
+// quit item: the page leaves its rooms, and browser storage is written out before the process goes.
 void end_on_termination_request() {
     platform::watch_termination_requests([] {
         const std::lock_guard lock(running_application_mutex);
         if (running_application != nullptr) {
-            QMetaObject::invokeMethod(running_application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                running_application,
+                [] {
+                    if (running_quit != nullptr) running_quit->request(0); else QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
         } else if (!application_finished) {
             std::_Exit(0);
         }
@@ -124,22 +132,34 @@ int run_application(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
     if (context.default_window_icon) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*context.default_window_icon)));
 
+    OrderlyQuit quit(events->sender());
+    running_quit = &quit;
+    commands.ready_to_quit = [&quit] { quit.page_ready(); };
     DesktopShell shell(
         context,
         [&commands](const std::string& command, const nlohmann::json& args, const std::function<void(InvokeAnswer)>& respond) {
             return handle_invoke(command_table(), commands, command, args, respond);
         },
-        [game_mode](QWidget* window) { return handle_close_request(game_mode, window); }, events);
+        [game_mode, &quit](QWidget* window) {
+            if (handle_close_request(game_mode, window)) return true;
+            // Closed for good: the window goes at once, the application once the page has left its rooms.
+            if (window != nullptr) window->hide();
+            quit.request(0);
+            return true;
+        },
+        events);
     shell.open_main_window();
     const game_mode::IdleTrimWatch idle_trim;
 
     // The setup hook runs once the event loop has started, after the main window exists. The tray
     // it builds is declared after the shell, so it ends first, and both end before the application.
     std::unique_ptr<TrayIcon> tray;
-    QTimer::singleShot(0, &shell, [&shell, &game_mode, &ptt, &events, &tray] {
-        tray = setup_application(SetupContext{game_mode, ptt, shell.main_window(), events->sender()});
+    QTimer::singleShot(0, &shell, [&shell, &game_mode, &ptt, &events, &tray, &quit] {
+        tray = setup_application(SetupContext{game_mode, ptt, shell.main_window(), events->sender(), [&quit] { quit.request(0); }});
     });
-    return QApplication::exec();
+    const int exit_code = QApplication::exec();
+    running_quit = nullptr;
+    return exit_code;
 }
 
 }  // namespace

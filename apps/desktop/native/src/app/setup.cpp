@@ -38,7 +38,7 @@ std::unique_ptr<TrayIcon> setup_application(const SetupContext& context) {
     });
     register_invite_protocol();
 
-    auto tray = build_tray(TrayContext{context.game_mode, context.main_window, context.send_event});
+    auto tray = build_tray(TrayContext{context.game_mode, context.main_window, context.send_event, game_mode::trim_working_set, context.quit});
 
     start_detached_thread([game_mode = context.game_mode.game_mode] { game_mode::game_mode_trim_loop(game_mode); });
     start_detached_thread([ptt = context.ptt, send_event = context.send_event] {

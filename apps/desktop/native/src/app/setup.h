@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tomiza::host {
@@ -18,6 +19,8 @@ struct SetupContext {
     ptt::PttController ptt;
     QPointer<QWidget> main_window;
     EmitNativeEvent send_event;
+    // How the tray's quit item ends the application.
+    std::function<void()> quit;
 };
 
 // Runs once when the event loop starts: data folder and first-run autostart, invite-link

@@ -32,6 +32,8 @@ struct CommandContext {
     ptt::PttController ptt;
     EmitNativeEvent send_event;
     std::vector<std::string> launch_arguments;
+    // The page has left its rooms after it heard that the application ends.
+    std::function<void()> ready_to_quit = [] {};
 };
 
 enum class ArgType { Bool, String };

@@ -15,6 +15,11 @@ CommandOutcome launch_deep_link_command(CommandContext& context, const CommandAr
     return link ? CommandValue(*link) : CommandValue(nullptr);
 }
 
+CommandOutcome ready_to_quit_command(CommandContext& context, const CommandArgs&) {
+    if (context.ready_to_quit) context.ready_to_quit();
+    return CommandValue(nullptr);
+}
+
 }  // namespace
 
 // Each row: the command's exact name, its arguments in the order they are read (camelCase keys,
@@ -35,6 +40,7 @@ const std::vector<CommandSpec>& command_table() {
          {{"version", ArgType::String}, {"downloadUrl", ArgType::String}, {"announcement", ArgType::String}},
          stage_background_update_command},
         {"apply_update_and_restart", {}, apply_update_and_restart_command},
+        {"ready_to_quit", {}, ready_to_quit_command},
     };
     return table;
 }

@@ -25,7 +25,7 @@ void handle_tray_icon_event(const TrayContext& context, QSystemTrayIcon::Activat
 
 void handle_tray_menu_event(const TrayContext& context, std::string_view item_id) {
     if (item_id == "quit") {
-        QCoreApplication::exit(0);
+        if (context.quit) context.quit(); else QCoreApplication::exit(0);
     } else if (item_id == "show_hide") {
         toggle_main_window(context.main_window, context.trim);
     } else if (item_id == "toggle_mute" || item_id == "toggle_deafen") {

@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <functional>
@@ -40,6 +41,8 @@ struct TrayContext {
     QPointer<QWidget> main_window;
     EmitNativeEvent send_event;
     game_mode::TrimFunction trim = game_mode::trim_working_set;
+    // Ends the application (after the page has left its rooms).
+    std::function<void()> quit = [] { QCoreApplication::exit(0); };
 };
 
 // Hides a shown window (and then trims memory), or shows a hidden one in front with the focus.

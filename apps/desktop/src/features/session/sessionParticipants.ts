@@ -25,6 +25,17 @@ export async function leaveMediaRooms(): Promise<void> {
   );
 }
 
+/** How long a page that is about to end (an update's install) waits for its rooms at most. */
+export const LEAVE_BEFORE_END_MS = 1000;
+
+/** Leaves every media room, waiting no longer than the bound; resolves either way. */
+export async function leaveMediaRoomsWithin(
+  ms = LEAVE_BEFORE_END_MS,
+  wait: (ms: number) => Promise<void> = (delay) => new Promise((resolve) => setTimeout(resolve, delay)),
+): Promise<void> {
+  await Promise.race([leaveMediaRooms(), wait(ms)]);
+}
+
 export function clearCallOverlays(): void {
   for (const participant of participants) participant.clearCallOverlays?.();
 }

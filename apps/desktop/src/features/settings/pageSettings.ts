@@ -5,7 +5,7 @@ import { serviceEndpoints } from '../../api/endpoints';
 import { downloadJson } from '../../lib/downloadJson';
 import { NativeBridge } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
-import { endDeletedAccountSession, signOutOfPage, switchToSavedAccount } from '../session';
+import { endDeletedAccountSession, leaveMediaRoomsWithin, signOutOfPage, switchToSavedAccount } from '../session';
 import { probeServiceHealth } from './audio/serviceAddress';
 import { settingsMedia } from './audio/settingsMedia';
 import { createSettingsActions } from './settingsActions';
@@ -21,7 +21,8 @@ function pageStorage(): Storage | null {
 export const settingsActions = createSettingsActions({
   api: serviceEndpoints,
   store: clientStore,
-  host: NativeBridge,
+  // The install ends the process: the others in a room see the user leave first.
+  host: { ...NativeBridge, applyUpdateAndRestart: () => leaveMediaRoomsWithin().then(NativeBridge.applyUpdateAndRestart) },
   media: settingsMedia,
   savedAccounts: { read: readSavedAccounts, remove: removeSavedAccount },
   session: { signOutOfPage, switchToSavedAccount, endDeletedAccountSession },

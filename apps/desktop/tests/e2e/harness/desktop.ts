@@ -28,7 +28,12 @@ export interface DesktopOptions {
   env?: Record<string, string>;
   /** how long to wait for the main window's page, 30 s by default */
   startTimeoutMs?: number;
+  /** an XEmbed tray (Debian's trayer) docked at the top right of the display, started before the app */
+  xembedTray?: boolean;
 }
+
+/** The XEmbed tray's panel on the app's display: 120 × 32 px at the top right of the 1600 px wide screen. */
+const XEMBED_TRAY = { left: 1600 - 120, height: 32 };
 
 export interface DesktopApp {
   pid: number;
@@ -296,6 +301,14 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
   await mkdir(localAppData, { recursive: true });
   const port = await freePort();
   const x = await startDisplay();
+  const tray = options.xembedTray
+    ? spawn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--heighttype', 'pixel', '--height', '32'], {
+        env: { ...process.env, DISPLAY: x.display },
+        stdio: 'ignore',
+      })
+    : null;
+  // The app looks for a tray once, at its start: the tray must be there first.
+  if (tray) await waitForTrayManager(x.display);
 
   const env: NodeJS.ProcessEnv = { ...process.env };
   for (const name of ['WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'QTWEBENGINE_CHROMIUM_FLAGS']) delete env[name];
@@ -328,6 +341,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     ]);
   } catch (error) {
     await stopProcess(child, 5_000);
+    if (tray) await stopProcess(tray, 2_000);
     await x.stop();
     throw error;
   }
@@ -349,10 +363,95 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     async close() {
       devtools.close();
       const code = await stopProcess(child, 15_000);
+      if (tray) await stopProcess(tray, 2_000);
       await x.stop();
       return code;
     },
   };
+}
+
+// Asks a window to close through the display server, as a window manager's close button does
+// (WM_DELETE_WINDOW); the app's display has no window manager of its own. Also tells whether an
+// XEmbed tray owns the system-tray selection.
+const X11_HELPER = String.raw`
+import ctypes, sys
+x = ctypes.CDLL('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int), ('display', ctypes.c_void_p),
+                ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong), ('format', ctypes.c_int), ('data', ctypes.c_long * 5),
+                ('pad', ctypes.c_long * 12)]
+d = x.XOpenDisplay(None)
+if not d: sys.exit(2)
+if sys.argv[1] == 'tray':
+    sys.exit(0 if x.XGetSelectionOwner(d, x.XInternAtom(d, b'_NET_SYSTEM_TRAY_S0', 0)) else 1)
+for window in sys.argv[2:]:
+    event = ClientMessage()
+    event.type = 33
+    event.window = int(window)
+    event.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+    event.format = 32
+    event.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+    x.XSendEvent(d, int(window), 0, 0, ctypes.byref(event))
+x.XFlush(d)
+`;
+
+function runX11Helper(display: string, args: string[]): Promise<number | null> {
+  const helper = spawn('python3', ['-c', X11_HELPER, ...args], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  return new Promise((resolve) => helper.once('exit', (code) => resolve(code)));
+}
+
+async function waitForTrayManager(display: string, timeoutMs = 10_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if ((await runX11Helper(display, ['tray'])) === 0) return;
+    await sleep(100);
+  }
+  throw new Error('the XEmbed tray did not come up');
+}
+
+function xdotoolOutput(display: string, args: string[]): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const tool = spawn('xdotool', args, { env: { ...process.env, DISPLAY: display } });
+    let out = '';
+    tool.stdout.on('data', (chunk: Buffer) => (out += chunk.toString()));
+    tool.once('error', reject);
+    tool.once('exit', () => resolve(out));
+  });
+}
+
+/** The middle of the app's icon docked in the XEmbed tray, once it is there. */
+export async function xembedTrayIcon(display: string, timeoutMs = 10_000): Promise<{ x: number; y: number }> {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    for (const id of (await xdotoolOutput(display, ['search', '--class', 'tomiza'])).split('\n').filter((line) => /^\d+$/.test(line))) {
+      const shell = Object.fromEntries(
+        (await xdotoolOutput(display, ['getwindowgeometry', '--shell', id]))
+          .split('\n')
+          .map((line) => line.split('='))
+          .filter((pair) => pair.length === 2)
+          .map(([key, value]) => [key, Number(value)]),
+      ) as Record<string, number>;
+      if (shell.X! >= XEMBED_TRAY.left && shell.Y! < XEMBED_TRAY.height) return { x: shell.X! + shell.WIDTH! / 2, y: shell.Y! + shell.HEIGHT! / 2 };
+    }
+    await sleep(100);
+  }
+  throw new Error('no icon of the app docked in the XEmbed tray');
+}
+
+/** Asks the windows of that name to close, as a window manager's close button does. */
+export async function requestWindowClose(display: string, windowName: string): Promise<void> {
+  const found = await xdotoolOutput(display, ['search', '--name', windowName]);
+  const windows = found.split('\n').filter((line) => /^\d+$/.test(line.trim()));
+  if (windows.length === 0) throw new Error(`no window named ${windowName}`);
+  if ((await runX11Helper(display, ['close', ...windows])) !== 0) throw new Error('the close request could not be sent');
 }
 
 /** SIGTERM, then SIGKILL when the process is still there after the grace time; answers the exit code. */

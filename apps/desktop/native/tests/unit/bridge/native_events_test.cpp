@@ -15,7 +15,8 @@ TEST(NativeEventNames, AreTheContractsEvents) {
     std::vector<std::string> contract;
     for (const auto& [name, payload] : events.items()) contract.push_back(name);
     EXPECT_EQ(contract, (std::vector<std::string>{std::string(ptt_state_event), std::string(game_mode_changed_event),
-                                                  std::string(tray_action_event), std::string(update_ready_event)}));
+                                                  std::string(tray_action_event), std::string(update_ready_event),
+                                                  std::string(app_quitting_event)}));
 }
 
 TEST(NativeEventHub, DeliversCompactJsonOnlyWhileAttached) {
