@@ -132,6 +132,19 @@ describe('a session the service would not renew', () => {
     await endLostSession(deps);
     expect(world.log).toEqual([]);
   });
+
+  it('leaves the signed-in account alone when the refused tokens were another account\'s, tried by a switch', async () => {
+    const { deps, world } = fakeDeps({ me: new ApiError(401, 'unauthorized', 'Oturum geçersiz.') });
+    // The service client tells of the ended session while the switch still waits for its answer.
+    const getMe = deps.getMe;
+    deps.getMe = async () => {
+      await endLostSession(deps);
+      return getMe();
+    };
+    const chosen = { userId: 'u2', username: 'bora', displayName: 'Bora', accessToken: 'new-a', refreshToken: 'new-r' };
+    await switchAccount(deps, chosen);
+    expect(world.log.filter((e) => e.startsWith('sign in as') || e.startsWith('forget') || e.startsWith('toast'))).toEqual(['forget u2', 'sign in as bora']);
+  });
 });
 
 describe('account switch', () => {

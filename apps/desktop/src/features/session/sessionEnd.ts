@@ -90,6 +90,9 @@ export async function endSession(deps: SessionDeps, options: EndOptions): Promis
   deps.resetAll();
 }
 
+/** Account switches waiting for the chosen account's answer. */
+let switchesRunning = 0;
+
 export const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
 
 /**
@@ -99,7 +102,9 @@ export const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için
  */
 export async function endLostSession(deps: SessionDeps): Promise<void> {
   const user = deps.currentUser();
-  if (!user) return;
+  // A switch tries another account's saved tokens while this one is still signed in: their refusal
+  // is the switch's to handle, and the signed-in session is not the one that ended.
+  if (!user || switchesRunning > 0) return;
   deps.askToSignIn(user.username);
   await endSession(deps, { logout: false, waitForRoom: false, keepPlace: true });
   deps.showToast('error', SESSION_EXPIRED_TEXT);
@@ -135,6 +140,16 @@ async function setAsideForSignIn(deps: SessionDeps, tokens: { accessToken: strin
 
 export const signOut = (deps: SessionDeps) => endSession(deps, { logout: true, waitForRoom: true });
 
+/** Who the stored tokens (the chosen account's) belong to, asked while the switch is known to run. */
+async function chosenAccount(deps: SessionDeps): Promise<UserRecord> {
+  switchesRunning += 1;
+  try {
+    return await deps.getMe();
+  } finally {
+    switchesRunning -= 1;
+  }
+}
+
 /**
  * Switches to a saved account. The previous account is let go only once the chosen one has
  * answered, and its tokens stay in its saved entry for the way back. An entry without a session,
@@ -151,7 +166,7 @@ export async function switchAccount(deps: SessionDeps, account: SavedAccount): P
   deps.storeTokens(account.accessToken, account.refreshToken);
   let user: UserRecord;
   try {
-    user = await deps.getMe();
+    user = await chosenAccount(deps);
   } catch (error) {
     if (deps.isRefusal(error)) {
       deps.forgetSavedSession(account.userId);
