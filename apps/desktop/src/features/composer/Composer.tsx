@@ -11,7 +11,7 @@ import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { IconButton } from '../../ui';
-import { composerActions } from './actions';
+import { composerActions } from './pageComposer';
 import { textBoxHeight } from './composerLogic';
 import { registerComposerFocus, registerFileChooser } from './composerHandles';
 import { useVoiceRecorder } from './useVoiceRecorder';

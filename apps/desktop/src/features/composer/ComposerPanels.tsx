@@ -1,7 +1,7 @@
 import type { ComponentChildren } from 'preact';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
-import { composerActions } from './actions';
+import { composerActions } from './pageComposer';
 import { openFileChooser, focusComposer } from './composerHandles';
 import { ImageStudio } from './tools/ImageStudio';
 import { EmojiPicker } from './tools/EmojiPicker';

@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
 import { Button, usePanelFocus } from '../../ui';
-import { composerActions } from './actions';
+import { composerActions } from './pageComposer';
 import { MAX_POLL_OPTIONS } from './composerLogic';
 
 const FIELD = 'w-full rounded-lg border border-line bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent';

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
 import { Button, usePanelFocus } from '../../ui';
-import { composerActions } from './actions';
+import { composerActions } from './pageComposer';
 
 export function SchedulePanel({ conversationId }: { conversationId: RecordId }) {
   const [when, setWhen] = useState('');

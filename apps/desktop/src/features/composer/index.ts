@@ -2,5 +2,5 @@
 // sending actions the conversation column hands files to.
 export { Composer } from './Composer';
 export { ComposerPanels, ImageStudioHost } from './ComposerPanels';
-export { composerActions } from './actions';
+export { composerActions } from './pageComposer';
 export { focusComposer } from './composerHandles';

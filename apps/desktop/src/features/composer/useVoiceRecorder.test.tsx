@@ -4,7 +4,7 @@ import { renderUi, settle } from '../../testing';
 import { useVoiceRecorder } from './useVoiceRecorder';
 
 const sendVoiceNote = vi.fn(async (..._args: unknown[]) => undefined);
-vi.mock('./actions', () => ({ composerActions: { sendVoiceNote: (...args: unknown[]) => sendVoiceNote(...args) } }));
+vi.mock('./pageComposer', () => ({ composerActions: { sendVoiceNote: (...args: unknown[]) => sendVoiceNote(...args) } }));
 
 class FakeRecorder {
   static refuse = false;

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore } from '../../store';
-import { composerActions } from './actions';
+import { composerActions } from './pageComposer';
 
 const RECORDER_TYPE = 'audio/webm;codecs=opus';
 

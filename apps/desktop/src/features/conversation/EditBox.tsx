@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 
 /** Replaces a message's text while it is edited: Enter saves, Escape leaves without saving. */
 export function EditBox({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {

@@ -2,7 +2,8 @@ import X from 'lucide-react/icons/x';
 import type { ConversationSummary } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { useGuardedPress } from '../../ui';
-import { conversationActions, forwardTargetName } from './actions';
+import { forwardTargetName } from './conversationActions';
+import { conversationActions } from './pageConversation';
 
 function TargetButton({ target, name }: { target: ConversationSummary; name: string }) {
   const { busy, press } = useGuardedPress(() => {

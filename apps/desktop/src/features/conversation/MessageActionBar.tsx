@@ -12,7 +12,7 @@ import type { MessageRecord, RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
 import { clientStore } from '../../store';
 import { focusComposer } from '../composer';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 import { messageQuickEmojis } from './messageActionsLogic';
 
 function BarButton({ title, onClick, danger, children }: { title: string; onClick: () => unknown; danger?: boolean; children: ComponentChildren }) {

@@ -2,7 +2,7 @@ import X from 'lucide-react/icons/x';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { useGuardedPress, usePanelFocus } from '../../ui';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 
 function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
   const { busy, press } = useGuardedPress(() => conversationActions.unpinFromPanel(conversationId, messageId));

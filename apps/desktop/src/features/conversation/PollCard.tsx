@@ -2,7 +2,7 @@ import BarChart3 from 'lucide-react/icons/bar-chart-3';
 import type { PollRecord } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 import { pollShare } from './messageActionsLogic';
 
 function OptionButton({ conversationId, poll, option }: { conversationId: RecordId; poll: PollRecord; option: PollRecord['options'][number] }) {

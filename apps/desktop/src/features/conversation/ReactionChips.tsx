@@ -1,6 +1,6 @@
 import type { MessageRecord, ReactionEntry, RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 import { boundedList, SHOWN_REACTIONS_MAX } from './conversationRows';
 
 const CHIP = 'inline-flex items-center gap-1 rounded-full border px-2 py-0.5 text-xs font-semibold';

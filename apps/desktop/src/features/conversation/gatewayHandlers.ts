@@ -3,7 +3,7 @@
 import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 import { createDeliveryConfirmer } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;

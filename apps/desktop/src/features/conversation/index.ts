@@ -1,6 +1,6 @@
 // What other areas may import from conversation: the conversation column and the rendering kit
 // for message text (shielded outside links included).
-import { conversationActions } from './actions';
+import { conversationActions } from './pageConversation';
 
 export { ConversationView, type ConversationViewProps } from './ConversationView';
 export { RichText, type RichTextProps } from './richText/RichText';

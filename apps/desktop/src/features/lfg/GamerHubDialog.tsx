@@ -10,7 +10,7 @@ import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
 import { Button, Dialog, rovingGroupKeys, Toggle, useGuardedSubmit } from '../../ui';
-import { lfgActions } from './actions';
+import { lfgActions } from './pageLfg';
 import type { LfgActions } from './lfgActions';
 import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
 import type { LfgPost } from './lfgRecords';

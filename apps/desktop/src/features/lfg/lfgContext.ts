@@ -5,7 +5,7 @@ import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { useStore } from 'zustand';
 import type { ClientState } from '../../store';
-import { lfgActions } from './actions';
+import { lfgActions } from './pageLfg';
 import type { LfgActions } from './lfgActions';
 
 export const LfgActionsContext = createContext<LfgActions>(lfgActions);

@@ -5,7 +5,7 @@ import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { useStore } from 'zustand';
 import type { ClientState } from '../../store';
-import { peopleActions } from './actions';
+import { peopleActions } from './pagePeople';
 import type { PeopleActions } from './peopleActions';
 
 export const PeopleActionsContext = createContext<PeopleActions>(peopleActions);

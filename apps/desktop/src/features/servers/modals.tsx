@@ -1,7 +1,7 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
 import type { ModalProps, ModalTable } from '../../store';
-import { serverActions } from './actions';
+import { serverActions } from './pageServers';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
 import { ServerRolesDialog } from './ServerRolesDialog';

@@ -5,7 +5,7 @@ import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { useStore } from 'zustand';
 import type { ClientState } from '../../store';
-import { serverActions } from './actions';
+import { serverActions } from './pageServers';
 import type { ServerActions } from './serverActions';
 
 export const ServerActionsContext = createContext<ServerActions>(serverActions);

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, me, message } from '../../testing';
 import { deferred } from '../../testing/dialogTestSupport';
-import { createComposerActions } from './actions';
+import { createComposerActions } from './composerActions';
 
 function setup(api = fakeEndpoints(), now = () => 10_000) {
   const { store, state } = makeStore();

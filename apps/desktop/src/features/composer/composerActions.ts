@@ -7,14 +7,13 @@ import {
   editedImageMessageBody,
   fileMessageBody,
   savedStickerMessageBody,
-  serviceEndpoints,
   textMessageBody,
   voiceNoteMessageBody,
   VOICE_NOTE_FILE_NAME,
   type ServiceEndpoints,
 } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
-import { clientStore } from '../../store';
+import type { ClientStoreApi } from '../../store';
 import { pollDraft, restoredDraft, scheduleInstant, stickerTitleOf, typingNoticeDue } from './composerLogic';
 
 export interface ComposerDeps {
@@ -22,13 +21,11 @@ export interface ComposerDeps {
     ServiceEndpoints,
     'sendMessage' | 'sendTyping' | 'uploadMedia' | 'createSticker' | 'createPoll' | 'scheduleMessage' | 'listStickers'
   >;
-  store: typeof clientStore;
+  store: ClientStoreApi;
   now: () => number;
 }
 
-const pageDeps: ComposerDeps = { api: serviceEndpoints, store: clientStore, now: () => Date.now() };
-
-export function createComposerActions(deps: ComposerDeps = pageDeps) {
+export function createComposerActions(deps: ComposerDeps) {
   const { api, store, now } = deps;
   const state = () => store.getState();
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
@@ -184,4 +181,4 @@ export function createComposerActions(deps: ComposerDeps = pageDeps) {
   };
 }
 
-export const composerActions = createComposerActions();
+export type ComposerActions = ReturnType<typeof createComposerActions>;

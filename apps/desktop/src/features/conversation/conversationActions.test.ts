@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
 import { fakeEndpoints, makeStore, me, message, reaction } from '../../testing';
 import { deferred } from '../../testing/dialogTestSupport';
-import { createConversationActions } from './actions';
+import { createConversationActions } from './conversationActions';
 
 function setup(api = fakeEndpoints(), copy = async (_text: string) => true) {
   const { store, state } = makeStore();

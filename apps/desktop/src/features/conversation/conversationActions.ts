@@ -4,12 +4,11 @@
 
 import { failureText } from '../../api/apiError';
 import { CONVERSATION_LIST_FALLBACKS, conversationName } from '../../lib/display';
-import { forwardedMessageBody, serviceEndpoints, type ServiceEndpoints } from '../../api/endpoints';
+import { forwardedMessageBody, type ServiceEndpoints } from '../../api/endpoints';
 import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
-import { copyText } from '../../lib/copyText';
 import { saveObjectUrl } from '../../lib/downloadJson';
 import { latestOnly, type LatestOnly } from '../../lib/latestOnly';
-import { clientStore } from '../../store';
+import type { ClientStoreApi } from '../../store';
 import { exportConversationText, exportFileName } from './conversationRows';
 import { oppositeAction, reactionToggleAction, translatePhrases } from './messageActionsLogic';
 
@@ -28,13 +27,11 @@ export interface ConversationActionDeps {
     | 'sendMessage'
     | 'createReminder'
   >;
-  store: typeof clientStore;
+  store: ClientStoreApi;
   copy: (text: string) => Promise<boolean>;
 }
 
-const pageDeps: ConversationActionDeps = { api: serviceEndpoints, store: clientStore, copy: copyText };
-
-export function createConversationActions(deps: ConversationActionDeps = pageDeps) {
+export function createConversationActions(deps: ConversationActionDeps) {
   const { api, store, copy } = deps;
   const latestPins = latestOnly<'list'>();
   const latestPolls = latestOnly<'list'>();
@@ -202,4 +199,4 @@ export function exportConversation(messages: MessageRecord[], channelName: strin
   return true;
 }
 
-export const conversationActions = createConversationActions();
+export type ConversationActions = ReturnType<typeof createConversationActions>;
