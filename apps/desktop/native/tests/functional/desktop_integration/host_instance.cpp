@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <vector>
@@ -216,7 +217,8 @@ HostInstance::HostInstance(Options options) {
     env.insert("LOCALAPPDATA", m_home.path() + "/appdata");
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"}) env.remove(name);
     env.insert("PATH", bin + ":/usr/bin:/bin");
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine refuses its sandbox to root; an ordinary user (the benchmarks') runs it as installed.
+    if (geteuid() == 0) env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     env.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString("127.0.0.1:%1").arg(port));
     m_host.setProcessEnvironment(env);
     // The web engine is talkative; its lines are kept for when a test needs them.
