@@ -6,8 +6,10 @@ import { ConversationView } from '../features/conversation';
 import { SuspendedServerDialog } from '../features/servers';
 import { VoiceDock } from '../features/voice';
 import { toggleCamera } from '../features/calls';
+import { useEffect, useRef } from 'preact/hooks';
 import { HomeSidebar, Rail, RightPanel, ServerSidebar } from '../features/sidebars';
-import { useClientStore } from '../store';
+import { clientStore, useClientStore } from '../store';
+import { focusIsLost, recoverFocus } from '../ui';
 import { ModalHost } from './ModalHost';
 import { NoticeCard } from './NoticeCard';
 import { shellNavigation } from './pageNavigation';
@@ -15,14 +17,74 @@ import { patchShell, useShellState } from './shellStore';
 
 const nav = shellNavigation;
 
+const composerBox = () => document.querySelector<HTMLElement>('[data-part="conversation"] [data-part="composer-input"]');
+
+/**
+ * After signing in (or a restored session) the focus starts in the open conversation's composer,
+ * else on the first conversation of the list, as soon as either is shown. The user moving first
+ * (a press anywhere, a control focused) ends the wait.
+ */
+function useLandingFocus(sidebar: { current: HTMLElement | null }) {
+  useEffect(() => {
+    let frame = 0;
+    let waiting = true;
+    const stop = () => {
+      waiting = false;
+      cancelAnimationFrame(frame);
+      unsubscribe();
+      window.removeEventListener('pointerdown', stop, true);
+    };
+    const place = () => {
+      frame = 0;
+      const firstConversation = () => sidebar.current?.querySelector<HTMLElement>('[data-part="conversation-list"] button');
+      if (!focusIsLost() || recoverFocus(composerBox, firstConversation)) stop();
+    };
+    const schedule = () => {
+      if (waiting && frame === 0) frame = requestAnimationFrame(place);
+    };
+    const unsubscribe = clientStore.subscribe(schedule);
+    window.addEventListener('pointerdown', stop, true);
+    schedule();
+    return stop;
+  }, [sidebar]);
+}
+
+/**
+ * Leaving a voice channel takes the dock and its buttons away: the focus goes to the channel just
+ * left in the sidebar, or to the composer when that channel is not shown.
+ */
+function useFocusAfterVoice(sidebar: { current: HTMLElement | null }) {
+  useEffect(() => {
+    let frame = 0;
+    const unsubscribe = clientStore.subscribe((state, previous) => {
+      const left = previous.voice.channelId;
+      if (left === null || state.voice.channelId !== null) return;
+      cancelAnimationFrame(frame);
+      frame = requestAnimationFrame(() => {
+        recoverFocus(
+          () => sidebar.current?.querySelector<HTMLElement>(`[data-channel-id="${CSS.escape(left)}"]`),
+          composerBox,
+        );
+      });
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      unsubscribe();
+    };
+  }, [sidebar]);
+}
+
 export function SignedInLayout() {
+  const sidebar = useRef<HTMLElement>(null);
+  useLandingFocus(sidebar);
+  useFocusAfterVoice(sidebar);
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
   const suspendedServer = useShellState((s) => s.suspendedServer);
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <Rail nav={nav} />
-      <aside data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
+      <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         <VoiceDock nav={nav} />
       </aside>

@@ -64,6 +64,11 @@ export interface DialogProps {
    * inside a list row or a scrolling column, whose containment must not reach the dialog.
    */
   portal?: boolean;
+  /**
+   * Runs once the dialog has closed and the focus went back to where it was: to move it on to what a
+   * choice in the dialog opened (the composer of a conversation chosen in the palette).
+   */
+  afterClose?: () => void;
   /** `data-modal` value, so tests and styles can find the dialog. */
   name?: string;
   children: ComponentChildren;
@@ -88,14 +93,15 @@ export function Dialog({
   bare = false,
   role = 'dialog',
   portal = false,
+  afterClose,
   name,
   children,
 }: DialogProps) {
   const card = useRef<HTMLDivElement>(null);
   const titleId = useId();
   // The latest handlers, read when an event comes, so the trap is made once per opening.
-  const latest = useRef({ onClose, closeOnEscape, initialFocus });
-  latest.current = { onClose, closeOnEscape, initialFocus };
+  const latest = useRef({ onClose, closeOnEscape, initialFocus, afterClose });
+  latest.current = { onClose, closeOnEscape, initialFocus, afterClose };
 
   // Both start as the dialog enters the page, not a frame later: an Escape or a Tab pressed the
   // moment it shows already belongs to it.
@@ -121,7 +127,10 @@ export function Dialog({
         // The focus goes back a moment after the trap is gone; labels that follow the keyboard's
         // focus learn that this arrival is the dialog's doing.
         onDeactivate: focusReturnStarted,
-        onPostDeactivate: focusReturnEnded,
+        onPostDeactivate: () => {
+          latest.current.afterClose?.();
+          focusReturnEnded();
+        },
         // Layout-free environments (and hidden-until-hover buttons) must not count as "no tabbable node".
         tabbableOptions: { displayCheck: 'none' },
       });

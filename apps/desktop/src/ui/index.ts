@@ -8,6 +8,7 @@ export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
+export { focusIsLost, recoverFocus } from './lostFocus';
 export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';
 export { useDialogOpen } from './dialogStack';

@@ -6,6 +6,8 @@ import { describe, expect, it } from 'vitest';
 import { journeyPerFile, waitForRequest } from './harness';
 import { dialog } from './communitySupport';
 import { eventually, openSignedIn, shoot } from './shellSupport';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
+import { showsScreen } from './signinSupport';
 
 /** What holds the focus: a row's message id, a control's data-part or name, or "body". */
 const focusName = (page: Page) =>
@@ -140,6 +142,32 @@ describe('the conversation by keyboard', () => {
     expect(box!.y).toBeGreaterThanOrEqual(0);
     expect(box!.y + box!.height).toBeLessThanOrEqual(640);
     expect(await page.locator('[data-part="message-area"]').evaluate((e) => e.getBoundingClientRect().height)).toBeGreaterThan(0);
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('never leaves the focus on the page after signing out, signing in, or choosing a conversation in the palette', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.getByRole('button', { name: 'Çıkış Yap' }).focus();
+    await page.keyboard.press('Enter');
+    await showsScreen(page, 'auth');
+    await eventually(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.autocomplete)).toBe('username');
+
+    await page.keyboard.type('demo');
+    await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
+    await page.keyboard.press('Enter');
+    await showsScreen(page, 'signed-in');
+    // No conversation is open yet: the list's first conversation holds the focus.
+    await eventually(() => page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="conversation-list"]')))).toBe(true);
+
+    await page.keyboard.press('Control+k');
+    await page.locator('[data-modal="command-palette"]').waitFor();
+    await page.keyboard.type('Gece');
+    await page.keyboard.press('Enter');
+    await page.locator('[data-modal="command-palette"]').waitFor({ state: 'detached' });
+    await eventually(() => focusName(page)).toBe('composer-input');
+    expect(await page.locator('[data-part="conversation-title"]').textContent()).toContain('Gece Ekibi');
     expect(app.pageErrors).toEqual([]);
   });
 });

@@ -72,9 +72,11 @@ describe('voice channels and calls in the app', () => {
     expect(sent.map((f) => [f.frame.room_id, f.frame.payload])).toEqual([[channelId, { pad: 'gg' }]]);
   });
 
-  it('disconnecting from the dock leaves the room and tells the channel', async () => {
-    await demo.page.click('[data-action="disconnect-voice"]');
+  it('disconnecting from the dock by keyboard leaves the room, tells the channel, and the focus lands on the channel', async () => {
+    await demo.page.focus('[data-action="disconnect-voice"]');
+    await demo.page.keyboard.press('Enter');
     await demo.page.waitForSelector('[data-part="voice-room"]', { state: 'detached' });
+    await eventually(() => demo.page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.channelId)).toBe(channelId);
     await until('demo gone from the media room', () => room()?.participants.map((p) => p.identity) ?? [], (ids) => !ids.includes(demo.userId));
     const frames = journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; leave?: boolean } }[];
     expect(frames.filter((f) => f.frame.type === 'voice.state').at(-1)?.frame.leave).toBe(true);

@@ -2,7 +2,8 @@
 // with sign-in, registration, e-mail verification or password reset. The screen ends by storing
 // the session and setting the store's user; the shell then shows the signed-in interface.
 
-import { BrandMark, rovingGroupKeys } from '../../ui';
+import { useEffect, useRef } from 'preact/hooks';
+import { BrandMark, recoverFocus, rovingGroupKeys } from '../../ui';
 import { AuthCarousel } from './AuthCarousel';
 import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from './authState';
 import { LoginForm } from './LoginForm';
@@ -27,6 +28,9 @@ export function AuthScreen({ services = authActions }: { services?: AuthActions 
   const kvkk = useKvkkTexts(services);
   useUsernameCheck(state.mode, state.username, patch, services);
   useCooldownTick(state.resendCooldown, patch);
+  // Shown after signing out (or at start), the screen starts on its first field, the user name.
+  const card = useRef<HTMLDivElement>(null);
+  useEffect(() => void recoverFocus(() => card.current?.querySelector<HTMLElement>('form input')), []);
 
   return (
     // The columns grow with their content and centre by auto margins, so a card taller than the
@@ -34,7 +38,7 @@ export function AuthScreen({ services = authActions }: { services?: AuthActions 
     <div class="relative flex h-full w-full items-start overflow-y-auto" data-screen="auth">
       <BrandPanel />
       <main class="flex min-h-full w-full shrink-0 flex-col px-5 py-10 lg:w-[490px]">
-        <div class="t-card t-animate-enter my-auto w-full max-w-[430px] self-center rounded-3xl p-7">
+        <div ref={card} class="t-card t-animate-enter my-auto w-full max-w-[430px] self-center rounded-3xl p-7">
           <CardHeader mode={state.mode} />
           {state.mode !== 'verify' && <Tabs mode={state.mode} patch={patch} />}
           {state.mode === 'login' && <LoginForm state={state} patch={patch} onSubmit={actions.signIn} onAppeal={actions.appeal} />}

@@ -13,6 +13,7 @@ import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore, type ModalProps } from '../../store';
 import { Dialog, LAYERS } from '../../ui';
+import { focusComposer } from '../composer';
 import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
 
 const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
@@ -33,6 +34,8 @@ export function CommandPalette({ nav, close }: ModalProps) {
   const [query, setQuery] = useState('');
   const [index, setIndex] = useState(0);
   const input = useRef<HTMLInputElement>(null);
+  // A conversation chosen here is one to write in: its composer takes the focus once the palette is gone.
+  const chosenConversation = useRef(false);
   const list = useRef<HTMLUListElement>(null);
   // Set by the arrow keys: the entry they select is scrolled into the list's view. A selection that
   // follows the pointer is in view already, and scrolling under the pointer would move it on.
@@ -63,6 +66,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
         state.setModal(action.modal);
         return;
       case 'conversation':
+        chosenConversation.current = true;
         if (action.fromHome) state.setActiveServer(null, null);
         void nav.openConversation(action.conversationId, action.label);
         close();
@@ -97,7 +101,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
   };
 
   return (
-    <Dialog name="command-palette" title="Hızlı Arama" onClose={close} layer={LAYERS.palette} placement="top" width="lg" bare initialFocus={() => input.current} cardClass="max-w-[36rem]">
+    <Dialog name="command-palette" title="Hızlı Arama" onClose={close} layer={LAYERS.palette} placement="top" width="lg" bare initialFocus={() => input.current} afterClose={() => chosenConversation.current && focusComposer()} cardClass="max-w-[36rem]">
       <div onKeyDown={onKey} class="flex flex-col">
         <div class="flex items-center gap-2.5 border-b border-line px-4 py-3">
           <Search size={18} className="shrink-0 text-ink-soft" />
