@@ -274,8 +274,9 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
         if (!(e.currentTarget as HTMLElement).contains(e.relatedTarget as Node | null)) setFocused(false);
       }}
       onKeyDown={(e) => {
-        // Escape in the row's bar (or on its sender's button) goes back to the row itself.
-        if (e.key === 'Escape' && e.target !== e.currentTarget && !e.defaultPrevented) {
+        // Escape in the row's bar goes back to the row itself. Only there: a press elsewhere in the
+        // row may belong to a dialog it just opened (a sender's card) that has not taken the focus yet.
+        if (e.key === 'Escape' && !e.defaultPrevented && (e.target as HTMLElement).closest('[data-part="message-actions"]')) {
           e.preventDefault();
           (e.currentTarget as HTMLElement).focus();
         }
