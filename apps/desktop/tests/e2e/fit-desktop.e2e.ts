@@ -2,7 +2,8 @@
 // placeholders and wrapping rows its own way: at 960 x 640 and 1280 x 800, at 100 % and 125 % zoom,
 // light and dark, the composer's hint keeps to one line with an ellipsis, the own bar shows the whole
 // name and status (with a badge equipped, or without one beside its buttons at 100 %), "Sohbetler"
-// stays whole and "Arkadaşlar" inside the sidebar header, and the welcome tiles hold their words.
+// stays whole and "Arkadaşlar" inside the sidebar header, the welcome tiles hold their words, the
+// conversation's name stays in view in its header and the composer's field keeps about 200 px.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
@@ -23,6 +24,8 @@ interface HomeFit {
 interface ComposerFit {
   placeholderOverflow: string;
   oneLine: boolean;
+  fieldWidth: number;
+  title: { visible: number; whole: number };
 }
 
 const MEASURE_HOME = `(() => {
@@ -47,9 +50,12 @@ const MEASURE_HOME = `(() => {
 
 const MEASURE_COMPOSER = `(() => {
   const input = document.querySelector('[data-part="composer-input"]');
+  const title = document.querySelector('[data-part="conversation-title"]');
   return {
     placeholderOverflow: getComputedStyle(input, '::placeholder').textOverflow,
     oneLine: input.getBoundingClientRect().height <= parseFloat(getComputedStyle(input).minHeight) + 1,
+    fieldWidth: input.getBoundingClientRect().width,
+    title: { visible: title.clientWidth, whole: title.scrollWidth },
   };
 })()`;
 
@@ -89,7 +95,10 @@ describe.skipIf(!bin)('fit of the window in the desktop app', () => {
     equipBadge(badge);
     const page = app!.devtools;
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
-    await page.evaluate(`(() => { localStorage.setItem('tomiza_theme', '${theme}'); localStorage.setItem('tomiza_zoom', '${zoom}'); })()`);
+    // Each case starts at home: the page would otherwise come back to the conversation the last one opened.
+    await page.evaluate(
+      `(() => { localStorage.setItem('tomiza_theme', '${theme}'); localStorage.setItem('tomiza_zoom', '${zoom}'); sessionStorage.removeItem('tomiza_session_place'); })()`,
+    );
     await page.reload();
     await page.waitFor(screenShown('signed-in'), TIMEOUT_MS);
     const badgeShown = badge ? `.includes('${badge}')` : `.includes('Demo Oyuncu')`;
@@ -104,6 +113,9 @@ describe.skipIf(!bin)('fit of the window in the desktop app', () => {
 
     await page.click('[data-part="conversation-list"] button');
     await page.waitFor(`document.querySelector('[data-part="composer-input"]')`, TIMEOUT_MS);
-    expect(await page.evaluate<ComposerFit>(MEASURE_COMPOSER)).toEqual({ placeholderOverflow: 'ellipsis', oneLine: true });
+    const composer = await page.evaluate<ComposerFit>(MEASURE_COMPOSER);
+    expect(composer).toMatchObject({ placeholderOverflow: 'ellipsis', oneLine: true });
+    expect(composer.fieldWidth).toBeGreaterThanOrEqual(190);
+    expect(composer.title.visible, JSON.stringify(composer.title)).toBeGreaterThanOrEqual(Math.min(composer.title.whole, 80));
   });
 });

@@ -117,6 +117,34 @@ describe.each(SIZES)('fit at $name', (size) => {
   });
 });
 
+/** The width the element is drawn at, in CSS pixels of the page. */
+const drawnWidth = (locator: Locator) => locator.evaluate((element) => element.getBoundingClientRect().width);
+
+/** The field keeps room for words: about 200 px are what a short sentence needs to be seen while typed. */
+const FIELD_MIN_PX = 190;
+
+describe.each(SIZES)('conversation header and composer at $name', (size) => {
+  it.each([
+    ['a direct conversation', 'Zeynep Arslan', 'Zeynep Arslan'],
+    ['a server channel', null, 'genel'],
+  ])('%s keeps its name in view and the field its room', async (_kind, conversation, name) => {
+    const page = await openAt(size);
+    if (conversation) {
+      await page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: conversation }).first().click();
+    } else {
+      await page.locator('[data-part="rail-server"][aria-label$=" – Valorant TR"]').click();
+      await page.locator('[data-part="text-channels"] button', { hasText: name }).first().click();
+    }
+    const title = page.locator('[data-part="conversation-title"]');
+    await eventually(() => title.textContent()).toContain(name);
+    await shoot(page, `fit-header-${conversation ? 'dm' : 'channel'}-${size.width}-${size.zoom}`);
+    // The whole name, or a good part of it when it is long, stays on the screen.
+    const shown = await title.evaluate((element) => ({ visible: element.clientWidth, whole: element.scrollWidth }));
+    expect(shown.visible, JSON.stringify(shown)).toBeGreaterThanOrEqual(Math.min(shown.whole, 80));
+    expect(await drawnWidth(page.locator('[data-part="composer-input"]'))).toBeGreaterThanOrEqual(FIELD_MIN_PX);
+  });
+});
+
 describe('own bar at 100 %', () => {
   // The demo account's name and "@demo • Durum seç" share the line with the four buttons, whole.
   it.each(SIZES.filter((size) => size.zoom === '100'))('keeps its buttons beside the name and status at $name', async (size) => {

@@ -59,7 +59,9 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
 
   return (
     <div data-part="composer" class="shrink-0 px-4 pb-4 pt-1">
-      <div class="t-float flex items-end gap-1 rounded-2xl border border-line bg-surface p-1.5">
+      {/* The field keeps about 200 px for words: in a narrow column or at a large zoom the tools
+          after it wrap to a second line, at its right end, instead of squeezing it. */}
+      <div class="t-float flex flex-wrap items-end justify-end gap-1 rounded-2xl border border-line bg-surface p-1.5">
         <input
           ref={chooser}
           type="file"
@@ -101,7 +103,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
           placeholder={placeholder}
           title={placeholder}
           aria-label={placeholder}
-          class="max-h-36 min-h-9 min-w-0 flex-1 resize-none bg-transparent px-2 py-2 text-[14px] leading-5 text-ellipsis text-ink outline-none placeholder:truncate placeholder:text-ink-soft"
+          class="max-h-36 min-h-9 min-w-[200px] flex-1 basis-[200px] resize-none bg-transparent px-2 py-2 text-[14px] leading-5 text-ellipsis text-ink outline-none placeholder:truncate placeholder:text-ink-soft"
           onInput={(event) => {
             store().setDraft((event.currentTarget as HTMLTextAreaElement).value);
             composerActions.noteTyping(conversationId);

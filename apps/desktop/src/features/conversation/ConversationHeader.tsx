@@ -26,6 +26,11 @@ export interface ConversationHeaderProps {
 }
 
 const NOBODY: RecordId[] = [];
+/**
+ * The room the name keeps beside the buttons, in rem so it grows with the zoom: about 80 px of
+ * the name past its picture. Narrower, the buttons' labels give way first.
+ */
+const NAME_ROOM = 'min-w-[9rem]';
 
 function PeerBlock({ conversationId }: { conversationId: RecordId }) {
   const selfId = useClientStore((s) => s.user?.id);
@@ -39,7 +44,7 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
 
   if (!peer) {
     return (
-      <div class="flex min-w-0 items-center gap-2.5">
+      <div class={`flex items-center gap-2.5 ${NAME_ROOM}`}>
         <span class="flex h-9 w-9 shrink-0 items-center justify-center rounded-xl bg-surface-2 text-ink-muted">
           <Hash size={18} />
         </span>
@@ -54,7 +59,7 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
     <button
       type="button"
       title="Profil Kartını Gör"
-      class="t-smooth flex min-w-0 items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+      class={`t-smooth flex items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover ${NAME_ROOM}`}
       onClick={() =>
         clientStore.getState().setModal({
           type: 'user-card',
@@ -105,7 +110,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
           Tomiza
         </h1>
       )}
-      <div class="flex shrink-0 items-center gap-0.5">
+      <div class="flex min-w-0 items-center justify-end gap-0.5">
         {conversationId && !inServer ? (
           <>
             <IconButton label="Sesli Ara" onClick={() => props.onStartDmCall(conversationId, channelName || 'Sesli Arama', false)}>
@@ -134,12 +139,12 @@ export function ConversationHeader(props: ConversationHeaderProps) {
               type="button"
               title="Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar"
               aria-pressed={props.activitiesOpen}
-              class={`t-smooth inline-flex h-9 items-center gap-1.5 rounded-xl px-2.5 text-xs font-semibold ${
+              class={`t-smooth inline-flex h-9 min-w-0 items-center gap-1.5 rounded-xl px-2.5 text-xs font-semibold ${
                 props.activitiesOpen ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
               }`}
               onClick={props.onToggleActivities}
             >
-              <Sparkles size={16} /> Etkinlikler
+              <Sparkles size={16} className="shrink-0" /> <span class="min-w-0 truncate">Etkinlikler</span>
             </button>
             <IconButton label="Sohbet Arka Planı Değiştir" onClick={props.onCycleWallpaper}>
               <Wallpaper size={17} />
