@@ -85,6 +85,29 @@ export default tseslint.config(
       ],
     },
   },
+  // An area's other modules reach the service through the actions its page wiring hands them: only
+  // page*.ts imports the client or the endpoints instance. Pure helpers of api/ (failure words,
+  // message bodies, record types) are fine anywhere.
+  {
+    files: ['src/features/**/*.ts'],
+    ignores: ['src/**/*.test.ts', 'src/features/**/page*.ts'],
+    rules: {
+      '@typescript-eslint/no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)api/client$',
+              allowTypeImports: true,
+              allowImportNames: ['LOCAL_API_BASE', 'REFRESH_PATH', 'STORAGE_KEYS', 'MAX_SAVED_ACCOUNTS', 'STATIC_SITE_BASE', 'ApiError', 'isApiError'],
+              message: 'Only page*.ts imports the service client; take it as a dependency of the actions.',
+            },
+            { regex: '(^|/)api/endpoints$', importNames: ['serviceEndpoints'], message: 'Only page*.ts imports serviceEndpoints; take `api` as a dependency of the actions.' },
+          ],
+        },
+      ],
+    },
+  },
   // The ui kit knows nothing of the domain: nothing outside its own folder.
   {
     files: ['src/ui/**/*.{ts,tsx}'],
@@ -104,6 +127,10 @@ export default tseslint.config(
             {
               regex: `^(\\.\\./){${depth + 1}}[^./][^/]*/.+`,
               message: "Import another feature through its index.ts ('../<feature>').",
+            },
+            {
+              regex: `^(\\.\\./){${depth + 2}}shell(/|$)`,
+              message: 'Features never import the shell; the contracts they share with it live in store/.',
             },
           ],
         },

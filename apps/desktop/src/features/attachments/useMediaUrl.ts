@@ -1,6 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { fetchMediaBlobUrl } from '../../api/client';
-import { saveObjectUrl } from '../../lib/downloadJson';
+import { attachmentActions } from './pageAttachments';
 
 /** Protected media (the service's "/api/v1/media/" addresses) goes through the token-carrying fetch. */
 export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
@@ -10,7 +9,7 @@ export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
  * previous picture stays until then), any other address as it is, null for none. An answer for an
  * address that has since changed is ignored; a failed fetch gives null.
  */
-export function useAvatarUrl(address: string | null | undefined, fetchBlob = fetchMediaBlobUrl): string | null {
+export function useAvatarUrl(address: string | null | undefined, fetchBlob = attachmentActions.fetchBlob): string | null {
   const [loaded, setLoaded] = useState<{ address: string; url: string | null } | null>(null);
   const protectedAddress = address && address.startsWith(PROTECTED_MEDIA_PREFIX) ? address : null;
 
@@ -39,7 +38,7 @@ export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'rea
  * Loads a protected media address through the shared cache once `enabled`; an answer that comes
  * after the address changed or the item left the screen is ignored.
  */
-export function useMediaLoad(address: string, enabled: boolean, fetchBlob = fetchMediaBlobUrl): MediaLoad {
+export function useMediaLoad(address: string, enabled: boolean, fetchBlob = attachmentActions.fetchBlob): MediaLoad {
   const [load, setLoad] = useState<{ address: string; result: MediaLoad } | null>(null);
   useEffect(() => {
     if (!enabled) return undefined;
@@ -55,12 +54,4 @@ export function useMediaLoad(address: string, enabled: boolean, fetchBlob = fetc
   }, [address, enabled, fetchBlob]);
   if (!enabled) return { state: 'idle' };
   return load?.address === address ? load.result : { state: 'loading' };
-}
-
-/** Saves a file attachment under its own name; a failed fetch saves nothing. */
-export function downloadMedia(address: string, fileName: string): void {
-  fetchMediaBlobUrl(address).then(
-    (url) => saveObjectUrl(url, fileName),
-    () => undefined,
-  );
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
 import { createDispatcher } from '../../gateway/dispatch';
-import { GATEWAY_HANDLERS } from '../../shell/gatewayHandlerTable';
+import { conversationGatewayHandlers } from './gatewayHandlers';
 import { fakeDispatchContext, makeStore, me, message } from '../../testing';
 import { DELIVERY_WINDOW_MS, MAX_WAITING_HELD, MAX_WAITING_UNKNOWN } from './deliveryConfirmations';
 
@@ -27,7 +27,7 @@ function setup(listed: string[]) {
     markRead: vi.fn(async () => undefined),
   };
   const fake = fakeDispatchContext(store, api as never, { away: true });
-  const dispatch = createDispatcher(GATEWAY_HANDLERS, fake.ctx);
+  const dispatch = createDispatcher(conversationGatewayHandlers, fake.ctx);
   const created = (id: string, conversationId: string, senderId = 'u2') =>
     dispatch({ type: 'message.created', message: message(id, { conversation_id: conversationId, sender_id: senderId }) } as GatewayEvent);
   const confirmed = () => api.markDelivered.mock.calls.map(([id]) => id);

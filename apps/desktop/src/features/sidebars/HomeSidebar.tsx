@@ -12,7 +12,7 @@ import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
 import { EmptyState, IconButton } from '../../ui';
 import { visibleConversations } from './conversationList';
-import { openSavedMessages } from './sidebarActions';
+import { sidebarActions } from './pageSidebars';
 import { patchSidebar, useSidebarState, type SidebarFilter } from './sidebarStore';
 
 /** Rows built at first: more than the tallest sidebar shows. */
@@ -86,7 +86,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           type="button"
           title="Kayıtlı Mesajlarım (Kendime Notlar)"
           class="t-smooth ml-auto inline-flex items-center gap-0.5 whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold text-ink-soft hover:bg-hover"
-          onClick={() => void openSavedMessages(nav)}
+          onClick={() => void sidebarActions.openSavedMessages(nav)}
         >
           <Bookmark size={12} />
           Notlarım

@@ -1,14 +1,24 @@
 // The home sidebar's own action: the saved notes, opened like any conversation.
 
-import { serviceEndpoints } from '../../api/endpoints';
+import type { ServiceEndpoints } from '../../api/endpoints';
 import type { ShellNavigationControl } from '../../store';
 
-export async function openSavedMessages(nav: ShellNavigationControl): Promise<void> {
-  try {
-    const saved = await serviceEndpoints.openSavedMessages();
-    await nav.refreshLists();
-    await nav.openConversation(saved.id, saved.title);
-  } catch {
-    // Nothing to open; the list stays as it was.
-  }
+export interface SidebarDeps {
+  api: Pick<ServiceEndpoints, 'openSavedMessages'>;
 }
+
+export function createSidebarActions(deps: SidebarDeps) {
+  return {
+    async openSavedMessages(nav: ShellNavigationControl): Promise<void> {
+      try {
+        const saved = await deps.api.openSavedMessages();
+        await nav.refreshLists();
+        await nav.openConversation(saved.id, saved.title);
+      } catch {
+        // Nothing to open; the list stays as it was.
+      }
+    },
+  };
+}
+
+export type SidebarActions = ReturnType<typeof createSidebarActions>;

@@ -1,0 +1,14 @@
+// The attachments' actions wired to the page's single instances.
+
+import { fetchMediaBlobUrl, fetchMediaOnce } from '../../api/client';
+import { serviceEndpoints } from '../../api/endpoints';
+import { saveObjectUrl } from '../../lib/downloadJson';
+import { createAttachmentActions } from './attachmentActions';
+
+export const attachmentActions = createAttachmentActions({
+  api: serviceEndpoints,
+  fetchBlob: fetchMediaBlobUrl,
+  fetchOnce: fetchMediaOnce,
+  revoke: (url) => URL.revokeObjectURL(url),
+  save: saveObjectUrl,
+});
