@@ -140,7 +140,7 @@ const DRAWN_ON: { file: string; text?: string; on: string[]; least?: number; why
  * (sizes and alignments share the prefix): the `twilight:` one wins in the dark palette.
  */
 function inForce(classes: string[], kind: 'text' | 'bg', theme: string, isColour: (name: string) => boolean): string | null {
-  const plain = new RegExp(`^!?${kind}-([a-z]+(?:-[a-z0-9]+)*(?:/\\d+)?)!?$`);
+  const plain = new RegExp(`^!?${kind}-(\\[#[0-9a-f]{3,8}\\]|[a-z]+(?:-[a-z0-9]+)*(?:/\\d+)?)!?$`, 'i');
   const pick = (list: string[]) => list.map((c) => plain.exec(c)?.[1]).find((name) => name !== undefined && isColour(name)) ?? null;
   const variant = theme === DARK_THEME ? pick(classes.filter((c) => c.startsWith('twilight:')).map((c) => c.slice('twilight:'.length))) : null;
   return variant ?? pick(classes.filter((c) => !c.includes(':')));
@@ -163,14 +163,15 @@ describe('text colours the components draw', () => {
   /** A class's colour in a palette: a Tailwind colour (with its `/alpha`), or a palette token; null for anything else. */
   const resolve = (name: string, tokens: Map<string, string>): Rgba | null => {
     const [base, alpha] = name.split('/');
+    if (base.startsWith('[#')) return parseHex(base.slice(1, -1));
     const colour = fixed.get(base) ?? (names.has(base) ? parseHex(tokens.get(names.get(base)!) ?? '') : null);
     if (!colour) return null;
     return alpha === undefined ? colour : [colour[0], colour[1], colour[2], colour[3] * (Number(alpha) / 100)];
   };
 
-  const isColour = (name: string) => fixed.has(name.split('/')[0]) || names.has(name.split('/')[0]);
-  // An arbitrary fill (`bg-[#2e1065]`, a gradient) is a fill the scan cannot read.
-  const unreadableFill = (classes: string[]) => classes.some((c) => /^!?bg-(\[|linear|gradient|radial|conic)/.test(c) || /^t-(btn|accent-gradient|update-gradient|bubble)/.test(c));
+  const isColour = (name: string) => name.startsWith('[#') || fixed.has(name.split('/')[0]) || names.has(name.split('/')[0]);
+  // A gradient or an image is a fill the scan cannot read.
+  const unreadableFill = (classes: string[]) => classes.some((c) => /^!?bg-(\[(?!#)|linear|gradient|radial|conic)/.test(c) || /^t-(btn|accent-gradient|update-gradient|bubble)/.test(c));
 
   it('finds coloured texts, fixed and from the palette', () => {
     const texts = new Set(lists.map((l) => inForce(l.classes, 'text', 'cloud', isColour)).filter((n) => n !== null));

@@ -61,6 +61,10 @@ function over(top: Rgba, below: Rgba): Rgba {
   return [0, 1, 2].map((i) => top[i] * a + below[i] * (1 - a)).concat(1) as Rgba;
 }
 
+function withAlpha([r, g, b, a]: Rgba, alpha: number): Rgba {
+  return [r, g, b, a * alpha];
+}
+
 function luminance([r, g, b]: Rgba): number {
   const linear = (v: number) => {
     const s = v / 255;
@@ -96,9 +100,14 @@ function pairs(tokens: Tokens): Pair[] {
   for (const tint of ['--t-hover', '--t-accent-soft']) {
     for (const below of ['--t-sidebar', '--t-surface', '--t-surface-2']) backgrounds.set(`${tint} over ${below}`, over(colour(tint), colour(below)));
   }
+  // The voice dock lays the rail's colour, at 70 %, over the sidebar.
+  const dock = over(withAlpha(colour('--t-rail'), 0.7), colour('--t-sidebar'));
+  backgrounds.set('--t-rail at 70 % over --t-sidebar', dock);
   const liveBackgrounds = new Map<string, Rgba>([
     ...['--t-bg', '--t-sidebar', '--t-surface', '--t-surface-2'].map((name) => [name, colour(name)] as [string, Rgba]),
     ...['--t-sidebar', '--t-surface', '--t-surface-2'].map((below) => [`--t-emerald-soft over ${below}`, over(colour('--t-emerald-soft'), colour(below))] as [string, Rgba]),
+    ['the voice dock', dock],
+    ['--t-emerald-soft over the voice dock', over(colour('--t-emerald-soft'), dock)],
   ]);
 
   const found: Pair[] = [];

@@ -50,7 +50,7 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
       onClose={() => setModal(null)}
       title={
         <span class="flex items-center gap-2">
-          <ShieldCheck size={18} className="text-emerald-500" /> {serverName} — AutoMod, Baskın Kalkanı &amp; Etkinlik Takvimi
+          <ShieldCheck size={18} className="text-live" /> {serverName} — AutoMod, Baskın Kalkanı &amp; Etkinlik Takvimi
         </span>
       }
     >

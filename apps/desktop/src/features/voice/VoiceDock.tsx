@@ -72,7 +72,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
                 {roomLine}
               </p>
             </div>
-            <IconButton label="Ses Bağlantısını Kes" data-action="disconnect-voice" onClick={() => leaveVoice()} class="text-ink-soft hover:!bg-rose-500/15 hover:!text-rose-400">
+            <IconButton label="Ses Bağlantısını Kes" data-action="disconnect-voice" onClick={() => leaveVoice()} class="text-ink-soft hover:!bg-rose-500/15 hover:!text-danger">
               <PhoneOff size={17} />
             </IconButton>
           </div>

@@ -100,7 +100,7 @@ export function AccountLists({ sessions, scheduled, blocks, onSessions, onSchedu
       ) : null}
 
       <section class="border-t border-line pt-4" data-part="blocks">
-        <ListHeading icon={<Ban size={16} className="text-[#e11d48]" />}>Engellenen Kullanıcılar ({blocks.length})</ListHeading>
+        <ListHeading icon={<Ban size={16} className="text-danger" />}>Engellenen Kullanıcılar ({blocks.length})</ListHeading>
         {blocks.length === 0 ? (
           <p class="mt-2 text-xs text-ink-soft">Engellenmiş kullanıcı bulunmuyor.</p>
         ) : (

@@ -16,7 +16,7 @@ export function KvkkBox() {
         <Download size={15} /> Verilerimi İndir (JSON)
       </Button>
       <div class="mt-4 border-t border-line pt-4">
-        <h4 class="flex items-center gap-2 text-sm font-bold text-[#e11d48]">
+        <h4 class="flex items-center gap-2 text-sm font-bold text-danger">
           <Trash2 size={15} /> Hesabımı Kalıcı Sil
         </h4>
         <div class="mt-2 grid grid-cols-1 gap-2 min-[40rem]:grid-cols-2">

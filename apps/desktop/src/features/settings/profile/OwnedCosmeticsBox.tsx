@@ -28,7 +28,7 @@ export function OwnedCosmeticsBox({ items, onItems }: { items: OwnedCosmetic[]; 
       <div class="flex flex-wrap items-start justify-between gap-3">
         <div class="min-w-0 flex-1">
           <h3 class="flex items-center gap-2 font-display text-sm font-bold text-ink">
-            <Sparkles size={16} className="text-amber-500" />
+            <Sparkles size={16} className="text-warn" />
             Market'ten Alınan İkonlar, Çerçeveler ve Rozetlerim
           </h3>
           <p class="mt-1 text-xs text-ink-muted">
