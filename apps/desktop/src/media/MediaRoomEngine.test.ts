@@ -38,6 +38,12 @@ class FakeRoom {
       this.mic.push(on);
       this.published.set(Track.Source.Microphone, { source: Track.Source.Microphone, track: { kind: 'audio' } });
     }),
+    setCameraEnabled: vi.fn(async (on: boolean) => {
+      if (!on) return undefined;
+      const publication = { source: Track.Source.Camera, track: { kind: 'video' } };
+      this.published.set(Track.Source.Camera, publication);
+      return publication;
+    }),
     setScreenShareEnabled: vi.fn(async (on: boolean) => {
       if (!on) return undefined;
       const publication = { source: Track.Source.ScreenShare, track: { kind: 'video' } };
@@ -66,7 +72,7 @@ class FakeRoom {
   }
 }
 
-function setup(rooms: FakeRoom[]) {
+function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {}) {
   const deviceListeners: (() => void)[] = [];
   let devices: MediaDeviceInfo[] = [];
   const env: MediaEnvironment = {
@@ -77,6 +83,7 @@ function setup(rooms: FakeRoom[]) {
         enumerateDevices: async () => devices,
         addEventListener: (_: string, listener: () => void) => deviceListeners.push(listener),
       }) as unknown as MediaDevices,
+    sendsLayersInOneStream: () => options.layersInOneStream ?? true,
   };
   const callbacks: RoomCallbacks = {
     onParticipantsChanged: vi.fn(),
@@ -193,6 +200,17 @@ describe('media room engine', () => {
     expect(callbacks.onScreenShareEnded).toHaveBeenCalledTimes(1);
   });
 
+  it.each([
+    ['sends layers in one stream', true, 'vp9'],
+    ['cannot send layers in one stream', false, 'vp8'],
+  ])('an engine that %s publishes the camera in layers the media server can choose from (%s)', async (_name, layered, codec) => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room], { layersInOneStream: layered });
+    await engine.join(token, callbacks, { pttMode: false });
+    expect(await engine.toggleCamera(true)).toBe(true);
+    expect(room.localParticipant.setCameraEnabled).toHaveBeenCalledWith(true, expect.anything(), { videoCodec: codec, simulcast: true });
+  });
+
   it('an unplugged preferred microphone falls back to the default one, and returns when plugged in again', async () => {
     const room = new FakeRoom();
     const { engine, callbacks, plug } = setup([room]);
@@ -211,6 +229,7 @@ describe('media room engine', () => {
       createRoom: () => { throw new Error('no room in this test'); },
       graph: () => { throw new Error('no graph in this test'); },
       mediaDevices: () => ({ getUserMedia: async () => stream }) as unknown as MediaDevices,
+      sendsLayersInOneStream: () => true,
     });
     vi.stubGlobal('AudioContext', class {
       constructor() {

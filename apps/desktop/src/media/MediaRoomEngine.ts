@@ -28,6 +28,7 @@ import {
   microphoneFailure,
   microphoneOpen,
   playbackGain,
+  cameraPublishing,
   preferredVideoCodec,
   screenShareSize,
   type AudioDeviceEntry,
@@ -86,12 +87,38 @@ export interface MediaEnvironment {
   createRoom(options: RoomOptions): Room;
   graph(): RemoteAudioGraph;
   mediaDevices(): MediaDevices | undefined;
+  /** Whether the engine sends a video's layers in one stream (a scalability mode such as L3T3_KEY). */
+  sendsLayersInOneStream(): boolean;
+}
+
+let layersInOneStream: boolean | null = null;
+
+/**
+ * Asked of the engine itself: an engine without scalability modes drops the mode from an encoding it
+ * is given (Chromium 102 does), one with them keeps it. Asked once; nothing is connected.
+ */
+function engineSendsLayersInOneStream(): boolean {
+  if (layersInOneStream !== null) return layersInOneStream;
+  try {
+    const connection = new RTCPeerConnection();
+    try {
+      const transceiver = connection.addTransceiver('video', { direction: 'sendonly', sendEncodings: [{ scalabilityMode: 'L3T3_KEY' } as RTCRtpEncodingParameters] });
+      const encoding = transceiver.sender.getParameters().encodings[0] as (RTCRtpEncodingParameters & { scalabilityMode?: string }) | undefined;
+      layersInOneStream = encoding?.scalabilityMode === 'L3T3_KEY';
+    } finally {
+      connection.close();
+    }
+  } catch {
+    layersInOneStream = false;
+  }
+  return layersInOneStream;
 }
 
 const browserEnvironment: MediaEnvironment = {
   createRoom: (options) => new Room(options),
   graph: () => new RemoteAudioGraph(),
   mediaDevices: () => (typeof navigator === 'undefined' ? undefined : navigator.mediaDevices),
+  sendsLayersInOneStream: engineSendsLayersInOneStream,
 };
 
 const CAMERA = { width: 1280, height: 720, frameRate: 30 };
@@ -268,7 +295,8 @@ export class MediaRoomEngine {
       this.forgetLocal(this.cameras, () => this.reportCameras());
       return false;
     }
-    const publication = await local.setCameraEnabled(true, { resolution: CAMERA });
+    const preferred = preferredVideoCodec(this.tokenMeta?.video_limits);
+    const publication = await local.setCameraEnabled(true, { resolution: CAMERA }, cameraPublishing(preferred, this.env.sendsLayersInOneStream()));
     if (!publication?.track) return false;
     this.cameras.set(local.identity, this.localEntry(publication));
     this.reportCameras();

@@ -8,6 +8,7 @@ import {
   micTestLevel,
   microphoneOpen,
   playbackGain,
+  cameraPublishing,
   preferredVideoCodec,
   screenShareSize,
   type AudioDeviceEntry,
@@ -66,6 +67,18 @@ describe('screen share sizes', () => {
     [[], 'h264'],
   ])('codecs %j publish as %s', (codecs, codec) => {
     expect(preferredVideoCodec({ ...limits, preferred_codecs: codecs })).toBe(codec);
+  });
+});
+
+describe('how the camera goes out', () => {
+  it.each([
+    ['vp9', true, { videoCodec: 'vp9', simulcast: true }],
+    ['vp9', false, { videoCodec: 'vp8', simulcast: true }],
+    ['av1', false, { videoCodec: 'vp8', simulcast: true }],
+    ['h264', false, { videoCodec: 'h264', simulcast: true }],
+    ['vp8', false, { videoCodec: 'vp8', simulcast: true }],
+  ] as const)('%s, with layers in one stream %s, publishes %j', (preferred, layered, publishing) => {
+    expect(cameraPublishing(preferred, layered)).toEqual(publishing);
   });
 });
 

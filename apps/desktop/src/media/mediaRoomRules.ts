@@ -85,6 +85,25 @@ export function preferredVideoCodec(limits: VideoLimits | undefined): VideoCodec
   return KNOWN_CODECS.find((codec) => codec === first) ?? 'h264';
 }
 
+/** Codecs that carry a camera's layers inside one stream, which needs the engine's scalability modes. */
+const LAYERED_CODECS: readonly VideoCodecName[] = ['vp9', 'av1'];
+
+export interface CameraPublishing {
+  videoCodec: VideoCodecName;
+  simulcast: boolean;
+}
+
+/**
+ * How the camera goes out, so a small tile gets a small layer: in the preferred codec, layered in one
+ * stream or as simulcast encodings. An engine that cannot send layers in one stream (the desktop
+ * host's, Chromium 102) would send a layered codec as a single full-size stream, so the camera goes
+ * out as VP8 simulcast instead, three encodings the media server chooses from.
+ */
+export function cameraPublishing(preferred: VideoCodecName, sendsLayersInOneStream: boolean): CameraPublishing {
+  if (LAYERED_CODECS.includes(preferred) && !sendsLayersInOneStream) return { videoCodec: 'vp8', simulcast: true };
+  return { videoCodec: preferred, simulcast: true };
+}
+
 /**
  * The browser's audio devices in its order; unlabelled ones (before a permission) are named by their
  * position in the combined list.

@@ -109,7 +109,7 @@ describe.skipIf(!bin)('leaving the voice room on every way out of the desktop ap
     app = await startDesktop({ xembedTray: path.tray, env: { QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream --use-fake-ui-for-media-stream' } });
     const tokens = service.control.issueTokens('demo');
     await restoreSession(app.devtools, service.url, tokens, SCREEN_TIMEOUT_MS);
-    const channelId = await joinVoiceChannelInDesktop(app.devtools, service, tokens.access_token);
+    const { channelId } = await joinVoiceChannelInDesktop(app.devtools, service, tokens.access_token);
 
     const ayse = service.control.issueTokens('ayse');
     const token = (await (

@@ -113,17 +113,24 @@ export const PLAYED_LEVEL = `(async () => {
 
 /**
  * Joins "Genel Ses" of "Valorant TR" in the desktop app from its sidebar, as a user does; answers the
- * channel's id.
+ * server's and the channel's ids.
  */
-export async function joinVoiceChannelInDesktop(page: DevToolsPage, service: FakeService, accessToken: string, timeoutMs = 20_000): Promise<string> {
+export async function joinVoiceChannelInDesktop(
+  page: DevToolsPage,
+  service: FakeService,
+  accessToken: string,
+  timeoutMs = 20_000,
+): Promise<{ serverId: string; channelId: string }> {
   const auth = { headers: { Authorization: `Bearer ${accessToken}` } };
   const servers = (await (await fetch(`${service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
   const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
   const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, auth)).json()) as { channels: { id: string; kind: string }[] };
   const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+  // The rail fills in after the signed-in screen shows.
+  await page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${serverId}"]')`, timeoutMs);
   await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
   await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
   await page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
   await page.waitFor(`document.querySelector('[data-part="voice-room"]')`, timeoutMs);
-  return channelId;
+  return { serverId, channelId };
 }

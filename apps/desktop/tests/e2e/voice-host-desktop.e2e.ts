@@ -1,14 +1,14 @@
-// Screen sharing from the desktop executable happens only with the user's consent: the host asks in a
-// dialog of its own before it lets the page capture the screen. The dialog is answered by real key
-// presses through the display server; the media server shows what was published.
+// What the desktop executable sends into a voice room. Screen sharing happens only with the user's
+// consent: the host asks in a dialog of its own before it lets the page capture the screen; the dialog
+// is answered by real key presses through the display server, and the media server shows what was
+// published. The host's camera goes out in layers, so a member's small tile gets a small one.
 
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
 import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
-import { joinVoiceChannelInDesktop, until } from './voiceSupport';
+import { eventually, openSignedIn } from './shellSupport';
+import { joinVoiceChannelInDesktop, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -17,15 +17,16 @@ const SHARE_FAILED = 'Ekran paylaşımı başlatılamadı veya iptal edildi.';
 /** The protocol's source number of a screen share. */
 const SCREEN = 3;
 
-describe.skipIf(!bin)('screen sharing in the desktop app', () => {
-  let media: MediaServer;
-  let service: FakeService;
+describe.skipIf(!bin)('the desktop app in a voice room', () => {
+  let journey: VoiceJourney;
   let app: DesktopApp;
   let userId = '';
+  let channelId = '';
+  let serverId = '';
 
   const xdotool = (...args: string[]) => run('xdotool', args, { env: { ...process.env, DISPLAY: app.display } });
   const screenTracks = () =>
-    media.control
+    journey.media.control
       .rooms()
       .flatMap((room) => room.participants)
       .filter((p) => p.identity === userId)
@@ -46,24 +47,22 @@ describe.skipIf(!bin)('screen sharing in the desktop app', () => {
   };
 
   beforeAll(async () => {
-    media = await startMediaServer();
-    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
+    journey = await startVoiceJourney();
     // Fake devices, but the host's own permission handling: no flag answers for the user.
     app = await startDesktop({ env: { QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream' } });
   });
 
   afterAll(async () => {
     await app?.close();
-    await service?.close();
-    await media?.close();
+    await journey?.close();
   });
 
   it('declined, nothing is published and the page says so; agreed, the screen goes out', async () => {
     const page = app.devtools;
-    const tokens = service.control.issueTokens('demo');
+    const tokens = journey.service.control.issueTokens('demo');
     userId = tokens.user.id;
-    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
-    await joinVoiceChannelInDesktop(page, service, tokens.access_token);
+    await restoreSession(page, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
+    ({ serverId, channelId } = await joinVoiceChannelInDesktop(page, journey.service, tokens.access_token));
 
     // Escape declines.
     await askToShare('Escape');
@@ -77,5 +76,31 @@ describe.skipIf(!bin)('screen sharing in the desktop app', () => {
     await page.waitFor(`/^720p[0-9]+$/.test(document.querySelector('[data-action="screen"]').textContent.trim())`);
     await page.click('[data-action="screen"]');
     await until('the share stopped', () => screenTracks().length, (count) => count === 0);
+  });
+
+  it("the host's camera reaches a member's small tile in a small layer, not its 720 lines", async () => {
+    const ayse = await openSignedIn(journey, { user: 'ayse' });
+    await ayse.page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
+    await ayse.page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+    await ayse.page.waitForSelector('[data-part="voice-room"]');
+
+    await app.devtools.click('[data-part="voice-room"] [data-action="camera"]');
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${userId}"]`, { timeout: SCREEN_TIMEOUT_MS });
+    const camera = () =>
+      journey.media.control
+        .rooms()
+        .flatMap((room) => room.participants)
+        .find((p) => p.identity === userId)
+        ?.tracks.find((t) => t.source === 1);
+    const tile = () =>
+      ayse.page.evaluate(() => {
+        const video = document.querySelector<HTMLVideoElement>('[data-part="stream-tile"] video');
+        return { received: video?.videoHeight ?? 0, shown: video?.clientHeight ?? 0 };
+      });
+    await eventually(tile).toSatisfy(({ received, shown }) => received >= shown && received < 720);
+    // Layers the media server can choose from: the host's engine sends no layers inside one VP9 stream.
+    expect(camera()?.mime_type.toLowerCase()).toBe('video/vp8');
+    await app.devtools.click('[data-part="voice-room"] [data-action="camera"]');
+    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${userId}"]`, { state: 'detached' });
   });
 });
