@@ -10,6 +10,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
+import { openSignInPage, showsScreen } from './signinSupport';
 
 const journey = journeyPerFile();
 
@@ -112,6 +113,21 @@ describe.each(PALETTES)('no serious accessibility violation in the "%s" palette'
   it('on the sign-in screen', async () => {
     const { page } = journey.keep(await journey.open({ storage: { tomiza_api_base_url: journey.service.url, tomiza_theme: theme }, blockUrls: ['http://127.0.0.1:8080/**'] }));
     await page.locator('[data-screen="auth"], form').first().waitFor({ timeout: UI_TIMEOUT_MS });
+    expect(await seriousFindings(page)).toEqual([]);
+  });
+
+  it.each([
+    ['a refused password', 'demo', 'yanlis-sifre'],
+    ['a banned account with its appeal form', 'axe_yasakli', 'Yasak.Hesap.2025'],
+  ])('on the sign-in screen after %s', async (_name, username, password) => {
+    journey.service.control.seed({ users: [{ username: 'axe_yasakli', password: 'Yasak.Hesap.2025', account_status: 'banned', ban_reason: 'Hile yazılımı kullanımı.' }] });
+    const { page } = journey.keep(await openSignInPage(journey, { storage: { tomiza_theme: theme } }));
+    await showsScreen(page, 'auth');
+    await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill(username);
+    await page.getByPlaceholder('Şifreni gir').fill(password);
+    await page.getByRole('button', { name: 'Giriş Yap', exact: true }).last().click();
+    await page.getByRole('alert').waitFor({ timeout: UI_TIMEOUT_MS });
+    await shoot(page, `axe-${theme}-signin-${username}`);
     expect(await seriousFindings(page)).toEqual([]);
   });
 
