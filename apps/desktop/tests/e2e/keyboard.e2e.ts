@@ -170,4 +170,39 @@ describe('the conversation by keyboard', () => {
     expect(await page.locator('[data-part="conversation-title"]').textContent()).toContain('Gece Ekibi');
     expect(app.pageErrors).toEqual([]);
   });
+
+  it.each(['cloud', 'twilight'])('shows where the focus is on the sidebar search, the palette and the composer in the "%s" palette', async (theme) => {
+    const app = journey.keep(await openSignedIn(journey, { storage: { tomiza_theme: theme } }));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    /** The outline drawn around the focused field or the box holding it. */
+    const ring = (selector: string) =>
+      page.evaluate((selector) => {
+        const field = document.querySelector(selector)!;
+        for (let element: Element | null = field; element; element = element.parentElement) {
+          const style = getComputedStyle(element);
+          if (style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2) return `${style.outlineStyle} ${style.outlineColor}`;
+          if (element.tagName === 'LABEL' || element.hasAttribute('data-modal')) break;
+        }
+        return 'none';
+      }, selector);
+    const accent = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--t-accent').trim());
+    expect(accent).not.toBe('');
+
+    await page.locator('[data-part="composer-input"]').focus();
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    expect(await ring('[data-part="composer-input"]')).toMatch(/^solid /);
+    await shoot(page, `keyboard-focus-composer-${theme}`);
+
+    await page.locator('[data-part="sidebar-search"]').focus();
+    expect(await ring('[data-part="sidebar-search"]')).toMatch(/^solid /);
+    await shoot(page, `keyboard-focus-search-${theme}`);
+
+    await page.keyboard.press('Control+k');
+    await page.locator('[data-part="palette-query"]').waitFor();
+    await eventually(() => ring('[data-part="palette-query"]')).toMatch(/^solid /);
+    await shoot(page, `keyboard-focus-palette-${theme}`);
+    expect(app.pageErrors).toEqual([]);
+  });
 });

@@ -103,7 +103,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
   return (
     <Dialog name="command-palette" title="Hızlı Arama" onClose={close} layer={LAYERS.palette} placement="top" width="lg" bare initialFocus={() => input.current} afterClose={() => chosenConversation.current && focusComposer()} cardClass="max-w-[36rem]">
       <div onKeyDown={onKey} class="flex flex-col">
-        <div class="flex items-center gap-2.5 border-b border-line px-4 py-3">
+        <div class="flex items-center gap-2.5 rounded-t-2xl border-b border-line px-4 py-3 focus-within:outline-2 focus-within:outline-solid focus-within:outline-accent focus-within:-outline-offset-2">
           <Search size={18} className="shrink-0 text-ink-soft" />
           <input
             ref={input}

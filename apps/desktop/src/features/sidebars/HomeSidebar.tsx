@@ -93,7 +93,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
         </button>
       </div>
       <div class="px-3 py-2">
-        <label class="t-input flex items-center gap-2 rounded-xl px-2.5 py-1.5">
+        <label class="t-input flex items-center gap-2 rounded-xl px-2.5 py-1.5 focus-within:outline-2 focus-within:outline-solid focus-within:outline-accent">
           <Search size={14} className="shrink-0 text-ink-soft" />
           <input
             type="search"
