@@ -39,7 +39,8 @@ export default tseslint.config(
       ],
     },
   },
-  // A failure becomes words in one place: failureText (or the store's showFailure), never inline.
+  // A failure becomes words in one place: failureText (or the store's showFailure), never inline, and
+  // an error toast of those words is showFailure.
   {
     files: ['src/**/*.{ts,tsx}'],
     ignores: ['src/api/apiError.ts'],
@@ -49,6 +50,10 @@ export default tseslint.config(
         {
           selector: "ConditionalExpression[test.callee.name='isApiError'], ConditionalExpression[test.left.callee.name='isApiError']",
           message: 'Turn a failure into words with failureText(error, fallback) from api/apiError.',
+        },
+        {
+          selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.name='failureText']",
+          message: "Show a failed action with the store's showFailure(error, fallback).",
         },
       ],
     },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError } from '../api/apiError';
+import { ApiError, failureText } from '../api/apiError';
 import { MemoryStorage } from '../testing';
 import { captureAddressLink, handleDeepLinks, linkFromAddress, parseDeepLink, type DeepLinkDeps } from './deepLinks';
 
@@ -79,6 +79,7 @@ function setup(options: { launch?: string | null; pending?: string; friend?: () 
     refreshLists: async () => undefined,
     openServer: async (id) => void calls.opened.push(id),
     showToast: (kind, text) => void calls.toasts.push([kind, text]),
+    showFailure: (error, fallback) => void calls.toasts.push(['error', failureText(error, fallback)]),
   };
   return { deps, calls, local, session, user };
 }

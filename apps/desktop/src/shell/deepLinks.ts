@@ -1,6 +1,6 @@
 // Invite and friend links: from the page address at start, and from the host's command line.
 
-import { failureText, isApiError } from '../api/apiError';
+import { isApiError } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import { SESSION_KEYS, STORAGE_KEYS } from '../lib/storageKeys';
 
@@ -74,6 +74,7 @@ export interface DeepLinkDeps {
   refreshLists(): Promise<void>;
   openServer(serverId: RecordId): Promise<void>;
   showToast(kind: 'success' | 'error' | 'info', text: string): void;
+  showFailure(error: unknown, fallback: string): void;
 }
 
 const read = (storage: Pick<Storage, 'getItem'> | null, key: string) => {
@@ -147,7 +148,7 @@ export async function handleDeepLinks(deps: DeepLinkDeps): Promise<void> {
   try {
     server = await deps.joinInvite(parsed.code);
   } catch (error) {
-    if (stillHere()) deps.showToast('error', failureText(error, 'Davet kodu geçersiz.'));
+    if (stillHere()) deps.showFailure(error, 'Davet kodu geçersiz.');
     return;
   }
   if (!stillHere()) return;

@@ -73,5 +73,6 @@ export function startDeepLinks(): void {
     refreshLists: () => shellNavigation.refreshLists(),
     openServer: (id) => shellNavigation.openServer(id),
     showToast: (kind, text) => state().showToast(kind, text),
+    showFailure: (error, fallback) => state().showFailure(error, fallback),
   });
 }

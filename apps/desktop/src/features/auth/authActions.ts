@@ -52,6 +52,7 @@ export function createAuthActions({ api, store, storeTokens, saveAccount }: Auth
       store.getState().setUser(answer.user);
     },
     showToast: (kind: ToastKind, text: string) => store.getState().showToast(kind, text),
+    showFailure: (error: unknown, fallback: string) => store.getState().showFailure(error, fallback),
   };
 }
 

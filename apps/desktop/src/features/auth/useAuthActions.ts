@@ -49,7 +49,7 @@ export function useAuthActions(state: AuthState, patch: PatchAuthState, services
       patchIfShown({ appealSent: true, appealText: '' });
       services.showToast('success', answer.message);
     } catch (error) {
-      services.showToast('error', failureText(error, 'Ban açma talebi gönderilemedi.'));
+      services.showFailure(error, 'Ban açma talebi gönderilemedi.');
     }
   };
 

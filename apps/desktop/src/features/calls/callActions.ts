@@ -2,7 +2,6 @@
 // and the room's switches (microphone, deafen, camera, screen share, push-to-talk). The store's voice
 // record describes the room; the media-room engine holds it; the gateway tells the others.
 
-import { failureText } from '../../api/apiError';
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
 import type { CallSignalFields, VoiceStateFields } from '../../gateway/gatewayMessages';
 import { JoinSuperseded, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
@@ -204,7 +203,7 @@ export function createCallActions(deps: CallDeps) {
     try {
       token = await deps.api.getVoiceChannelToken(channelId);
     } catch (error) {
-      if (current()) store().showToast('error', failureText(error, TEXTS.joinFailed));
+      if (current()) store().showFailure(error, TEXTS.joinFailed);
       return;
     }
     if (!current()) return;
@@ -213,7 +212,7 @@ export function createCallActions(deps: CallDeps) {
       if (!(await enterRoom(token, roomCallbacks(watch), current))) return;
     } catch (error) {
       forgetPreviousRoom(previousChannel);
-      store().showToast('error', failureText(error, TEXTS.joinFailed));
+      store().showFailure(error, TEXTS.joinFailed);
       return;
     } finally {
       watch.joining = false;
@@ -278,7 +277,7 @@ export function createCallActions(deps: CallDeps) {
       if (!(await joinDmRoom(conversationId, label, video))) return;
     } catch (error) {
       deps.tones.stopRingtone();
-      store().showToast('error', failureText(error, TEXTS.callFailed));
+      store().showFailure(error, TEXTS.callFailed);
       return;
     }
     // Somebody may already be waiting in the room: then the call is simply on.
@@ -324,7 +323,7 @@ export function createCallActions(deps: CallDeps) {
     try {
       await joinDmRoom(call.conversationId, call.callerName, call.video);
     } catch (error) {
-      store().showToast('error', failureText(error, TEXTS.joinFailed));
+      store().showFailure(error, TEXTS.joinFailed);
     }
   }
 

@@ -2,7 +2,6 @@
 // composer's tools hand over. Every send keeps the conversation and reply target of the moment
 // of the action, whatever opens while it runs.
 
-import { failureText } from '../../api/apiError';
 import {
   editedImageMessageBody,
   fileMessageBody,
@@ -66,7 +65,7 @@ export function createComposerActions(deps: ComposerDeps) {
       } catch (error) {
         // The text comes back only where it was written, in front of anything typed since.
         if (state().activeConversationId === conversationId) state().setDraft(restoredDraft(text, state().draft));
-        toast('error', failureText(error, 'Mesaj gönderilemedi.'));
+        state().showFailure(error, 'Mesaj gönderilemedi.');
       }
     },
 
@@ -86,7 +85,7 @@ export function createComposerActions(deps: ComposerDeps) {
         await send(conversationId, fileMessageBody(file.name, upload.id, replyTo));
         if (replyTo !== null && state().replyTarget?.id === replyTo) state().setReplyTarget(null);
       } catch (error) {
-        toast('error', failureText(error, 'Dosya yüklenemedi.'));
+        state().showFailure(error, 'Dosya yüklenemedi.');
       } finally {
         state().setUploadBusy(false);
       }
@@ -99,7 +98,7 @@ export function createComposerActions(deps: ComposerDeps) {
         const upload = await api.uploadMedia(recording, VOICE_NOTE_FILE_NAME, durationMs);
         await send(conversationId, voiceNoteMessageBody(upload.id));
       } catch (error) {
-        toast('error', failureText(error, 'Sesli not gönderilemedi.'));
+        state().showFailure(error, 'Sesli not gönderilemedi.');
       } finally {
         state().setUploadBusy(false);
       }
@@ -116,7 +115,7 @@ export function createComposerActions(deps: ComposerDeps) {
         const poll = await api.createPoll(conversationId, draft.question, draft.options);
         if (state().activeConversationId === conversationId) state().pollCreated(poll);
       } catch (error) {
-        toast('error', failureText(error, 'Anket oluşturulamadı.'));
+        state().showFailure(error, 'Anket oluşturulamadı.');
         return false;
       }
       toast('success', 'Canlı anket sohbete gönderildi!');
@@ -138,7 +137,7 @@ export function createComposerActions(deps: ComposerDeps) {
       try {
         await api.scheduleMessage(conversationId, text, sendAt);
       } catch (error) {
-        toast('error', failureText(error, 'Zamanlanmış mesaj oluşturulamadı.'));
+        state().showFailure(error, 'Zamanlanmış mesaj oluşturulamadı.');
         return false;
       }
       if (state().draft.trim() === text) state().setDraft('');
@@ -153,12 +152,12 @@ export function createComposerActions(deps: ComposerDeps) {
         if (saveAsSticker) {
           // The picture still goes out; the user only hears that the collection did not take it.
           await api.createSticker(stickerTitleOf(fileName), upload.download_url).catch((error: unknown) => {
-            toast('error', failureText(error, 'Çıkartma kaydedilemedi.'));
+            state().showFailure(error, 'Çıkartma kaydedilemedi.');
           });
         }
         await send(conversationId, editedImageMessageBody(fileName, upload.id, saveAsSticker));
       } catch (error) {
-        toast('error', failureText(error, 'Görsel gönderilemedi.'));
+        state().showFailure(error, 'Görsel gönderilemedi.');
         throw error;
       }
     },
@@ -167,7 +166,7 @@ export function createComposerActions(deps: ComposerDeps) {
       try {
         await send(conversationId, textMessageBody(text));
       } catch (error) {
-        toast('error', failureText(error, 'Tepki gönderilemedi.'));
+        state().showFailure(error, 'Tepki gönderilemedi.');
       }
     },
 
@@ -175,7 +174,7 @@ export function createComposerActions(deps: ComposerDeps) {
       try {
         await send(conversationId, savedStickerMessageBody(title, mediaUrl));
       } catch (error) {
-        toast('error', failureText(error, 'Çıkartma gönderilemedi.'));
+        state().showFailure(error, 'Çıkartma gönderilemedi.');
       }
     },
   };

@@ -2,7 +2,6 @@
 // copies, reminders and the text export. Each keeps the conversation it started with and drops
 // an answer for a conversation the user has left.
 
-import { failureText } from '../../api/apiError';
 import { CONVERSATION_LIST_FALLBACKS, conversationName } from '../../lib/display';
 import { forwardedMessageBody, type ServiceEndpoints } from '../../api/endpoints';
 import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
@@ -129,7 +128,7 @@ export function createConversationActions(deps: ConversationActionDeps) {
         await api.createReminder(message.id, conversationId, 30, message.content);
         toast('success', '⏰ 30 dakika sonraya hatırlatıcı kuruldu! (Gelen Kutusunda görünür)');
       } catch (error) {
-        toast('error', failureText(error, 'Hatırlatıcı kurulamadı.'));
+        state().showFailure(error, 'Hatırlatıcı kurulamadı.');
       }
     },
 

@@ -1,6 +1,5 @@
 // What the two-factor, connections and access tab does.
 
-import { failureText } from '../../../api/apiError';
 import type { SavedAccount } from '../../../api/client';
 import type { LinkedAccountRecord, ServiceEndpoints, TotpSetup } from '../../../api/endpoints';
 import type { NativeBridge } from '../../../native/NativeBridge';
@@ -41,7 +40,7 @@ export function createExtrasActions({ api, store, host, savedAccounts, session }
       state().showToast('success', typeof success === 'string' ? success : success(answer));
       return true;
     } catch (error) {
-      state().showToast('error', failureText(error, fallback));
+      state().showFailure(error, fallback);
       return false;
     }
   }

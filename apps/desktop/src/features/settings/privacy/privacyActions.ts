@@ -1,6 +1,5 @@
 // What the privacy tab does: keys, lists, the data export and the deletion of the account.
 
-import { failureText } from '../../../api/apiError';
 import type { PrivacySettings, ServiceEndpoints } from '../../../api/endpoints';
 import type { ClientStoreApi } from '../../../store';
 import { createDeviceKeys, readDeviceKeyBundle, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
@@ -84,7 +83,7 @@ export function createPrivacyActions({ api, store, storage, download, session }:
         download(kvkkExportFileName(new Date()), data);
         state().showToast('success', 'Kişisel verileriniz JSON olarak indirildi.');
       } catch (error) {
-        state().showToast('error', failureText(error, 'Veriler indirilemedi.'));
+        state().showFailure(error, 'Veriler indirilemedi.');
       }
     },
 
@@ -93,7 +92,7 @@ export function createPrivacyActions({ api, store, storage, download, session }:
       try {
         await api.deleteAccount(password, phrase);
       } catch (error) {
-        state().showToast('error', failureText(error, 'Hesap silinemedi.'));
+        state().showFailure(error, 'Hesap silinemedi.');
         return;
       }
       await session.endDeletedAccountSession();

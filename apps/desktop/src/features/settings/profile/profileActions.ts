@@ -1,6 +1,5 @@
 // What the profile tab asks of the service, with the store changes and toasts that follow.
 
-import { failureText } from '../../../api/apiError';
 import type { ServiceEndpoints } from '../../../api/endpoints';
 import type { UserRecord } from '../../../api/records';
 import type { ClientStoreApi } from '../../../store';
@@ -57,7 +56,7 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
         keepUser(askedFor, user);
         state().showToast('success', texts.success);
       } catch (error) {
-        state().showToast('error', failureText(error, texts.failure));
+        state().showFailure(error, texts.failure);
       }
     },
 
@@ -69,7 +68,7 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
         state().showToast('success', 'Profil bilgileriniz kaydedildi.');
         return true;
       } catch (error) {
-        state().showToast('error', failureText(error, 'Profil güncellenemedi.'));
+        state().showFailure(error, 'Profil güncellenemedi.');
         return false;
       }
     },
@@ -86,7 +85,7 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
         state().showToast('success', 'Şifreniz başarıyla değiştirildi.');
         return true;
       } catch (error) {
-        state().showToast('error', failureText(error, 'Şifre değiştirilemedi.'));
+        state().showFailure(error, 'Şifre değiştirilemedi.');
         return false;
       }
     },
@@ -99,7 +98,7 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
         state().showToast('success', equipToastText(item));
         return owned;
       } catch (error) {
-        state().showToast('error', failureText(error, 'Kozmetik güncellenemedi.'));
+        state().showFailure(error, 'Kozmetik güncellenemedi.');
         return null;
       }
     },
