@@ -1,8 +1,9 @@
 // An expired, revoked or forgotten session, and a page loaded again, in Chromium against the fake
 // service: an idle client whose access token expired renews it once and reconnects; a session the
-// service will not renew (its refresh token spent on another device, or the service restarted
-// without its state) ends at once on the sign-in screen with words, and the user's draft and place
-// come back with the next sign-in; a reload keeps the open conversation and its draft.
+// service will not renew (its refresh token spent on another device or presented again after a lost
+// answer, or the service restarted without its state) ends at once on the sign-in screen with
+// words, and the user's draft and place come back with the next sign-in; a reload keeps the open
+// conversation and its draft.
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -92,6 +93,18 @@ describe('session recovery journey', () => {
     await page.getByPlaceholder('Şifreni gir').press('Enter');
     await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
     await eventually(() => composer(page).inputValue()).toBe('yarım kalan taslak');
+  });
+
+  it('ends the session with words when a lost refresh answer makes the client present the spent token again', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    // The service rotates the pair, but its answer never arrives: the client still holds the spent one.
+    journey.service.control.addFault({ path: '/api/v1/auth/refresh', cut_answer: true, times: 1 });
+    journey.service.control.expireTokens('demo');
+    journey.service.control.drop({ user: 'demo' });
+    await page.waitForSelector('[data-screen="auth"]', { timeout: 15_000 });
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
+    expect(refreshes()).toBeGreaterThanOrEqual(2);
   });
 
   it('ends a session the restarted service no longer knows within seconds, with words', async () => {

@@ -160,15 +160,15 @@ export function createHttpHandler({ state, tokens, gateway, faults, api, control
       }
 
       const router = isControl ? control : api;
-      if (!isControl) {
-        const fault = faults.take(method, path);
-        if (fault?.delay_ms) await sleep(fault.delay_ms);
-        if (fault?.network) {
+      const fault = isControl ? undefined : faults.take(method, path);
+      if (fault) {
+        if (fault.delay_ms) await sleep(fault.delay_ms);
+        if (fault.network) {
           entry.status = -1;
           req.socket.destroy();
           return;
         }
-        if (fault?.status) {
+        if (fault.status) {
           return finish(fault.status, fault.body ?? { code: 'injected_failure', message: `Sunucu hatası (${fault.status})` });
         }
       }
@@ -198,6 +198,12 @@ export function createHttpHandler({ state, tokens, gateway, faults, api, control
         /** @type {string | undefined} */ sessionId: undefined,
       };
       const result = isControl ? await found.route.handler(ctx) : runRoute(found.route, ctx);
+      if (fault?.cut_answer) {
+        // The service did the work; its answer is lost on the way, as on a network that died just then.
+        entry.status = -1;
+        req.socket.destroy();
+        return;
+      }
       if (result instanceof Reply) return finish(result.status, result.body, result.headers);
       return finish(result === undefined ? 204 : 200, result);
     } catch (error) {

@@ -94,6 +94,14 @@ describe('tokens', () => {
     // Reuse of the spent token ended the session, the other holder's pair included.
     expect((await refresh(elsewhere.refresh_token)).status).toBe(401);
   });
+
+  it('can lose a refresh answer after rotating: the spent token presented again then costs the session', async () => {
+    const client = service.control.issueTokens('mert');
+    service.control.addFault({ path: '/api/v1/auth/refresh', cut_answer: true, times: 1 });
+    await expect(refresh(client.refresh_token)).rejects.toThrow();
+    expect((await refresh(client.refresh_token)).status).toBe(401);
+    expect((await call('GET', '/api/v1/users/me', { token: client.access_token })).status).toBe(401);
+  });
 });
 
 describe('Idempotency-Key', () => {

@@ -10,6 +10,7 @@ import { compilePattern } from './router.mjs';
  * @property {number} [status] answer this status instead of running the route
  * @property {unknown} [body] error body sent with `status`; the service's {code, message} by default
  * @property {boolean} [network] destroy the connection without an answer, as a dead network does
+ * @property {boolean} [cut_answer] run the route, then destroy the connection instead of answering
  * @property {number} [times] apply to this many requests, then retire; unlimited when absent
  */
 
@@ -45,7 +46,7 @@ export function createFaults() {
       return rule;
     },
     list() {
-      return rules.map(({ id, path, method, delay_ms, status, network, remaining }) => ({ id, path, method, delay_ms, status, network, remaining }));
+      return rules.map(({ id, path, method, delay_ms, status, network, cut_answer, remaining }) => ({ id, path, method, delay_ms, status, network, cut_answer, remaining }));
     },
   };
 }

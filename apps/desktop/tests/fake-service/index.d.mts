@@ -42,6 +42,8 @@ export interface FaultRule {
   body?: unknown;
   /** cut the connection without an answer */
   network?: boolean;
+  /** run the route, then cut the connection instead of answering */
+  cut_answer?: boolean;
   times?: number;
 }
 
