@@ -59,6 +59,12 @@ async function openModalFromRail(page: Page, label: string | RegExp, id: string)
   await modal(page, id).waitFor({ timeout: UI_TIMEOUT_MS });
 }
 
+async function openTab(page: Page, railLabel: string, id: string, tab: string): Promise<void> {
+  await openModalFromRail(page, railLabel, id);
+  await modal(page, id).getByRole('tab', { name: tab }).click();
+  await modal(page, id).getByRole('tab', { name: tab, selected: true }).waitFor({ timeout: UI_TIMEOUT_MS });
+}
+
 async function openServer(page: Page, name: string): Promise<void> {
   await page.locator('[data-part="rail"] [data-part="rail-server"]', { has: page.locator('[data-server-id]') }).and(page.locator(`[aria-label*="${name}"]`)).click();
   await page.locator('[data-part="server-name"]', { hasText: name }).waitFor({ timeout: UI_TIMEOUT_MS });
@@ -96,12 +102,15 @@ const SCREENS: [string, (page: Page) => Promise<void>][] = [
   ['quests', (page) => openModalFromRail(page, 'Görevler, Aim Arenası & T-Kristal (💎)', 'quests')],
   ['creating a server', (page) => openModalFromRail(page, 'Sunucu Oluştur veya Katıl', 'create-server')],
   ['the inbox', (page) => openModalFromRail(page, 'Gelen Kutusu (@Etiketler & Hatırlatıcılar)', 'inbox')],
-  ['settings', (page) => openModalFromRail(page, 'Ayarlar, Temalar, 2FA ve Destek', 'settings')],
-  ['settings: security', async (page) => {
-    await openModalFromRail(page, 'Ayarlar, Temalar, 2FA ve Destek', 'settings');
-    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
-  }],
-  ['moderation (signed in as staff)', (page) => openModalFromRail(page, 'Uygulama İçi Yönetim & Moderasyon Merkezi', 'moderation')],
+  ...['Profil & Hesap', 'Görünüm & Sesler', 'Ses, Performans & Sunucu', 'Gizlilik, Oturum & KVKK', '2FA, Bağlantılar & Erişim'].map(
+    (tab): [string, (page: Page) => Promise<void>] => [`settings: ${tab}`, (page) => openTab(page, 'Ayarlar, Temalar, 2FA ve Destek', 'settings', tab)],
+  ),
+  ...['Envanterim', 'T-Kristal Nasıl Kazanılır', 'Kristal Geçmişim'].map(
+    (tab): [string, (page: Page) => Promise<void>] => [`market: ${tab}`, (page) => openTab(page, 'Tomiza Market — Kozmetik & Cüzdan', 'market', tab)],
+  ),
+  ...['Kullanıcılar & Yetkiler', 'Genel Bakış & Duyuru', 'Market & T-Kristal', 'Sunucular & Roller', 'Ban Açma Talepleri', 'Şikayetler (5651)', '5651 Erişim Kayıtları'].map(
+    (tab): [string, (page: Page) => Promise<void>] => [`moderation: ${tab} (signed in as staff)`, (page) => openTab(page, 'Uygulama İçi Yönetim & Moderasyon Merkezi', 'moderation', tab)],
+  ),
   ['server security', async (page) => {
     await openServer(page, 'Valorant TR');
     await page.getByRole('button', { name: 'AutoMod, Baskın Kalkanı & Maç Takvimi' }).click();
