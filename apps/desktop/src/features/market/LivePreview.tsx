@@ -1,10 +1,10 @@
 import { Avatar } from '../attachments';
-import { useClientStore } from '../../store';
+import { useMarketStore } from './marketContext';
 import type { MarketCatalog } from './marketTypes';
 
 /** The user as others see them now: frame from the store, name plate and badge from the catalogue. */
 export function LivePreview({ catalog }: { catalog: MarketCatalog | null }) {
-  const user = useClientStore((s) => s.user);
+  const user = useMarketStore((s) => s.user);
   if (!user) return null;
   const plate = catalog?.my_cosmetics.nameplate_css;
   const badge = catalog?.my_cosmetics.badge_label;

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
 import { createMarketActions } from './marketActions';
+import { MarketActionsContext } from './marketContext';
 import { MarketDialog } from './MarketDialog';
 import type { MarketCatalog } from './marketTypes';
 import { marketItem } from './testItems';
@@ -18,7 +19,11 @@ let store: ReturnType<typeof makeStore>;
 async function open() {
   const api = fakeEndpoints({ getMarketCatalog: async () => catalog, listMarketOrders: async () => [] });
   const actions = createMarketActions({ api, store: store.store, newPurchaseKey: () => 'k' });
-  const ui = renderUi(<MarketDialog onRefreshMe={async () => undefined} onClose={vi.fn()} actions={actions} />);
+  const ui = renderUi(
+    <MarketActionsContext.Provider value={actions}>
+      <MarketDialog onRefreshMe={async () => undefined} onClose={vi.fn()} />
+    </MarketActionsContext.Provider>,
+  );
   await settle();
   return ui;
 }

@@ -2,14 +2,12 @@ import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import X from 'lucide-react/icons/x';
 import { useState } from 'react';
 import { Dialog, Tabs } from '../../ui';
-import { useClientStore } from '../../store';
 import { CheckoutPanel } from './CheckoutPanel';
 import { groupedNumber } from '../../lib/format';
 import { InventoryTab } from './InventoryTab';
 import { LivePreview } from './LivePreview';
 import type { MarketFilter, MarketTab } from './marketTypes';
-import type { MarketActions } from './marketActions';
-import { marketActions } from './pageMarket';
+import { useMarketActions, useMarketStore } from './marketContext';
 import { OrdersTab } from './OrdersTab';
 import { ownedItems } from './storeItems';
 import { StoreTab } from './StoreTab';
@@ -19,12 +17,12 @@ import { WalletTab } from './WalletTab';
 export interface MarketDialogProps {
   onRefreshMe(): Promise<void>;
   onClose(): void;
-  actions?: MarketActions;
 }
 
-export function MarketDialog({ onRefreshMe, onClose, actions = marketActions }: MarketDialogProps) {
-  const user = useClientStore((s) => s.user);
-  const market = useMarket(onRefreshMe, actions);
+export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
+  const actions = useMarketActions();
+  const user = useMarketStore((s) => s.user);
+  const market = useMarket(onRefreshMe);
   const [tab, setTab] = useState<MarketTab>('store');
   const [filter, setFilter] = useState<MarketFilter>('all');
   const { catalog } = market;

@@ -1,13 +1,14 @@
-import { useCallback } from 'react';
+import { useCallback } from 'preact/hooks';
 import type { ModalProps } from '../../store';
 import { MarketDialog } from './MarketDialog';
-import { marketActions } from './pageMarket';
+import { useMarketActions } from './marketContext';
 
 /** The router's "market": a purchase refreshes the user record and then the shell's lists. */
 export function MarketModal({ nav, close }: ModalProps) {
+  const { refreshMe } = useMarketActions();
   const onRefreshMe = useCallback(async () => {
-    await marketActions.refreshMe();
+    await refreshMe();
     await nav.refreshLists();
-  }, [nav]);
+  }, [refreshMe, nav]);
   return <MarketDialog onRefreshMe={onRefreshMe} onClose={close} />;
 }

@@ -16,6 +16,8 @@ export function createMarketActions(deps: MarketDeps) {
   const { api, store } = deps;
   const state = () => store.getState();
   return {
+    /** The store these actions change; the market's components read the same one. */
+    store,
     /** Catalog and orders together; the catalog's cosmetics go to the store at once. */
     async load(): Promise<{ catalog: MarketCatalog; orders: MarketOrder[] }> {
       const [catalog, orders] = await Promise.all([api.getMarketCatalog(), api.listMarketOrders()]);

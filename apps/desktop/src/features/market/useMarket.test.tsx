@@ -5,6 +5,7 @@ import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, type FakeEndpoints } from '../../testing';
 import type { MarketCatalog } from './marketTypes';
 import { createMarketActions } from './marketActions';
+import { MarketActionsContext } from './marketContext';
 import { marketItem } from './testItems';
 import { deferred } from '../../testing/deferred';
 import { useMarket } from './useMarket';
@@ -26,8 +27,8 @@ const onRefreshMe = vi.fn<() => Promise<void>>();
 /** Every toast the market showed, in order. */
 let toasts: [string, string][];
 
-function Probe({ actions }: { actions: ReturnType<typeof createMarketActions> }) {
-  model = useMarket(onRefreshMe, actions);
+function Probe() {
+  model = useMarket(onRefreshMe);
   return null;
 }
 
@@ -44,7 +45,14 @@ beforeEach(async () => {
   let keys = 0;
   const actions = createMarketActions({ api, store: store.store, newPurchaseKey: () => `key-${++keys}` });
   host = document.createElement('div');
-  await act(() => render(<Probe actions={actions} />, host));
+  await act(() =>
+    render(
+      <MarketActionsContext.Provider value={actions}>
+        <Probe />
+      </MarketActionsContext.Provider>,
+      host,
+    ),
+  );
   await flush();
 });
 afterEach(() => act(() => render(null, host)));

@@ -5,8 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';
-import type { MarketActions } from './marketActions';
-import { marketActions } from './pageMarket';
+import { useMarketActions } from './marketContext';
 
 export interface GiftForm {
   giftOn: boolean;
@@ -16,7 +15,8 @@ export interface GiftForm {
 
 const EMPTY_GIFT: GiftForm = { giftOn: false, recipient: '', note: '' };
 
-export function useMarket(onRefreshMe: () => Promise<void>, actions: MarketActions = marketActions) {
+export function useMarket(onRefreshMe: () => Promise<void>) {
+  const actions = useMarketActions();
   const [catalog, setCatalog] = useState<MarketCatalog | null>(null);
   const [orders, setOrders] = useState<MarketOrder[]>([]);
   const [loading, setLoading] = useState(true);

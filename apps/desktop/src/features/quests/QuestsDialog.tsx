@@ -1,6 +1,5 @@
 import { useState } from 'react';
 import { Dialog, Tabs } from '../../ui';
-import { useClientStore } from '../../store';
 import { AimArenaPanel } from './AimArenaPanel';
 import { LevelCard } from './LevelCard';
 import { achievementLabel, dailyQuests, weeklyQuests } from './questDisplay';
@@ -8,6 +7,7 @@ import { QuestRow } from './QuestRow';
 import type { QuestsTab } from './questTypes';
 import { ReferralCard } from './ReferralCard';
 import { useAimArena } from './useAimArena';
+import { useQuestStore } from './questsContext';
 import { useQuests } from './useQuests';
 
 const TABS = [
@@ -22,7 +22,7 @@ export interface QuestsDialogProps {
 }
 
 export function QuestsDialog({ onRefreshMe, onClose }: QuestsDialogProps) {
-  const username = useClientStore((s) => s.user?.username ?? null);
+  const username = useQuestStore((s) => s.user?.username ?? null);
   const [tab, setTab] = useState<QuestsTab>('daily');
   const quests = useQuests(onRefreshMe);
   // The arena lives as long as the dialog: switching tabs lets a run finish and send its score.

@@ -1,7 +1,8 @@
 import { Button } from '../../ui';
-import { questActions } from './pageQuests';
+import { useQuestActions } from './questsContext';
 
 export function ReferralCard({ code, username }: { code: string; username: string | null }) {
+  const questActions = useQuestActions();
   return (
     <section data-part="referral" class="rounded-2xl border border-fuchsia-400/30 bg-[linear-gradient(135deg,rgba(217,70,239,0.15),rgba(139,92,246,0.1),transparent)] p-4">
       <h4 class="text-sm font-bold text-ink">Davet Et – Kazan: Arkadaşını Getir, ikiniz de +250 💎 kazanın!</h4>

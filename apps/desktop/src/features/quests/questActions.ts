@@ -20,6 +20,8 @@ export function createQuestActions(deps: QuestDeps) {
   const { api } = deps;
   const showToast = (kind: ToastKind, text: string) => deps.store.getState().showToast(kind, text);
   return {
+    /** The store these actions change; the quests' components read the same one. */
+    store: deps.store,
     load: () => api.getGamification(),
     claimDaily: () => api.claimDailyStreak(),
     claimQuest: (questId: string) => api.claimProgressiveQuest(questId),

@@ -3,10 +3,10 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { AIM_START, AIM_TICK_MS, hitTarget, startRun, tickRun, type AimArenaState } from './aimArena';
-import type { QuestActions } from './questActions';
-import { questActions } from './pageQuests';
+import { useQuestActions } from './questsContext';
 
-export function useAimArena(onScoreSent: () => Promise<void>, actions: QuestActions = questActions) {
+export function useAimArena(onScoreSent: () => Promise<void>) {
+  const actions = useQuestActions();
   const [arena, setArena] = useState<AimArenaState>(AIM_START);
   // The rules read and write the newest state synchronously: two presses inside one frame both count,
   // and the tick that ends the run sees every hit before it.

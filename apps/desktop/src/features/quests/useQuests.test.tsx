@@ -3,7 +3,9 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import type { ComponentChild } from 'preact';
 import { createQuestActions, type QuestActions } from './questActions';
+import { QuestActionsContext } from './questsContext';
 import { useAimArena } from './useAimArena';
 import { useQuests } from './useQuests';
 
@@ -39,6 +41,8 @@ beforeEach(() => {
   });
   host = document.createElement('div');
 });
+const withActions = (ui: ComponentChild) => <QuestActionsContext.Provider value={actions}>{ui}</QuestActionsContext.Provider>;
+
 afterEach(() => {
   act(() => render(null, host));
   vi.useRealTimers();
@@ -48,13 +52,13 @@ describe('aim run', () => {
   let arena: ReturnType<typeof useAimArena>;
   const afterScore = vi.fn(async () => undefined);
   function Probe() {
-    arena = useAimArena(afterScore, actions);
+    arena = useAimArena(afterScore);
     return null;
   }
 
   beforeEach(async () => {
     afterScore.mockClear();
-    await act(() => render(<Probe />, host));
+    await act(() => render(withActions(<Probe />), host));
   });
 
   it('sends the score once when the clock runs out, then the follow-up', async () => {
@@ -94,13 +98,13 @@ describe('claims', () => {
   let quests: ReturnType<typeof useQuests>;
   const onRefreshMe = vi.fn(async () => undefined);
   function Probe() {
-    quests = useQuests(onRefreshMe, actions);
+    quests = useQuests(onRefreshMe);
     return null;
   }
 
   beforeEach(async () => {
     onRefreshMe.mockClear();
-    await act(() => render(<Probe />, host));
+    await act(() => render(withActions(<Probe />), host));
     await advance(0);
   });
 

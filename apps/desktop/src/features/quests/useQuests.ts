@@ -4,10 +4,10 @@ import { useCallback, useEffect, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import type { GamificationRecord } from './questTypes';
 import { failureText } from '../../api/apiError';
-import type { QuestActions } from './questActions';
-import { questActions } from './pageQuests';
+import { useQuestActions } from './questsContext';
 
-export function useQuests(onRefreshMe: () => Promise<void>, actions: QuestActions = questActions) {
+export function useQuests(onRefreshMe: () => Promise<void>) {
+  const actions = useQuestActions();
   const [record, setRecord] = useState<GamificationRecord | null>(null);
   const [latest] = useState(() => latestOnly<'load'>());
 
