@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile, waitForRequest } from './harness';
-import { dialog } from './communitySupport';
+import { dialog, serviceAs } from './communitySupport';
 import { eventually, openSignedIn, shoot } from './shellSupport';
 import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { showsScreen } from './signinSupport';
@@ -203,6 +203,25 @@ describe('the conversation by keyboard', () => {
     await page.locator('[data-part="palette-query"]').waitFor();
     await eventually(() => ring('[data-part="palette-query"]')).toMatch(/^solid /);
     await shoot(page, `keyboard-focus-palette-${theme}`);
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('reads out a message someone else sends into the open conversation, once, and not the own one', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    const conversationId = await openConversation(page, 'Gece Ekibi');
+    const region = page.locator('[data-part="arrivals"]');
+    expect(await region.getAttribute('aria-live')).toBe('polite');
+    expect(await region.textContent()).toBe('');
+    expect(await page.locator('[data-part="message-area"] [aria-live]').count()).toBe(0);
+
+    await serviceAs(journey, 'mert')('POST', `/api/v1/conversations/${conversationId}/messages`, { content: 'Rank için hazır mısınız?', message_type: 'text' });
+    await eventually(() => region.textContent()).toBe('Mert Demir: Rank için hazır mısınız?');
+
+    await page.locator('[data-part="composer-input"]').fill('Hazırım');
+    await page.keyboard.press('Enter');
+    await eventually(() => page.locator('[data-part="message-text"]', { hasText: 'Hazırım' }).count()).toBe(1);
+    expect(await region.textContent()).toBe('Mert Demir: Rank için hazır mısınız?');
     expect(app.pageErrors).toEqual([]);
   });
 });

@@ -11,6 +11,7 @@ import { Composer, ComposerPanels, ImageStudioHost, composerActions } from '../c
 import { LiveStreams, RoomActivities } from '../voice';
 import { exportConversation } from './conversationActions';
 import { conversationActions } from './pageConversation';
+import { ArrivalAnnouncer } from './ArrivalAnnouncer';
 import { ConversationHeader } from './ConversationHeader';
 import { wallpaperCycle, type Wallpaper } from './conversationRows';
 import { ForwardPanel } from './ForwardPanel';
@@ -104,6 +105,7 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
       onDrop={onDrop}
     >
       {conversationId ? <ImageStudioHost conversationId={conversationId} /> : null}
+      <ArrivalAnnouncer />
       {dropping ? (
         <div data-part="drop-overlay" class="pointer-events-none absolute inset-3 z-40 flex items-center justify-center rounded-3xl border-2 border-dashed border-accent bg-surface">
           <span class="flex items-center gap-2 text-lg font-bold text-accent-text">

@@ -1,6 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { message } from '../../testing';
+import type { MessageRecord } from '../../api/records';
+import type { ClientState } from '../../store';
+import { makeStore, message } from '../../testing';
 import {
+  arrivalText,
+  arrivedFromOthers,
   boundedList,
   boundedText,
   exportConversationText,
@@ -145,5 +149,42 @@ describe('bounds on what one row lays out', () => {
     [[1, 2, 3, 4, 5], 2, { shown: [1, 2], more: 3 }],
   ])('keeps %j to %i', (items, max, expected) => {
     expect(boundedList(items, max)).toEqual(expected);
+  });
+});
+
+describe('arrivedFromOthers', () => {
+  const held = [message('m1'), message('m2', { sender_id: 'me' })];
+  type Step = (state: ClientState) => void;
+  it.each<[string, Step, string[]]>([
+    ['a message from someone else', (s) => s.appendMessage('c1', message('m3')), ['m3']],
+    ['the user’s own message', (s) => s.appendMessage('c1', message('m3', { sender_id: 'me' })), []],
+    ['an echo of a message held', (s) => s.appendMessage('c1', message('m1')), []],
+    ['the list loaded anew with a newer message', (s) => s.setMessages('c1', [message('m1'), message('m2', { sender_id: 'me' }), message('m3')]), []],
+    ['an edit of the last message', (s) => s.updateMessageContent('c1', 'm2', 'yeni'), []],
+    ['a reaction', (s) => s.applyReactionEvent('c1', 'm1', 'u3', '🔥', 'add'), []],
+    ['another conversation’s message', (s) => s.appendMessage('c2', message('x1', { conversation_id: 'c2' })), []],
+  ])('%s', (_name, step, expected) => {
+    const { store } = makeStore();
+    store.getState().setMessages('c1', held);
+    const before = store.getState().messagesByConv.c1;
+    step(store.getState());
+    const after = store.getState().messagesByConv.c1 ?? [];
+    expect(arrivedFromOthers(before, after, 'me').map((m) => m.id)).toEqual(expected);
+  });
+
+  it('announces nothing for a first load, and the arrivals after a list cut at its front', () => {
+    const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => message(id));
+    expect(arrivedFromOthers([], [a, b], 'me')).toEqual([]);
+    expect(arrivedFromOthers(undefined, [a, b], 'me')).toEqual([]);
+    expect(arrivedFromOthers([a, b, c], [b, c, d], 'me')).toEqual([d]);
+  });
+
+  it.each<[string, Partial<MessageRecord>, string]>([
+    ['a text', { sender_display_name: 'Mert Demir', content: ' gg ' }, 'Mert Demir: gg'],
+    ['a voice note', { sender_display_name: 'Mert Demir', content: '', message_type: 'voice_note' }, 'Mert Demir: Sesli mesaj gönderdi'],
+    ['a file', { sender_display_name: '', sender_username: 'mert', content: '', message_type: 'media' }, 'mert: Dosya gönderdi'],
+    ['an overlong text', { sender_display_name: 'Mert', content: 'a'.repeat(5_000) }, `Mert: ${'a'.repeat(300)}`],
+  ])('reads out %s', (_name, fields, expected) => {
+    expect(arrivalText(message('m1', fields))).toBe(expected);
   });
 });

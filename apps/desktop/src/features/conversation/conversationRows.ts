@@ -121,3 +121,26 @@ export function boundedText(text: string, max = SHOWN_TEXT_MAX): { text: string;
 export function boundedList<T>(items: readonly T[], max: number): { shown: readonly T[]; more: number } {
   return items.length <= max ? { shown: items, more: 0 } : { shown: items.slice(0, max), more: items.length - max };
 }
+
+/** How much of an arriving message's text is read out. */
+export const ANNOUNCED_TEXT_MAX = 300;
+
+/**
+ * The messages from others that arrived at the end of a conversation's list between two of its
+ * states. Only an append counts: the earlier list's last message is still there, the same record,
+ * with the arrivals after it. A list loaded anew (opening, a catch-up) has new records throughout and
+ * announces nothing, nor does a first load, an edit, a reaction, or the user's own message.
+ */
+export function arrivedFromOthers(previous: readonly MessageRecord[] | undefined, next: readonly MessageRecord[], ownId: RecordId | null): MessageRecord[] {
+  if (!previous || previous.length === 0 || previous === next) return [];
+  const last = next.lastIndexOf(previous[previous.length - 1]);
+  if (last < 0) return [];
+  return next.slice(last + 1).filter((m) => m.sender_id !== null && m.sender_id !== ownId);
+}
+
+/** What a screen reader says for an arriving message: the sender, then the text or what was sent. */
+export function arrivalText(message: MessageRecord): string {
+  const text = message.content.trim();
+  const body = text ? boundedText(text, ANNOUNCED_TEXT_MAX).text : message.message_type === 'voice_note' ? 'Sesli mesaj gönderdi' : 'Dosya gönderdi';
+  return `${senderName(message)}: ${body}`;
+}

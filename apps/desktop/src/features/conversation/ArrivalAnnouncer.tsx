@@ -1,0 +1,30 @@
+import { useEffect, useState } from 'preact/hooks';
+import { clientStore } from '../../store';
+import { arrivalText, arrivedFromOthers } from './conversationRows';
+
+/**
+ * A polite live region, present before anything is said in it, that reads out the messages others
+ * send into the open conversation as they arrive: the list itself is not a live region, so building
+ * older rows, switching conversations or a reload reads nothing.
+ */
+export function ArrivalAnnouncer() {
+  // Each announcement is a new node, so the same words twice in a row are read twice.
+  const [said, say] = useState({ text: '', count: 0 });
+  useEffect(
+    () =>
+      clientStore.subscribe((state, previous) => {
+        const id = state.activeConversationId;
+        if (id === null || id !== previous.activeConversationId) return;
+        const next = state.messagesByConv[id];
+        if (!next) return;
+        const arrived = arrivedFromOthers(previous.messagesByConv[id], next, state.user?.id ?? null);
+        if (arrived.length > 0) say((was) => ({ text: arrived.map(arrivalText).join('\n'), count: was.count + 1 }));
+      }),
+    [],
+  );
+  return (
+    <div data-part="arrivals" aria-live="polite" class="sr-only">
+      {said.text ? <p key={said.count}>{said.text}</p> : null}
+    </div>
+  );
+}
