@@ -80,6 +80,10 @@ const SCREENS: [string, (page: Page) => Promise<void>][] = [
   ['home', async () => undefined],
   ['a direct conversation', (page) => openConversation(page, 'Zeynep Arslan')],
   ['a group conversation', (page) => openConversation(page, 'Gece Ekibi')],
+  ['a group with offline members in the right panel', async (page) => {
+    await openConversation(page, 'Klip Arşivi');
+    await page.locator('[data-part="members"] h2', { hasText: 'Diğer Üyeler' }).waitFor({ timeout: UI_TIMEOUT_MS });
+  }],
   ['a server channel with its members', (page) => openServer(page, 'Valorant TR')],
   ['the in-conversation search', async (page) => {
     await openConversation(page, 'Zeynep Arslan');
