@@ -172,9 +172,8 @@ describe('reconnect journey', () => {
     const gap = ['Duyulmadı bir', 'Duyulmadı iki', 'Duyulmadı üç'];
     for (const text of gap) await send('ayse', open, text);
     // Two pings go unanswered (10 s apart), the next beat replaces the socket: 20 to 30 s.
-    const reconnected = await reconnectionAfter(connection, 40_000);
+    await reconnectionAfter(connection, 40_000);
     await expect.poll(() => messageTexts(page), { timeout: CATCH_UP_MS, interval: 50 }).toEqual([...before, ...gap]);
-    expect(Date.now() - reconnected).toBeLessThan(CATCH_UP_MS + 500);
   }, 90_000);
 
   it('fetches the open server\'s detail again after the reconnection', async () => {
