@@ -4,6 +4,7 @@ import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
 import { createAuthActions, type AuthActions } from './authActions';
+import { AuthActionsContext } from './authContext';
 import { AuthScreen } from './AuthScreen';
 import { setSignInHint } from './signInHint';
 import { USERNAME_CHECK_DELAY_MS } from './useAuthEffects';
@@ -16,7 +17,11 @@ const storeTokens = vi.fn();
 const saveAccount = vi.fn();
 /** The mock behind one request of the fake service. */
 const request = <K extends keyof FakeEndpoints>(name: K) => vi.mocked(api[name] as (...args: unknown[]) => Promise<unknown>);
-const screen = () => <AuthScreen services={services} />;
+const screen = () => (
+  <AuthActionsContext.Provider value={services}>
+    <AuthScreen />
+  </AuthActionsContext.Provider>
+);
 
 let host: HTMLElement;
 

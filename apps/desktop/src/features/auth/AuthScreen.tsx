@@ -9,9 +9,7 @@ import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from
 import { LoginForm } from './LoginForm';
 import { RegisterForm } from './RegisterForm';
 import { ResetForm } from './ResetForm';
-import type { AuthActions } from './authActions';
-import { authActions } from './pageAuth';
-import { useAuthActions } from './useAuthActions';
+import { useAuthForms } from './useAuthForms';
 import { useCooldownTick, useKvkkTexts, useUsernameCheck } from './useAuthEffects';
 import { VerifyForm } from './VerifyForm';
 
@@ -22,11 +20,11 @@ const HEADINGS: Record<AuthMode, [title: string, subtitle: string]> = {
   reset: ['E-postanı Doğrula', '6 haneli doğrulama kodunu girerek hesabını aç'],
 };
 
-export function AuthScreen({ services = authActions }: { services?: AuthActions }) {
+export function AuthScreen() {
   const [state, patch] = useAuthState();
-  const actions = useAuthActions(state, patch, services);
-  const kvkk = useKvkkTexts(services);
-  useUsernameCheck(state.mode, state.username, patch, services);
+  const actions = useAuthForms(state, patch);
+  const kvkk = useKvkkTexts();
+  useUsernameCheck(state.mode, state.username, patch);
   useCooldownTick(state.resendCooldown, patch);
   // Shown after signing out (or at start), the screen starts on its first field, the user name.
   const card = useRef<HTMLDivElement>(null);

@@ -2,15 +2,15 @@
 // cooldown. Each timer and request is dropped with the screen or when its input changes.
 
 import { useEffect, useState } from 'preact/hooks';
-import type { AuthActions } from './authActions';
-import { authActions } from './pageAuth';
+import { useAuthActions } from './authContext';
 import { DEFAULT_KVKK_TEXTS, readKvkkTexts, type AuthState, type KvkkTexts, type PatchAuthState } from './authState';
 
 export const USERNAME_CHECK_DELAY_MS = 400;
 const USERNAME_MIN_LENGTH = 3;
 
 /** Fetched once per shown screen; any failure keeps the built-in texts. */
-export function useKvkkTexts(actions: AuthActions = authActions): KvkkTexts {
+export function useKvkkTexts(): KvkkTexts {
+  const actions = useAuthActions();
   const [texts, setTexts] = useState(DEFAULT_KVKK_TEXTS);
   useEffect(() => {
     let shown = true;
@@ -26,7 +26,8 @@ export function useKvkkTexts(actions: AuthActions = authActions): KvkkTexts {
 }
 
 /** Asks the service about the user name 400 ms after the last change, in registration only. */
-export function useUsernameCheck(mode: AuthState['mode'], username: string, patch: PatchAuthState, actions: AuthActions = authActions): void {
+export function useUsernameCheck(mode: AuthState['mode'], username: string, patch: PatchAuthState): void {
+  const actions = useAuthActions();
   useEffect(() => {
     if (mode !== 'register') return undefined;
     const name = username.trim();

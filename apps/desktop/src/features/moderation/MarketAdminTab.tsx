@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Button, TextInput } from '../../ui';
 import type { MarketSummary } from './moderationTypes';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 import { NEW_ITEM_FORM, type NewItemForm } from './staffRows';
 
 const CATEGORIES = [
@@ -22,6 +22,7 @@ const RARITIES = [
 const SELECT_CLASS = 't-input rounded-xl px-3 py-2.5 text-sm';
 
 function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
+  const moderationActions = useModerationActions();
   const [form, setForm] = useState<NewItemForm>(NEW_ITEM_FORM);
   const [sending, setSending] = useState(false);
   const set = (patch: Partial<NewItemForm>) => setForm((old) => ({ ...old, ...patch }));

@@ -2,7 +2,6 @@ import ShieldAlert from 'lucide-react/icons/shield-alert';
 import X from 'lucide-react/icons/x';
 import { useCallback } from 'react';
 import type { AppealDecision, ReportAction } from '../../api/endpoints';
-import { useClientStore } from '../../store';
 import { Dialog, rovingGroupKeys } from '../../ui';
 import { AppealsTab } from './AppealsTab';
 import { AuditTab } from './AuditTab';
@@ -12,7 +11,7 @@ import type { BanAppealRecord, ModerationReport } from './moderationTypes';
 import { OverviewTab } from './OverviewTab';
 import { ReportsTab } from './ReportsTab';
 import { ServersTab } from './ServersTab';
-import { moderationActions } from './pageModeration';
+import { useModerationActions, useModerationStore } from './moderationContext';
 import { useConsoleData } from './useConsoleData';
 import { useMemberPanel } from './useMemberPanel';
 import { UsersTab } from './UsersTab';
@@ -26,7 +25,8 @@ function tabClass(id: ConsoleTab, selected: boolean): string {
 
 /** The staff's console: admins get every tab, moderators the three shared ones. */
 export function ModerationConsole({ onClose }: { onClose(): void }) {
-  const role = useClientStore((s) => s.user?.system_role);
+  const moderationActions = useModerationActions();
+  const role = useModerationStore((s) => s.user?.system_role);
   const view = consoleView(role);
   const data = useConsoleData(view);
   const panel = useMemberPanel();
@@ -36,18 +36,18 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
     async (appeal: BanAppealRecord, decision: AppealDecision) => {
       if (await moderationActions.decideAppeal(view, appeal, decision)) await reload('appeals');
     },
-    [view, reload],
+    [moderationActions, view, reload],
   );
   const onAct = useCallback(
     async (report: ModerationReport, action: ReportAction) => {
       if (await moderationActions.actOnReport(report, action)) await reload('reports');
     },
-    [reload],
+    [moderationActions, reload],
   );
   const onVerify = useCallback(async () => {
     const verdict = await moderationActions.verifyChain(view);
     if (verdict) data.patchSlots({ verdict });
-  }, [view, data]);
+  }, [moderationActions, view, data]);
 
   const body = () => {
     switch (tab) {

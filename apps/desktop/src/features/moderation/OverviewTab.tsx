@@ -2,7 +2,7 @@ import Megaphone from 'lucide-react/icons/megaphone';
 import { useState } from 'react';
 import { Button, TextInput } from '../../ui';
 import type { AdminOverview } from './moderationTypes';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 
 function overviewCards(o: AdminOverview) {
   return [
@@ -15,6 +15,7 @@ function overviewCards(o: AdminOverview) {
 }
 
 function BroadcastForm() {
+  const moderationActions = useModerationActions();
   const [title, setTitle] = useState('');
   const [message, setMessage] = useState('');
   const [sending, setSending] = useState(false);

@@ -1,7 +1,7 @@
 import ServerIcon from 'lucide-react/icons/server';
 import { Button } from '../../ui';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 import type { useMemberPanel } from './useMemberPanel';
 
 export interface ServersTabProps {
@@ -29,6 +29,7 @@ function MemberRow({ server, member, onToggle }: { server: AdminServerRow; membe
 }
 
 export function ServersTab({ servers, panel, onReload }: ServersTabProps) {
+  const moderationActions = useModerationActions();
   const open = panel.server;
   return (
     <div class="flex flex-col gap-3">

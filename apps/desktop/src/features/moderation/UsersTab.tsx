@@ -1,7 +1,7 @@
 import Search from 'lucide-react/icons/search';
 import type { SystemRole, UserRecord } from '../../api/records';
 import { Button, TextInput } from '../../ui';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 import type { UserControl } from './staffRows';
 import { accountStatusLabel } from './staffDisplay';
 import { TONE_TEXT } from './toneClasses';
@@ -20,6 +20,7 @@ export interface UsersTabProps {
 }
 
 function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<void> }) {
+  const moderationActions = useModerationActions();
   const status = accountStatusLabel(user.account_status);
   const run = async (control: UserControl) => {
     if (await moderationActions.runUserControl(user, control)) await onReload();

@@ -5,6 +5,7 @@ import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
 import { deferred } from '../../testing/deferred';
 import { createModerationActions, type ModerationActions } from './moderationActions';
+import { ModerationActionsContext } from './moderationContext';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 import { useConsoleData } from './useConsoleData';
 import { useMemberPanel } from './useMemberPanel';
@@ -39,10 +40,17 @@ describe('console loader', () => {
   let data: ReturnType<typeof useConsoleData>;
   const mount = async (view: 'admin' | 'moderator') => {
     function Probe() {
-      data = useConsoleData(view, actions);
+      data = useConsoleData(view);
       return null;
     }
-    await act(() => render(<Probe />, host));
+    await act(() =>
+      render(
+        <ModerationActionsContext.Provider value={actions}>
+          <Probe />
+        </ModerationActionsContext.Provider>,
+        host,
+      ),
+    );
     await flush();
   };
   const adminPanelCalls = () =>
@@ -97,10 +105,17 @@ describe('member panel', () => {
 
   beforeEach(async () => {
     function Probe() {
-      panel = useMemberPanel(actions);
+      panel = useMemberPanel();
       return null;
     }
-    await act(() => render(<Probe />, host));
+    await act(() =>
+      render(
+        <ModerationActionsContext.Provider value={actions}>
+          <Probe />
+        </ModerationActionsContext.Provider>,
+        host,
+      ),
+    );
   });
 
   it('drops members of a server the panel no longer shows, and starts empty', async () => {

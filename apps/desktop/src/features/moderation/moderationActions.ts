@@ -88,6 +88,8 @@ export function createModerationActions({ api, store }: ModerationDeps) {
   }
 
   return {
+    /** The store these actions change; the console reads the same one. */
+    store,
     showToast,
     showFailure,
 

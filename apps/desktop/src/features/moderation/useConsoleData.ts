@@ -6,10 +6,10 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
 import { EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
 import { CONSOLE_TABS, initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';
-import type { ModerationActions } from './moderationActions';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 
-export function useConsoleData(view: ConsoleView, actions: ModerationActions = moderationActions) {
+export function useConsoleData(view: ConsoleView) {
+  const actions = useModerationActions();
   const [tab, setTab] = useState<ConsoleTab>(() => initialConsoleTab(view));
   const [search, setSearch] = useState('');
   const [slots, setSlots] = useState<ConsoleSlots>(EMPTY_SLOTS);

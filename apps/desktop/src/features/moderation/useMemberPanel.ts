@@ -4,11 +4,11 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { latestOnly } from '../../lib/latestOnly';
-import type { ModerationActions } from './moderationActions';
-import { moderationActions } from './pageModeration';
+import { useModerationActions } from './moderationContext';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 
-export function useMemberPanel(actions: ModerationActions = moderationActions) {
+export function useMemberPanel() {
+  const actions = useModerationActions();
   const [server, setServer] = useState<AdminServerRow | null>(null);
   const [members, setMembers] = useState<AdminServerMember[]>([]);
   const openId = useRef<string | null>(null);

@@ -2,8 +2,7 @@
 // a session or a toast.
 
 import { useEffect, useRef } from 'preact/hooks';
-import type { AuthActions } from './authActions';
-import { authActions } from './pageAuth';
+import { useAuthActions } from './authContext';
 import { RESEND_COOLDOWN_SECONDS, type AuthState, type PatchAuthState } from './authState';
 import { failureText } from '../../api/apiError';
 import { classifySignInFailure, verificationEmailFromIdentifier } from './signInFailure';
@@ -11,7 +10,8 @@ import { classifySignInFailure, verificationEmailFromIdentifier } from './signIn
 const UNVERIFIED_NOTICE = 'Hesabın henüz doğrulanmamış. E-postana gelen 6 haneli doğrulama kodunu aşağıya gir.';
 const AGE_REQUIRED = 'Kayıt için yaş sınırı ve çocuk güvenliği kurallarını onaylamalısınız.';
 
-export function useAuthActions(state: AuthState, patch: PatchAuthState, services: AuthActions = authActions) {
+export function useAuthForms(state: AuthState, patch: PatchAuthState) {
+  const services = useAuthActions();
   // A successful sign-in unmounts the screen before the request's last step runs.
   const mounted = useRef(true);
   useEffect(
