@@ -224,4 +224,18 @@ describe('the conversation by keyboard', () => {
     expect(await region.textContent()).toBe('Mert Demir: Rank için hazır mısınız?');
     expect(app.pageErrors).toEqual([]);
   });
+
+  it('deletes an own message by keyboard and keeps the focus in the list, on the row that took its place', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Zeynep Arslan');
+    const own = await rowId(page, 'Hazırım! Ses kanalına geçiyorum.');
+    const next = await page.evaluate((id) => document.querySelector(`[data-message-id="${id}"]`)?.nextElementSibling?.getAttribute('data-message-id'), own);
+    await page.locator(`[data-message-id="${own}"]`).focus();
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Sil', 16);
+    await page.keyboard.press('Enter');
+    await page.locator(`[data-message-id="${own}"]`).waitFor({ state: 'detached' });
+    await eventually(() => focusName(page)).toBe(`row:${next}`);
+    expect(app.pageErrors).toEqual([]);
+  });
 });

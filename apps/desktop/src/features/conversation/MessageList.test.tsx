@@ -232,11 +232,18 @@ describe('what the user just did stays in view', () => {
     });
     expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).not.toBeNull();
     expect(ui.find('[data-message-id="r1"] [data-part="reactions-space"]')).not.toBeNull();
+    // The focus the chip took with it lands on its row, not on the page: the row keeps its bar
+    // after the pointer leaves, and only the reaction line's held place goes.
+    expect(document.activeElement).toBe(row);
     act(() => {
       row.dispatchEvent(new MouseEvent('mouseleave'));
     });
-    expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).toBeNull();
+    expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).not.toBeNull();
     expect(ui.find('[data-message-id="r1"] [data-part="reactions-space"]')).toBeNull();
+    act(() => {
+      row.blur();
+    });
+    expect(ui.find('[data-message-id="r1"] [data-part="message-actions"]')).toBeNull();
   });
 });
 
@@ -290,6 +297,29 @@ describe('MessageList by keyboard', () => {
     const order = Array.from(row.querySelectorAll('button'), (b) => b.dataset.action ?? b.textContent);
     expect(order.indexOf('Zeynep')).toBeGreaterThanOrEqual(0);
     expect(order.indexOf('Zeynep')).toBeLessThan(order.indexOf('👍'));
+  });
+
+  it.each([
+    ['a row in the middle: the next one takes its place', 'm3', 'm4'],
+    ['the last row: the one before it', 'm4', 'm3'],
+  ])('gives the focus to a neighbour when the focused row goes: %s', (_name, gone, expected) => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    focusRow(ui, gone);
+    act(() => (ui.find(`[data-message-id="${gone}"] [data-action="Yanıtla"]`) as HTMLElement).focus());
+    act(() => clientStore.getState().removeMessage('c1', gone));
+    expect(focusedRow()).toBe(expected);
+    expect(tabStops(ui)).toEqual([expected]);
+  });
+
+  it('leaves the focus alone when a row goes while the focus is elsewhere', () => {
+    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const outside = document.createElement('button');
+    document.body.append(outside);
+    focusRow(ui, 'm3');
+    act(() => outside.focus());
+    act(() => clientStore.getState().removeMessage('c1', 'm3'));
+    expect(document.activeElement).toBe(outside);
+    outside.remove();
   });
 
   it('builds the rows above before the focus goes there (Up at the top of those built, and Home)', () => {

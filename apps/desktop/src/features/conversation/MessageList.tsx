@@ -4,7 +4,7 @@ import type { MessageRecord, RecordId } from '../../api/records';
 import { whenNearView } from '../../lib/nearView';
 import { prefersReducedMotion } from '../../lib/reducedMotion';
 import { useClientStore } from '../../store';
-import { isPlainKey, rovingTarget } from '../../ui';
+import { focusIsLost, isPlainKey, rovingTarget } from '../../ui';
 import { groupContinuations, searchMessages } from './conversationRows';
 import { MessageRow } from './MessageRow';
 import { PollCard } from './PollCard';
@@ -84,16 +84,29 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
 
   // The list is one tab stop: the row the arrow keys last reached, or the newest one. A key that
   // goes above the rows built builds them first, then the focus follows once they are laid out.
+  // A chosen row that goes (deleted) hands the stop to the row that took its place.
   const [chosenId, choose] = useState<RecordId | null>(null);
-  const currentId = chosenId !== null && shown.some((m) => m.id === chosenId) ? chosenId : (shown[shown.length - 1]?.id ?? null);
+  const chosenPlace = useRef(-1);
+  const chosenAt = chosenId === null ? -1 : shown.findIndex((m) => m.id === chosenId);
+  if (chosenAt >= 0) chosenPlace.current = chosenAt;
+  const currentAt = chosenAt >= 0 ? chosenAt : chosenId !== null && chosenPlace.current >= 0 ? Math.min(chosenPlace.current, shown.length - 1) : shown.length - 1;
+  const currentId = shown[currentAt]?.id ?? null;
   const focusAfterBuild = useRef<RecordId | null>(null);
+  // Set while the focus is in the list. A focused row taken away (its message deleted from its own
+  // bar) fires no focus event: the focus falls to the page, and the list gives it to the row that
+  // took the place.
+  const holdsFocus = useRef(false);
+  const rowElement = (id: RecordId) => list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`) ?? null;
   useLayoutEffect(() => {
     const id = focusAfterBuild.current;
-    if (id === null) return;
-    const row = list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`);
-    if (!row) return;
-    focusAfterBuild.current = null;
-    row.focus();
+    if (id !== null) {
+      const row = rowElement(id);
+      if (!row) return;
+      focusAfterBuild.current = null;
+      row.focus();
+      return;
+    }
+    if (active && holdsFocus.current && currentId !== null && focusIsLost()) rowElement(currentId)?.focus();
   });
   const onRowKey = (event: KeyboardEvent) => {
     const row = event.target as HTMLElement;
@@ -106,16 +119,33 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
     const id = shown[to].id;
     choose(id);
     if (to >= hidden) {
-      list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`)?.focus();
+      rowElement(id)?.focus();
       return;
     }
     rowWindow.current.hidden = Math.min(to, Math.max(0, hidden - LATER_ROWS));
     focusAfterBuild.current = id;
     grow((n) => n + 1);
   };
+  const focusArrivals = useRef(0);
   const onRowFocus = (event: FocusEvent) => {
+    holdsFocus.current = true;
+    focusArrivals.current += 1;
     const id = (event.target as HTMLElement).closest<HTMLElement>('[data-message-id]')?.dataset.messageId;
     if (id !== undefined && id !== currentId) choose(id);
+  };
+  const onListBlur = (event: FocusEvent) => {
+    const to = event.relatedTarget as Node | null;
+    if ((event.currentTarget as HTMLElement).contains(to)) return;
+    if (to !== null) {
+      holdsFocus.current = false;
+      return;
+    }
+    // Going nowhere: the window lost the focus, the page's blank was clicked, or (in engines that
+    // tell) the focused row is being taken away. The list's update after a removal comes first.
+    const arrivals = focusArrivals.current;
+    setTimeout(() => {
+      if (focusArrivals.current === arrivals) holdsFocus.current = false;
+    }, 0);
   };
 
   // The list is laid out from its end (a reversed column): it opens at its last row and stays
@@ -191,6 +221,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
           class="flex flex-col pt-2"
           onKeyDown={onRowKey}
           onFocusIn={onRowFocus}
+          onFocusOut={onListBlur}
         >
           {rows.map((message, at) => {
             const row = (
