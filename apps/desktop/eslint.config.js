@@ -55,6 +55,10 @@ export default tseslint.config(
           selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.name='failureText']",
           message: "Show a failed action with the store's showFailure(error, fallback).",
         },
+        {
+          selector: "ImportDeclaration[source.value=/^react(-dom)?(\\/|$)/]",
+          message: "Hooks come from 'preact/hooks' and components from 'preact', not through the react alias.",
+        },
       ],
     },
   },

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { clientStore, useClientStore } from '../../store';
 import { BrandMark, useGuardedPress } from '../../ui';
-import { startWelcomeMicTest } from './welcomeMicTest';
+import { startWelcomeMicCheck } from './welcomeMicCheck';
 import { serverActions } from '../servers';
 
 function Tile({ title, line, icon, onClick, name }: { title: string; line: string; icon: ComponentChildren; onClick: () => unknown; name: string }) {
@@ -65,7 +65,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
       return;
     }
     try {
-      const stopTest = await startWelcomeMicTest((value) => {
+      const stopTest = await startWelcomeMicCheck((value) => {
         if (mounted.current) setLevel(Math.round(value));
       });
       if (!mounted.current) {

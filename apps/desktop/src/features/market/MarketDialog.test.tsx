@@ -4,7 +4,7 @@ import { createMarketActions } from './marketActions';
 import { MarketActionsContext } from './marketContext';
 import { MarketDialog } from './MarketDialog';
 import type { MarketCatalog } from './marketTypes';
-import { marketItem } from './testItems';
+import { marketItem } from '../../testing/testItems';
 
 const catalog: MarketCatalog = {
   items: [

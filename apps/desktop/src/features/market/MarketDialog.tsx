@@ -1,6 +1,6 @@
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import X from 'lucide-react/icons/x';
-import { useState } from 'react';
+import { useState } from 'preact/hooks';
 import { Dialog, Tabs } from '../../ui';
 import { CheckoutPanel } from './CheckoutPanel';
 import { groupedNumber } from '../../lib/format';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { checkoutRequest, GIFT_RECIPIENT_MISSING } from './checkoutRequest';
-import { marketItem } from './testItems';
+import { marketItem } from '../../testing/testItems';
 
 const target = { kind: 'item' as const, item: marketItem({ id: 'i7' }), title: 'Siber Neon Çerçeve', priceKurus: 1500, isGiftDefault: false };
 const agreements = { pre_info_accepted: true, distance_sales_accepted: true, digital_waiver_accepted: true };

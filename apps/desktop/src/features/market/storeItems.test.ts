@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { MarketFilter, MarketItem } from './marketTypes';
 import { isEquippable, priceLine, rarityBadge, storeGridItems } from './storeItems';
 import { vaultOffer, vaultStockPill } from './vaultOffer';
-import { marketItem } from './testItems';
+import { marketItem } from '../../testing/testItems';
 
 const items: MarketItem[] = [
   marketItem({ id: 'frame', category: 'avatar_frame' }),

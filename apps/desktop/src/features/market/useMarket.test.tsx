@@ -6,7 +6,7 @@ import { fakeEndpoints, makeStore, type FakeEndpoints } from '../../testing';
 import type { MarketCatalog } from './marketTypes';
 import { createMarketActions } from './marketActions';
 import { MarketActionsContext } from './marketContext';
-import { marketItem } from './testItems';
+import { marketItem } from '../../testing/testItems';
 import { deferred } from '../../testing/deferred';
 import { useMarket } from './useMarket';
 

@@ -1,7 +1,7 @@
 // The market dialog's data and actions: one load at a time on screen (the newest wins), equip
 // switches, and the checkout, which ignores a second submit while its purchase is under way.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { latestOnly } from '../../lib/latestOnly';
 import { checkoutRequest } from './checkoutRequest';
 import type { CheckoutTarget, MarketCatalog, MarketItem, MarketOrder } from './marketTypes';

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState } from 'preact/hooks';
 import { Button, TextInput } from '../../ui';
 import type { MarketSummary } from './moderationTypes';
 import { useModerationActions } from './moderationContext';

@@ -1,6 +1,6 @@
 import ShieldAlert from 'lucide-react/icons/shield-alert';
 import X from 'lucide-react/icons/x';
-import { useCallback } from 'react';
+import { useCallback } from 'preact/hooks';
 import type { AppealDecision, ReportAction } from '../../api/endpoints';
 import { Dialog, rovingGroupKeys } from '../../ui';
 import { AppealsTab } from './AppealsTab';

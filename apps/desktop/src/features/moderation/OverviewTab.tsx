@@ -1,5 +1,5 @@
 import Megaphone from 'lucide-react/icons/megaphone';
-import { useState } from 'react';
+import { useState } from 'preact/hooks';
 import { Button, TextInput } from '../../ui';
 import type { AdminOverview } from './moderationTypes';
 import { useModerationActions } from './moderationContext';

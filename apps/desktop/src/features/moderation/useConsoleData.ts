@@ -2,7 +2,7 @@
 // loads the chosen tab at once; of several loads of one tab only the newest answer is kept, so a
 // slow first search can never overwrite the list of the final one.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { latestOnly } from '../../lib/latestOnly';
 import { EMPTY_SLOTS, type ConsoleSlots } from './consoleLoader';
 import { CONSOLE_TABS, initialConsoleTab, type ConsoleTab, type ConsoleView } from './consoleTabs';

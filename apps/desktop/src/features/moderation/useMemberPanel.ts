@@ -2,7 +2,7 @@
 // the list, an answer for another server is dropped, and a role toggle names the panel's own server,
 // so a late answer can never make a toggle act on the wrong server.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { latestOnly } from '../../lib/latestOnly';
 import { useModerationActions } from './moderationContext';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';

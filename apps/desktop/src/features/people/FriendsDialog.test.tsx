@@ -5,7 +5,7 @@ import { deferred, settle } from '../../testing';
 import { buttonByText, friendEntry } from '../../testing/dialogTestSupport';
 import { FriendsDialog } from './FriendsDialog';
 import type { DirectoryEntry } from './peopleRecords';
-import { fakePeople } from './testPeople';
+import { fakePeople } from '../../testing/testPeople';
 import { DIRECTORY_SEARCH_DELAY_MS } from './useDirectorySearch';
 
 const person = (username: string): DirectoryEntry => ({ id: username, username, display_name: username.toUpperCase(), avatar_url: null, presence: 'online' });

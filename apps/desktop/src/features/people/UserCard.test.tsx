@@ -3,7 +3,7 @@ import { ApiError } from '../../api/apiError';
 import { deferred, settle } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import type { UserCardRecord } from './peopleRecords';
-import { fakePeople } from './testPeople';
+import { fakePeople } from '../../testing/testPeople';
 import { UserCard, type UserCardProps } from './UserCard';
 
 const record = (username: string, extra: Partial<UserCardRecord> = {}): UserCardRecord => ({

@@ -7,7 +7,7 @@ import { CreateGroupDialog } from './CreateGroupDialog';
 import { ReportDialog } from './ReportDialog';
 import { StatusPicker } from './StatusPicker';
 import { SupportDialog } from './SupportDialog';
-import { fakePeople } from './testPeople';
+import { fakePeople } from '../../testing/testPeople';
 
 const submit = (ui: Rendered) => act(() => void (ui.find('form') as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
 

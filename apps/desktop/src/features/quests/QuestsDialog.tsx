@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState } from 'preact/hooks';
 import { Dialog, Tabs } from '../../ui';
 import { AimArenaPanel } from './AimArenaPanel';
 import { LevelCard } from './LevelCard';

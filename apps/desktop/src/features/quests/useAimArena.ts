@@ -1,7 +1,7 @@
 // One aim run at a time for as long as the dialog is open. The run's score is sent once, when its
 // clock runs out; closing the dialog mid-run stops the clock and sends nothing.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { AIM_START, AIM_TICK_MS, hitTarget, startRun, tickRun, type AimArenaState } from './aimArena';
 import { useQuestActions } from './questsContext';
 

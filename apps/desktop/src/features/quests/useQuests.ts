@@ -1,6 +1,6 @@
 // The quests dialog's record and its claims. The claim buttons ignore presses while their call runs.
 
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'preact/hooks';
 import { latestOnly } from '../../lib/latestOnly';
 import type { GamificationRecord } from './questTypes';
 import { failureText } from '../../api/apiError';

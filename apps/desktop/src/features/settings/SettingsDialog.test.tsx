@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { ShellNavigation } from '../../store';
 import { renderUi, settle } from '../../testing';
 import { SettingsDialog } from './SettingsDialog';
-import { fakeSettings } from './testSettings';
+import { fakeSettings } from '../../testing/testSettings';
 
 const nav = { toggleGameMode: vi.fn(async () => undefined) } as unknown as ShellNavigation;
 const sessions = [

@@ -14,7 +14,7 @@ import { ProfileTab } from './profile/ProfileTab';
 import type { SettingsActions } from './settingsActions';
 import { SettingsActionsContext, useSettingsActions } from './settingsContext';
 import { settingsTabs, type SettingsTabId } from './settingsTabs';
-import { useMicTest } from './useMicTest';
+import { useMicCheck } from './useMicCheck';
 import { useSettingsData } from './useSettingsData';
 
 const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'vertical', wrap: true });
@@ -39,7 +39,7 @@ function SettingsPanels({ nav, close }: ModalProps) {
   const [tab, setTab] = useState<SettingsTabId>('profile');
   const [visited, setVisited] = useState<ReadonlySet<SettingsTabId>>(() => new Set(['profile']));
   const [data, update] = useSettingsData();
-  const micTest = useMicTest();
+  const micTest = useMicCheck();
 
   const open = (id: SettingsTabId) => {
     setTab(id);

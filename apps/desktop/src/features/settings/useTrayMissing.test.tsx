@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { renderUi, settle } from '../../testing';
 import { SettingsActionsContext } from './settingsContext';
 import { SwitchRow } from './SwitchRow';
-import { fakeSettings, type SettingsFakes } from './testSettings';
+import { fakeSettings, type SettingsFakes } from '../../testing/testSettings';
 import { TRAY_UNAVAILABLE_TEXT, useTrayMissing } from './useTrayMissing';
 
 function TraySwitch() {

@@ -3,7 +3,7 @@ import { gatewayClient } from '../../gateway';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import { clientStore, type VoiceState } from '../../store';
 import { renderUi } from '../../testing';
-import { DEFAULT_STATE } from './testVoice';
+import { DEFAULT_STATE } from '../../testing/testVoice';
 import { VoiceDock } from './VoiceDock';
 
 const nav = {} as never;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_STATE } from './testVoice';
+import { DEFAULT_STATE } from '../../testing/testVoice';
 import { xoxAfterPress } from './MiniGames';
 import { boardPoint } from './TacticsBoard';
 import { embedAddress, extractVideoId, parseLaser, parseStroke, parseWatchSync, parseXox, radioPeak } from './roomCollab';

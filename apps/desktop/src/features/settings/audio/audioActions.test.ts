@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { fakeSettings } from '../testSettings';
+import { fakeSettings } from '../../../testing/testSettings';
 import { probeServiceHealth } from './serviceAddress';
 
 describe('push-to-talk', () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fakeSettings } from '../testSettings';
+import { fakeSettings } from '../../../testing/testSettings';
 
 describe('app PIN', () => {
   it('stores even a one-letter PIN, trimmed and only as a digest, and a blank field removes it', async () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../../api/apiError';
 import { recordToasts } from '../../../testing';
-import { fakeSettings } from '../testSettings';
+import { fakeSettings } from '../../../testing/testSettings';
 
 describe('account deletion', () => {
   it('sends both texts as typed and ends the session only once the service deleted the account', async () => {

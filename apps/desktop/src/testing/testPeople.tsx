@@ -3,9 +3,9 @@
 
 import type { ComponentChild } from 'preact';
 import { vi } from 'vitest';
-import { fakeEndpoints, makeStore, me, renderUi } from '../../testing';
-import { createPeopleActions } from './peopleActions';
-import { PeopleActionsContext } from './peopleContext';
+import { fakeEndpoints, makeStore, me, renderUi } from './index';
+import { createPeopleActions } from '../features/people/peopleActions';
+import { PeopleActionsContext } from '../features/people/peopleContext';
 
 export interface PeopleFakes {
   /** Whether the clipboard takes what is copied. */

@@ -3,7 +3,7 @@ import { createMicTestSession, type MicTestPhase, type MicTestSession } from './
 import { useSettingsActions } from './settingsContext';
 
 /** The dialog's one microphone test; closing the dialog ends it, also while it is still starting. */
-export function useMicTest() {
+export function useMicCheck() {
   const actions = useSettingsActions();
   const [phase, setPhase] = useState<MicTestPhase>('idle');
   const [level, setLevel] = useState(0);

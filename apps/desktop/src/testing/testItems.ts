@@ -1,4 +1,4 @@
-import type { MarketItem } from './marketTypes';
+import type { MarketItem } from '../features/market/marketTypes';
 
 /** A market item for tests: an unowned epic frame unless the fields say otherwise. */
 export function marketItem(fields: Partial<MarketItem> = {}): MarketItem {

@@ -3,10 +3,10 @@
 // session operations that record what they were asked. Never part of the page bundle.
 
 import { vi } from 'vitest';
-import { readSavedAccounts, removeSavedAccount } from '../../api/savedAccounts';
-import { fakeEndpoints, makeStore, me } from '../../testing';
-import type { ProbeResult } from './audio/serviceAddress';
-import { createSettingsActions, type SettingsDeps } from './settingsActions';
+import { readSavedAccounts, removeSavedAccount } from '../api/savedAccounts';
+import { fakeEndpoints, makeStore, me } from './index';
+import type { ProbeResult } from '../features/settings/audio/serviceAddress';
+import { createSettingsActions, type SettingsDeps } from '../features/settings/settingsActions';
 
 export interface SettingsFakes {
   /** Host commands that answer otherwise than a plain browser. */

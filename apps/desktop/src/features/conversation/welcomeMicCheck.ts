@@ -4,6 +4,6 @@ import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 
 export type StopMicTest = () => void;
 
-export function startWelcomeMicTest(onLevel: (level: number) => void): Promise<StopMicTest> {
+export function startWelcomeMicCheck(onLevel: (level: number) => void): Promise<StopMicTest> {
   return mediaRoomEngine.startMicTest(onLevel, { aiKeyboardFilter: true });
 }
