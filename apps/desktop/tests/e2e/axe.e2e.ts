@@ -4,51 +4,20 @@
 // so it measures the colours the components draw on their surfaces, not only the theme's tokens.
 // In Chromium against the fake service.
 
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { AXE_FINDINGS, AXE_SOURCE, reported, type AxeFinding } from './axeSupport';
 import { journeyPerFile } from './harness';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 import { openSignInPage, showsScreen } from './signinSupport';
 
 const journey = journeyPerFile();
 
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const PALETTES = ['cloud', 'twilight'] as const;
 
-interface Finding {
-  rule: string;
-  impact: string;
-  where: string;
-}
-
-/** Rules outside the WCAG tags whose every finding counts: skipped heading levels and landmarks without names of their own. */
-const STRUCTURE_RULES = ['heading-order', 'landmark-unique', 'landmark-complementary-is-top-level'];
-
-/** Serious and critical findings of the WCAG 2.x A and AA rules on the page as it stands, and any of the structure rules. */
-async function seriousFindings(page: Page): Promise<Finding[]> {
-  // One-off animations (a dialog's entry) end first: a half-faded card would read as low contrast.
-  await page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((a) => Number.isFinite(a.effect?.getComputedTiming().endTime ?? Infinity))
-        .map((a) => a.finished.catch(() => undefined)),
-    ),
-  );
+async function seriousFindings(page: Page): Promise<AxeFinding[]> {
   if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(AXE_SOURCE);
-  const results = await page.evaluate(async (structure) => {
-    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: { id: string; impact: string | null; nodes: { target: string[]; failureSummary?: string }[] }[] }> } }).axe;
-    const wcag = await axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] });
-    const rules = await axe.run(document, { runOnly: { type: 'rule', values: structure }, resultTypes: ['violations'] });
-    return { violations: [...wcag.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical'), ...rules.violations] };
-  }, STRUCTURE_RULES);
-  const findings = results.violations
-    .flatMap((v) => v.nodes.map((n) => ({ rule: v.id, impact: v.impact ?? '', where: `${n.target.join(' ')} — ${(n.failureSummary ?? '').replace(/\s+/g, ' ').slice(0, 240)}` })));
-  // The whole list, for whoever mends them: a failed comparison shows only its start.
-  for (const f of findings) console.error(`axe ${f.impact} ${f.rule}: ${f.where}`);
-  return findings;
+  return reported(await page.evaluate<AxeFinding[]>(AXE_FINDINGS));
 }
 
 const railButton = (page: Page, label: string) => page.locator('[data-part="rail"]').getByRole('button', { name: label });
