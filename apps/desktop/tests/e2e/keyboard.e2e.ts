@@ -163,6 +163,7 @@ describe('the conversation by keyboard', () => {
 
     await page.keyboard.press('Control+k');
     await page.locator('[data-modal="command-palette"]').waitFor();
+    await eventually(() => focusName(page)).toBe('palette-query');
     await page.keyboard.type('Gece');
     await page.keyboard.press('Enter');
     await page.locator('[data-modal="command-palette"]').waitFor({ state: 'detached' });
