@@ -56,6 +56,9 @@ export interface DesktopApp {
 }
 
 /** Page-level DevTools protocol over one websocket. */
+/** Windows virtual key codes of the keys the journeys press. */
+const KEY_CODES = { Enter: 13, Tab: 9, Escape: 27, ArrowUp: 38, ArrowDown: 40, Home: 36, End: 35 } as const;
+
 export class DevToolsPage {
   private nextId = 1;
   private readonly pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
@@ -188,10 +191,10 @@ export class DevToolsPage {
     await this.send('Input.insertText', { text });
   }
 
-  /** Presses and releases one key, such as "Enter" or "Tab". */
-  async press(key: 'Enter' | 'Tab' | 'Escape'): Promise<void> {
-    const codes = { Enter: 13, Tab: 9, Escape: 27 } as const;
-    const common = { key, code: key, windowsVirtualKeyCode: codes[key], nativeVirtualKeyCode: codes[key] };
+  /** Presses and releases one key, such as "Enter" or "Tab", with Shift held when asked. */
+  async press(key: keyof typeof KEY_CODES, { shift = false }: { shift?: boolean } = {}): Promise<void> {
+    const code = KEY_CODES[key];
+    const common = { key, code: key, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code, modifiers: shift ? 8 : 0 };
     await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
     if (key === 'Enter') await this.send('Input.dispatchKeyEvent', { type: 'char', ...common, text: '\r' });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
