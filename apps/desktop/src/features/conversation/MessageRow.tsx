@@ -186,7 +186,8 @@ function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSav
           </div>
         ) : null}
         {message.reply_to_message_id ? (
-          <div data-part="reply-quote" class={`mb-1 border-l-2 pl-2 text-xs opacity-80 ${own ? 'border-white' : 'border-accent'}`}>
+          // White at 80 % reads at 3.9:1 where the own bubble's gradient ends: the quote fades less there.
+          <div data-part="reply-quote" class={`mb-1 border-l-2 pl-2 text-xs ${own ? 'border-white opacity-90' : 'border-accent opacity-80'}`}>
             <span class="line-clamp-2">{quoteText(repliedTo)}</span>
           </div>
         ) : null}

@@ -131,7 +131,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
             </Button>
             <IconButton
               label="Engelle"
-              class="hover:text-rose-500!"
+              class="hover:text-danger!"
               onClick={() => act(() => blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
             >
               <Ban size={15} />
