@@ -92,6 +92,20 @@ export function freshConversationView(): ConversationViewData {
   };
 }
 
+/**
+ * What a switch of conversation carries over: the composer's own state (its text, its open panels,
+ * a waiting image, the silent mode, a running upload). Everything else of the view starts afresh,
+ * so a field added to the view is left behind on a switch unless it is named here.
+ */
+const CARRIED_OVER_ON_SWITCH = ['draft', 'gifPanelOpen', 'schedulePanelOpen', 'studioFile', 'silentSending', 'uploadBusy'] as const;
+type CarriedOver = (typeof CARRIED_OVER_ON_SWITCH)[number];
+
+function leftBehindOnSwitch(): Omit<ConversationViewData, CarriedOver> {
+  const fresh: Partial<ConversationViewData> = freshConversationView();
+  for (const key of CARRIED_OVER_ON_SWITCH) delete fresh[key];
+  return fresh as Omit<ConversationViewData, CarriedOver>;
+}
+
 export const createConversationViewSlice: StateCreator<ClientState, [], [], ConversationViewSlice> = (set) => ({
   ...freshConversationView(),
   setDraft: (draft) => set({ draft }),
@@ -129,17 +143,5 @@ export const createConversationViewSlice: StateCreator<ClientState, [], [], Conv
   setStudioFile: (studioFile) => set({ studioFile }),
   setSilentSending: (silentSending) => set({ silentSending }),
   setUploadBusy: (uploadBusy) => set({ uploadBusy }),
-  conversationSwitched: () =>
-    set((s) => ({
-      replyTarget: null,
-      editing: null,
-      forwardSource: null,
-      pins: [],
-      pinPanelOpen: false,
-      polls: [],
-      freshPoll: null,
-      pollFormOpen: false,
-      translations: emptyIdMap(),
-      emojiPicker: { ...s.emojiPicker, open: false, targetId: null },
-    })),
+  conversationSwitched: () => set((s) => ({ ...leftBehindOnSwitch(), emojiPicker: { ...s.emojiPicker, open: false, targetId: null } })),
 });

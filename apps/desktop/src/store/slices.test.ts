@@ -251,3 +251,52 @@ describe('resetAll', () => {
     expect(makeStore().state().voice.remoteMembers).toEqual([]);
   });
 });
+
+describe('conversationSwitched', () => {
+  it('leaves everything of the last conversation behind and carries over only the composer state', () => {
+    const { store, state } = makeStore();
+    const reply = message('m1');
+    const poll = { id: 'p1' } as Parameters<ReturnType<typeof state>['setPolls']>[0][number];
+    const file = new File(['x'], 'a.png');
+    const s = state();
+    s.setDraft('yarım kalan');
+    s.setReplyTarget(reply);
+    s.setEditing({ messageId: 'm1', text: 'eski' });
+    s.setForwardSource(reply);
+    s.setPins([{ message_id: 'm1', sender_display_name: 'Zeynep', preview_text: 'selam' }]);
+    s.setPinPanelOpen(true);
+    s.setPolls([poll]);
+    s.pollCreated(poll);
+    s.toggleTranslation('m1', 'hello');
+    s.selectEmojiSet('games');
+    s.openEmojiPicker('m1');
+    s.setGifPanelOpen(true);
+    s.setPollFormOpen(true);
+    s.setSchedulePanelOpen(true);
+    s.setStudioFile(file);
+    s.setSilentSending(true);
+    s.setUploadBusy(true);
+
+    state().conversationSwitched();
+
+    const after = store.getState();
+    expect(after).toMatchObject({
+      draft: 'yarım kalan',
+      gifPanelOpen: true,
+      schedulePanelOpen: true,
+      studioFile: file,
+      silentSending: true,
+      uploadBusy: true,
+      replyTarget: null,
+      editing: null,
+      forwardSource: null,
+      pins: [],
+      pinPanelOpen: false,
+      polls: [],
+      freshPoll: null,
+      pollFormOpen: false,
+      emojiPicker: { open: false, setId: 'games', targetId: null },
+    });
+    expect(Object.keys(after.translations)).toEqual([]);
+  });
+});
