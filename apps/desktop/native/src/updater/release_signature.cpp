@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "updater/file_digest.h"
 #include "updater/release_version.h"
 
 namespace tomiza::updater {
@@ -119,16 +120,10 @@ std::optional<std::vector<unsigned char>> signed_message(const std::filesystem::
     }
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    std::vector<char> chunk(64 * 1024);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto got = in.gcount();
-        if (got > 0) {
-            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.data()),
-                                      static_cast<unsigned long long>(got));
-        }
-    }
-    if (in.bad()) return std::nullopt;
+    const bool read = read_in_chunks(in, [&state](const unsigned char* data, std::size_t size) {
+        crypto_generichash_update(&state, data, static_cast<unsigned long long>(size));
+    });
+    if (!read) return std::nullopt;
     std::vector<unsigned char> hash(crypto_generichash_BYTES_MAX);
     crypto_generichash_final(&state, hash.data(), hash.size());
     return hash;
