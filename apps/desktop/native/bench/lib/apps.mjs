@@ -165,10 +165,11 @@ const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-med
  * `started` is the performance.now() of the spawn, for timing the start. Each start gets a fresh
  * profile, unless `profile` (from keptProfile) names one to start on and keep.
  * @param {'tomiza' | 'chromium' | 'chromium-default'} kind
- * `env` adds to the app's environment (for measuring a setting side by side).
- * @param {{ interfaceUrl: string, fakeMedia?: boolean, profile?: { home: string }, env?: Record<string, string> }} options
+ * `env` adds to the app's environment and `executable` replaces the host's, for measuring a setting or
+ * another build side by side.
+ * @param {{ interfaceUrl: string, fakeMedia?: boolean, profile?: { home: string }, env?: Record<string, string>, executable?: string }} options
  */
-export async function launch(kind, { interfaceUrl, fakeMedia = false, profile, env: extraEnv = {} }) {
+export async function launch(kind, { interfaceUrl, fakeMedia = false, profile, env: extraEnv = {}, executable = bin }) {
   const x = await startDisplay();
   const port = await freePort();
   const home = profile?.home ?? appHome(kind);
@@ -179,7 +180,7 @@ export async function launch(kind, { interfaceUrl, fakeMedia = false, profile, e
   if (kind === 'tomiza') {
     env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
     if (fakeMedia) env.QTWEBENGINE_CHROMIUM_FLAGS = FAKE_MEDIA.join(' ');
-    [command, args, urlPrefix] = [bin, [], 'tomiza-app://'];
+    [command, args, urlPrefix] = [executable, [], 'tomiza-app://'];
   } else {
     [command, args, urlPrefix] = [chromium, [`--app=${interfaceUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`,
       '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
