@@ -239,4 +239,23 @@ describe('the conversation by keyboard', () => {
     await eventually(() => focusName(page)).toBe(`row:${next}`);
     expect(app.pageErrors).toEqual([]);
   });
+
+  it('is one stop in the tab order: Tab enters the list at its newest row and leaves it after that row’s controls', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    const newest = await page.locator('[data-part="message-list"] > [data-message-id]').last().getAttribute('data-message-id');
+    await page.locator('[data-part="conversation"] button[title="Sohbette Ara"]').focus();
+    const inList = () => page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="message-list"]')));
+    await pressUntil(page, 'Tab', inList, 8);
+    expect(await focusName(page)).toBe(`row:${newest}`);
+    const inside = await pressUntil(page, 'Tab', async () => !(await inList()), 20);
+    expect(await page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="composer"]')))).toBe(true);
+    // The newest row's reaction chip and bar, nothing of the row above it.
+    expect(inside).toBeLessThanOrEqual(18);
+    await pressUntil(page, 'Shift+Tab', async () => (await focusName(page)) === `row:${newest}`, 20);
+    await page.keyboard.press('Shift+Tab');
+    expect(await inList()).toBe(false);
+    expect(app.pageErrors).toEqual([]);
+  });
 });

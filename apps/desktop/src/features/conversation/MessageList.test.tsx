@@ -322,6 +322,53 @@ describe('MessageList by keyboard', () => {
     outside.remove();
   });
 
+  describe('as one tab stop among the page’s controls', () => {
+    function Page() {
+      return (
+        <>
+          <button type="button" data-part="before">önce</button>
+          <MessageList conversationId="c1" query="" />
+          <button type="button" data-part="after">sonra</button>
+        </>
+      );
+    }
+    const tab = (shift = false) =>
+      act(() => {
+        document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', shiftKey: shift, bubbles: true, cancelable: true }));
+      });
+    const focusedPart = () => (document.activeElement as HTMLElement | null)?.dataset.part ?? `row:${focusedRow()}`;
+
+    it.each([
+      ['Tab from the last control of the row’s bar leaves the list forwards', 'm2', () => tab(), 'after'],
+      ['Shift+Tab from the row itself leaves the list backwards', 'm2', () => tab(true), 'before'],
+    ])('%s', (_name, id, press, expected) => {
+      const ui = renderUi(<Page />);
+      focusRow(ui, id);
+      if (expected === 'after') {
+        const buttons = ui.findAll(`[data-message-id="${id}"] [data-part="message-actions"] button`);
+        act(() => (buttons[buttons.length - 1] as HTMLElement).focus());
+      }
+      press();
+      expect(focusedPart()).toBe(expected);
+    });
+
+    it('lets Tab walk the controls inside the row before leaving', () => {
+      const ui = renderUi(<Page />);
+      focusRow(ui, 'm1');
+      const name = ui.find('[data-message-id="m1"] button') as HTMLElement;
+      act(() => name.focus());
+      tab();
+      expect(document.activeElement).toBe(name);
+    });
+
+    it('sends the focus arriving from a control outside to the list’s current row', () => {
+      const ui = renderUi(<Page />);
+      act(() => (ui.find('[data-part="before"]') as HTMLElement).focus());
+      act(() => (ui.find('[data-message-id="m1"] button') as HTMLElement).focus());
+      expect(focusedPart()).toBe('row:m4');
+    });
+  });
+
   it('builds the rows above before the focus goes there (Up at the top of those built, and Home)', () => {
     vi.stubGlobal('IntersectionObserver', ManualObserver);
     const many = Array.from({ length: FIRST_ROWS + LATER_ROWS + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));

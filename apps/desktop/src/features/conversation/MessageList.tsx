@@ -4,7 +4,7 @@ import type { MessageRecord, RecordId } from '../../api/records';
 import { whenNearView } from '../../lib/nearView';
 import { prefersReducedMotion } from '../../lib/reducedMotion';
 import { useClientStore } from '../../store';
-import { focusIsLost, isPlainKey, rovingTarget } from '../../ui';
+import { focusBeyond, focusIsLost, isPlainKey, rovingTarget, tabbablesIn } from '../../ui';
 import { groupContinuations, searchMessages } from './conversationRows';
 import { MessageRow } from './MessageRow';
 import { PollCard } from './PollCard';
@@ -108,7 +108,20 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
     }
     if (active && holdsFocus.current && currentId !== null && focusIsLost()) rowElement(currentId)?.focus();
   });
+  // Tab walks the controls of the row holding the focus, then leaves the list: the other rows'
+  // names, links and chips are reached through their rows, not one Tab each.
+  const onTab = (event: KeyboardEvent) => {
+    const ownRow = (event.target as HTMLElement).closest<HTMLElement>('[data-message-id]');
+    if (!ownRow || ownRow.parentElement !== event.currentTarget) return;
+    const stops = tabbablesIn(ownRow);
+    const leaving = event.shiftKey ? event.target === ownRow : event.target === stops[stops.length - 1];
+    if (leaving && focusBeyond(event.currentTarget as HTMLElement, event.shiftKey ? -1 : 1)) event.preventDefault();
+  };
   const onRowKey = (event: KeyboardEvent) => {
+    if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      onTab(event);
+      return;
+    }
     const row = event.target as HTMLElement;
     // Keys pressed inside a row (its bar, its edit box, a link) are the row's own.
     if (row.parentElement !== event.currentTarget || row.dataset.messageId === undefined || !isPlainKey(event)) return;
@@ -127,10 +140,24 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
     grow((n) => n + 1);
   };
   const focusArrivals = useRef(0);
+  // Tab from a control before the list (or Shift+Tab from one after it) lands on some row's first
+  // or last control: the list's stop is its current row, so the focus goes there instead. A press
+  // of the pointer goes where it was pressed.
+  const pressed = useRef(false);
   const onRowFocus = (event: FocusEvent) => {
     holdsFocus.current = true;
     focusArrivals.current += 1;
-    const id = (event.target as HTMLElement).closest<HTMLElement>('[data-message-id]')?.dataset.messageId;
+    const from = event.relatedTarget as Node | null;
+    const row = (event.target as HTMLElement).closest<HTMLElement>('[data-message-id]');
+    const id = row?.dataset.messageId;
+    if (!pressed.current && from !== null && !(event.currentTarget as HTMLElement).contains(from) && currentId !== null && id !== currentId) {
+      const stop = rowElement(currentId);
+      if (stop) {
+        stop.focus();
+        return;
+      }
+    }
+    pressed.current = false;
     if (id !== undefined && id !== currentId) choose(id);
   };
   const onListBlur = (event: FocusEvent) => {
@@ -222,6 +249,14 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
           onKeyDown={onRowKey}
           onFocusIn={onRowFocus}
           onFocusOut={onListBlur}
+          onPointerDown={() => {
+            pressed.current = true;
+          }}
+          onPointerUp={() => {
+            setTimeout(() => {
+              pressed.current = false;
+            }, 0);
+          }}
         >
           {rows.map((message, at) => {
             const row = (
