@@ -1,3 +1,4 @@
+// @ts-check
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseBody, readRawBody } from './body.mjs';
 import { corsHeaders, isAllowedOrigin, preflightHeaders } from './cors.mjs';

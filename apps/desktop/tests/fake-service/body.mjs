@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError } from './errors.mjs';
 
 /** Uploads larger than this are refused rather than buffered. */

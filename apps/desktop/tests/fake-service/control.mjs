@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError } from './errors.mjs';
 import { createRouter } from './router.mjs';
 import { addConversation, addFriendship, addMessage, addServer, addUser, resolveUser, seedDemo } from './seed.mjs';
@@ -16,7 +17,7 @@ import { patchMythicVault } from './marketVault.mjs';
  * @param {import('./gateway.mjs').Gateway} deps.gateway
  * @param {import('./faults.mjs').Faults} deps.faults
  * @param {import('./app.mjs').LogEntry[]} deps.requestLog
- * @param {{ accessTtlMs: number }} deps.config
+ * @param {{ accessTtlMs: number, seed?: 'demo' | 'large' }} deps.config
  */
 export function createControl({ state, tokens, gateway, faults, requestLog, config }) {
   const initialAccessTtlMs = config.accessTtlMs;
@@ -99,9 +100,13 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
       config.accessTtlMs = ms;
     },
 
-    /** @param {string} ref @param {object} event any gateway object with a `type` */
+    /**
+     * Any gateway object with a `type`: tests also push shapes the interface must refuse, so the
+     * event is sent as given, unchecked.
+     * @param {string} ref @param {{ type: string }} event
+     */
     push(ref, event) {
-      return { delivered: gateway.pushToUser(user(ref).id, event) };
+      return { delivered: gateway.pushToUser(user(ref).id, /** @type {any} */ (event)) };
     },
 
     /** @param {{ user?: string, mode?: 'terminate' | 'close', code?: number }} [filter] */

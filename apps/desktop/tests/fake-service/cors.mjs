@@ -1,3 +1,4 @@
+// @ts-check
 /**
  * Cross-origin rules. The interface runs from the desktop host's own scheme, from the dev server and from
  * the test harness's loopback page, while the service listens on another port, so every REST call is

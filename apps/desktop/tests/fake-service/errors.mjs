@@ -1,3 +1,4 @@
+// @ts-check
 /**
  * A refusal the fake service answers with the service's error body {code, message}.
  * Route handlers throw it; the HTTP layer turns it into the response.

@@ -1,3 +1,4 @@
+// @ts-check
 import { createServer } from 'node:http';
 import { clearInterval, setInterval } from 'node:timers';
 import { createHttpHandler } from './app.mjs';

@@ -1,3 +1,4 @@
+// @ts-check
 import { ServiceError } from './errors.mjs';
 import { nextId } from './state.mjs';
 
@@ -95,7 +96,8 @@ export function checkVaultPurchase(state, item, buyer) {
 
 /** @param {import('./state.mjs').State} state @param {any} item */
 export function recordVaultSale(state, item) {
-  if (state.mythicVault?.item_id === item.id) state.mythicVault.stock_remaining -= 1;
+  const vault = state.mythicVault;
+  if (vault && vault.item_id === item.id) vault.stock_remaining -= 1;
 }
 
 /** @param {import('./state.mjs').State} state @param {Partial<Omit<MythicVault, 'item_id'>>} patch */

@@ -1,3 +1,4 @@
+// @ts-check
 import { randomBytes } from 'node:crypto';
 import { badRequest, notFound } from './errors.mjs';
 import { membersOf } from './state.mjs';

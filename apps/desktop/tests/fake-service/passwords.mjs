@@ -1,3 +1,4 @@
+// @ts-check
 import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
 
 /**

@@ -1,3 +1,4 @@
+// @ts-check
 /**
  * Minimal method + path router. Patterns name parameters with ":" (`/api/v1/messages/:messageId`);
  * a final "*" matches any rest. Segments are percent-decoded one by one, so an encoded "/" stays inside

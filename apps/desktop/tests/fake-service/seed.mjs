@@ -1,3 +1,4 @@
+// @ts-check
 import { hashPassword } from './passwords.mjs';
 import { seedPeople } from './seedPeople.mjs';
 import { seedShell } from './seedShell.mjs';

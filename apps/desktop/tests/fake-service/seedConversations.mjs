@@ -1,3 +1,4 @@
+// @ts-check
 import { addConversation, addMessage, resolveUser } from './seed.mjs';
 import { addMedia, gradientPng } from './seedShell.mjs';
 

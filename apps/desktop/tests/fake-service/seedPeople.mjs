@@ -1,3 +1,4 @@
+// @ts-check
 import { addUser } from './seed.mjs';
 import { nowIso } from './state.mjs';
 

@@ -1,3 +1,4 @@
+// @ts-check
 import { deflateSync } from 'node:zlib';
 import { addConversation, addFriendship, addMessage, addServer, addUser, resolveUser } from './seed.mjs';
 import { nextId, nowIso } from './state.mjs';

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// @ts-check
 // Runs the fake chat service for development: `node tests/fake-service/server.mjs --port 8080`.
 import { clearInterval, setInterval } from 'node:timers';
 import { parseArgs } from 'node:util';
