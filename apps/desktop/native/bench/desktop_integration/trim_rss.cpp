@@ -1,5 +1,6 @@
-// Memory handed back by game mode: the host's resident set before and after
-// `trim_working_set` (through set_game_mode), and again a little later as pages come back.
+// Memory handed back by the idle trim and by game mode: the host's resident set once settled,
+// after the window's idle trim, after `trim_working_set` (through set_game_mode), and again a
+// little later as pages come back.
 #include "host_instance.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not start: %s\n", qPrintable(host.start_failure()));
         return 1;
     }
-    QThread::sleep(5);  // let the page settle
-    print("before trim", resident(host.process_id()));
+    QThread::sleep(3);  // let the page settle
+    print("settled, 3 s", resident(host.process_id()));
+    // Left without input, the window has its idle trim after 5 s; game mode's trim comes on top.
+    QThread::sleep(7);
+    print("idle, 10 s (idle trim run)", resident(host.process_id()));
     // The trim runs on the host's event loop, so the command's round trip bounds the time the
     // window cannot react.
     QElapsedTimer trim_time;

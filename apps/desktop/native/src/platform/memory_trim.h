@@ -3,8 +3,9 @@
 namespace tomiza::platform {
 
 // Hands as much of this process's resident memory back to the system as it will take: free heap
-// pages, and the process's reclaimable pages, which come back on their next use. Failures change
-// nothing and are not reported.
+// pages, its code and read-only data (as release_clean_file_pages), and the process's other
+// reclaimable pages, which come back on their next use. Failures change nothing and are not
+// reported.
 void trim_process_memory();
 
 // Unmaps the resident pages this process maps from the read-only parts of its executable and

@@ -17,6 +17,9 @@ namespace tomiza::platform {
 void trim_process_memory() {
     // Free heap pages first, so that paging out does not write them to swap for nothing.
     malloc_trim(0);
+    // Paging out drops file pages only of files this user owns or may write; the clean ones of
+    // system libraries are unmapped here instead, for every user.
+    release_clean_file_pages();
 #ifdef MADV_PAGEOUT
     std::ifstream maps("/proc/self/maps");
     if (!maps) return;

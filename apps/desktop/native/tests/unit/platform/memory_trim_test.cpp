@@ -54,7 +54,7 @@ enum Outcome { kKept = 0, kNothingReleased = 1, kStateLost = 2, kNoOrdinaryUser 
 
 // Runs in a child of its own: as an ordinary user where the test runs as root, since the
 // release must work for users, whose libraries belong to the system.
-Outcome release_as_ordinary_user() {
+Outcome release_as_ordinary_user(void (*release)()) {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return kNoOrdinaryUser;
     // Written state of every kind the release must keep: data, heap, and relocated read-only data
     // (the vtable reached through a pointer).
@@ -64,7 +64,7 @@ Outcome release_as_ordinary_user() {
     system_code_resident_kb(true);
     const long before = system_code_resident_kb();
 
-    tomiza::platform::release_clean_file_pages();
+    release();
 
     const long after = system_code_resident_kb();
     std::fprintf(stderr, "system code and read-only data resident: %ld kB before, %ld kB after\n", before, after);
@@ -76,11 +76,18 @@ Outcome release_as_ordinary_user() {
     return after * 2 < before ? kKept : kNothingReleased;
 }
 
-TEST(ReleaseCleanFilePages, UnmapsSystemLibraryPagesForAnOrdinaryUserAndKeepsWrittenState) {
+struct ReleaseCase {
+    const char* label;
+    void (*release)();
+};
+
+class ReleaseForOrdinaryUser : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ReleaseForOrdinaryUser, UnmapsSystemLibraryPagesAndKeepsWrittenState) {
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(release_as_ordinary_user());
+    if (child == 0) _exit(release_as_ordinary_user(GetParam().release));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the process died after the release (signal " << WTERMSIG(status) << ")";
@@ -89,5 +96,12 @@ TEST(ReleaseCleanFilePages, UnmapsSystemLibraryPagesForAnOrdinaryUserAndKeepsWri
     EXPECT_NE(WEXITSTATUS(status), kNothingReleased) << "the system libraries' pages stayed mapped";
     EXPECT_EQ(WEXITSTATUS(status), kKept);
 }
+
+// The idle window's release, and game mode's whole trim, which must free as much for a user.
+INSTANTIATE_TEST_SUITE_P(
+    Trims, ReleaseForOrdinaryUser,
+    testing::Values(ReleaseCase{"idle_release", tomiza::platform::release_clean_file_pages},
+                    ReleaseCase{"game_mode_trim", tomiza::platform::trim_process_memory}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
