@@ -258,4 +258,30 @@ describe('the conversation by keyboard', () => {
     expect(await inList()).toBe(false);
     expect(app.pageErrors).toEqual([]);
   });
+
+  it('moves through the settings tabs with Up, Down and End, and through a radio group with the arrows', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.locator('[data-modal="settings"]').waitFor();
+    const selectedTab = () => page.locator('[data-modal="settings"] [role="tab"][aria-selected="true"]').textContent();
+    await page.locator('[data-modal="settings"] [role="tab"][aria-selected="true"]').focus();
+    await page.keyboard.press('ArrowDown');
+    expect(await selectedTab()).toBe('Görünüm & Sesler');
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-selected'))).toBe('true');
+    await page.keyboard.press('End');
+    expect(await selectedTab()).toBe('2FA, Bağlantılar & Erişim');
+    await page.keyboard.press('ArrowDown');
+    expect(await selectedTab()).toBe('Profil & Hesap');
+
+    await page.keyboard.press('ArrowDown');
+    const chatStyle = page.locator('[role="radiogroup"][aria-label="Mesajlaşma Görünümü"] [role="radio"]');
+    const checked = () => chatStyle.evaluateAll((radios) => radios.findIndex((r) => r.getAttribute('aria-checked') === 'true'));
+    const before = await checked();
+    await chatStyle.nth(before).focus();
+    await page.keyboard.press('ArrowRight');
+    expect(await checked()).toBe((before + 1) % (await chatStyle.count()));
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-checked'))).toBe('true');
+    expect(app.pageErrors).toEqual([]);
+  });
 });
