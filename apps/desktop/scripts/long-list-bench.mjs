@@ -1,0 +1,83 @@
+#!/usr/bin/env node
+/* global process, console, performance, document, window, setTimeout */
+// Prints what a service that answers a very long conversation list costs the home sidebar: the
+// rows in the document once the list shows, the time from the page's start to the first row
+// painted, and the longest main-thread task up to then, over several runs (a fresh service and page
+// each). A report, not a test: it fails only when it cannot measure.
+//
+//   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--runs=3] [--engine=chromium,host]
+
+import { enginesFromArgs, loadLine, numberArg, openApp, requireDist, summary } from './benchSupport.mjs';
+
+/** In the page, from its start: the longest task, and when the first row of the list was painted. */
+function firstRowFigures() {
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const check = () => {
+      const rows = document.querySelectorAll('[data-part="conversation-list"] [data-conversation-id]').length;
+      if (rows > 0) {
+        const shownAt = performance.now();
+        // Long tasks are reported after they end: the one that built the rows shows a moment later.
+        window.setTimeout(() => {
+          const tasks = window.__longTasks ?? [];
+          resolve({ rows, shownAt, longest: tasks.length ? Math.max(...tasks) : 0 });
+        }, 500);
+      } else if (performance.now() - started > 60_000) reject(new Error('no conversation row after 60 s'));
+      else window.requestAnimationFrame(check);
+    };
+    check();
+  });
+}
+
+/** Installed before the page's own script: keeps the long tasks from the very start. */
+const KEEP_LONG_TASKS = `window.__longTasks = [];
+new PerformanceObserver((list) => window.__longTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask', buffered: true });`;
+
+function conversation(i, selfId) {
+  const peer = { user_id: `peer-${i}`, username: `oyuncu${i}`, display_name: `Oyuncu ${i}`, avatar_url: null, presence: 'offline' };
+  const self = { user_id: selfId, username: 'demo', display_name: 'Demo', avatar_url: null, presence: 'online' };
+  return { id: `long-${i}`, kind: 'dm', title: null, members: [self, peer], unread_count: i % 7 === 0 ? 3 : 0, last_message_preview: `mesaj ${i}` };
+}
+
+async function oneRun(engine, entries) {
+  const { startFakeService } = await import('../tests/fake-service/index.mjs');
+  const service = await startFakeService({ seed: 'large' });
+  const selfId = service.control.users().find((u) => u.username === 'demo').id;
+  service.control.addFault({ path: '/api/v1/conversations', method: 'GET', status: 200, body: Array.from({ length: entries }, (_, i) => conversation(i, selfId)) });
+  const tokens = service.control.issueTokens('demo');
+  let app;
+  try {
+    app = await openApp(engine, service.url, tokens);
+    await app.cdp('Page.enable', {});
+    await app.cdp('Page.addScriptToEvaluateOnNewDocument', { source: KEEP_LONG_TASKS });
+    await app.cdp('Page.reload', {});
+    // The reload replaces the document under the first look; the next one sees the new page.
+    let figures;
+    for (let attempt = 0; !figures; attempt += 1) {
+      figures = await app.evaluate(firstRowFigures).catch((error) => {
+        if (attempt > 50) throw error;
+        return new Promise((resolve) => setTimeout(() => resolve(undefined), 100));
+      });
+    }
+    return { engine: app.engine, ...figures };
+  } finally {
+    await app?.close();
+    await service.close();
+  }
+}
+
+const argv = process.argv.slice(2);
+const engines = enginesFromArgs(argv);
+if (engines.includes('chromium')) requireDist();
+const entries = numberArg(argv, 'entries', 20_000);
+const runs = numberArg(argv, 'runs', 3);
+for (const engine of engines) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine, entries));
+  const shown = summary(results.map((r) => r.shownAt));
+  const longest = summary(results.map((r) => r.longest));
+  console.log(`${results[0].engine}, a conversation list of ${entries} entries; ${runs} runs; ${await loadLine()}`);
+  console.log(`  rows in the document when the list shows: ${results.map((r) => r.rows).join(', ')}`);
+  console.log(`  page start -> first row painted: median ${shown.median.toFixed(0)} ms [${Math.min(...shown.samples).toFixed(0)}–${Math.max(...shown.samples).toFixed(0)}]`);
+  console.log(`  longest main-thread task until then: median ${longest.median.toFixed(0)} ms [${Math.min(...longest.samples).toFixed(0)}–${Math.max(...longest.samples).toFixed(0)}]`);
+}
