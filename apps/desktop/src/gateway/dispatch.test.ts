@@ -137,6 +137,32 @@ describe('message.created', () => {
     expect(t.api.listConversations).toHaveBeenCalledTimes(1);
   });
 
+  it('a flood into conversations the user does not have builds no message lists; a held one still gets its message', async () => {
+    const t = setup();
+    for (let i = 0; i < 500; i += 1) t.send({ type: 'message.created', message: message(`x${i}`, { conversation_id: `stranger-${i}` }) });
+    t.send({ type: 'message.created', message: message('m1', { conversation_id: 'c2' }) });
+    await flush();
+    expect(Object.keys(t.state().messagesByConv)).toEqual(['c2']);
+    // A list already loaded takes messages whether or not the conversation is still listed.
+    t.state().setMessages('old', []);
+    t.send({ type: 'message.created', message: message('m2', { conversation_id: 'old' }) });
+    expect(t.state().messagesByConv.old.map((m) => m.id)).toEqual(['m2']);
+  });
+
+  it.each([
+    ['a burst rings once', [0, 0, 10, 249], ['message']],
+    ['messages a moment apart ring each', [0, 250, 600], ['message', 'message', 'message']],
+    ['a clock set back rings again', [1_000, 0], ['message', 'message']],
+  ])('%s', async (_name, times, tones) => {
+    const t = setup();
+    const start = t.clock.value;
+    times.forEach((at, i) => {
+      t.clock.value = start + at;
+      t.send({ type: 'message.created', message: message(`m${i}`) });
+    });
+    expect(t.record.tones).toEqual(tones);
+  });
+
   it('a burst refreshes the list, and reads the open conversation, once more after the running request, not once per message', async () => {
     const t = setup();
     t.state().setActiveConversation('c1', 'Zeynep');

@@ -18,6 +18,8 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
   const timers = createKeyedTimers();
   const tone = (name: string) => () => void record.tones.push(name);
   const away = { value: options.away ?? false };
+  // Stands still unless a test moves it.
+  const clock = { value: options.now ?? 1_700_000_000_000 };
   const ctx: DispatchContext = {
     state: () => store.getState(),
     api: api as ServiceEndpoints,
@@ -30,7 +32,7 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
     },
     notify: (title, body, onClick) => void record.notifications.push({ title, body, onClick }),
     isAway: () => away.value,
-    now: () => options.now ?? 1_700_000_000_000,
+    now: () => clock.value,
     restartTimer: timers.restart,
     cancelTimer: timers.cancel,
     stageUpdate: async (version, url, announcement) => void record.staged.push([version, url, announcement]),
@@ -40,5 +42,5 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
     },
     nav: { openConversation: vi.fn(async () => undefined) },
   };
-  return { ctx, record, timers, away };
+  return { ctx, record, timers, away, clock };
 }

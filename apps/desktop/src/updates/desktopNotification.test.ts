@@ -1,23 +1,33 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { showDesktopNotification } from './desktopNotification';
+import { MAX_OPEN_NOTIFICATIONS, resetDesktopNotifications, showDesktopNotification } from './desktopNotification';
 
 function installFakeNotification(permission: NotificationPermission, construct?: () => void) {
-  const shown: { title: string; options?: NotificationOptions; instance: { onclick: (() => void) | null } }[] = [];
+  const shown: { title: string; options?: NotificationOptions; instance: FakeNotification }[] = [];
   const requestPermission = vi.fn(() => Promise.resolve<NotificationPermission>('granted'));
   class FakeNotification {
     static permission = permission;
     static requestPermission = requestPermission;
     onclick: (() => void) | null = null;
+    onclose: (() => void) | null = null;
+    closed = false;
     constructor(title: string, options?: NotificationOptions) {
       construct?.();
       shown.push({ title, options, instance: this });
+    }
+    close() {
+      this.closed = true;
+      this.onclose?.();
     }
   }
   vi.stubGlobal('Notification', FakeNotification);
   return { shown, requestPermission };
 }
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  resetDesktopNotifications();
+});
 
 describe('showDesktopNotification', () => {
   it.each([
@@ -29,6 +39,37 @@ describe('showDesktopNotification', () => {
     showDesktopNotification('Başlık', 'Gövde');
     expect(shown).toHaveLength(shownCount);
     expect(requestPermission).toHaveBeenCalledTimes(asked);
+  });
+
+  it('asks an undecided user once, however many messages arrive', () => {
+    const { requestPermission } = installFakeNotification('default');
+    for (let i = 0; i < 50; i += 1) showDesktopNotification('Yeni mesaj', `mesaj ${i}`);
+    expect(requestPermission).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps only the newest few open: a flood closes the older ones, and one the desktop closed makes room', () => {
+    const { shown } = installFakeNotification('granted');
+    for (let i = 0; i < 1_000; i += 1) showDesktopNotification('Yeni mesaj', `mesaj ${i}`);
+    const stillOpen = () => shown.filter((n) => !n.instance.closed).map((n) => n.options?.body);
+    expect(stillOpen()).toEqual(['mesaj 997', 'mesaj 998', 'mesaj 999'].slice(-MAX_OPEN_NOTIFICATIONS));
+    // Closed on the desktop: the next one closes nothing else.
+    shown[999].instance.close();
+    showDesktopNotification('Yeni mesaj', 'son');
+    expect(stillOpen()).toEqual(['mesaj 997', 'mesaj 998', 'son']);
+  });
+
+  it('reads the permission once a second at most, and sees a change after that', () => {
+    vi.useFakeTimers();
+    const fake = installFakeNotification('denied');
+    const reads = vi.fn(() => current);
+    let current: NotificationPermission = 'denied';
+    Object.defineProperty(Notification, 'permission', { get: reads, configurable: true });
+    for (let i = 0; i < 100; i += 1) showDesktopNotification('Yeni mesaj', `mesaj ${i}`);
+    expect(reads).toHaveBeenCalledTimes(1);
+    current = 'granted';
+    vi.advanceTimersByTime(1_000);
+    showDesktopNotification('Yeni mesaj', 'izinli');
+    expect(fake.shown.map((n) => n.options?.body)).toEqual(['izinli']);
   });
 
   it('shows title and body with sound, and a click focuses the window before the action', () => {

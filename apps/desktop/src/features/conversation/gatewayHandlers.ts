@@ -4,10 +4,12 @@ import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { conversationActions } from './pageConversation';
-import { createDeliveryConfirmer } from './deliveryConfirmations';
+import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;
 export const SILENT_PREFIX = '🔕 [Sessiz]';
+/** Message tones closer together than this play as one: a burst of messages rings once. */
+export const MESSAGE_TONE_GAP_MS = 250;
 
 const typingKey = (conversationId: string, userId: string) => `typing:${conversationId}:${userId}`;
 
@@ -21,6 +23,15 @@ function refreshConversationList(ctx: DispatchContext): Promise<void> {
     listRefreshers.set(ctx, refresh);
   }
   return refresh();
+}
+
+const lastTones = new WeakMap<DispatchContext, number>();
+function playMessageTone(ctx: DispatchContext): void {
+  const now = ctx.now();
+  const last = lastTones.get(ctx);
+  if (last !== undefined && now >= last && now - last < MESSAGE_TONE_GAP_MS) return;
+  lastTones.set(ctx, now);
+  ctx.tones.playMessage();
 }
 
 // Per context, like the refreshers: the window's timer is the context's and ends with its session.
@@ -67,7 +78,10 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
   'message.created': ({ message }, ctx) => {
     const state = ctx.state();
     const conversationId = message.conversation_id;
-    state.appendMessage(conversationId, message);
+    // A conversation the user does not have, and whose messages are not loaded, gains nothing from
+    // one message (opening it loads them), while a broken service sending to thousands of them would
+    // copy the store's map once per message.
+    if (state.messagesByConv[conversationId] || holdsConversation(state, conversationId)) state.appendMessage(conversationId, message);
     const ownId = state.user?.id;
     if (message.sender_id) {
       // The sender's next message ends their typing mark at once.
@@ -75,7 +89,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
       state.clearTypingUser(conversationId, message.sender_id);
     }
     if (message.sender_id && message.sender_id !== ownId) {
-      if (!(message.content ?? '').startsWith(SILENT_PREFIX) && !state.streamerMode) ctx.tones.playMessage();
+      if (!(message.content ?? '').startsWith(SILENT_PREFIX) && !state.streamerMode) playMessageTone(ctx);
       confirmDelivered(ctx, conversationId, message.id);
       const title = noticeTitle(message);
       const body = noticeBody(message);
