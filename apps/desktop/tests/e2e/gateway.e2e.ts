@@ -81,6 +81,7 @@ describe('gateway journey: reconnect after a dropped socket, pushed events reach
 
   it('an event pushed after the reconnect reaches the store', async () => {
     await until('the connection', demoClients, (list) => list.length === 1);
+    await app.page.evaluate(() => (window as unknown as { __gatewayProbe: GatewayProbe }).__gatewayProbe.open('journey-c1'));
     const pushed = journey.service.control.push('demo', {
       type: 'message.created',
       message: {

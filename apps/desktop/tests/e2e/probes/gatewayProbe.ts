@@ -10,6 +10,8 @@ import { clientStore } from '../../../src/store/clientStore';
 export interface GatewayProbe {
   connect(): void;
   disconnect(): void;
+  /** Opens a conversation in the store, as the user would: its messages are the user's to hold. */
+  open(conversationId: string): void;
   /** Messages the store holds per conversation, as ids, and the last round trip. */
   snapshot(): { messages: Record<string, string[]>; wsPingMs: number | null; eventTypes: string[] };
 }
@@ -25,6 +27,7 @@ installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HAND
 export const probe: GatewayProbe = {
   connect: () => gatewayClient.connect(),
   disconnect: () => gatewayClient.disconnect(),
+  open: (conversationId) => clientStore.getState().setActiveConversation(conversationId, null),
   snapshot: () => {
     const state = clientStore.getState();
     return {
