@@ -4,15 +4,16 @@
 import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
 import { useEffect, useRef } from 'preact/hooks';
-import { type ShellNavigation, useClientStore } from '../../store';
+import type { ShellNavigation } from '../../store';
 import { joinSession } from '../session';
 import { Avatar } from '../attachments';
 import { Button, Dialog, LAYERS } from '../../ui';
-import { callActions } from './pageCalls';
+import { useCallActions, useCallStore } from './callsContext';
 
 export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversation'> }) {
-  const outgoing = useClientStore((s) => s.outgoingCall);
-  const incoming = useClientStore((s) => s.incomingCall);
+  const callActions = useCallActions();
+  const outgoing = useCallStore((s) => s.outgoingCall);
+  const incoming = useCallStore((s) => s.incomingCall);
   // The dialog itself takes the focus, not "Reddet": a key the user was pressing in the composer as
   // the call came in must not answer it.
   const ringing = useRef<HTMLDivElement>(null);
@@ -24,7 +25,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
         leaveMediaRoom: () => callActions.leaveRoomForSessionEnd(),
         clearCallOverlays: () => callActions.dropCalls(),
       }),
-    [],
+    [callActions],
   );
 
   return (

@@ -35,7 +35,7 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
     get: (target, name: string) => (target[name] ??= vi.fn()),
   });
   const deps: CallDeps = {
-    state,
+    store,
     api: {
       getVoiceChannelToken: async (id) => token(`channel:${id}`),
       getDmCallToken: async (id) => token(`dm:${id}`),

@@ -6,7 +6,7 @@ import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
 import type { CallSignalFields, VoiceStateFields } from '../../gateway/gatewayMessages';
 import { JoinSuperseded, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
 import { microphoneFailure } from '../../media/mediaRoomRules';
-import type { ClientState, IncomingCall, OutgoingCall, VoiceState } from '../../store';
+import type { ClientStoreApi, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
 /** An outgoing call nobody answers is given up after this long; a ringing callee stops as long after. */
 export const RING_TIMEOUT_MS = 30_000;
@@ -56,7 +56,7 @@ export interface CallTones {
 }
 
 export interface CallDeps {
-  state(): ClientState;
+  store: ClientStoreApi;
   api: {
     getVoiceChannelToken(channelId: RecordId): Promise<TokenMeta>;
     getDmCallToken(conversationId: RecordId): Promise<TokenMeta>;
@@ -107,7 +107,7 @@ const NEW_ROOM: Partial<VoiceState> = {
 export const callerName = (user: UserRecord | null) => user?.display_name || user?.username || 'Oyuncu';
 
 export function createCallActions(deps: CallDeps) {
-  const store = () => deps.state();
+  const store = () => deps.store.getState();
   const voice = () => store().voice;
   /** Each join and leave takes a new number; a join whose number is no longer current is dropped. */
   let attempt = 0;
@@ -398,6 +398,8 @@ export function createCallActions(deps: CallDeps) {
   }
 
   return {
+    /** The store these actions change; the call overlays and the voice dock read the same one. */
+    store: deps.store,
     joinVoiceChannel,
     leaveVoice,
     joinDmRoom,

@@ -10,3 +10,5 @@ export {
   pushToTalk,
 } from './pageCalls';
 export { CallOverlays } from './CallOverlays';
+export { CallActionsContext, useCallActions, useCallStore } from './callsContext';
+export type { CallActions } from './callActions';

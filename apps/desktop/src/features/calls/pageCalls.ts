@@ -8,7 +8,7 @@ import { clientStore } from '../../store';
 import { createCallActions } from './callActions';
 
 export const callActions = createCallActions({
-  state: () => clientStore.getState(),
+  store: clientStore,
   api: serviceEndpoints,
   engine: mediaRoomEngine,
   tones: toneSynth,

@@ -1,11 +1,12 @@
 // The voice room's live pictures above a conversation's messages: screen shares first, then cameras.
 
-import { clientStore, useClientStore, type SharedVideo } from '../../store';
+import type { ClientStoreApi, SharedVideo } from '../../store';
+import { useCallActions, useCallStore } from '../calls';
 import { StreamTile } from './StreamTile';
 import { voiceRoomId } from './roomCollab';
 
-function report(item: SharedVideo, kind: 'screen' | 'camera') {
-  const { voice, setModal } = clientStore.getState();
+function report(store: ClientStoreApi, item: SharedVideo, kind: 'screen' | 'camera') {
+  const { voice, setModal } = store.getState();
   setModal({
     type: 'report',
     targetType: 'stream',
@@ -15,17 +16,18 @@ function report(item: SharedVideo, kind: 'screen' | 'camera') {
 }
 
 export function LiveStreams() {
-  const screens = useClientStore((s) => s.voice.screenShares);
-  const cameras = useClientStore((s) => s.voice.cameras);
-  const roomId = useClientStore((s) => voiceRoomId(s.voice, 'stream'));
+  const { store } = useCallActions();
+  const screens = useCallStore((s) => s.voice.screenShares);
+  const cameras = useCallStore((s) => s.voice.cameras);
+  const roomId = useCallStore((s) => voiceRoomId(s.voice, 'stream'));
   if (screens.length === 0 && cameras.length === 0) return null;
   return (
     <div data-part="live-streams" class="grid shrink-0 gap-3 border-b border-line px-5 py-3 md:grid-cols-2">
       {screens.map((item) => (
-        <StreamTile key={`s-${item.participantIdentity}`} item={item} badgeLabel="Canlı Ekran" roomId={roomId} onReportStream={() => report(item, 'screen')} />
+        <StreamTile key={`s-${item.participantIdentity}`} item={item} badgeLabel="Canlı Ekran" roomId={roomId} onReportStream={() => report(store, item, 'screen')} />
       ))}
       {cameras.map((item) => (
-        <StreamTile key={`c-${item.participantIdentity}`} item={item} badgeLabel="Kamera" roomId={roomId} onReportStream={() => report(item, 'camera')} />
+        <StreamTile key={`c-${item.participantIdentity}`} item={item} badgeLabel="Kamera" roomId={roomId} onReportStream={() => report(store, item, 'camera')} />
       ))}
     </div>
   );

@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import { gatewayClient } from '../../gateway';
-import { clientStore } from '../../store';
+import { useCallActions } from '../calls';
 import { Button } from '../../ui';
 import { TRIVIA_QUESTIONS, type XoxState } from './roomCollab';
 
@@ -15,6 +15,7 @@ export function xoxAfterPress(state: XoxState, index: number): XoxState | null {
 }
 
 export function MiniGames({ roomId, xox, onXox }: { roomId: string; xox: XoxState; onXox(state: XoxState): void }) {
+  const { store } = useCallActions();
   const [question, setQuestion] = useState(0);
   const share = (next: XoxState) => {
     onXox(next);
@@ -61,7 +62,7 @@ export function MiniGames({ roomId, xox, onXox }: { roomId: string; xox: XoxStat
               key={option}
               type="button"
               onClick={() => {
-                const { showToast } = clientStore.getState();
+                const { showToast } = store.getState();
                 if (index === trivia.ans) {
                   showToast('success', 'Doğru cevap! 🏆');
                   setQuestion((question + 1) % TRIVIA_QUESTIONS.length);

@@ -6,19 +6,20 @@ import Mic from 'lucide-react/icons/mic';
 import MicOff from 'lucide-react/icons/mic-off';
 import Settings from 'lucide-react/icons/settings';
 import Gamepad2 from 'lucide-react/icons/gamepad-2';
-import { clientStore, useClientStore, type ModalId, type VoiceState } from '../../store';
+import type { ModalId, VoiceState } from '../../store';
 import { IconButton } from '../../ui';
 import { Avatar } from '../attachments';
-import { toggleDeafen, toggleMute } from '../calls';
+import { useCallActions, useCallStore } from '../calls';
 
 const DANGER = '!bg-rose-500/15 !text-danger';
 const BUTTON_REM = 1.7;
 
 export function OwnBar({ voice }: { voice: VoiceState }) {
-  const user = useClientStore((s) => s.user);
-  const cosmetics = useClientStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
+  const { store, toggleDeafen, toggleMute } = useCallActions();
+  const user = useCallStore((s) => s.user);
+  const cosmetics = useCallStore((s) => (s.user ? s.cosmeticsByUser[s.user.id] : undefined));
   if (!user) return null;
-  const openModal = (id: ModalId) => clientStore.getState().setModal(id);
+  const openModal = (id: ModalId) => store.getState().setModal(id);
   const status = cosmetics?.game_activity
     ? `🎮 ${cosmetics.game_activity}`
     : cosmetics?.custom_status_text

@@ -1,20 +1,35 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { gatewayClient } from '../../gateway';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
-import { clientStore, type VoiceState } from '../../store';
-import { renderUi } from '../../testing';
+import type { VoiceState } from '../../store';
+import { makeStore, renderUi } from '../../testing';
+import { testCallActions } from '../../testing/testCalls';
 import { DEFAULT_STATE } from '../../testing/testVoice';
+import { CallActionsContext, type CallActions } from '../calls';
 import { VoiceDock } from './VoiceDock';
 
 const nav = {} as never;
+let state: ReturnType<typeof makeStore>['state'];
+let calls: ReturnType<typeof testCallActions>;
+let actions: CallActions;
+beforeEach(() => {
+  const made = makeStore();
+  state = made.state;
+  calls = testCallActions(made.store);
+  actions = calls.actions;
+});
+
 const show = (voice: Partial<VoiceState>, ping: number | null = null) => {
-  clientStore.getState().patchVoice({ ...DEFAULT_STATE, connected: true, roomLabel: 'Lobi', channelId: 'ch1', ...voice });
-  clientStore.getState().setTelemetry({ wsPingMs: ping });
-  return renderUi(<VoiceDock nav={nav} />);
+  state().patchVoice({ ...DEFAULT_STATE, connected: true, roomLabel: 'Lobi', channelId: 'ch1', ...voice });
+  state().setTelemetry({ wsPingMs: ping });
+  return renderUi(
+    <CallActionsContext.Provider value={actions}>
+      <VoiceDock nav={nav} />
+    </CallActionsContext.Provider>,
+  );
 };
 
 afterEach(() => {
-  clientStore.getState().resetAll();
   vi.restoreAllMocks();
 });
 
@@ -31,12 +46,11 @@ describe('voice dock', () => {
 
   it('while streaming the screen button names the quality and stops the share without a panel', () => {
     vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
-    const stop = vi.spyOn(mediaRoomEngine, 'toggleScreenShare').mockResolvedValue({ active: false, resolutionLabel: null });
     const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
     expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);
     expect(ui.texts('[data-part="ping"]')).toEqual(['12ms']);
     ui.click('[data-action="screen"]');
-    expect(stop).toHaveBeenCalledWith(false, undefined);
+    expect(calls.engine.toggleScreenShare).toHaveBeenCalledWith(false, undefined);
     expect(ui.find('[data-part="quality"]')).toBeNull();
   });
 

@@ -11,9 +11,9 @@ import AudioLines from 'lucide-react/icons/audio-lines';
 import { useEffect, useState } from 'preact/hooks';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import { microphoneOpen } from '../../media/mediaRoomRules';
-import { type ShellNavigation, useClientStore } from '../../store';
+import type { ShellNavigation } from '../../store';
 import { IconButton } from '../../ui';
-import { leaveVoice, toggleCamera, toggleScreenShare } from '../calls';
+import { useCallActions, useCallStore } from '../calls';
 import { DockButton } from './DockButton';
 import { OwnBar } from './OwnBar';
 import { QualityPanel, SoundboardPanel, VolumePanel } from './DockPanels';
@@ -22,8 +22,9 @@ import { useSoundboardListener } from './useSoundboardListener';
 type Panel = 'volume' | 'quality' | 'soundboard' | null;
 
 export function VoiceDock(_props: { nav: ShellNavigation }) {
-  const voice = useClientStore((s) => s.voice);
-  const ping = useClientStore((s) => s.wsPingMs);
+  const { leaveVoice, toggleCamera, toggleScreenShare } = useCallActions();
+  const voice = useCallStore((s) => s.voice);
+  const ping = useCallStore((s) => s.wsPingMs);
   const [panel, setPanel] = useState<Panel>(null);
   const [warning, setWarning] = useState<string | null>(null);
   const [shareSystemAudio, setShareSystemAudio] = useState(true);

@@ -1,17 +1,18 @@
 import { useState } from 'preact/hooks';
 import { gatewayClient } from '../../gateway';
-import { clientStore } from '../../store';
+import { useCallActions } from '../calls';
 import { Button, INPUT_CLASS } from '../../ui';
 import { embedAddress, extractVideoId, watchAddress } from './roomCollab';
 
 const PLAYER_PERMISSIONS = 'accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture; web-share';
 
 export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; videoId: string; onVideo(id: string): void }) {
+  const { store } = useCallActions();
   const [link, setLink] = useState(() => watchAddress(videoId));
   const submit = (event: Event) => {
     event.preventDefault();
     const id = extractVideoId(link);
-    const { showToast, user } = clientStore.getState();
+    const { showToast, user } = store.getState();
     if (!id) {
       showToast('error', 'Geçerli bir YouTube video bağlantısı yapıştırın.');
       return;

@@ -1,0 +1,35 @@
+// Call actions for component tests: the real factory on the test's own store, with an engine, tones,
+// gateway and timers that do nothing unless a test replaces them (and records what was asked).
+
+import { vi } from 'vitest';
+import { createCallActions, type CallDeps, type CallEngine } from '../features/calls/callActions';
+import type { ClientStoreApi } from '../store';
+
+export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngine> = {}) {
+  const fakeEngine: CallEngine = {
+    join: vi.fn(async () => undefined),
+    leave: vi.fn(async () => undefined),
+    setMuted: vi.fn(async () => undefined),
+    setDeafened: vi.fn(),
+    setPttActive: vi.fn(),
+    toggleCamera: vi.fn(async (on: boolean) => on),
+    toggleScreenShare: vi.fn(async (on: boolean) => ({ active: on, resolutionLabel: on ? '1080p60' : null })),
+    ...engine,
+  };
+  const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
+    get: (target, name: string) => (target[name] ??= vi.fn()),
+  });
+  const deps: CallDeps = {
+    store,
+    api: {
+      getVoiceChannelToken: async (id) => ({ token: `channel:${id}`, url: 'ws://media.test' }) as never,
+      getDmCallToken: async (id) => ({ token: `dm:${id}`, url: 'ws://media.test' }) as never,
+    },
+    engine: fakeEngine,
+    tones: tones as unknown as CallDeps['tones'],
+    gateway: { sendVoiceState: vi.fn(), sendCallSignal: vi.fn() },
+    setTimer: () => null,
+    clearTimer: () => undefined,
+  };
+  return { actions: createCallActions(deps), engine: fakeEngine };
+}
