@@ -16,10 +16,7 @@ OrderlyQuit::OrderlyQuit(EmitNativeEvent send_event, std::chrono::milliseconds b
 }
 
 void OrderlyQuit::request(int exit_code) {
-    if (m_ending) {
-        finish();
-        return;
-    }
+    if (m_ending) return;
     m_ending = true;
     m_exit_code = exit_code;
     m_bound.start();

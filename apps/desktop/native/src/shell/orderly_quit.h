@@ -22,8 +22,8 @@ public:
     explicit OrderlyQuit(EmitNativeEvent send_event, std::chrono::milliseconds bound = page_leave_bound,
                          QObject* parent = nullptr);
 
-    // Starts ending with this exit code. A second request while ending ends at once: a user or
-    // system that asks again does not wait for the page a second time.
+    // Starts ending with this exit code. A request while ending changes nothing: the bound still
+    // holds, and a terminal's Ctrl-C followed by its script's SIGTERM still lets the page leave.
     void request(int exit_code);
 
     // The page has left its rooms; ends the event loop when an end was requested.

@@ -46,12 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  3},
         QuitCase{"after_the_bound_when_the_page_says_nothing", 50ms, [](OrderlyQuit& quit) { quit.request(0); }, 0},
-        QuitCase{"at_once_when_asked_again", 10s,
+        QuitCase{"once_when_asked_again", 50ms,
                  [](OrderlyQuit& quit) {
-                     quit.request(0);
-                     quit.request(0);
+                     quit.request(4);
+                     quit.request(5);
                  },
-                 0},
+                 4},
         QuitCase{"never_on_a_ready_page_alone", 50ms, [](OrderlyQuit& quit) {
                      quit.page_ready();
                      QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
