@@ -131,3 +131,5 @@ const browser = median(results.chromium.added);
 const factor = browser > 0 ? host / browser : Number.POSITIVE_INFINITY;
 console.log(`  host camera / browser camera, added CPU: ${ratio(host, browser)} (goal at most ${GOAL_RATIO}) — ${factor <= GOAL_RATIO ? 'met' : 'NOT met'}`);
 console.log(`  load average (1, 5, 15 min) after each measurement: ${loads.join(' | ')}`);
+// The media library's and the servers' timers would keep the process alive.
+process.exit(factor <= GOAL_RATIO ? 0 : 1);
