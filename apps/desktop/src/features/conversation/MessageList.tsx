@@ -92,9 +92,9 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
   const currentAt = chosenAt >= 0 ? chosenAt : chosenId !== null && chosenPlace.current >= 0 ? Math.min(chosenPlace.current, shown.length - 1) : shown.length - 1;
   const currentId = shown[currentAt]?.id ?? null;
   const focusAfterBuild = useRef<RecordId | null>(null);
-  // Set while the focus is in the list. A focused row taken away (its message deleted from its own
-  // bar) fires no focus event: the focus falls to the page, and the list gives it to the row that
-  // took the place.
+  // Set while the focus is in the list. When a focused row is taken away (its message deleted from
+  // its own bar) the focus falls to the page, with no event or with a blur to nowhere depending on
+  // the engine; the list then gives it to the row that took the place.
   const holdsFocus = useRef(false);
   const rowElement = (id: RecordId) => list.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(id)}"]`) ?? null;
   useLayoutEffect(() => {
