@@ -9,29 +9,29 @@ import Square from 'lucide-react/icons/square';
 import Sticker from 'lucide-react/icons/sticker';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
 import { IconButton } from '../../ui';
-import { composerActions } from './pageComposer';
+import { useComposerActions, useComposerStore } from './composerContext';
 import { textBoxHeight } from './composerLogic';
 import { registerComposerFocus, registerFileChooser } from './composerHandles';
 import { useVoiceRecorder } from './useVoiceRecorder';
 
 /** The strip at the foot of the conversation: files, voice notes, the text box and the tool toggles. */
 export function Composer({ conversationId }: { conversationId: RecordId }) {
-  const draft = useClientStore((s) => s.draft);
-  const uploadBusy = useClientStore((s) => s.uploadBusy);
-  const silent = useClientStore((s) => s.silentSending);
-  const gifOpen = useClientStore((s) => s.gifPanelOpen);
-  const pollOpen = useClientStore((s) => s.pollFormOpen);
-  const scheduleOpen = useClientStore((s) => s.schedulePanelOpen);
-  const pickerForComposer = useClientStore((s) => s.emojiPicker.open && s.emojiPicker.targetId === null);
-  const channelName = useClientStore((s) => s.activeChannelName);
+  const composerActions = useComposerActions();
+  const draft = useComposerStore((s) => s.draft);
+  const uploadBusy = useComposerStore((s) => s.uploadBusy);
+  const silent = useComposerStore((s) => s.silentSending);
+  const gifOpen = useComposerStore((s) => s.gifPanelOpen);
+  const pollOpen = useComposerStore((s) => s.pollFormOpen);
+  const scheduleOpen = useComposerStore((s) => s.schedulePanelOpen);
+  const pickerForComposer = useComposerStore((s) => s.emojiPicker.open && s.emojiPicker.targetId === null);
+  const channelName = useComposerStore((s) => s.activeChannelName);
   // One line, cut with an ellipsis in a narrow window; the title keeps the whole hint.
   const placeholder = `${channelName || 'Sohbet'} için mesaj yaz (Alt satır: Shift+Enter)...`;
   const box = useRef<HTMLTextAreaElement>(null);
   const chooser = useRef<HTMLInputElement>(null);
   const voice = useVoiceRecorder(conversationId);
-  const store = clientStore.getState;
+  const store = composerActions.store.getState;
 
   useLayoutEffect(() => {
     const element = box.current;

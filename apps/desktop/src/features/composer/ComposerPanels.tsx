@@ -1,7 +1,6 @@
 import type { ComponentChildren } from 'preact';
 import type { RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
-import { composerActions } from './pageComposer';
+import { useComposerActions, useComposerStore } from './composerContext';
 import { openFileChooser, focusComposer } from './composerHandles';
 import { ImageStudio } from './tools/ImageStudio';
 import { EmojiPicker } from './tools/EmojiPicker';
@@ -19,11 +18,12 @@ export interface ComposerPanelsProps {
 
 /** The panels that open above the composer. */
 export function ComposerPanels({ conversationId, forwardPanel, onReact }: ComposerPanelsProps) {
-  const pollOpen = useClientStore((s) => s.pollFormOpen);
-  const scheduleOpen = useClientStore((s) => s.schedulePanelOpen);
-  const picker = useClientStore((s) => s.emojiPicker);
-  const gifOpen = useClientStore((s) => s.gifPanelOpen);
-  const store = clientStore.getState;
+  const composerActions = useComposerActions();
+  const pollOpen = useComposerStore((s) => s.pollFormOpen);
+  const scheduleOpen = useComposerStore((s) => s.schedulePanelOpen);
+  const picker = useComposerStore((s) => s.emojiPicker);
+  const gifOpen = useComposerStore((s) => s.gifPanelOpen);
+  const store = composerActions.store.getState;
 
   const choose = (emoji: string) => {
     if (picker.targetId !== null) {
@@ -67,13 +67,14 @@ export function ComposerPanels({ conversationId, forwardPanel, onReact }: Compos
 
 /** The image studio for the waiting image, sending into the open conversation. */
 export function ImageStudioHost({ conversationId }: { conversationId: RecordId }) {
-  const file = useClientStore((s) => s.studioFile);
+  const composerActions = useComposerActions();
+  const file = useComposerStore((s) => s.studioFile);
   if (!file) return null;
   return (
     <ImageStudio
       key={conversationId}
       file={file}
-      onClose={() => clientStore.getState().setStudioFile(null)}
+      onClose={() => composerActions.store.getState().setStudioFile(null)}
       onSubmitEditedFile={(blob, name, sticker) => composerActions.submitEditedFile(conversationId, blob, name, sticker)}
     />
   );

@@ -2,17 +2,17 @@ import Plus from 'lucide-react/icons/plus';
 import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore } from '../../store';
 import { Button, usePanelFocus } from '../../ui';
-import { composerActions } from './pageComposer';
+import { useComposerActions } from './composerContext';
 import { MAX_POLL_OPTIONS } from './composerLogic';
 
 const FIELD = 'w-full rounded-lg border border-line bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent';
 
 export function PollForm({ conversationId }: { conversationId: RecordId }) {
+  const composerActions = useComposerActions();
   const [question, setQuestion] = useState('');
   const [options, setOptions] = useState(['', '']);
-  const close = () => clientStore.getState().setPollFormOpen(false);
+  const close = () => composerActions.store.getState().setPollFormOpen(false);
 
   const submit = async () => {
     const created = await composerActions.createPoll(conversationId, question, options);

@@ -1,13 +1,13 @@
 import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore } from '../../store';
 import { Button, usePanelFocus } from '../../ui';
-import { composerActions } from './pageComposer';
+import { useComposerActions } from './composerContext';
 
 export function SchedulePanel({ conversationId }: { conversationId: RecordId }) {
+  const composerActions = useComposerActions();
   const [when, setWhen] = useState('');
-  const close = () => clientStore.getState().setSchedulePanelOpen(false);
+  const close = () => composerActions.store.getState().setSchedulePanelOpen(false);
   const plan = async () => {
     if (await composerActions.schedule(conversationId, when)) {
       setWhen('');

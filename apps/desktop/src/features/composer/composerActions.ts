@@ -38,6 +38,8 @@ export function createComposerActions(deps: ComposerDeps) {
   }
 
   return {
+    /** The store these actions change; the composer's components read the same one. */
+    store,
     /** The user's own stickers for the sticker tab. */
     listStickers: () => api.listStickers(),
 

@@ -1,10 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../../store';
-import { renderUi, settle } from '../../testing';
+import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
+import { createComposerActions, type ComposerActions } from './composerActions';
+import { ComposerActionsContext } from './composerContext';
 import { useVoiceRecorder } from './useVoiceRecorder';
 
 const sendVoiceNote = vi.fn(async (..._args: unknown[]) => undefined);
-vi.mock('./pageComposer', () => ({ composerActions: { sendVoiceNote: (...args: unknown[]) => sendVoiceNote(...args) } }));
+let state: ReturnType<typeof makeStore>['state'];
+let actions: ComposerActions;
 
 class FakeRecorder {
   static refuse = false;
@@ -29,6 +31,9 @@ class FakeRecorder {
 let track: { stop: ReturnType<typeof vi.fn> };
 
 beforeEach(() => {
+  const made = makeStore();
+  state = made.state;
+  actions = { ...createComposerActions({ api: fakeEndpoints({}), store: made.store, now: () => 0 }), sendVoiceNote };
   track = { stop: vi.fn() };
   FakeRecorder.refuse = false;
   FakeRecorder.last = null;
@@ -40,12 +45,20 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-function Recorder({ conversationId }: { conversationId: string }) {
+function Recording({ conversationId }: { conversationId: string }) {
   const voice = useVoiceRecorder(conversationId);
   return (
     <button type="button" data-recording={voice.recording} onClick={() => void voice.toggle()}>
       kayıt
     </button>
+  );
+}
+
+function Recorder({ conversationId }: { conversationId: string }) {
+  return (
+    <ComposerActionsContext.Provider value={actions}>
+      <Recording conversationId={conversationId} />
+    </ComposerActionsContext.Provider>
   );
 }
 
@@ -68,7 +81,7 @@ describe('voice notes', () => {
     await settle();
     expect(track.stop).toHaveBeenCalled();
     expect(ui.find('button')?.dataset.recording).toBe('false');
-    expect(clientStore.getState().toast).toEqual({ kind: 'error', text: 'Mikrofon erişimi sağlanamadı.' });
+    expect(state().toast).toEqual({ kind: 'error', text: 'Mikrofon erişimi sağlanamadı.' });
   });
 
   it.each([

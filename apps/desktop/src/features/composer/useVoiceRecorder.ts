@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore } from '../../store';
-import { composerActions } from './pageComposer';
+import { useComposerActions } from './composerContext';
 
 const RECORDER_TYPE = 'audio/webm;codecs=opus';
 
@@ -22,6 +21,7 @@ function releaseStream(stream: MediaStream) {
  * and drops the note, and the microphone is always released.
  */
 export function useVoiceRecorder(conversationId: RecordId) {
+  const composerActions = useComposerActions();
   const [recording, setRecording] = useState(false);
   const [seconds, setSeconds] = useState(0);
   const current = useRef<Recording | null>(null);
@@ -64,7 +64,7 @@ export function useVoiceRecorder(conversationId: RecordId) {
     try {
       stream = await navigator.mediaDevices.getUserMedia({ audio: true });
     } catch {
-      clientStore.getState().showToast('error', 'Mikrofon erişimi sağlanamadı.');
+      composerActions.store.getState().showToast('error', 'Mikrofon erişimi sağlanamadı.');
       return;
     }
     if (startedIn !== generation.current) {
@@ -76,7 +76,7 @@ export function useVoiceRecorder(conversationId: RecordId) {
       recorder = new MediaRecorder(stream, { mimeType: RECORDER_TYPE });
     } catch {
       releaseStream(stream);
-      clientStore.getState().showToast('error', 'Mikrofon erişimi sağlanamadı.');
+      composerActions.store.getState().showToast('error', 'Mikrofon erişimi sağlanamadı.');
       return;
     }
     const chunks: Blob[] = [];
