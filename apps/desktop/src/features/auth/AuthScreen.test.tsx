@@ -241,3 +241,24 @@ describe('KVKK texts', () => {
     expect(button('Gizle')).toBeDefined();
   });
 });
+
+describe('the screen by keyboard', () => {
+  it('starts on the user-name field when nothing else holds the focus', () => {
+    expect(document.activeElement).toBe(byPlaceholder('kuzey_gg veya kuzey@ornek.com'));
+  });
+
+  it.each([
+    ['ArrowRight', 'Ücretsiz Kayıt Ol'],
+    ['End', 'Ücretsiz Kayıt Ol'],
+    ['ArrowLeft', 'Ücretsiz Kayıt Ol'],
+  ])('moves between the sign-in tabs with %s, the focus and the choice together', async (key, expected) => {
+    const tab = button('Giriş Yap');
+    await act(() => tab.focus());
+    await act(() => void tab.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })));
+    await flush();
+    const selected = host.querySelector('[role="tab"][aria-selected="true"]');
+    expect(selected?.textContent).toBe(expected);
+    expect(document.activeElement).toBe(selected);
+    expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com')).toBeNull();
+  });
+});
