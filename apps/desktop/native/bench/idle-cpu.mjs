@@ -7,7 +7,7 @@
 //   node bench/idle-cpu.mjs [windows]        (from apps/desktop/native; default 3 windows of 10 s)
 //   BENCH_WINDOW_MS   length of one measuring window (default 10000)
 
-import { ALL_KINDS, LABEL, launch, requireInputs, serveInterface, setFocused } from './lib/apps.mjs';
+import { ALL_KINDS, LABEL, launch, requireInputs, runNote, serveInterface, setFocused } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
 import { cpuSeconds, processRole, processTree } from './lib/procfs.mjs';
 import { largeConversationOpen, signInScreen, startServices } from './lib/scenes.mjs';
@@ -80,6 +80,7 @@ try {
 }
 
 console.log(`idle CPU, % of one core, median [range] of ${windows} windows of ${WINDOW_MS / 1000} s; "main" is the Tomiza host or the browser process; load average ${loadBefore} before, ${loadAverage()} after`);
+console.log(runNote());
 for (const state of STATES) {
   console.log(`${state.name}:`);
   for (const focused of [false, true]) {
