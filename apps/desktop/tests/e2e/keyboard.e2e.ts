@@ -284,4 +284,28 @@ describe('the conversation by keyboard', () => {
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-checked'))).toBe('true');
     expect(app.pageErrors).toEqual([]);
   });
+
+  it('reacts from a row’s emoji picker by keyboard and comes back to the row, whose bar is gone meanwhile', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    const newest = await page.locator('[data-part="message-list"] > [data-message-id]').last().getAttribute('data-message-id');
+    await page.locator(`[data-message-id="${newest}"]`).focus();
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Tüm Emojiler', 16);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="emoji-picker"]')))).toBe(true);
+    await page.keyboard.press('Escape');
+    await page.locator('[data-part="emoji-picker"]').waitFor({ state: 'detached' });
+    expect(await focusName(page)).toBe(`row:${newest}`);
+
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Tüm Emojiler', 16);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.emoji ?? null)).not.toBeNull();
+    const emoji = await page.evaluate(() => (document.activeElement as HTMLElement).dataset.emoji);
+    await page.keyboard.press('Enter');
+    await page.locator('[data-part="emoji-picker"]').waitFor({ state: 'detached' });
+    expect(await focusName(page)).toBe(`row:${newest}`);
+    await eventually(() => page.locator(`[data-message-id="${newest}"] [data-part="reactions"]`).textContent()).toContain(emoji);
+    expect(app.pageErrors).toEqual([]);
+  });
 });
