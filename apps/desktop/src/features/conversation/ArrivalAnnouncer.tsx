@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { clientStore } from '../../store';
+import { useConversationActions } from './conversationContext';
 import { arrivalText, arrivedFromOthers } from './conversationRows';
 
 /**
@@ -8,11 +8,12 @@ import { arrivalText, arrivedFromOthers } from './conversationRows';
  * older rows, switching conversations or a reload reads nothing.
  */
 export function ArrivalAnnouncer() {
+  const conversationActions = useConversationActions();
   // Each announcement is a new node, so the same words twice in a row are read twice.
   const [said, say] = useState({ text: '', count: 0 });
   useEffect(
     () =>
-      clientStore.subscribe((state, previous) => {
+      conversationActions.store.subscribe((state, previous) => {
         const id = state.activeConversationId;
         if (id === null || id !== previous.activeConversationId) return;
         const next = state.messagesByConv[id];
@@ -20,7 +21,7 @@ export function ArrivalAnnouncer() {
         const arrived = arrivedFromOthers(previous.messagesByConv[id], next, state.user?.id ?? null);
         if (arrived.length > 0) say((was) => ({ text: arrived.map(arrivalText).join('\n'), count: was.count + 1 }));
       }),
-    [],
+    [conversationActions],
   );
   return (
     <div data-part="arrivals" aria-live="polite" class="sr-only">

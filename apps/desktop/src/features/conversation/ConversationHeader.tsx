@@ -10,10 +10,10 @@ import Video from 'lucide-react/icons/video';
 import Wallpaper from 'lucide-react/icons/wallpaper';
 import type { RecordId } from '../../api/records';
 import { directPeer } from '../../lib/display';
-import { clientStore, useClientStore } from '../../store';
 import { IconButton } from '../../ui';
 import { Avatar } from '../attachments';
 import { peerStatusLine } from './conversationRows';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 export interface ConversationHeaderProps {
   onStartDmCall(conversationId: RecordId, label: string, video?: boolean): void;
@@ -33,14 +33,15 @@ const NOBODY: RecordId[] = [];
 const NAME_ROOM = 'min-w-[9rem]';
 
 function PeerBlock({ conversationId }: { conversationId: RecordId }) {
-  const selfId = useClientStore((s) => s.user?.id);
-  const peer = useClientStore((s) => {
+  const conversationActions = useConversationActions();
+  const selfId = useConversationStore((s) => s.user?.id);
+  const peer = useConversationStore((s) => {
     const open = s.conversations.find((c) => c.id === conversationId);
     return open ? directPeer(open, s.user?.id) : undefined;
   });
-  const name = useClientStore((s) => s.activeChannelName);
-  const cosmetics = useClientStore((s) => (peer ? s.cosmeticsByUser[peer.user_id] : undefined));
-  const typing = useClientStore((s) => (s.typingByConv[conversationId] ?? NOBODY).some((id) => id !== selfId));
+  const name = useConversationStore((s) => s.activeChannelName);
+  const cosmetics = useConversationStore((s) => (peer ? s.cosmeticsByUser[peer.user_id] : undefined));
+  const typing = useConversationStore((s) => (s.typingByConv[conversationId] ?? NOBODY).some((id) => id !== selfId));
 
   if (!peer) {
     return (
@@ -61,7 +62,7 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
       title="Profil Kartını Gör"
       class={`t-smooth flex items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover ${NAME_ROOM}`}
       onClick={() =>
-        clientStore.getState().setModal({
+        conversationActions.store.getState().setModal({
           type: 'user-card',
           userId: peer.user_id,
           username: peer.username,
@@ -92,14 +93,15 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
 }
 
 export function ConversationHeader(props: ConversationHeaderProps) {
-  const conversationId = useClientStore((s) => s.activeConversationId);
-  const inServer = useClientStore((s) => s.activeServerId !== null);
-  const channelName = useClientStore((s) => s.activeChannelName);
-  const voiceConnected = useClientStore((s) => s.voice.connected);
-  const cameraOn = useClientStore((s) => s.voice.cameraEnabled);
-  const pinCount = useClientStore((s) => s.pins.length);
-  const pinPanelOpen = useClientStore((s) => s.pinPanelOpen);
-  const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
+  const conversationActions = useConversationActions();
+  const conversationId = useConversationStore((s) => s.activeConversationId);
+  const inServer = useConversationStore((s) => s.activeServerId !== null);
+  const channelName = useConversationStore((s) => s.activeChannelName);
+  const voiceConnected = useConversationStore((s) => s.voice.connected);
+  const cameraOn = useConversationStore((s) => s.voice.cameraEnabled);
+  const pinCount = useConversationStore((s) => s.pins.length);
+  const pinPanelOpen = useConversationStore((s) => s.pinPanelOpen);
+  const rightPanelOpen = useConversationStore((s) => s.rightPanelOpen);
 
   return (
     <header data-part="conversation-header" class="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-line bg-surface px-4">
@@ -156,7 +158,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
               <IconButton
                 label="Sabitlenmiş Mesajlar"
                 active={pinPanelOpen || pinCount > 0}
-                onClick={() => clientStore.getState().setPinPanelOpen(!pinPanelOpen)}
+                onClick={() => conversationActions.store.getState().setPinPanelOpen(!pinPanelOpen)}
               >
                 <Pin size={17} />
               </IconButton>
@@ -176,7 +178,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
           <IconButton
             label="Katılımcılar"
             active={rightPanelOpen}
-            onClick={() => clientStore.getState().setRightPanelOpen(!rightPanelOpen)}
+            onClick={() => conversationActions.store.getState().setRightPanelOpen(!rightPanelOpen)}
           >
             <Users size={17} />
           </IconButton>

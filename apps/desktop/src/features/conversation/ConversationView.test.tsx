@@ -1,7 +1,6 @@
-import { describe, expect, it, vi } from 'vitest';
-import { serviceEndpoints } from '../../api/endpoints';
-import { clientStore } from '../../store';
-import { me, message, renderUi } from '../../testing';
+import { describe, expect, it } from 'vitest';
+import { makeStore, me, message, renderUi } from '../../testing';
+import { testConversationActions, withConversation } from '../../testing/testConversation';
 import { ConversationView } from './ConversationView';
 
 const noop = () => undefined;
@@ -9,13 +8,11 @@ const noop = () => undefined;
 describe('ConversationView', () => {
   it("leaves the last conversation's pins, polls, reply, edit and forward behind in the same update that opens another", () => {
     // The lists load from the service; here they answer nothing, so only the switch itself is seen.
-    vi.spyOn(serviceEndpoints, 'listPinnedMessages').mockResolvedValue([]);
-    vi.spyOn(serviceEndpoints, 'listPolls').mockResolvedValue([]);
-    vi.spyOn(serviceEndpoints, 'listMessages').mockResolvedValue([]);
-    const s = clientStore.getState();
-    s.resetAll();
+    const { store } = makeStore();
+    const actions = testConversationActions(store);
+    const s = store.getState();
     s.setUser(me);
-    renderUi(<ConversationView onStartDmCall={noop} onToggleCamera={noop} onOpenServer={noop} />);
+    renderUi(withConversation(actions, <ConversationView onStartDmCall={noop} onToggleCamera={noop} onOpenServer={noop} />));
     s.setActiveConversation('c1', 'A');
     s.setPins([{ message_id: 'm1', sender_display_name: 'Zeynep', preview_text: 'x' }]);
     s.setPolls([{ id: 'p1', question: 'Q', options: [], total_votes: 0, creator_username: 'z' }]);
@@ -24,6 +21,6 @@ describe('ConversationView', () => {
     s.setForwardSource(message('m1'));
 
     s.setActiveConversation('c2', 'B');
-    expect(clientStore.getState()).toMatchObject({ pins: [], polls: [], replyTarget: null, editing: null, forwardSource: null });
+    expect(store.getState()).toMatchObject({ pins: [], polls: [], replyTarget: null, editing: null, forwardSource: null });
   });
 });

@@ -6,11 +6,10 @@
 import Upload from 'lucide-react/icons/upload';
 import { useEffect, useState } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
 import { Composer, ComposerPanels, ImageStudioHost, composerActions } from '../composer';
 import { LiveStreams, RoomActivities } from '../voice';
 import { exportConversation } from './conversationActions';
-import { conversationActions } from './pageConversation';
+import { useConversationActions, useConversationStore } from './conversationContext';
 import { ArrivalAnnouncer } from './ArrivalAnnouncer';
 import { ConversationHeader } from './ConversationHeader';
 import { wallpaperCycle, type Wallpaper } from './conversationRows';
@@ -42,8 +41,9 @@ function firstImageFile(items: DataTransferItemList | undefined): File | null {
 }
 
 export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }: ConversationViewProps) {
-  const conversationId = useClientStore((s) => s.activeConversationId);
-  const pinPanelOpen = useClientStore((s) => s.pinPanelOpen);
+  const conversationActions = useConversationActions();
+  const conversationId = useConversationStore((s) => s.activeConversationId);
+  const pinPanelOpen = useConversationStore((s) => s.pinPanelOpen);
   const [searchOpen, setSearchOpen] = useState(false);
   const [query, setQuery] = useState('');
   const [wallpaper, setWallpaper] = useState<Wallpaper>(null);
@@ -53,20 +53,20 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
   // Inside the store's own update, not after the next render: no frame ever shows the last
   // conversation's pins, polls or reply target under the new one's header.
   useEffect(() => {
-    conversationActions.conversationOpened(clientStore.getState().activeConversationId);
-    return clientStore.subscribe((state, previous) => {
+    conversationActions.conversationOpened(conversationActions.store.getState().activeConversationId);
+    return conversationActions.store.subscribe((state, previous) => {
       if (state.activeConversationId !== previous.activeConversationId) conversationActions.conversationOpened(state.activeConversationId);
     });
-  }, []);
+  }, [conversationActions]);
 
   const reactTo = (messageId: RecordId, emoji: string) => {
-    const s = clientStore.getState();
+    const s = conversationActions.store.getState();
     const message = conversationId ? s.messagesByConv[conversationId]?.find((m) => m.id === messageId) : undefined;
     if (conversationId && message) void conversationActions.toggleReaction(conversationId, message, emoji);
   };
 
   const exportText = () => {
-    const s = clientStore.getState();
+    const s = conversationActions.store.getState();
     if (!conversationId) return;
     if (exportConversation(s.messagesByConv[conversationId] ?? NO_MESSAGES, s.activeChannelName)) {
       s.showToast('success', 'Sohbet geçmişi TXT olarak indirildi.');
@@ -74,15 +74,15 @@ export function ConversationView({ onStartDmCall, onToggleCamera, onOpenServer }
   };
 
   const onPaste = (event: ClipboardEvent) => {
-    if (!clientStore.getState().activeConversationId) return;
+    if (!conversationActions.store.getState().activeConversationId) return;
     const file = firstImageFile(event.clipboardData?.items);
     if (!file) return;
     event.preventDefault();
-    clientStore.getState().setStudioFile(file);
+    conversationActions.store.getState().setStudioFile(file);
   };
   const onDragOver = (event: DragEvent) => {
     event.preventDefault();
-    if (clientStore.getState().activeConversationId) setDropping(true);
+    if (conversationActions.store.getState().activeConversationId) setDropping(true);
   };
   const onDragLeave = (event: DragEvent) => {
     if (!(event.currentTarget as HTMLElement).contains(event.relatedTarget as Node | null)) setDropping(false);

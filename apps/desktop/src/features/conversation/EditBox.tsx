@@ -1,11 +1,11 @@
 import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
-import { conversationActions } from './pageConversation';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 /** Replaces a message's text while it is edited: Enter saves, Escape leaves without saving. */
 export function EditBox({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
-  const text = useClientStore((s) => (s.editing?.messageId === messageId ? s.editing.text : ''));
+  const conversationActions = useConversationActions();
+  const text = useConversationStore((s) => (s.editing?.messageId === messageId ? s.editing.text : ''));
   const box = useRef<HTMLTextAreaElement>(null);
   const saving = useRef(false);
   useEffect(() => box.current?.focus(), []);
@@ -21,7 +21,7 @@ export function EditBox({ conversationId, messageId }: { conversationId: RecordI
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === 'Escape') {
       event.preventDefault();
-      clientStore.getState().setEditing(null);
+      conversationActions.store.getState().setEditing(null);
     } else if (event.key === 'Enter' && !event.shiftKey) {
       event.preventDefault();
       if (saving.current) return;
@@ -38,7 +38,7 @@ export function EditBox({ conversationId, messageId }: { conversationId: RecordI
       data-part="edit-box"
       value={text}
       class="w-full min-w-[14rem] resize-none rounded-lg border border-accent bg-field p-2 text-[13.5px] text-ink outline-none"
-      onInput={(e) => clientStore.getState().setEditing({ messageId, text: (e.currentTarget as HTMLTextAreaElement).value })}
+      onInput={(e) => conversationActions.store.getState().setEditing({ messageId, text: (e.currentTarget as HTMLTextAreaElement).value })}
       onKeyDown={onKeyDown}
     />
   );

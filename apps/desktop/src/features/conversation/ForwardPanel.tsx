@@ -1,13 +1,13 @@
 import X from 'lucide-react/icons/x';
 import type { ConversationSummary } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
 import { useGuardedPress } from '../../ui';
 import { forwardTargetName } from './conversationActions';
-import { conversationActions } from './pageConversation';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 function TargetButton({ target, name }: { target: ConversationSummary; name: string }) {
+  const conversationActions = useConversationActions();
   const { busy, press } = useGuardedPress(() => {
-    const source = clientStore.getState().forwardSource;
+    const source = conversationActions.store.getState().forwardSource;
     return source ? conversationActions.forward(source, target) : undefined;
   });
   return (
@@ -23,15 +23,16 @@ function TargetButton({ target, name }: { target: ConversationSummary; name: str
 }
 
 export function ForwardPanel() {
-  const source = useClientStore((s) => s.forwardSource);
-  const conversations = useClientStore((s) => s.conversations);
-  const selfId = useClientStore((s) => s.user?.id);
+  const conversationActions = useConversationActions();
+  const source = useConversationStore((s) => s.forwardSource);
+  const conversations = useConversationStore((s) => s.conversations);
+  const selfId = useConversationStore((s) => s.user?.id);
   if (!source) return null;
   return (
     <section data-part="forward-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface-2 p-3">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-xs font-bold text-ink">Mesajı Hangi Sohbete İletmek İstiyorsun?</h3>
-        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setForwardSource(null)}>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => conversationActions.store.getState().setForwardSource(null)}>
           <X size={14} />
         </button>
       </div>

@@ -10,9 +10,9 @@ import Trash2 from 'lucide-react/icons/trash-2';
 import type { ComponentChildren } from 'preact';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
-import { clientStore } from '../../store';
+import type { ClientStoreApi } from '../../store';
 import { focusComposer } from '../composer';
-import { conversationActions } from './pageConversation';
+import { useConversationActions } from './conversationContext';
 import { messageQuickEmojis } from './messageActionsLogic';
 
 function BarButton({ title, onClick, danger, children }: { title: string; onClick: () => unknown; danger?: boolean; children: ComponentChildren }) {
@@ -35,15 +35,15 @@ function BarButton({ title, onClick, danger, children }: { title: string; onClic
 }
 
 /** A reply is written in the composer: the focus goes there at once. */
-function reply(message: MessageRecord) {
-  clientStore.getState().setReplyTarget(message);
+function reply(store: ClientStoreApi, message: MessageRecord) {
+  store.getState().setReplyTarget(message);
   focusComposer();
 }
 
 /** The row's hover bar: reactions for everyone, edit and delete for the author only. */
 export function MessageActionBar({ conversationId, message, own }: { conversationId: RecordId; message: MessageRecord; own: boolean }) {
-  const actions = conversationActions;
-  const store = clientStore.getState;
+  const actions = useConversationActions();
+  const store = actions.store.getState;
   const hasContent = message.content !== '';
   return (
     <div
@@ -59,7 +59,7 @@ export function MessageActionBar({ conversationId, message, own }: { conversatio
         <SmilePlus size={15} />
       </BarButton>
       <span class="mx-0.5 h-4 w-px bg-line" />
-      <BarButton title="Yanıtla" onClick={() => reply(message)}>
+      <BarButton title="Yanıtla" onClick={() => reply(actions.store, message)}>
         <Reply size={15} />
       </BarButton>
       <BarButton title="Mesajı Sabitle / Kaldır" onClick={() => actions.togglePin(conversationId, message.id)}>

@@ -1,8 +1,10 @@
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentRecord } from '../../api/records';
-import { clientStore } from '../../store';
-import { ManualObserver, me, message, reaction, renderUi } from '../../testing';
+import type { ClientStoreApi } from '../../store';
+import { ManualObserver, makeStore, me, message, reaction, renderUi } from '../../testing';
+import { testConversationActions, withConversation } from '../../testing/testConversation';
+import type { ConversationActions } from './conversationActions';
 import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
 import { FIRST_ROWS, LATER_ROWS, MESSAGE_GAP_TEXT, MessageList } from './MessageList';
 
@@ -27,9 +29,13 @@ afterEach(() => {
   ManualObserver.live.clear();
 });
 
+let store: ClientStoreApi;
+let actions: ConversationActions;
+
 beforeEach(() => {
-  const s = clientStore.getState();
-  s.resetAll();
+  store = makeStore().store;
+  actions = testConversationActions(store);
+  const s = store.getState();
   s.setUser(me);
   s.setActiveServer(null, null);
   s.setActiveConversation('c1', 'Zeynep');
@@ -51,7 +57,7 @@ function hover(ui: ReturnType<typeof renderUi>, id: string): string[] {
 
 describe('MessageList', () => {
   it('groups a sender, quotes a missing reply, marks reads and renders text without markup', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(ui.findAll('[data-part="bubble"]')).toHaveLength(4);
     // Only the first of Zeynep's two messages names her.
     expect(ui.find('[data-message-id="m1"]')?.textContent).toContain('Zeynep');
@@ -67,13 +73,13 @@ describe('MessageList', () => {
     ['an own voice note', 'm3', { edit: false, remove: true, copy: false }],
     ['an own text', 'm4', { edit: true, remove: true, copy: true }],
   ])('offers the right actions on %s', (_case, id, expected) => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
-    const actions = hover(ui, id);
-    expect(actions.slice(0, 9)).toEqual(['👍', '❤️', '🔥', '😂', '🎮', '✨', 'Tüm Emojiler', 'Yanıtla', 'Mesajı Sabitle / Kaldır']);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
+    const offered = hover(ui, id);
+    expect(offered.slice(0, 9)).toEqual(['👍', '❤️', '🔥', '😂', '🎮', '✨', 'Tüm Emojiler', 'Yanıtla', 'Mesajı Sabitle / Kaldır']);
     expect({
-      edit: actions.includes('Düzenle'),
-      remove: actions.includes('Sil'),
-      copy: ['Metni Kopyala', 'Başka Sohbete İlet', 'Tek Tıkla Çevir', '30 Dk Sonra Bana Hatırlat'].every((a) => actions.includes(a)),
+      edit: offered.includes('Düzenle'),
+      remove: offered.includes('Sil'),
+      copy: ['Metni Kopyala', 'Başka Sohbete İlet', 'Tek Tıkla Çevir', '30 Dk Sonra Bana Hatırlat'].every((a) => offered.includes(a)),
     }).toEqual(expected);
   });
 
@@ -81,35 +87,35 @@ describe('MessageList', () => {
     ['in the list', '', ['m1', 'm2', 'gap', 'm3', 'm4']],
     ['not while searching', 'e', ['m1', 'm2', 'm4']],
   ])('marks messages missed while the connection was down %s', (_name, query, expected) => {
-    const s = clientStore.getState();
+    const s = store.getState();
     s.setMessages('c1', s.messagesByConv.c1, 'm3');
-    const ui = renderUi(<MessageList conversationId="c1" query={query} />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query={query} />));
     const order = ui.findAll('[data-part="message-list"] > *').map((row) => row.dataset.messageId ?? (row.dataset.part === 'message-gap' ? 'gap' : '?'));
     expect(order).toEqual(expected);
     if (query === '') expect(ui.find('[data-part="message-gap"]')?.textContent).toBe(MESSAGE_GAP_TEXT);
   });
 
   it('shows the stream style in a server channel, without receipts', () => {
-    clientStore.getState().setActiveServer('s1', null);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    store.getState().setActiveServer('s1', null);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(ui.findAll('[data-part="bubble"]')).toHaveLength(0);
     expect(ui.findAll('[data-receipt]')).toHaveLength(0);
   });
 
   it('shows an edited text after the same text was shown before, here and after reopening', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     const edit = (content: string) =>
       act(() => {
-        const s = clientStore.getState();
-        s.setMessages('c1', (clientStore.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, content, is_edited: true } : m)));
+        const s = store.getState();
+        s.setMessages('c1', (store.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, content, is_edited: true } : m)));
       });
     edit('**yeni** metin');
     expect(ui.texts('[data-message-id="m2"] [data-part="message-text"] strong')).toEqual(['yeni']);
     edit('devam');
     expect(ui.texts('[data-message-id="m2"] [data-part="message-text"]')).toEqual(['devam']);
-    ui.rerender(<MessageList conversationId="c2" query="" />);
+    ui.rerender(withConversation(actions, <MessageList conversationId="c2" query="" />));
     edit('**üçüncü**');
-    ui.rerender(<MessageList conversationId="c1" query="" />);
+    ui.rerender(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(ui.texts('[data-message-id="m2"] [data-part="message-text"] strong')).toEqual(['üçüncü']);
   });
 
@@ -119,10 +125,10 @@ describe('MessageList', () => {
   ])('builds a long conversation from its end, and the rows above as the reader nears them, %s', (_case, loadedFirst) => {
     vi.stubGlobal('IntersectionObserver', ManualObserver);
     const many = Array.from({ length: FIRST_ROWS * 3 + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
-    const s = clientStore.getState();
+    const s = store.getState();
     s.setActiveConversation('c9', 'Uzun');
     if (loadedFirst) s.setMessages('c9', many);
-    const ui = renderUi(<MessageList conversationId="c9" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c9" query="" />));
     if (!loadedFirst) act(() => s.setMessages('c9', many));
     const ids = () => ui.findAll('[data-message-id]').map((row) => row.getAttribute('data-message-id'));
     expect(ids()).toEqual(many.slice(-FIRST_ROWS).map((m) => m.id));
@@ -139,9 +145,9 @@ describe('MessageList', () => {
 
   it('asks the store for the same few things however many rows it shows', () => {
     const subscriptions = (count: number) => {
-      const subscribe = vi.spyOn(clientStore, 'subscribe');
-      clientStore.getState().setMessages('c7', Array.from({ length: count }, (_, i) => message(`s${i}`, { sender_id: i % 2 ? 'me' : 'u2', created_at: at(i * 10) })));
-      const ui = renderUi(<MessageList conversationId="c7" query="" />);
+      const subscribe = vi.spyOn(store, 'subscribe');
+      store.getState().setMessages('c7', Array.from({ length: count }, (_, i) => message(`s${i}`, { sender_id: i % 2 ? 'me' : 'u2', created_at: at(i * 10) })));
+      const ui = renderUi(withConversation(actions, <MessageList conversationId="c7" query="" />));
       const calls = subscribe.mock.calls.length;
       subscribe.mockRestore();
       ui.rerender(null);
@@ -156,20 +162,20 @@ describe('one message cannot take the list down', () => {
 
   it('shows a row that fails to render as unreadable, and the rows after it as usual', () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const s = clientStore.getState();
+    const s = store.getState();
     s.setMessages('c1', [
       message('m1', { content: 'önce', created_at: at(0) }),
       message('m2', { content: 'bozuk', attachments: [file('boom')], created_at: at(1) }),
       message('m3', { content: 'sonra', created_at: at(2) }),
     ]);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(ui.texts('[data-message-id="m2"]')).toEqual(['Bu mesaj gösterilemiyor.']);
     expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'sonra']);
     expect(logged).toHaveBeenCalledTimes(1);
     // Later messages still arrive, and a corrected record shows again.
-    act(() => s.setMessages('c1', [...(clientStore.getState().messagesByConv.c1 ?? []), message('m4', { content: 'yeni', created_at: at(3) })]));
+    act(() => s.setMessages('c1', [...(store.getState().messagesByConv.c1 ?? []), message('m4', { content: 'yeni', created_at: at(3) })]));
     expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'sonra', 'yeni']);
-    act(() => s.setMessages('c1', (clientStore.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, attachments: [] } : m))));
+    act(() => s.setMessages('c1', (store.getState().messagesByConv.c1 ?? []).map((m) => (m.id === 'm2' ? { ...m, attachments: [] } : m))));
     expect(ui.texts('[data-part="message-text"]')).toEqual(['önce', 'bozuk', 'sonra', 'yeni']);
   });
 
@@ -177,16 +183,16 @@ describe('one message cannot take the list down', () => {
     ['attachments', { attachments: Array.from({ length: 20_000 }, (_, i) => file(`f${i}`)) }, '[data-part="attachment"]', SHOWN_ATTACHMENTS_MAX, '[data-part="more-attachments"]', `+${20_000 - SHOWN_ATTACHMENTS_MAX}`],
     ['reactions', { reactions: Array.from({ length: 20_000 }, (_, i) => reaction(`e${i}`, 1, false)) }, '[data-part="reactions"] button', SHOWN_REACTIONS_MAX, '[data-part="more-reactions"]', `+${20_000 - SHOWN_REACTIONS_MAX}`],
   ])('shows a bounded number of %s and counts the rest', (_kind, extra, item, max, more, rest) => {
-    clientStore.getState().setMessages('c1', [message('big', { ...extra, created_at: at(0) })]);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    store.getState().setMessages('c1', [message('big', { ...extra, created_at: at(0) })]);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(ui.findAll(`[data-message-id="big"] ${item}`)).toHaveLength(max);
     expect(ui.texts(`[data-message-id="big"] ${more}`)).toEqual([rest]);
   });
 
   it('lays out a bounded part of an overlong text, then an ellipsis', () => {
     const long = 'ş '.repeat(100_000);
-    clientStore.getState().setMessages('c1', [message('long', { content: long, created_at: at(0) }), message('short', { content: 'kısa', created_at: at(1) })]);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    store.getState().setMessages('c1', [message('long', { content: long, created_at: at(0) }), message('short', { content: 'kısa', created_at: at(1) })]);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     const text = ui.find('[data-message-id="long"] [data-part="message-text"]')?.textContent ?? '';
     expect(text).toBe(`${long.slice(0, SHOWN_TEXT_MAX)}…`);
     expect(ui.find('[data-message-id="short"] [data-part="text-cut"]')).toBeNull();
@@ -199,23 +205,23 @@ describe('what the user just did stays in view', () => {
     ui.findAll('[data-part="message-list"] > li').map((li) => li.getAttribute('data-message-id') ?? `poll:${li.querySelector('[data-poll-id]')?.getAttribute('data-poll-id')}`);
 
   it('shows a poll just created where new messages appear, not above the whole list', () => {
-    const s = clientStore.getState();
+    const s = store.getState();
     s.setPolls([poll('old1'), poll('old2'), poll('old3')]);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     act(() => s.pollCreated(poll('new')));
     expect(order(ui)).toEqual(['m1', 'm2', 'm3', 'm4', 'poll:new']);
     // Three polls in all: the new one in the list, the two before it above.
     expect(ui.findAll('[data-part="message-area"] [data-poll-id]').map((p) => p.getAttribute('data-poll-id'))).toEqual(['old1', 'old2', 'new']);
-    act(() => s.setMessages('c1', [...(clientStore.getState().messagesByConv.c1 ?? []), message('m5', { created_at: at(9) })]));
+    act(() => s.setMessages('c1', [...(store.getState().messagesByConv.c1 ?? []), message('m5', { created_at: at(9) })]));
     expect(order(ui)).toEqual(['m1', 'm2', 'm3', 'm4', 'poll:new', 'm5']);
     act(() => s.conversationSwitched());
     expect(ui.findAll('[data-poll-id]')).toHaveLength(0);
   });
 
   it('keeps the hover bar and the row’s height when a press takes the last reaction away', () => {
-    const s = clientStore.getState();
+    const s = store.getState();
     s.setMessages('c1', [message('r1', { content: 'tepki', created_at: at(0), reactions: [reaction('👍', 1, true)] })]);
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     const row = ui.find('[data-message-id="r1"]') as HTMLElement;
     act(() => {
       row.dispatchEvent(new MouseEvent('mouseenter'));
@@ -256,7 +262,7 @@ describe('MessageList by keyboard', () => {
   const focusRow = (ui: ReturnType<typeof renderUi>, id: string) => act(() => (ui.find(`[data-message-id="${id}"]`) as HTMLElement).focus());
 
   it('is one tab stop, the newest row until another is reached', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     expect(tabStops(ui)).toEqual(['m4']);
     focusRow(ui, 'm4');
     press(ui, 'ArrowUp');
@@ -273,14 +279,14 @@ describe('MessageList by keyboard', () => {
     ['Down at the end stays', ['ArrowDown'], 'm4'],
     ['Up past the top stays', ['Home', 'ArrowUp'], 'm1'],
   ])('moves between rows: %s', (_name, keys, expected) => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     focusRow(ui, 'm4');
     for (const key of keys) press(ui, key);
     expect(focusedRow()).toBe(expected);
   });
 
   it('leaves the keys pressed inside a row to the row: arrows in its bar move nothing, Escape goes back to the row', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     focusRow(ui, 'm4');
     const reply = ui.find('[data-message-id="m4"] [data-action="Yanıtla"]') as HTMLElement;
     act(() => reply.focus());
@@ -291,7 +297,7 @@ describe('MessageList by keyboard', () => {
   });
 
   it('puts the bar after the sender’s button, so Tab from the row reaches the name, then the bar', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     focusRow(ui, 'm1');
     const row = ui.find('[data-message-id="m1"]') as HTMLElement;
     const order = Array.from(row.querySelectorAll('button'), (b) => b.dataset.action ?? b.textContent);
@@ -303,21 +309,21 @@ describe('MessageList by keyboard', () => {
     ['a row in the middle: the next one takes its place', 'm3', 'm4'],
     ['the last row: the one before it', 'm4', 'm3'],
   ])('gives the focus to a neighbour when the focused row goes: %s', (_name, gone, expected) => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     focusRow(ui, gone);
     act(() => (ui.find(`[data-message-id="${gone}"] [data-action="Yanıtla"]`) as HTMLElement).focus());
-    act(() => clientStore.getState().removeMessage('c1', gone));
+    act(() => store.getState().removeMessage('c1', gone));
     expect(focusedRow()).toBe(expected);
     expect(tabStops(ui)).toEqual([expected]);
   });
 
   it('leaves the focus alone when a row goes while the focus is elsewhere', () => {
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     const outside = document.createElement('button');
     document.body.append(outside);
     focusRow(ui, 'm3');
     act(() => outside.focus());
-    act(() => clientStore.getState().removeMessage('c1', 'm3'));
+    act(() => store.getState().removeMessage('c1', 'm3'));
     expect(document.activeElement).toBe(outside);
     outside.remove();
   });
@@ -342,7 +348,7 @@ describe('MessageList by keyboard', () => {
       ['Tab from the last control of the row’s bar leaves the list forwards', 'm2', () => tab(), 'after'],
       ['Shift+Tab from the row itself leaves the list backwards', 'm2', () => tab(true), 'before'],
     ])('%s', (_name, id, press, expected) => {
-      const ui = renderUi(<Page />);
+      const ui = renderUi(withConversation(actions, <Page />));
       focusRow(ui, id);
       if (expected === 'after') {
         const buttons = ui.findAll(`[data-message-id="${id}"] [data-part="message-actions"] button`);
@@ -353,7 +359,7 @@ describe('MessageList by keyboard', () => {
     });
 
     it('lets Tab walk the controls inside the row before leaving', () => {
-      const ui = renderUi(<Page />);
+      const ui = renderUi(withConversation(actions, <Page />));
       focusRow(ui, 'm1');
       const name = ui.find('[data-message-id="m1"] button') as HTMLElement;
       act(() => name.focus());
@@ -362,7 +368,7 @@ describe('MessageList by keyboard', () => {
     });
 
     it('sends the focus arriving from a control outside to the list’s current row', () => {
-      const ui = renderUi(<Page />);
+      const ui = renderUi(withConversation(actions, <Page />));
       act(() => (ui.find('[data-part="before"]') as HTMLElement).focus());
       act(() => (ui.find('[data-message-id="m1"] button') as HTMLElement).focus());
       expect(focusedPart()).toBe('row:m4');
@@ -372,8 +378,8 @@ describe('MessageList by keyboard', () => {
   it('builds the rows above before the focus goes there (Up at the top of those built, and Home)', () => {
     vi.stubGlobal('IntersectionObserver', ManualObserver);
     const many = Array.from({ length: FIRST_ROWS + LATER_ROWS + 5 }, (_, i) => message(`n${i}`, { sender_id: 'u2', content: `satır ${i}`, created_at: at(i) }));
-    act(() => clientStore.getState().setMessages('c1', many));
-    const ui = renderUi(<MessageList conversationId="c1" query="" />);
+    act(() => store.getState().setMessages('c1', many));
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
     const firstBuilt = many[many.length - FIRST_ROWS].id;
     focusRow(ui, firstBuilt);
     press(ui, 'ArrowUp');

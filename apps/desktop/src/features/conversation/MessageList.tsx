@@ -3,11 +3,11 @@ import type { PollRecord } from '../../api/endpoints';
 import type { MessageRecord, RecordId } from '../../api/records';
 import { whenNearView } from '../../lib/nearView';
 import { prefersReducedMotion } from '../../lib/reducedMotion';
-import { useClientStore } from '../../store';
 import { focusBeyond, focusIsLost, isPlainKey, rovingTarget, tabbablesIn } from '../../ui';
 import { groupContinuations, searchMessages } from './conversationRows';
 import { MessageRow } from './MessageRow';
 import { PollCard } from './PollCard';
+import { useConversationStore } from './conversationContext';
 
 const NO_MESSAGES: MessageRecord[] = [];
 /** Polls standing above the messages. */
@@ -40,20 +40,20 @@ export interface MessageListProps {
 }
 
 export function MessageList({ conversationId, query, active = true }: MessageListProps) {
-  const messages = useClientStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
-  const gapBefore = useClientStore((s) => s.messageGaps[conversationId] ?? null);
-  const polls = useClientStore((s) => s.polls);
-  const freshPoll = useClientStore((s) => s.freshPoll);
-  const ownId = useClientStore((s) => s.user?.id ?? null);
-  const ownAvatar = useClientStore((s) => s.user?.avatar_url ?? null);
-  const bubbles = useClientStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
-  const gameMode = useClientStore((s) => s.gameMode);
-  const dataSaver = useClientStore((s) => s.dataSaverMode);
-  const holo = useClientStore((s) => s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
+  const messages = useConversationStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
+  const gapBefore = useConversationStore((s) => s.messageGaps[conversationId] ?? null);
+  const polls = useConversationStore((s) => s.polls);
+  const freshPoll = useConversationStore((s) => s.freshPoll);
+  const ownId = useConversationStore((s) => s.user?.id ?? null);
+  const ownAvatar = useConversationStore((s) => s.user?.avatar_url ?? null);
+  const bubbles = useConversationStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
+  const gameMode = useConversationStore((s) => s.gameMode);
+  const dataSaver = useConversationStore((s) => s.dataSaverMode);
+  const holo = useConversationStore((s) => s.user !== null && s.cosmeticsByUser[s.user.id]?.chat_bubble_css === 'bubble-holo');
   // What the rows show from the rest of the store is chosen here once, not by hooks in every row.
-  const editingId = useClientStore((s) => s.editing?.messageId ?? null);
-  const translations = useClientStore((s) => s.translations);
-  const cosmeticsByUser = useClientStore((s) => s.cosmeticsByUser);
+  const editingId = useConversationStore((s) => s.editing?.messageId ?? null);
+  const translations = useConversationStore((s) => s.translations);
+  const cosmeticsByUser = useConversationStore((s) => s.cosmeticsByUser);
   const area = useRef<HTMLDivElement>(null);
   const above = useRef<HTMLDivElement>(null);
   const list = useRef<HTMLOListElement>(null);

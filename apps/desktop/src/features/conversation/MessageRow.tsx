@@ -1,7 +1,7 @@
 import { memo } from 'preact/compat';
 import { useRef, useState } from 'preact/hooks';
 import type { CosmeticsRecord, MessageRecord, RecordId } from '../../api/records';
-import { clientStore } from '../../store';
+import type { ClientStoreApi } from '../../store';
 import { AttachmentView, Avatar } from '../attachments';
 import { boundedList, boundedText, clockTime, receiptMark, senderCard, senderName, SHOWN_ATTACHMENTS_MAX } from './conversationRows';
 import { EditBox } from './EditBox';
@@ -9,6 +9,7 @@ import { MessageActionBar } from './MessageActionBar';
 import { ReactionChips } from './ReactionChips';
 import { RichText } from './richText/RichText';
 import { RowBoundary } from './RowBoundary';
+import { useConversationActions } from './conversationContext';
 
 export interface MessageRowProps {
   conversationId: RecordId;
@@ -82,8 +83,8 @@ function sameMessage(a: MessageRecord | undefined, b: MessageRecord | undefined)
   );
 }
 
-function openSenderCard(message: MessageRecord, own: boolean) {
-  const state = clientStore.getState();
+function openSenderCard(store: ClientStoreApi, message: MessageRecord, own: boolean) {
+  const state = store.getState();
   const card = senderCard(message, own, state.user?.avatar_url ?? null);
   if (card) state.setModal(card);
 }
@@ -149,12 +150,13 @@ function Receipt({ message }: { message: MessageRecord }) {
 }
 
 function SenderName({ message, own, cosmetics }: { message: MessageRecord; own: boolean; cosmetics: CosmeticsRecord | undefined }) {
+  const conversationActions = useConversationActions();
   return (
     <span class="inline-flex items-center gap-1.5">
       <button
         type="button"
         class={`truncate text-[13px] font-bold text-ink hover:underline ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
-        onClick={() => openSenderCard(message, own)}
+        onClick={() => openSenderCard(conversationActions.store, message, own)}
       >
         {senderName(message)}
       </button>
@@ -204,6 +206,7 @@ function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSav
 }
 
 function StreamRow({ conversationId, message, continues, own, repliedTo, dataSaver, editing, translation, cosmetics, ownAvatar, keepReactionLine }: RowParts) {
+  const conversationActions = useConversationActions();
   const time = clockTime(message.created_at);
   return (
     <div class={`flex gap-3 ${continues ? '' : 'mt-2.5'}`}>
@@ -211,7 +214,7 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
         {continues ? (
           <span class="invisible block pt-1 text-right text-[10px] text-ink-soft group-hover:visible">{time}</span>
         ) : (
-          <button type="button" class="block" onClick={() => openSenderCard(message, own)}>
+          <button type="button" class="block" onClick={() => openSenderCard(conversationActions.store, message, own)}>
             <Avatar
               name={senderName(message) || 'T'}
               avatarUrl={own ? ownAvatar : (message.sender_avatar_url ?? null)}

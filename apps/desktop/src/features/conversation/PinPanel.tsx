@@ -1,10 +1,10 @@
 import X from 'lucide-react/icons/x';
 import type { RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
 import { useGuardedPress, usePanelFocus } from '../../ui';
-import { conversationActions } from './pageConversation';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
+  const conversationActions = useConversationActions();
   const { busy, press } = useGuardedPress(() => conversationActions.unpinFromPanel(conversationId, messageId));
   return (
     <button type="button" aria-busy={busy || undefined} class="shrink-0 text-xs font-semibold text-danger hover:underline" onClick={press}>
@@ -14,13 +14,14 @@ function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; 
 }
 
 export function PinPanel({ conversationId }: { conversationId: RecordId }) {
-  const pins = useClientStore((s) => s.pins);
-  const panel = usePanelFocus<HTMLElement>(() => clientStore.getState().setPinPanelOpen(false));
+  const conversationActions = useConversationActions();
+  const pins = useConversationStore((s) => s.pins);
+  const panel = usePanelFocus<HTMLElement>(() => conversationActions.store.getState().setPinPanelOpen(false));
   return (
     <section ref={panel.ref} onKeyDown={panel.onKeyDown} tabIndex={-1} data-part="pin-panel" class="max-h-48 outline-none shrink-0 overflow-y-auto border-b border-line bg-surface-2 px-5 py-3">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Sabitlenmiş Mesajlar ({pins.length})</h3>
-        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => clientStore.getState().setPinPanelOpen(false)}>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => conversationActions.store.getState().setPinPanelOpen(false)}>
           <X size={14} />
         </button>
       </div>

@@ -2,10 +2,11 @@ import BarChart3 from 'lucide-react/icons/bar-chart-3';
 import type { PollRecord } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
-import { conversationActions } from './pageConversation';
+import { useConversationActions } from './conversationContext';
 import { pollShare } from './messageActionsLogic';
 
 function OptionButton({ conversationId, poll, option }: { conversationId: RecordId; poll: PollRecord; option: PollRecord['options'][number] }) {
+  const conversationActions = useConversationActions();
   const share = pollShare(option, poll.total_votes);
   const { busy, press } = useGuardedPress(() => conversationActions.vote(conversationId, poll.id, option.index));
   return (

@@ -1,11 +1,12 @@
 import type { MessageRecord, ReactionEntry, RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
-import { conversationActions } from './pageConversation';
+import { useConversationActions } from './conversationContext';
 import { boundedList, SHOWN_REACTIONS_MAX } from './conversationRows';
 
 const CHIP = 'inline-flex items-center gap-1 rounded-full border px-2 py-0.5 text-xs font-semibold';
 
 function Chip({ conversationId, message, reaction }: { conversationId: RecordId; message: MessageRecord; reaction: ReactionEntry }) {
+  const conversationActions = useConversationActions();
   // One toggle at a time: a double click does not add and take back in one go.
   const { busy, press } = useGuardedPress(() => conversationActions.toggleReaction(conversationId, message, reaction.emoji_key));
   return (

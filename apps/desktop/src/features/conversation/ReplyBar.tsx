@@ -1,13 +1,13 @@
 import X from 'lucide-react/icons/x';
-import { clientStore, useClientStore } from '../../store';
 import { typingLine } from './conversationRows';
 import type { RecordId } from '../../api/records';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 const NOBODY: RecordId[] = [];
 
 export function TypingLine({ conversationId }: { conversationId: RecordId }) {
-  const typing = useClientStore((s) => s.typingByConv[conversationId] ?? NOBODY);
-  const ownId = useClientStore((s) => s.user?.id);
+  const typing = useConversationStore((s) => s.typingByConv[conversationId] ?? NOBODY);
+  const ownId = useConversationStore((s) => s.user?.id);
   const typers = typing.filter((id) => id !== ownId);
   const text = typingLine(typers.length);
   return (
@@ -27,14 +27,15 @@ export function TypingLine({ conversationId }: { conversationId: RecordId }) {
 }
 
 export function ReplyBar() {
-  const target = useClientStore((s) => s.replyTarget);
+  const conversationActions = useConversationActions();
+  const target = useConversationStore((s) => s.replyTarget);
   if (!target) return null;
   return (
     <div data-part="reply-bar" class="mx-4 mb-1.5 flex items-center gap-2 rounded-xl border-l-4 border-accent bg-surface-2 px-3 py-1.5 text-xs text-ink-muted">
       <span class="min-w-0 flex-1 truncate">
         <b class="text-ink">{target.sender_display_name}</b> yanıtlanıyor — {target.content}
       </span>
-      <button type="button" aria-label="Yanıtı kapat" class="rounded-md p-1 hover:bg-hover" onClick={() => clientStore.getState().setReplyTarget(null)}>
+      <button type="button" aria-label="Yanıtı kapat" class="rounded-md p-1 hover:bg-hover" onClick={() => conversationActions.store.getState().setReplyTarget(null)}>
         <X size={14} />
       </button>
     </div>

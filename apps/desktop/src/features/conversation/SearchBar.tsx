@@ -2,14 +2,14 @@ import Search from 'lucide-react/icons/search';
 import X from 'lucide-react/icons/x';
 import { useMemo } from 'preact/hooks';
 import type { MessageRecord, RecordId } from '../../api/records';
-import { useClientStore } from '../../store';
+import { useConversationStore } from './conversationContext';
 import { usePanelFocus } from '../../ui';
 import { searchMessages } from './conversationRows';
 
 const NO_MESSAGES: MessageRecord[] = [];
 
 export function SearchBar({ conversationId, query, onQuery, onClose }: { conversationId: RecordId | null; query: string; onQuery(q: string): void; onClose(): void }) {
-  const messages = useClientStore((s) => (conversationId ? (s.messagesByConv[conversationId] ?? NO_MESSAGES) : NO_MESSAGES));
+  const messages = useConversationStore((s) => (conversationId ? (s.messagesByConv[conversationId] ?? NO_MESSAGES) : NO_MESSAGES));
   const count = useMemo(() => searchMessages(messages, query).length, [messages, query]);
   const panel = usePanelFocus<HTMLDivElement>(onClose);
   return (

@@ -4,10 +4,10 @@ import Trophy from 'lucide-react/icons/trophy';
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { clientStore, useClientStore } from '../../store';
 import { BrandMark, useGuardedPress } from '../../ui';
 import { startWelcomeMicCheck } from './welcomeMicCheck';
 import { serverActions } from '../servers';
+import { useConversationActions, useConversationStore } from './conversationContext';
 
 function Tile({ title, line, icon, onClick, name }: { title: string; line: string; icon: ComponentChildren; onClick: () => unknown; name: string }) {
   const { busy, press } = useGuardedPress(onClick);
@@ -30,7 +30,8 @@ function Tile({ title, line, icon, onClick, name }: { title: string; line: strin
 
 /** Shown while no conversation is open: the hub, the lobby and a microphone check. */
 export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId): Promise<void> | void }) {
-  const name = useClientStore((s) => s.user?.display_name ?? '');
+  const conversationActions = useConversationActions();
+  const name = useConversationStore((s) => s.user?.display_name ?? '');
   const [testing, setTesting] = useState(false);
   const [level, setLevel] = useState<number | null>(null);
   const stop = useRef<(() => void) | null>(null);
@@ -50,9 +51,9 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
     try {
       const answer = await serverActions.joinOfficialHub();
       await onOpenServer(answer.server_id);
-      clientStore.getState().showToast('success', "Tomiza Resmi Oyuncu Meydanı'na hoş geldin!");
+      conversationActions.store.getState().showToast('success', "Tomiza Resmi Oyuncu Meydanı'na hoş geldin!");
     } catch {
-      clientStore.getState().setModal('discovery');
+      conversationActions.store.getState().setModal('discovery');
     }
   };
 
@@ -75,7 +76,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
       stop.current = stopTest;
       setTesting(true);
     } catch {
-      clientStore.getState().showToast('error', 'Mikrofon izni kapalı görünüyor. Windows Ayarlar > Mikrofon iznini açın.');
+      conversationActions.store.getState().showToast('error', 'Mikrofon izni kapalı görünüyor. Windows Ayarlar > Mikrofon iznini açın.');
     }
   };
 
@@ -104,7 +105,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
             icon={<Gamepad2 size={20} />}
             title="Canlı Oyuncu Lobisi (Takım Bul)"
             line="Valorant, CS2, LoL ve FC için açık lobilere bak veya kendi ekibini kur."
-            onClick={() => clientStore.getState().setModal('gamer-hub')}
+            onClick={() => conversationActions.store.getState().setModal('gamer-hub')}
           />
           <Tile
             name="mic-test"

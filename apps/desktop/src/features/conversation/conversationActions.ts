@@ -56,6 +56,8 @@ export function createConversationActions(deps: ConversationActionDeps) {
     reloadList(latestPolls, () => api.listPolls(conversationId), conversationId, (polls) => state().setPolls(polls));
 
   return {
+    /** The store these actions change; the conversation's components read the same one. */
+    store,
     reloadPins,
     reloadPolls,
 
