@@ -52,7 +52,6 @@ describe('the kept place', () => {
     t.state().setActiveServer('s1', null);
     t.state().setActiveConversation('c1', 'genel');
     t.state().setDraft('yarım kalan');
-    // The composer's text stays on screen when another conversation opens; it is not that one's draft.
     t.state().setActiveConversation('c2', 'sohbet');
     expect(t.kept()).toEqual({ userId: me.id, serverId: 's1', conversationId: 'c2', channelName: 'sohbet', drafts: { c1: 'yarım kalan' } });
     t.state().setActiveConversation('c1', 'genel');
@@ -61,6 +60,47 @@ describe('the kept place', () => {
     stop();
     t.state().setActiveConversation('c3', null);
     expect(t.kept()?.conversationId).toBe('c1');
+  });
+
+  it('shows each conversation its own draft when it opens, so text typed for one is never sent to another', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.keeper.start(me.id);
+    const steps: [string, string | null, string][] = [];
+    const open = (id: string | null) => {
+      t.state().setActiveConversation(id, null);
+      steps.push(['open', id, t.state().draft]);
+    };
+    open('c1');
+    t.state().setDraft('c1 için');
+    open('c2');
+    t.state().setDraft('c2 için');
+    open('c1');
+    open(null);
+    open('c2');
+    open('c3');
+    expect(steps).toEqual([
+      ['open', 'c1', ''],
+      ['open', 'c2', ''],
+      ['open', 'c1', 'c1 için'],
+      ['open', null, ''],
+      ['open', 'c2', 'c2 için'],
+      ['open', 'c3', ''],
+    ]);
+    expect(t.kept()?.drafts).toEqual({ c1: 'c1 için', c2: 'c2 için' });
+  });
+
+  it('gives a long draft back whole when its conversation opens again, and stores it cut', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.keeper.start(me.id);
+    const long = 'ş'.repeat(25_000);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft(long);
+    t.state().setActiveConversation('c2', null);
+    t.state().setActiveConversation('c1', null);
+    expect(t.state().draft).toBe(long);
+    expect(t.kept()?.drafts.c1).toHaveLength(20_000);
   });
 
   it('brings the same account back to its server, conversation and draft', async () => {

@@ -10,7 +10,7 @@ import type { ClientState } from '../store';
 
 export const PLACE_KEY = SESSION_KEYS.place;
 
-/** Drafts longer than this are kept cut, so a pasted book cannot fill the storage. */
+/** Drafts longer than this are stored cut, so a pasted book cannot fill the storage. */
 const MAX_DRAFT_CHARS = 20_000;
 /** Conversations whose drafts are kept; the ones typed in longest ago go first. */
 const MAX_DRAFTS = 50;
@@ -70,7 +70,7 @@ export function encodePlace(place: KeptPlace): string {
     serverId: place.serverId,
     conversationId: place.conversationId,
     channelName: place.channelName,
-    drafts: [...place.drafts],
+    drafts: [...place.drafts].map(([id, text]) => [id, text.slice(0, MAX_DRAFT_CHARS)]),
   });
 }
 
@@ -131,10 +131,16 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         // A draft belongs to the conversation it was typed in; opening another one moves nothing.
         if (id !== null && !switched && state.draft !== previous.draft) {
           place.drafts.delete(id);
-          if (state.draft !== '') place.drafts.set(id, state.draft.slice(0, MAX_DRAFT_CHARS));
+          if (state.draft !== '') place.drafts.set(id, state.draft);
           while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
         }
-        if (switched) offerDraft(state);
+        // The composer holds the open conversation's own draft: text typed for one conversation left
+        // on screen in another would be sent there with a press of Enter, and editing it would
+        // replace that conversation's kept draft unseen.
+        if (switched) {
+          const shown = id === null ? '' : (place.drafts.get(id) ?? '');
+          if (state.draft !== shown) state.setDraft(shown);
+        }
         keep(state);
       };
       const unsubscribe = deps.subscribe(follow);
