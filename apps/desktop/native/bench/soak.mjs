@@ -95,6 +95,27 @@ const loadBefore = loadAverage();
 const site = await serveInterface();
 const service = await startFakeService({ port: 0, seed: 'large' });
 const apps = [];
+// Stopped early (Ctrl+C), the apps and their X servers still go.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, async () => {
+    for (const app of apps) await app.close().catch(() => undefined);
+    process.exit(130);
+  });
+}
+
+// A peer's message; its access token lasts a quarter of an hour, so a refused one is renewed.
+async function send(peer, serial) {
+  for (let attempt = 0; attempt < 2; attempt += 1) {
+    const answer = await fetch(`${service.url}/api/v1/conversations/${peer.id}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${peer.token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: `soak #${serial}: ses kanalına geçiyoruz, hazır olun!`, message_type: 'text' }),
+    }).catch(() => null);
+    if (answer?.status !== 401) return;
+    peer.token = service.control.issueTokens(peer.peer).access_token;
+  }
+}
+
 try {
   // The conversations: the demo user's direct ones with players, each written to by its peer.
   const demoToken = service.control.issueTokens(DEMO_USERNAME).access_token;
@@ -133,7 +154,7 @@ try {
   let nextSample = started;
   const samples = apps.map(() => []);
   const sending = [];
-  while (performance.now() < end + 1) {
+  while (performance.now() < end) {
     const now = performance.now();
     if (now >= nextSample) {
       nextSample += INTERVAL_S * 1000;
@@ -149,13 +170,7 @@ try {
     for (; sent < due; ) {
       const target = chosen[sent % CONVERSATIONS];
       sent += 1;
-      sending.push(
-        fetch(`${service.url}/api/v1/conversations/${target.id}/messages`, {
-          method: 'POST',
-          headers: { Authorization: `Bearer ${target.token}`, 'Content-Type': 'application/json' },
-          body: JSON.stringify({ content: `soak #${sent}: ses kanalına geçiyoruz, hazır olun!`, message_type: 'text' }),
-        }).catch(() => undefined),
-      );
+      sending.push(send(target, sent));
     }
     if (now >= nextSwitch) {
       nextSwitch += SWITCH_S * 1000;
@@ -167,6 +182,14 @@ try {
     await sleep(50);
   }
   await Promise.all(sending);
+  // The end of the run is a sample too.
+  const row = [MINUTES.toFixed(1), sent];
+  for (const [i, app] of apps.entries()) {
+    const s = await sample(app, started);
+    samples[i].push(s);
+    row.push(s.received, s.heapMb.toFixed(1), s.nodes, (s.rssKb / 1024).toFixed(1), (s.pssKb / 1024).toFixed(1));
+  }
+  console.log(row.join('\t'));
 
   console.log(`after the first ${WARMUP_MIN} min (load average now: ${loadAverage()}):`);
   for (const [i, app] of apps.entries()) {
