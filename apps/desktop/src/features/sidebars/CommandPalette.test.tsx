@@ -1,7 +1,18 @@
+import type { ComponentChild } from 'preact';
+import { createSidebarActions, type SidebarActions } from './sidebarActions';
+import { SidebarActionsContext } from './sidebarContext';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore, type ShellNavigation } from '../../store';
-import { me, renderUi } from '../../testing';
+import type { ClientStoreApi, ShellNavigation } from '../../store';
+import { fakeEndpoints, makeStore, me, renderUi } from '../../testing';
 import { CommandPalette } from './CommandPalette';
+
+let store: ClientStoreApi;
+let actions: SidebarActions;
+const freshSidebar = () => {
+  store = makeStore().store;
+  actions = createSidebarActions({ api: fakeEndpoints({}), store });
+};
+const withSidebar = (ui: ComponentChild) => <SidebarActionsContext.Provider value={actions}>{ui}</SidebarActionsContext.Provider>;
 
 const nav = () =>
   ({
@@ -15,30 +26,30 @@ const nav = () =>
   }) satisfies ShellNavigation;
 
 beforeEach(() => {
-  clientStore.getState().resetAll();
-  clientStore.getState().setUser(me);
-  clientStore.getState().setServers([{ id: 's1', name: 'Valorant TR', member_count: 4 }]);
-  clientStore.getState().setConversations([
+  freshSidebar();
+  store.getState().setUser(me);
+  store.getState().setServers([{ id: 's1', name: 'Valorant TR', member_count: 4 }]);
+  store.getState().setConversations([
     { id: 'c1', kind: 'dm', title: null, members: [{ user_id: 'u2', username: 'zeynep', display_name: 'Zeynep', avatar_url: null, presence: 'online' }], unread_count: 0 },
   ]);
-  clientStore.getState().setModal('command-palette');
+  store.getState().setModal('command-palette');
 });
 
 function open() {
   const n = nav();
-  const close = vi.fn(() => clientStore.getState().setModal(null));
-  const ui = renderUi(<CommandPalette modal="command-palette" nav={n} close={close} />);
+  const close = vi.fn(() => store.getState().setModal(null));
+  const ui = renderUi(withSidebar(<CommandPalette modal="command-palette" nav={n} close={close} />));
   return { ui, n, close };
 }
 
 describe('CommandPalette', () => {
   it('typing filters; Enter runs the selected entry from home and closes', () => {
     const { ui, n, close } = open();
-    clientStore.getState().setActiveServer('s1', null);
+    store.getState().setActiveServer('s1', null);
     ui.type('[data-part="palette-query"]', 'zey');
     expect(ui.findAll('[data-entry-id]').map((e) => e.dataset.entryId)).toEqual(['conv-c1']);
     ui.key('[data-part="palette-query"]', 'Enter');
-    expect(clientStore.getState().activeServerId).toBeNull();
+    expect(store.getState().activeServerId).toBeNull();
     expect(n.openConversation).toHaveBeenCalledWith('c1', 'Zeynep');
     expect(close).toHaveBeenCalled();
   });
@@ -77,7 +88,7 @@ describe('CommandPalette', () => {
   it('a quick action for another dialog replaces the palette', () => {
     const { ui } = open();
     ui.click('[data-entry-id="cmd-friends"]');
-    expect(clientStore.getState().modal).toBe('friends');
+    expect(store.getState().modal).toBe('friends');
   });
 
   it('Escape closes it', () => {

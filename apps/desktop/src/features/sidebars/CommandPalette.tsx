@@ -11,10 +11,11 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import X from 'lucide-react/icons/x';
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { clientStore, useClientStore, type ModalProps } from '../../store';
+import type { ModalProps } from '../../store';
 import { Dialog, LAYERS } from '../../ui';
 import { focusComposer } from '../composer';
 import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
+import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
   dm: { icon: <MessageSquare size={16} />, tone: 'text-sky-700 twilight:text-sky-300' },
@@ -26,11 +27,12 @@ const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
 };
 
 export function CommandPalette({ nav, close }: ModalProps) {
-  const selfId = useClientStore((s) => s.user?.id ?? null);
-  const gameMode = useClientStore((s) => s.gameMode);
-  const conversations = useClientStore((s) => s.conversations);
-  const servers = useClientStore((s) => s.servers);
-  const serverDetail = useClientStore((s) => s.activeServerDetail);
+  const { store } = useSidebarActions();
+  const selfId = useSidebarStore((s) => s.user?.id ?? null);
+  const gameMode = useSidebarStore((s) => s.gameMode);
+  const conversations = useSidebarStore((s) => s.conversations);
+  const servers = useSidebarStore((s) => s.servers);
+  const serverDetail = useSidebarStore((s) => s.activeServerDetail);
   const [query, setQuery] = useState('');
   const [index, setIndex] = useState(0);
   const input = useRef<HTMLInputElement>(null);
@@ -55,7 +57,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
   }, [index]);
 
   const run = (action: PaletteAction) => {
-    const state = clientStore.getState();
+    const state = store.getState();
     switch (action.kind) {
       case 'toggle-game-mode':
         void nav.toggleGameMode();

@@ -1,11 +1,21 @@
+import type { ComponentChild } from 'preact';
+import { createSidebarActions, type SidebarActions } from './sidebarActions';
+import { SidebarActionsContext } from './sidebarContext';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
-import { clientStore } from '../../store';
-import { ManualObserver, me, renderUi } from '../../testing';
+import { fakeEndpoints, ManualObserver, makeStore, me, renderUi } from '../../testing';
 import { FIRST_CONVERSATION_ROWS, HomeSidebar, LATER_CONVERSATION_ROWS } from './HomeSidebar';
-import type { ShellNavigationControl } from '../../store';
+import type { ClientStoreApi, ShellNavigationControl } from '../../store';
 import { patchSidebar } from './sidebarStore';
+
+let store: ClientStoreApi;
+let actions: SidebarActions;
+const freshSidebar = () => {
+  store = makeStore().store;
+  actions = createSidebarActions({ api: fakeEndpoints({}), store });
+};
+const withSidebar = (ui: ComponentChild) => <SidebarActionsContext.Provider value={actions}>{ui}</SidebarActionsContext.Provider>;
 
 const peer = (i: number) => ({ user_id: `u${i}`, username: `oyuncu${i}`, display_name: `Oyuncu ${i}`, avatar_url: null, presence: 'online' as const });
 
@@ -22,15 +32,15 @@ const huge: ConversationSummary[] = Array.from({ length: HUGE }, (_, i) => ({
 
 function setup() {
   const nav = { openConversation: vi.fn(async () => undefined), refreshLists: vi.fn(async () => undefined) } as unknown as ShellNavigationControl;
-  const ui = renderUi(<HomeSidebar nav={nav} />);
+  const ui = renderUi(withSidebar(<HomeSidebar nav={nav} />));
   const ids = () => ui.findAll('[data-conversation-id]').map((row) => row.getAttribute('data-conversation-id'));
   return { ui, nav, ids };
 }
 
 beforeEach(() => {
   vi.stubGlobal('IntersectionObserver', ManualObserver);
-  const s = clientStore.getState();
-  s.resetAll();
+  freshSidebar();
+  const s = store.getState();
   s.setUser({ ...me, id: 'u0' });
   s.setConversations(huge);
   patchSidebar({ sidebarFilter: 'all', sidebarSearch: '' });
@@ -76,7 +86,7 @@ describe('the conversation list of the home sidebar', () => {
   });
 
   it('a short list is built whole, with nothing waiting below it', () => {
-    act(() => clientStore.getState().setConversations(huge.slice(0, 3)));
+    act(() => store.getState().setConversations(huge.slice(0, 3)));
     const t = setup();
     expect(t.ids()).toEqual(['c0', 'c1', 'c2']);
     expect(t.ui.find('[data-part="rows-below"]')).toBeNull();

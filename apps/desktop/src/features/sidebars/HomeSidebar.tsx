@@ -9,11 +9,11 @@ import { Avatar } from '../attachments';
 import { StoriesBar } from '../stories';
 import { conversationName, otherMember } from '../../lib/display';
 import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import type { ShellNavigationControl } from '../../store';
 import { EmptyState, IconButton } from '../../ui';
 import { visibleConversations } from './conversationList';
-import { sidebarActions } from './pageSidebars';
 import { patchSidebar, useSidebarState, type SidebarFilter } from './sidebarStore';
+import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 /** Rows built at first: more than the tallest sidebar shows. */
 export const FIRST_CONVERSATION_ROWS = 40;
@@ -27,10 +27,12 @@ const FILTER_BUTTONS: [SidebarFilter, string][] = [
 ];
 
 export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
-  const conversations = useClientStore((s) => s.conversations);
-  const selfId = useClientStore((s) => s.user?.id ?? null);
-  const activeId = useClientStore((s) => s.activeConversationId);
-  const pendingIncoming = useClientStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
+  const sidebarActions = useSidebarActions();
+  const { store } = sidebarActions;
+  const conversations = useSidebarStore((s) => s.conversations);
+  const selfId = useSidebarStore((s) => s.user?.id ?? null);
+  const activeId = useSidebarStore((s) => s.activeConversationId);
+  const pendingIncoming = useSidebarStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
   const filter = useSidebarState((s) => s.sidebarFilter);
   const search = useSidebarState((s) => s.sidebarSearch);
   const shown = useMemo(() => visibleConversations(conversations, filter, search, selfId), [conversations, filter, search, selfId]);
@@ -49,14 +51,14 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
       <header class="flex min-h-14 shrink-0 flex-wrap items-center justify-between gap-x-1.5 gap-y-1 border-b border-line px-3 py-1.5">
         <h2 id="sidebar-title" class="min-w-0 truncate font-display text-base font-bold text-ink">Sohbetler</h2>
         <div class="ml-auto flex shrink-0 items-center gap-1">
-          <IconButton label="Yeni Grup Sohbeti" onClick={() => clientStore.getState().setModal('create-group')}>
+          <IconButton label="Yeni Grup Sohbeti" onClick={() => store.getState().setModal('create-group')}>
             <MessageSquarePlus size={17} />
           </IconButton>
           <button
             type="button"
             data-part="friends-button"
             class="t-smooth relative inline-flex shrink-0 items-center gap-1 whitespace-nowrap rounded-xl bg-accent-soft px-2 py-1.5 text-xs font-semibold text-accent-text hover:brightness-105"
-            onClick={() => clientStore.getState().setModal('friends')}
+            onClick={() => store.getState().setModal('friends')}
           >
             <Users size={15} />
             Arkadaşlar
@@ -107,7 +109,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           <button
             type="button"
             class="rounded-md border border-line px-1.5 py-0.5 text-[10px] font-semibold text-ink-soft hover:text-ink"
-            onClick={() => clientStore.getState().setModal('command-palette')}
+            onClick={() => store.getState().setModal('command-palette')}
           >
             Ctrl+K
           </button>

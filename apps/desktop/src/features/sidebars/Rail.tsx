@@ -13,18 +13,19 @@ import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import Trophy from 'lucide-react/icons/trophy';
 import Users from 'lucide-react/icons/users';
 import { shortLabel } from '../../lib/format';
-import { clientStore, useClientStore, type ModalId, type ShellNavigationControl } from '../../store';
+import type { ModalId, ShellNavigationControl } from '../../store';
 import { BrandMark } from '../../ui';
 import { RailButton } from './RailButton';
 import { chestActions, chestReady, chestTitle, useChestProgress } from '../rewards';
-
-const open = (modal: ModalId) => () => clientStore.getState().setModal(modal);
+import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 export function Rail({ nav }: { nav: ShellNavigationControl }) {
-  const servers = useClientStore((s) => s.servers);
-  const activeServerId = useClientStore((s) => s.activeServerId);
-  const gameMode = useClientStore((s) => s.gameMode);
-  const staff = useClientStore((s) => s.user?.system_role === 'moderator' || s.user?.system_role === 'admin');
+  const { store } = useSidebarActions();
+  const open = (modal: ModalId) => () => store.getState().setModal(modal);
+  const servers = useSidebarStore((s) => s.servers);
+  const activeServerId = useSidebarStore((s) => s.activeServerId);
+  const gameMode = useSidebarStore((s) => s.gameMode);
+  const staff = useSidebarStore((s) => s.user?.system_role === 'moderator' || s.user?.system_role === 'admin');
   const chest = useChestProgress();
 
   return (

@@ -10,8 +10,9 @@ import { useState } from 'preact/hooks';
 import { AttachmentView, Avatar } from '../attachments';
 import { ShieldedLink } from '../conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import type { ShellNavigationControl } from '../../store';
 import { EmptyState, Tabs } from '../../ui';
+import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 type PanelTab = 'members' | 'gallery';
 const TABS = [
@@ -33,10 +34,10 @@ export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
 }
 
 function MembersTab({ nav }: { nav: ShellNavigationControl }) {
-  const detail = useClientStore((s) => s.activeServerDetail);
-  const serverId = useClientStore((s) => s.activeServerId);
-  const conversationId = useClientStore((s) => s.activeConversationId);
-  const conversations = useClientStore((s) => s.conversations);
+  const detail = useSidebarStore((s) => s.activeServerDetail);
+  const serverId = useSidebarStore((s) => s.activeServerId);
+  const conversationId = useSidebarStore((s) => s.activeConversationId);
+  const conversations = useSidebarStore((s) => s.conversations);
   const members = panelMembers(detail, serverId, conversationId, conversations);
   if (members.length === 0) return <EmptyState>Katılımcıları görmek için bir sohbet seçin.</EmptyState>;
   const active = members.filter((m) => m.presence !== 'offline');
@@ -68,11 +69,12 @@ function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { tit
 }
 
 function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNavigationControl; dimmed: boolean }) {
-  const cosmetics = useClientStore((s) => s.cosmeticsByUser[member.id]);
-  const selfId = useClientStore((s) => s.user?.id);
-  const serverOpen = useClientStore((s) => s.activeServerId !== null);
+  const { store } = useSidebarActions();
+  const cosmetics = useSidebarStore((s) => s.cosmeticsByUser[member.id]);
+  const selfId = useSidebarStore((s) => s.user?.id);
+  const serverOpen = useSidebarStore((s) => s.activeServerId !== null);
   const openCard = () =>
-    clientStore.getState().setModal({ type: 'user-card', userId: member.id, username: member.username, displayName: member.displayName, avatarUrl: member.avatarUrl });
+    store.getState().setModal({ type: 'user-card', userId: member.id, username: member.username, displayName: member.displayName, avatarUrl: member.avatarUrl });
   const status = memberStatusLine(member.presence, cosmetics);
   // A direct conversation with oneself is no conversation: the own row offers no message button.
   const canMessage = !serverOpen && member.id !== selfId;
@@ -115,7 +117,7 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
 }
 
 function MediaTab() {
-  const messages = useClientStore((s) => (s.activeConversationId ? (s.messagesByConv[s.activeConversationId] ?? NO_MESSAGES) : NO_MESSAGES));
+  const messages = useSidebarStore((s) => (s.activeConversationId ? (s.messagesByConv[s.activeConversationId] ?? NO_MESSAGES) : NO_MESSAGES));
   const attachments = messages.flatMap((m) => m.attachments);
   const links = sharedLinks(messages);
   return (

@@ -9,19 +9,21 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import { useState } from 'preact/hooks';
 import type { ChannelKind } from '../../api/records';
 import { voiceParticipantLabel } from '../../lib/display';
-import { clientStore, useClientStore, type ShellNavigationControl } from '../../store';
+import type { ShellNavigationControl } from '../../store';
 import { IconButton, useGuardedPress } from '../../ui';
 import { serverActions } from '../servers';
+import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 function SectionTitle({ children }: { children: string }) {
   return <h3 class="px-2 pb-1 pt-3 text-[11px] font-bold uppercase tracking-wider text-ink-soft">{children}</h3>;
 }
 
 export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
-  const serverId = useClientStore((s) => s.activeServerId);
-  const detail = useClientStore((s) => s.activeServerDetail);
-  const activeConversationId = useClientStore((s) => s.activeConversationId);
-  const voiceChannelId = useClientStore((s) => s.voice.channelId);
+  const { store } = useSidebarActions();
+  const serverId = useSidebarStore((s) => s.activeServerId);
+  const detail = useSidebarStore((s) => s.activeServerDetail);
+  const activeConversationId = useSidebarStore((s) => s.activeConversationId);
+  const voiceChannelId = useSidebarStore((s) => s.voice.channelId);
   const [channelName, setChannelName] = useState('');
   const [channelKind, setChannelKind] = useState<ChannelKind>('text');
   const invite = useGuardedPress(() => (serverId ? serverActions.copyServerInvite(serverId) : undefined));
@@ -44,10 +46,10 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
           {detail?.name ?? 'Sunucu'}
         </h2>
         <div class="flex shrink-0 items-center">
-          <IconButton label="AutoMod, Baskın Kalkanı & Maç Takvimi" onClick={() => clientStore.getState().setModal('server-security')}>
+          <IconButton label="AutoMod, Baskın Kalkanı & Maç Takvimi" onClick={() => store.getState().setModal('server-security')}>
             <ShieldCheck size={16} />
           </IconButton>
-          <IconButton label="Roller ve İzinler" onClick={() => clientStore.getState().setModal('server-roles')}>
+          <IconButton label="Roller ve İzinler" onClick={() => store.getState().setModal('server-roles')}>
             <UserCog size={16} />
           </IconButton>
           <IconButton label="Davet Kodu Kopyala" disabled={invite.busy} onClick={invite.press}>

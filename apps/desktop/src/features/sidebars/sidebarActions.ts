@@ -1,14 +1,17 @@
 // The home sidebar's own action: the saved notes, opened like any conversation.
 
 import type { ServiceEndpoints } from '../../api/endpoints';
-import type { ShellNavigationControl } from '../../store';
+import type { ClientStoreApi, ShellNavigationControl } from '../../store';
 
 export interface SidebarDeps {
   api: Pick<ServiceEndpoints, 'openSavedMessages'>;
+  store: ClientStoreApi;
 }
 
 export function createSidebarActions(deps: SidebarDeps) {
   return {
+    /** The store the sidebars read. */
+    store: deps.store,
     async openSavedMessages(nav: ShellNavigationControl): Promise<void> {
       try {
         const saved = await deps.api.openSavedMessages();
