@@ -117,6 +117,34 @@ export default tseslint.config(
       ],
     },
   },
+  // Components and hooks reach the store through their area's context (the store its actions carry),
+  // never the page's global store, so a test's own store is the whole truth. The page wiring names it.
+  // The last three files still read it directly and are left to move.
+  {
+    files: ['src/features/**/*.{ts,tsx}'],
+    ignores: [
+      'src/**/*.test.{ts,tsx}',
+      'src/features/**/page*.ts',
+      'src/features/stories/StoriesBar.tsx',
+      'src/features/session/LockScreen.tsx',
+      'src/features/attachments/Avatar.tsx',
+    ],
+    plugins: { layers: { rules: { 'no-global-store': builtinRules.get('no-restricted-imports') } } },
+    rules: {
+      'layers/no-global-store': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)store$',
+              importNames: ['clientStore', 'useClientStore'],
+              message: "Reach the store through the area's context (use<Area>Store, use<Area>Actions().store); page*.ts wires the global one.",
+            },
+          ],
+        },
+      ],
+    },
+  },
   // The ui kit knows nothing of the domain: nothing outside its own folder.
   {
     files: ['src/ui/**/*.{ts,tsx}'],

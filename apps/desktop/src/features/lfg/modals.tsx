@@ -1,7 +1,8 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
 import type { RecordId } from '../../api/records';
-import { type ModalProps, type ModalTable, clientStore } from '../../store';
+import type { ModalProps, ModalTable } from '../../store';
+import { useLfgActions } from './lfgContext';
 import { GamerHubDialog } from './GamerHubDialog';
 
 /** The dialogs this area adds to the store's `ModalMap`, with what each is opened with. */
@@ -15,9 +16,10 @@ declare module '../../store/uiSlice' {
 }
 
 function GamerHubModalView({ nav }: ModalProps<'gamer-hub'>) {
+  const { store } = useLfgActions();
   // The lobby is a conversation of its own: leave any server, then show it.
   const joined = async (conversationId: RecordId, title: string) => {
-    clientStore.getState().setActiveServer(null);
+    store.getState().setActiveServer(null);
     await nav.refreshLists();
     await nav.openConversation(conversationId, title);
   };

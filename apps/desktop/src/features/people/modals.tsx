@@ -2,7 +2,8 @@
 // hands each dialog its navigation, which the adapters below turn into the dialogs' callbacks.
 
 import type { RecordId } from '../../api/records';
-import { type ModalProps, type ModalTable, clientStore } from '../../store';
+import type { ModalProps, ModalTable } from '../../store';
+import { usePeopleActions } from './peopleContext';
 import { CreateGroupDialog } from './CreateGroupDialog';
 import { FriendsDialog } from './FriendsDialog';
 import { InboxDialog } from './InboxDialog';
@@ -71,8 +72,9 @@ function FriendsModalView({ nav }: ModalProps<'friends'>) {
 }
 
 function InboxModalView({ nav }: ModalProps<'inbox'>) {
+  const { store } = usePeopleActions();
   const jump = (conversationId: RecordId, label: string) => {
-    clientStore.getState().setActiveServer(null);
+    store.getState().setActiveServer(null);
     return nav.openConversation(conversationId, label);
   };
   return <InboxDialog onJumpToConversation={jump} />;
