@@ -47,6 +47,9 @@ class FakeAudioContext {
   oscillators: FakeOscillator[] = [];
   gains: FakeGain[] = [];
   resumes = 0;
+  /** How a resume goes: at once, never (no gesture, no device), or when the test lets it. */
+  static resumeWith: 'at once' | 'never' | 'by hand' = 'at once';
+  letResume: (() => void) | null = null;
   constructor() {
     FakeAudioContext.made.push(this);
   }
@@ -62,8 +65,13 @@ class FakeAudioContext {
   }
   resume() {
     this.resumes += 1;
-    this.state = 'running';
-    return Promise.resolve();
+    if (FakeAudioContext.resumeWith === 'never') return new Promise<void>(() => undefined);
+    const start = () => void (this.state = 'running');
+    if (FakeAudioContext.resumeWith === 'at once') {
+      start();
+      return Promise.resolve();
+    }
+    return new Promise<void>((resolve) => (this.letResume = () => (start(), resolve())));
   }
 }
 
@@ -205,6 +213,7 @@ describe('ToneSynth', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     FakeAudioContext.made = [];
+    FakeAudioContext.resumeWith = 'at once';
     vi.stubGlobal('AudioContext', FakeAudioContext);
     synth = new ToneSynth();
   });
@@ -227,14 +236,50 @@ describe('ToneSynth', () => {
     expect(onlyContext().oscillators).toHaveLength(3);
   });
 
-  it('asks a suspended context to resume and schedules the tones anyway', () => {
-    synth.playPttOn();
-    const ctx = onlyContext();
-    ctx.state = 'suspended';
-    ctx.resumes = 0;
-    synth.playPttOff();
-    expect(ctx.resumes).toBe(1);
-    expect(ctx.oscillators).toHaveLength(2);
+  describe('a context that is not running', () => {
+    const suspended = () => {
+      synth.playPttOn();
+      const ctx = onlyContext();
+      ctx.state = 'suspended';
+      ctx.resumes = 0;
+      ctx.oscillators = [];
+      return ctx;
+    };
+
+    it('plays the sound once a resume has started it', async () => {
+      const ctx = suspended();
+      synth.playPttOff();
+      expect(ctx.oscillators).toHaveLength(0);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(ctx.resumes).toBe(1);
+      expect(ctx.oscillators).toHaveLength(1);
+    });
+
+    it('that never starts: a thousand messages schedule nothing and ask for one resume', async () => {
+      FakeAudioContext.resumeWith = 'never';
+      const ctx = suspended();
+      for (let i = 0; i < 1_000; i += 1) synth.playMessage();
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(ctx.oscillators).toHaveLength(0);
+      expect(ctx.resumes).toBe(1);
+    });
+
+    it.each([
+      ['soon', 100, 2],
+      ['too late', 2_000, 0],
+    ])('that starts %s: only the newest sound waiting plays, and only when it is not late', async (_name, after, tones) => {
+      FakeAudioContext.resumeWith = 'by hand';
+      const ctx = suspended();
+      for (let i = 0; i < 50; i += 1) synth.playPttOff();
+      synth.playMessage();
+      await vi.advanceTimersByTimeAsync(after);
+      ctx.letResume?.();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(ctx.resumes).toBe(1);
+      expect(ctx.oscillators).toHaveLength(tones);
+      synth.playPttOn();
+      expect(ctx.oscillators).toHaveLength(tones + 1);
+    });
   });
 
   it('falls back to the prefixed context of older engines', () => {

@@ -13,6 +13,8 @@ const SILENT_GAIN = 0.0001;
 const ATTACK_SECONDS = 0.015;
 /** Quiet tail before the oscillator stops, so the decay never ends in a click. */
 const TAIL_SECONDS = 0.02;
+/** A sound that waited longer than this for the audio to start is no longer worth playing. */
+export const LATE_SOUND_MS = 500;
 
 type AudioContextConstructor = new () => AudioContext;
 
@@ -30,6 +32,9 @@ function audioContextConstructor(): AudioContextConstructor | null {
 export class ToneSynth {
   private ctx: AudioContext | null = null;
   private enabled = true;
+  // While the context cannot play: the one resume asked for, and the newest sound waiting for it.
+  private resuming: Promise<void> | null = null;
+  private waiting: { phrase: Phrase; at: number } | null = null;
   private ringInterval: ReturnType<typeof setInterval> | null = null;
 
   get isEnabled(): boolean {
@@ -109,7 +114,30 @@ export class ToneSynth {
     if (phrase.length === 0) return;
     const ctx = this.ensureCtx();
     if (!ctx) return;
-    for (const t of phrase) this.playTone(ctx, t);
+    if (ctx.state === 'running') {
+      for (const t of phrase) this.playTone(ctx, t);
+      return;
+    }
+    // A context that is not running (no user gesture yet, no audio device) has a clock that stands
+    // still: tones scheduled on it would never end, each keeping its nodes, and would all sound at
+    // once if it ever started. Only the newest sound waits, for one resume, and only briefly.
+    this.waiting = { phrase, at: Date.now() };
+    if (this.resuming) return;
+    this.resuming = ctx.resume().then(
+      () => {
+        this.resuming = null;
+        const waiting = this.waiting;
+        this.waiting = null;
+        const waited = waiting ? Date.now() - waiting.at : Infinity;
+        if (waiting && this.enabled && ctx.state === 'running' && waited >= 0 && waited <= LATE_SOUND_MS) {
+          for (const t of waiting.phrase) this.playTone(ctx, t);
+        }
+      },
+      () => {
+        this.resuming = null;
+        this.waiting = null;
+      },
+    );
   }
 
   private ensureCtx(): AudioContext | null {
@@ -122,11 +150,6 @@ export class ToneSynth {
       } catch {
         return null;
       }
-    }
-    // Browsers keep a context suspended until a user gesture; asking costs nothing and the tones are
-    // scheduled either way.
-    if (this.ctx.state === 'suspended') {
-      this.ctx.resume().catch(() => undefined);
     }
     return this.ctx;
   }
