@@ -1,5 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { MAX_OPEN_NOTIFICATIONS, resetDesktopNotifications, showDesktopNotification } from './desktopNotification';
+import {
+  MAX_NOTIFICATIONS_PER_WINDOW,
+  MAX_OPEN_NOTIFICATIONS,
+  NOTIFICATION_WINDOW_MS,
+  resetDesktopNotifications,
+  showDesktopNotification,
+} from './desktopNotification';
 
 function installFakeNotification(permission: NotificationPermission, construct?: () => void) {
   const shown: { title: string; options?: NotificationOptions; instance: FakeNotification }[] = [];
@@ -47,15 +53,18 @@ describe('showDesktopNotification', () => {
     expect(requestPermission).toHaveBeenCalledTimes(1);
   });
 
-  it('keeps only the newest few open: a flood closes the older ones, and one the desktop closed makes room', () => {
+  it('a flood shows a few within the window, keeps only the newest open, and shows again once the window has passed', () => {
+    vi.useFakeTimers();
     const { shown } = installFakeNotification('granted');
     for (let i = 0; i < 1_000; i += 1) showDesktopNotification('Yeni mesaj', `mesaj ${i}`);
+    expect(shown).toHaveLength(MAX_NOTIFICATIONS_PER_WINDOW);
     const stillOpen = () => shown.filter((n) => !n.instance.closed).map((n) => n.options?.body);
-    expect(stillOpen()).toEqual(['mesaj 997', 'mesaj 998', 'mesaj 999'].slice(-MAX_OPEN_NOTIFICATIONS));
+    expect(stillOpen()).toEqual(['mesaj 7', 'mesaj 8', 'mesaj 9'].slice(-MAX_OPEN_NOTIFICATIONS));
+    vi.advanceTimersByTime(NOTIFICATION_WINDOW_MS);
     // Closed on the desktop: the next one closes nothing else.
-    shown[999].instance.close();
+    shown[9].instance.close();
     showDesktopNotification('Yeni mesaj', 'son');
-    expect(stillOpen()).toEqual(['mesaj 997', 'mesaj 998', 'son']);
+    expect(stillOpen()).toEqual(['mesaj 7', 'mesaj 8', 'son']);
   });
 
   it('reads the permission once a second at most, and sees a change after that', () => {

@@ -14,7 +14,17 @@ export const MAX_OPEN_NOTIFICATIONS = 3;
  */
 const PERMISSION_READ_MS = 1_000;
 
+/**
+ * At most this many new notifications in any NOTIFICATION_WINDOW_MS: more than one a second is
+ * more than anyone reads, and each costs the page a round trip to the system; a flood from a broken
+ * service would otherwise hold up the open conversation for seconds. The in-app notice still shows
+ * the newest message.
+ */
+export const MAX_NOTIFICATIONS_PER_WINDOW = 10;
+export const NOTIFICATION_WINDOW_MS = 10_000;
+
 const open: Notification[] = [];
+const recentShows: number[] = [];
 let permissionRead: { value: NotificationPermission; at: number } | null = null;
 // Asked once per page: asking on every message that arrives while the user has not decided yet
 // would queue one prompt per message.
@@ -38,6 +48,10 @@ export function showDesktopNotification(title: string, body: string, onClick?: (
     if (typeof Notification === 'undefined') return;
     const allowed = permission();
     if (allowed === 'granted') {
+      const now = Date.now();
+      while (recentShows.length > 0 && (now - recentShows[0] >= NOTIFICATION_WINDOW_MS || now < recentShows[0])) recentShows.shift();
+      if (recentShows.length >= MAX_NOTIFICATIONS_PER_WINDOW) return;
+      recentShows.push(now);
       const notification = new Notification(title, { body, silent: false });
       notification.onclick = () => {
         window.focus();
@@ -60,6 +74,7 @@ export function showDesktopNotification(title: string, body: string, onClick?: (
 /** Forgets what this page showed and asked, as a page load would; for tests. */
 export function resetDesktopNotifications(): void {
   open.length = 0;
+  recentShows.length = 0;
   permissionAsked = false;
   permissionRead = null;
 }
