@@ -1,6 +1,7 @@
 // Switching between saved accounts in Chromium against the fake service: a signed-out account keeps
 // its chip, switching to it asks for its password once, and from then on both accounts switch back
-// and forth with the gateway following, without another sign-in.
+// and forth with the gateway following, without another sign-in; what one account typed and did not
+// send never shows in the other's composer.
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -8,6 +9,7 @@ import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { journeyPerFile } from './harness';
 import { eventually } from './shellSupport';
 import { openSignInPage, showsScreen } from './signinSupport';
+import { openSignedIn } from './shellSupport';
 
 const journey = journeyPerFile();
 
@@ -91,6 +93,30 @@ describe('quick account switch', () => {
       expect(entries.every((a) => a.accessToken !== '' && a.refreshToken !== '')).toBe(true);
     }
     expect(journey.service.control.requests({ method: 'POST', path: '/api/v1/auth/login' })).toHaveLength(logins);
+  });
+
+  it("never shows one account's unsent text in the other account's composer", async () => {
+    // Both accounts are members of the same group; mert's session waits in a saved entry.
+    const [shared] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'İkimizin Odası', members: ['demo', 'mert'] }] }).conversations;
+    const mert = journey.service.control.issueTokens('mert');
+    const demoId = journey.service.control.users().find((u: { username: string }) => u.username === 'demo')?.id;
+    const saved = [
+      { userId: demoId, username: 'demo', displayName: 'Demo Oyuncu', accessToken: '', refreshToken: '' },
+      { userId: mert.user.id, username: 'mert', displayName: 'Mert Demir', accessToken: mert.access_token, refreshToken: mert.refresh_token },
+    ];
+    const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_saved_accounts: JSON.stringify(saved) } }));
+    const composer = page.locator('[data-part="composer-input"]');
+    const open = async () => {
+      await page.locator(`[data-part="conversation-list"] [data-conversation-id="${shared}"]`).click();
+      await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${shared}"]`).count()).toBe(1);
+    };
+    await open();
+    await composer.fill('demo hesabının yarım mesajı');
+
+    await switchTo(page, 'mert');
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('@mert hesabına geçildi!');
+    await open();
+    expect(await composer.inputValue()).toBe('');
   });
 
   it('leads to the sign-in screen when the service refuses a saved session, and keeps the current one', async () => {
