@@ -119,15 +119,13 @@ export default tseslint.config(
   },
   // Components and hooks reach the store through their area's context (the store its actions carry),
   // never the page's global store, so a test's own store is the whole truth. The page wiring names it.
-  // The last three files still read it directly and are left to move.
+  // The lock screen still reads it directly and is left to move.
   {
     files: ['src/features/**/*.{ts,tsx}'],
     ignores: [
       'src/**/*.test.{ts,tsx}',
       'src/features/**/page*.ts',
-      'src/features/stories/StoriesBar.tsx',
       'src/features/session/LockScreen.tsx',
-      'src/features/attachments/Avatar.tsx',
     ],
     plugins: { layers: { rules: { 'no-global-store': builtinRules.get('no-restricted-imports') } } },
     rules: {

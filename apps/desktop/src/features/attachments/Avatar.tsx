@@ -3,7 +3,7 @@
 import type { PresenceStatus, RecordId } from '../../api/records';
 import { presenceDotClass } from '../../lib/display';
 import { initialOf } from '../../lib/format';
-import { useClientStore } from '../../store';
+import { useAttachmentStore } from './attachmentsContext';
 import { useAvatarUrl } from './useMediaUrl';
 
 export type AvatarSize = 'sm' | 'md' | 'lg';
@@ -29,7 +29,7 @@ export interface AvatarProps {
 }
 
 export function Avatar({ name, avatarUrl, size = 'md', presence, userId, frameVariant }: AvatarProps) {
-  const storedFrame = useClientStore((s) => (userId ? (s.cosmeticsByUser[userId]?.avatar_frame_css ?? null) : null));
+  const storedFrame = useAttachmentStore((s) => (userId ? (s.cosmeticsByUser[userId]?.avatar_frame_css ?? null) : null));
   const frame = frameVariant !== undefined ? frameVariant : storedFrame;
   const picture = useAvatarUrl(avatarUrl);
   const dot = presenceDotClass(presence ?? null);

@@ -2,6 +2,7 @@
 // file saved under its own name, and a view-once item's media fetched apart and reported as seen.
 
 import type { ServiceEndpoints } from '../../api/endpoints';
+import type { ClientStoreApi } from '../../store';
 
 export interface ViewOnceDeps {
   /** A blob address of its own, outside the shared cache: the viewer revokes it on close. */
@@ -12,6 +13,8 @@ export interface ViewOnceDeps {
 
 export interface AttachmentDeps {
   api: Pick<ServiceEndpoints, 'consumeViewOnceMedia'>;
+  /** The store avatars read their users' frames from. */
+  store: ClientStoreApi;
   /** A protected media address as a blob address, through the shared cache. */
   fetchBlob(address: string): Promise<string>;
   fetchOnce(address: string): Promise<string>;
@@ -26,6 +29,7 @@ export function createAttachmentActions(deps: AttachmentDeps) {
     revoke: deps.revoke,
   };
   return {
+    store: deps.store,
     fetchBlob: deps.fetchBlob,
     viewOnce,
 

@@ -2,7 +2,8 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
 import { act } from 'preact/test-utils';
-import { renderUi, settle } from '../../testing';
+import type { ComponentChild } from 'preact';
+import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
 
 const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>() }));
 vi.mock('../../api/client', async (original) => ({
@@ -19,7 +20,8 @@ const { AttachmentView } = await import('./AttachmentView');
 const { Avatar } = await import('./Avatar');
 const { ViewOnceItem } = await import('./ViewOnceItem');
 const { attachmentKind, nextPlaybackRate } = await import('./attachmentKind');
-const { clientStore } = await import('../../store');
+const { createAttachmentActions } = await import('./attachmentActions');
+const { AttachmentActionsContext } = await import('./attachmentsContext');
 
 const attachment = (name: string, mime: string, extra: Partial<AttachmentRecord> = {}): AttachmentRecord => ({
   id: `a-${name}`,
@@ -230,10 +232,20 @@ describe('Avatar', () => {
   });
 
   it('the frame comes from the store unless the caller passes one; an explicitly empty one means none', () => {
-    clientStore.getState().setCosmeticsDirectory([{ user_id: 'u2', avatar_frame_css: 'cyber-neon' } as never]);
-    const stored = renderUi(<Avatar name="Z" userId="u2" />);
-    const none = renderUi(<Avatar name="Z" userId="u2" frameVariant="" />);
-    const given = renderUi(<Avatar name="Z" userId="u2" frameVariant="gold-crown" />);
+    const { store } = makeStore();
+    const actions = createAttachmentActions({
+      api: fakeEndpoints({}),
+      store,
+      fetchBlob: async (address) => `blob:${address}`,
+      fetchOnce: async (address) => `blob:once:${address}`,
+      revoke: () => undefined,
+      save: () => undefined,
+    });
+    store.getState().setCosmeticsDirectory([{ user_id: 'u2', avatar_frame_css: 'cyber-neon' } as never]);
+    const withStore = (ui: ComponentChild) => renderUi(<AttachmentActionsContext.Provider value={actions}>{ui}</AttachmentActionsContext.Provider>);
+    const stored = withStore(<Avatar name="Z" userId="u2" />);
+    const none = withStore(<Avatar name="Z" userId="u2" frameVariant="" />);
+    const given = withStore(<Avatar name="Z" userId="u2" frameVariant="gold-crown" />);
     expect(stored.find('[data-part="avatar"]')?.className).toContain('t-frame-cyber-neon');
     expect(none.find('[data-part="avatar"]')?.className).not.toContain('t-frame-');
     expect(given.find('[data-part="avatar"]')?.className).toContain('t-frame-gold-crown');

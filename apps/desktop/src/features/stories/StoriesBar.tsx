@@ -1,15 +1,15 @@
 // The stories bar: share a 24-hour note, and read the others' notes one line at a time.
 
-import { clientStore } from '../../store';
-import { storyActions } from './pageStories';
+import { useStoryActions } from './storiesContext';
 import { storiesState, useStoriesState } from './storiesState';
 
 const showPreview = (preview: string | null) => storiesState.setState({ preview });
 
 export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) {
+  const storyActions = useStoryActions();
   const stories = useStoriesState((s) => s.stories);
   const preview = useStoriesState((s) => s.preview);
-  const show = clientStore.getState().showStoriesBar;
+  const show = storyActions.store.getState().showStoriesBar;
   if (!show) return null;
   return (
     <div data-part="stories" class="border-b border-line px-3 py-2">

@@ -11,6 +11,8 @@ export interface StoryDeps {
 
 export function createStoryActions({ api, store, ask }: StoryDeps) {
   return {
+    /** The store these actions change; the stories bar reads the same one. */
+    store,
     /** Asks for the note; after it is shared, `refreshLists` brings it into the bar. */
     async shareStory(refreshLists: () => Promise<void>): Promise<void> {
       const text = (ask('24 saatlik durum / hikaye notun:') ?? '').trim();
@@ -25,3 +27,5 @@ export function createStoryActions({ api, store, ask }: StoryDeps) {
     },
   };
 }
+
+export type StoryActions = ReturnType<typeof createStoryActions>;
