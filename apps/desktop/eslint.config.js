@@ -119,14 +119,9 @@ export default tseslint.config(
   },
   // Components and hooks reach the store through their area's context (the store its actions carry),
   // never the page's global store, so a test's own store is the whole truth. The page wiring names it.
-  // The lock screen still reads it directly and is left to move.
   {
     files: ['src/features/**/*.{ts,tsx}'],
-    ignores: [
-      'src/**/*.test.{ts,tsx}',
-      'src/features/**/page*.ts',
-      'src/features/session/LockScreen.tsx',
-    ],
+    ignores: ['src/**/*.test.{ts,tsx}', 'src/features/**/page*.ts'],
     plugins: { layers: { rules: { 'no-global-store': builtinRules.get('no-restricted-imports') } } },
     rules: {
       'layers/no-global-store': [

@@ -4,11 +4,10 @@
 
 import { useEffect, useRef, useState } from 'preact/hooks';
 import LockIcon from 'lucide-react/icons/lock';
-import { clientStore } from '../../store';
-
-export const WRONG_PIN_TEXT = 'PIN kodu hatalı.';
+import { useLockActions } from './lockContext';
 
 export function LockScreen() {
+  const { unlock } = useLockActions();
   const [pin, setPin] = useState('');
   const [checking, setChecking] = useState(false);
   const field = useRef<HTMLInputElement>(null);
@@ -19,15 +18,9 @@ export function LockScreen() {
     event.preventDefault();
     if (checking) return;
     setChecking(true);
-    // The typed text is compared as it stands: a blank around the PIN is part of what was typed.
-    // A check that fails outright counts as a wrong PIN, so the button never stays disabled.
-    const unlocked = await clientStore
-      .getState()
-      .unlockApp(pin)
-      .catch(() => false);
+    const unlocked = await unlock(pin);
     setChecking(false);
     if (unlocked) setPin('');
-    else clientStore.getState().showToast('error', WRONG_PIN_TEXT);
   };
 
   return (
