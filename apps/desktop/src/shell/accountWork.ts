@@ -18,6 +18,7 @@ import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
 import { createPlaceKeeper } from './placeKeeper';
+import { watchWindowActivity } from '../lib/windowActivity';
 
 /** Starts one piece of per-account work and answers how to stop it. */
 export type AccountTask = (userId: RecordId) => (() => void) | void;
@@ -102,6 +103,15 @@ const placeKeeper = createPlaceKeeper({
 /** The open place and the drafts follow the account across a reload of the page or a new sign-in. */
 const keepPlace: AccountTask = (userId) => placeKeeper.start(userId);
 
+/**
+ * Messages that arrive in the open conversation while the user is away from the window stay unread;
+ * coming back to the window, where they are on screen, reads them.
+ */
+const readOnReturn: AccountTask = () =>
+  watchWindowActivity(window, (active) => {
+    if (active) void shellNavigation.markOpenConversationRead();
+  });
+
 /** In start order; they stop in reverse. */
 export const ACCOUNT_TASKS: AccountTask[] = [
   askForNotifications,
@@ -109,6 +119,7 @@ export const ACCOUNT_TASKS: AccountTask[] = [
   startShortcuts,
   watchSession,
   connectGateway,
+  readOnReturn,
   keepPlace,
   startDeepLinks,
 ];

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../api/apiError';
-import type { ServerDetail } from '../api/records';
+import type { ConversationSummary, ServerDetail } from '../api/records';
 import { makeStore, me, message } from '../testing';
 import { createShellNavigation, firstTextChannel, type NavigationDeps } from './shellNavigation';
 import { deferred } from '../testing/deferred';
@@ -131,6 +131,40 @@ describe('openConversation', () => {
     await second;
     expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj geçmişi yüklenemedi.' });
     expect(state().activeConversationId).toBe('c2');
+  });
+});
+
+describe('markOpenConversationRead', () => {
+  const summary = (id: string, unread: number): ConversationSummary => ({ id, kind: 'group_dm', title: null, members: [], unread_count: unread, last_message_preview: '' });
+
+  // The user comes back to the window: what arrived in the open conversation while they were away
+  // stayed unread, and now they see it.
+  it.each([
+    ['unread messages in the open conversation', 'c1', undefined, ['c1'], { c1: 0, c2: 4 }],
+    ['nothing unread there', 'c2-read', undefined, [], { c1: 2, c2: 4 }],
+    ['no conversation open', null, undefined, [], { c1: 2, c2: 4 }],
+    ['the service refusing the read', 'c1', new Error('x'), ['c1'], { c1: 2, c2: 4 }],
+  ])('%s', async (_name, open, failure, reads, badges) => {
+    const markRead = vi.fn(async (_id: string) => (failure ? Promise.reject(failure) : undefined));
+    const { nav, state } = setup({ markRead: markRead as never });
+    state().setConversations([summary('c1', 2), summary('c2', 4), summary('c2-read', 0)]);
+    state().setActiveConversation(open, null);
+    await nav.markOpenConversationRead();
+    expect(markRead.mock.calls.map(([id]) => id)).toEqual(reads);
+    const unread = Object.fromEntries(state().conversations.filter((c) => c.id !== 'c2-read').map((c) => [c.id, c.unread_count]));
+    expect(unread).toEqual(badges);
+  });
+
+  it('leaves the badges of an account that signed out meanwhile alone', async () => {
+    const read = deferred<undefined>();
+    const { nav, state } = setup({ markRead: (() => read.promise) as never });
+    state().setConversations([summary('c1', 2)]);
+    state().setActiveConversation('c1', null);
+    const reading = nav.markOpenConversationRead();
+    state().setUser(null);
+    read.resolve(undefined);
+    await reading;
+    expect(state().conversations.map((c) => c.unread_count)).toEqual([2]);
   });
 });
 

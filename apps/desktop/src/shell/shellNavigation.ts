@@ -38,7 +38,15 @@ export function firstTextChannel(channels: readonly ChannelRecord[]): ChannelRec
   return channels.find((c) => c.kind !== 'voice' && Boolean(c.conversation_id));
 }
 
-export function createShellNavigation(deps: NavigationDeps): ShellNavigationControl {
+export interface ShellReading {
+  /**
+   * Marks the open conversation read when the list counts unread messages in it: messages that
+   * arrived while the user was away from the window stay unread until they come back to it.
+   */
+  markOpenConversationRead(): Promise<void>;
+}
+
+export function createShellNavigation(deps: NavigationDeps): ShellNavigationControl & ShellReading {
   // "target": where the user asked to go (a server, a DM); "lists": the newest list refresh;
   // "history": the conversation whose message history failure may still be reported.
   const latest = latestOnly<'target' | 'lists' | 'history'>();
@@ -86,6 +94,10 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
       }
       return;
     }
+    await markRead(conversationId, account);
+  }
+
+  async function markRead(conversationId: RecordId, account: RecordId | null): Promise<void> {
     try {
       await deps.api.markRead(conversationId);
     } catch {
@@ -98,8 +110,14 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
     }
   }
 
-  const nav: ShellNavigationControl = {
+  const nav: ShellNavigationControl & ShellReading = {
     refreshLists,
+
+    async markOpenConversationRead() {
+      const state = deps.state();
+      const id = state.activeConversationId;
+      if (id !== null && state.conversations.some((c) => c.id === id && c.unread_count > 0)) await markRead(id, accountOf());
+    },
 
     openConversation(conversationId, label) {
       // A conversation the user picks wins over a server or DM still opening.

@@ -1,0 +1,68 @@
+// Unread messages in the real desktop executable: what arrives in the open conversation while the
+// window is hidden in the tray stays unread, and bringing the window back, where the messages are on
+// screen, reads them: the list's badge goes and the service counts nothing unread.
+
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { desktopBinary, requestWindowClose, restoreSession, startDesktop, xembedTrayIcon, type DesktopApp } from './harness/desktop';
+
+const bin = desktopBinary();
+const run = promisify(execFile);
+const TIMEOUT_MS = 20_000;
+const WINDOW_NAME = 'Tomiza \\(Beta\\)';
+
+let service: FakeService;
+let app: DesktopApp | null = null;
+
+async function unreadForDemo(conversationId: string): Promise<number | undefined> {
+  const { access_token } = service.control.issueTokens('demo');
+  const answer = await fetch(`${service.url}/api/v1/conversations`, { headers: { Authorization: `Bearer ${access_token}` } });
+  const list = (await answer.json()) as { id: string; unread_count: number }[];
+  return list.find((c) => c.id === conversationId)?.unread_count;
+}
+
+describe.skipIf(!bin)('unread messages in the desktop app', () => {
+  beforeAll(async () => {
+    service = await startFakeService();
+  });
+  afterAll(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  it('reads what arrived in the open conversation while the window was in the tray once the window is back', async () => {
+    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Tepsi Odası', members: ['demo', 'ayse'] }] }).conversations;
+    app = await startDesktop({ xembedTray: true });
+    const page = app.devtools;
+    await restoreSession(page, service.url, service.control.issueTokens('demo'), TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
+    await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    for (let tries = 0; service.control.clients().length === 0 && tries < 100; tries += 1) await new Promise((r) => setTimeout(r, 100));
+
+    await page.evaluate(`window.__TOMIZA_IPC__.invoke('set_minimize_to_tray', { enabled: true })`);
+    await requestWindowClose(app.display, WINDOW_NAME);
+    await page.waitFor('document.visibilityState === "hidden"', TIMEOUT_MS);
+
+    const { access_token } = service.control.issueTokens('ayse');
+    const sent = await fetch(`${service.url}/api/v1/conversations/${open}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Sen yokken yazdım' }),
+    });
+    expect(sent.ok).toBe(true);
+    const badge = `document.querySelector('[data-conversation-id="${open}"] [data-part="unread-badge"]')`;
+    // Nobody was looking: the message waits unread.
+    await page.waitFor(`${badge}?.textContent.trim() === '1'`, TIMEOUT_MS);
+    expect(await unreadForDemo(open)).toBe(1);
+
+    // The tray icon's left button brings the window back.
+    const icon = await xembedTrayIcon(app.display);
+    await run('xdotool', ['mousemove', String(icon.x), String(icon.y), 'click', '1'], { env: { ...process.env, DISPLAY: app.display } });
+    await page.waitFor('document.visibilityState === "visible" && document.hasFocus()', TIMEOUT_MS);
+    await page.waitFor(`!${badge}`, TIMEOUT_MS);
+    expect(await unreadForDemo(open)).toBe(0);
+  });
+});
