@@ -3,6 +3,7 @@ import { copyText } from './copyText';
 import { safeFileName } from './downloadJson';
 import { groupedNumber, initialOf, shortLabel } from './format';
 import { latestOnly } from './latestOnly';
+import { passThrough } from './passThrough';
 import { coalesced } from './singleFlight';
 import { deferred } from '../testing/deferred';
 
@@ -86,5 +87,15 @@ describe('formats', () => {
     ['a\u0000b', 'a_b'],
   ])('safeFileName(%j) = %j', (name, safe) => {
     expect(safeFileName(name)).toBe(safe);
+  });
+});
+
+describe('passThrough', () => {
+  it('calls the named endpoint as it stands at call time, with the arguments given, and answers its answer', async () => {
+    const api = { login: async (who: string, pin: string) => `${who}:${pin}`, other: () => 'not offered' };
+    const offered = passThrough(api, ['login']);
+    api.login = async (who, pin) => `later ${who}:${pin}`;
+    await expect(offered.login('zeynep', '12')).resolves.toBe('later zeynep:12');
+    expect(Object.keys(offered)).toEqual(['login']);
   });
 });

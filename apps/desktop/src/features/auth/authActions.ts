@@ -1,10 +1,11 @@
 // What the sign-in screen does with the service, the stored session and the store. The screen's
 // hooks keep its state; these keep the requests, so a test hands in a fake service and a store.
 
-import type { RegistrationForm, ServiceEndpoints } from '../../api/endpoints';
+import type { ServiceEndpoints } from '../../api/endpoints';
 import type { SavedAccount } from '../../api/client';
 import type { AuthTokens } from '../../api/records';
 import type { ClientStoreApi, ToastKind } from '../../store';
+import { passThrough } from '../../lib/passThrough';
 
 export interface AuthDeps {
   api: Pick<
@@ -27,15 +28,17 @@ export interface AuthDeps {
 
 export function createAuthActions({ api, store, storeTokens, saveAccount }: AuthDeps) {
   return {
-    checkUsername: (username: string) => api.checkUsername(username),
-    login: (identifier: string, password: string, totpCode?: string) => api.login(identifier, password, totpCode),
-    register: (form: RegistrationForm) => api.register(form),
-    verifyEmail: (email: string, code: string) => api.verifyEmail(email, code),
-    resendVerification: (email: string) => api.resendVerification(email),
-    forgotPassword: (email: string) => api.forgotPassword(email),
-    resetPassword: (email: string, code: string, newPassword: string) => api.resetPassword(email, code, newPassword),
-    submitUserBanAppeal: (identifier: string, password: string, appeal: string) => api.submitUserBanAppeal(identifier, password, appeal),
-    kvkkDocuments: () => api.kvkkDocuments(),
+    ...passThrough(api, [
+      'checkUsername',
+      'login',
+      'register',
+      'verifyEmail',
+      'resendVerification',
+      'forgotPassword',
+      'resetPassword',
+      'submitUserBanAppeal',
+      'kvkkDocuments',
+    ]),
 
     /** Stores the session and hands the user to the store; the shell takes over from there. */
     enterSession(answer: AuthTokens, remember: boolean): void {

@@ -1,8 +1,8 @@
 // What the lobby does with the service and the store, and its toasts.
 
 import type { LfgPostForm, ServiceEndpoints } from '../../api/endpoints';
-import type { RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
+import { passThrough } from '../../lib/passThrough';
 
 export interface LfgDeps {
   api: Pick<ServiceEndpoints, 'listLfgPosts' | 'createLfgPost' | 'joinLfgPost' | 'closeLfgPost'>;
@@ -15,11 +15,9 @@ export function createLfgActions({ api, store }: LfgDeps) {
     store,
     lobbyToast: (kind: 'success' | 'error', text: string) => store.getState().showToast(kind, text),
     showFailure: (error: unknown, fallback: string) => store.getState().showFailure(error, fallback),
-    listLfgPosts: () => api.listLfgPosts(),
+    ...passThrough(api, ['listLfgPosts', 'joinLfgPost', 'closeLfgPost']),
     /** Answers the new ad's lobby conversation. */
     createLfgPost: (form: LfgPostForm) => api.createLfgPost(form),
-    joinLfgPost: (postId: RecordId) => api.joinLfgPost(postId),
-    closeLfgPost: (postId: RecordId) => api.closeLfgPost(postId),
   };
 }
 

@@ -11,6 +11,7 @@ import type { ConsoleTab, ConsoleView } from './consoleTabs';
 import type { AdminServerRow, BanAppealRecord, ModerationReport } from './moderationTypes';
 import { DEFAULT_ITEM_DESCRIPTION, REPORT_ACTIONS, type NewItemForm, type UserControl } from './staffRows';
 import { verdictToast } from './staffDisplay';
+import { passThrough } from '../../lib/passThrough';
 
 export type ModerationApi = Pick<
   ServiceEndpoints,
@@ -52,15 +53,17 @@ export function createModerationActions({ api, store }: ModerationDeps) {
   const showFailure = (error: unknown, fallback: string) => store.getState().showFailure(error, fallback);
 
   const reads: ConsoleReads = {
-    adminOverview: () => api.adminOverview(),
+    ...passThrough(api, [
+      'adminOverview',
+      'adminMarketSummary',
+      'adminListServers',
+      'adminListBanAppeals',
+      'listBanAppealsMod',
+      'adminListAuditLogs',
+    ]),
     adminListUsers: (q) => api.adminListUsers({ q }),
-    adminMarketSummary: () => api.adminMarketSummary(),
-    adminListServers: () => api.adminListServers(),
-    adminListBanAppeals: () => api.adminListBanAppeals(),
-    listBanAppealsMod: () => api.listBanAppealsMod(),
     adminListReports: () => api.adminListReports('open'),
     listAdminReports: () => api.listAdminReports('open'),
-    adminListAuditLogs: () => api.adminListAuditLogs(),
   };
 
   const USER_CONTROLS: Record<UserControl, { call: (userId: string) => Promise<unknown>; kind: ToastKind; text: (u: string) => string }> = {

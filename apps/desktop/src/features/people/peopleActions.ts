@@ -1,9 +1,10 @@
 // What the people dialogs do with the service and the store. Every action keeps the user or
 // query it started with; screens decide whether an answer still belongs on screen.
 
-import type { ReportForm, RichStatusUpdate, ServiceEndpoints } from '../../api/endpoints';
+import type { RichStatusUpdate, ServiceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
+import { passThrough } from '../../lib/passThrough';
 
 export interface PeopleDeps {
   api: Pick<
@@ -63,15 +64,17 @@ export function createPeopleActions(deps: PeopleDeps) {
     searchDirectory: (query: string) => api.searchUsers(query),
     loadInbox: () => api.getUnifiedInbox(),
     loadTickets: () => api.listMyTickets(),
-    sendFriendRequest: (username: string) => api.sendFriendRequest(username),
-    acceptFriend: (friendshipId: RecordId) => api.acceptFriend(friendshipId),
+    ...passThrough(api, [
+      'sendFriendRequest',
+      'acceptFriend',
+      'blockUser',
+      'saveFriendNote',
+      'submitReport',
+      'createGroupDm',
+      'createSupportTicket',
+    ]),
     /** Rejects an incoming request, withdraws an outgoing one. */
     removeFriend: (friendshipId: RecordId) => api.removeFriend(friendshipId),
-    blockUser: (userId: RecordId) => api.blockUser(userId),
-    saveFriendNote: (userId: RecordId, note: string) => api.saveFriendNote(userId, note),
-    submitReport: (report: ReportForm) => api.submitReport(report),
-    createGroupDm: (title: string, memberIds: RecordId[]) => api.createGroupDm(title, memberIds),
-    createSupportTicket: (category: string, subject: string, body: string) => api.createSupportTicket(category, subject, body),
 
     /** Sends the status and, once the service took it, shows it as the user's own and closes the picker. */
     async updateRichStatus(update: RichStatusUpdate): Promise<void> {

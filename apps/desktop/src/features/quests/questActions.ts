@@ -3,6 +3,7 @@
 
 import type { ServiceEndpoints } from '../../api/endpoints';
 import type { ClientStoreApi, ToastKind } from '../../store';
+import { passThrough } from '../../lib/passThrough';
 
 export interface QuestDeps {
   api: Pick<ServiceEndpoints, 'getGamification' | 'claimDailyStreak' | 'claimProgressiveQuest' | 'submitAimScore'>;
@@ -25,7 +26,7 @@ export function createQuestActions(deps: QuestDeps) {
     load: () => api.getGamification(),
     claimDaily: () => api.claimDailyStreak(),
     claimQuest: (questId: string) => api.claimProgressiveQuest(questId),
-    submitAimScore: (score: number) => api.submitAimScore(score),
+    ...passThrough(api, ['submitAimScore']),
     now: () => deps.now(),
     random: () => deps.random(),
     showToast,

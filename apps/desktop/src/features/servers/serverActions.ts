@@ -1,10 +1,11 @@
 // What the server dialogs do with the service and the store, and their toasts: one per action, with
 // the service's own message when it sent one.
 
-import type { RsvpStatus, ServerSecuritySettings, ServerTemplate, ServiceEndpoints } from '../../api/endpoints';
+import type { ServerSecuritySettings, ServerTemplate, ServiceEndpoints } from '../../api/endpoints';
 import type { ChannelKind, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { parseInviteInput } from './parseInviteInput';
+import { passThrough } from '../../lib/passThrough';
 
 export interface ServerDeps {
   api: Pick<
@@ -77,17 +78,13 @@ export function createServerActions({ api, store, copyText, inviteLink }: Server
     createServer: (name: string) => api.createServer(name.trim()),
     /** Joins with the code that a typed code, protocol link or share link holds. */
     joinInvite: (text: string) => api.joinInvite(parseInviteInput(text).trim()),
-    createRole: (serverId: RecordId, name: string, colorRgb: number, mask: number) => api.createRole(serverId, name, colorRgb, mask),
-    listPublicServers: (search: string) => api.listPublicServers(search),
-    joinOfficialHub: () => api.joinOfficialHub(),
-    joinPublicServer: (serverId: RecordId) => api.joinPublicServer(serverId),
+    ...passThrough(api, ['createRole', 'listPublicServers', 'joinOfficialHub', 'joinPublicServer', 'rsvpServerEvent']),
     createServerFromTemplate: (name: string, template: ServerTemplate, isPublic: boolean) =>
       api.createServerFromTemplate(name.trim(), template, isPublic),
     loadServerSecurity: (serverId: RecordId) => api.getServerSecuritySettings(serverId),
     saveServerSecurity: (serverId: RecordId, settings: ServerSecuritySettings) => api.updateServerSecuritySettings(serverId, settings),
     createServerEvent: (serverId: RecordId, title: string, game: string, startsAt: string) =>
       api.createServerEvent(serverId, title, game, startsAt),
-    rsvpServerEvent: (eventId: RecordId, status: RsvpStatus) => api.rsvpServerEvent(eventId, status),
     /** The owner's appeal for a closed server; answers whether the service took it. */
     async submitBanAppeal(serverId: RecordId, text: string): Promise<boolean> {
       try {

@@ -4,6 +4,7 @@ import type { SavedAccount } from '../../../api/client';
 import type { LinkedAccountRecord, ServiceEndpoints, TotpSetup } from '../../../api/endpoints';
 import type { NativeBridge } from '../../../native/NativeBridge';
 import type { ClientStoreApi } from '../../../store';
+import { passThrough } from '../../../lib/passThrough';
 
 /** The accounts this device keeps for a quick switch. */
 export interface SavedAccountList {
@@ -48,7 +49,7 @@ export function createExtrasActions({ api, store, host, savedAccounts, session }
   return {
     readAutostart: () => host.getAutostartEnabled(),
     readPendingUpdate: () => host.getPendingUpdate(),
-    listLinkedAccounts: () => api.listLinkedAccounts(),
+    ...passThrough(api, ['listLinkedAccounts']),
 
     async loadTwoFactor(): Promise<TwoFactorState> {
       const status = await api.get2faStatus();

@@ -5,6 +5,7 @@ import type { ClientStoreApi } from '../../../store';
 import { createDeviceKeys, readDeviceKeyBundle, storeDeviceKeys, type DeviceKeyBundle } from './deviceKeys';
 import { kvkkExportFileName } from './kvkkExport';
 import { PRIVACY_FAILED_TEXT, PRIVACY_SAVED_TEXT } from './privacySync';
+import { passThrough } from '../../../lib/passThrough';
 
 export interface PrivacyDeps {
   api: Pick<
@@ -43,9 +44,7 @@ export function createPrivacyActions({ api, store, storage, download, session }:
   const state = () => store.getState();
   return {
     loadPrivacy: () => api.getPrivacy(),
-    listSessions: () => api.listSessions(),
-    listScheduledMessages: () => api.listScheduledMessages(),
-    listBlocks: () => api.listBlocks(),
+    ...passThrough(api, ['listSessions', 'listScheduledMessages', 'listBlocks']),
     readKeyBundle: () => readDeviceKeyBundle(storage()),
 
     /**
