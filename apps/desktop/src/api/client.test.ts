@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { ApiError, LOCAL_API_BASE, STORAGE_KEYS } from './client';
 import {
   deferred,
@@ -254,7 +254,19 @@ describe('apiRequest token renewal', () => {
     expect(storedTokens(storage)).toEqual(tokensAfter);
     // The session's end is told once, also to a page whose many requests met the same refusal.
     await client.apiRequest('/api/v1/friends').catch(() => undefined);
+    // It is told after the callers' own handling, a task later.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     expect(endings).toBe(ended);
+  });
+
+  it("tells of the session's end only once the refused request's caller has handled its failure", async () => {
+    // A send refused this way puts its text back in the composer while the conversation is still
+    // open; told first, the session's end would have closed it and the text would be lost.
+    const { client } = signedIn(renewingService(() => jsonAnswer(401, { code: 'invalid_refresh' })));
+    const order: string[] = [];
+    client.onSessionEnded(() => order.push('session ended'));
+    await client.apiRequest('/api/v1/conversations/c1/messages', { method: 'POST', body: '{}' }).catch(() => order.push('caller handled'));
+    await vi.waitFor(() => expect(order).toEqual(['caller handled', 'session ended']));
   });
 
   it('empties the media cache along with the refused tokens', async () => {

@@ -110,6 +110,8 @@ export class ServiceApiClient {
   /** Each spent refresh token and the one its renewal stored, to tell a rotation from a switch. */
   private readonly renewedTo = new Map<string, string>();
   private readonly sessionEndedListeners = new Set<() => void>();
+  /** Set when a renewal was refused, until the request that asked for it has told its listeners. */
+  private sessionEnding = false;
 
   constructor(env: ClientEnvironment = browserEnvironment) {
     this.env = env;
@@ -178,7 +180,18 @@ export class ServiceApiClient {
       // Once only: whatever the repeated request gives reaches the caller.
       return this.apiRequest<T>(path, init, false);
     }
-    return readAnswer<T>(response);
+    const answer = readAnswer<T>(response);
+    if (this.sessionEnding) {
+      this.sessionEnding = false;
+      // Told once the refused request's caller has handled its failure while the place it was made
+      // from still stands: a refused send puts its text back in the open conversation, where the
+      // session's end keeps it as a draft, instead of finding the conversation already closed.
+      void answer.then(
+        () => setTimeout(() => this.tellSessionEnded(), 0),
+        () => setTimeout(() => this.tellSessionEnded(), 0),
+      );
+    }
+    return answer;
   };
 
   /**
@@ -320,13 +333,7 @@ export class ServiceApiClient {
       // next attempt. Tokens stored meanwhile (a new sign-in, a switch) are not ours to clear.
       if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) {
         this.clearTokens();
-        for (const listener of [...this.sessionEndedListeners]) {
-          try {
-            listener();
-          } catch {
-            // One listener's failure is its own; the others still hear it.
-          }
-        }
+        this.sessionEnding = true;
       }
       return false;
     }
@@ -335,6 +342,16 @@ export class ServiceApiClient {
     this.storeTokens(answer.access_token, answer.refresh_token);
     this.renewedTo.set(refreshToken, answer.refresh_token);
     return true;
+  }
+
+  private tellSessionEnded(): void {
+    for (const listener of [...this.sessionEndedListeners]) {
+      try {
+        listener();
+      } catch {
+        // One listener's failure is its own; the others still hear it.
+      }
+    }
   }
 
   /** Whether renewals since `spent` (one or several in a row) led to `current`. */

@@ -2,8 +2,8 @@
 // service: an idle client whose access token expired renews it once and reconnects; a session the
 // service will not renew (its refresh token spent on another device or presented again after a lost
 // answer, or the service restarted without its state) ends at once on the sign-in screen with
-// words, and the user's draft and place come back with the next sign-in; a reload keeps the open
-// conversation and its draft.
+// words, and the user's draft and place come back with the next sign-in, also the text of a send the
+// ended session refused; a reload keeps the open conversation and its draft.
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -93,6 +93,29 @@ describe('session recovery journey', () => {
     await page.getByPlaceholder('Şifreni gir').press('Enter');
     await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
     await eventually(() => composer(page).inputValue()).toBe('yarım kalan taslak');
+  });
+
+  it('keeps a message sent as the session ended as the conversation\'s draft for the next sign-in', async () => {
+    const open = seedConversation('Son Mesaj Odası');
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    await openConversation(page, open);
+    await composer(page).fill('oturum biterken gönderdim');
+
+    // The session is revoked elsewhere and the access token has expired: the send is refused, and so
+    // is its renewal.
+    journey.service.control.rotateTokens('demo');
+    journey.service.control.expireTokens('demo');
+    await composer(page).press('Enter');
+
+    await page.waitForSelector('[data-screen="auth"]', { timeout: 10_000 });
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
+    await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
+    await page.getByPlaceholder('Şifreni gir').press('Enter');
+    await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
+    // Never sent, and not lost: the text waits in the composer.
+    await eventually(() => composer(page).inputValue()).toBe('oturum biterken gönderdim');
+    expect(await messageTexts(page)).toEqual([]);
   });
 
   it('ends the session with words when a lost refresh answer makes the client present the spent token again', async () => {
