@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { ApiError, failureText, isApiError } from '../../api/apiError';
 import type { UserRecord } from '../../api/records';
 import { SESSION_EXPIRED_TEXT, endLostSession, endSession, signOut, switchAccount, type SessionDeps } from './sessionEnd';
@@ -21,7 +21,10 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
       log('leave room');
       if (!options.roomHangs) return Promise.resolve().then(() => void log('room left'));
       return new Promise<void>((resolve) => {
+        // Every leave still waiting ends with the room.
+        const earlier = world.finishLeaving;
         world.finishLeaving = () => {
+          earlier();
           log('room left');
           resolve();
         };
@@ -133,16 +136,23 @@ describe('a session the service would not renew', () => {
     expect(world.log).toEqual([]);
   });
 
-  it('leaves the signed-in account alone when the refused tokens were another account\'s, tried by a switch', async () => {
-    const { deps, world } = fakeDeps({ me: new ApiError(401, 'unauthorized', 'Oturum geçersiz.') });
-    // The service client tells of the ended session while the switch still waits for its answer.
+  it.each([
+    ['while the switch still waits for its answer', 'answer'],
+    ['after the refused answer, while the switch leaves the media room', 'room'],
+  ])('leaves the signed-in account alone when the refused tokens were another account\'s, tried by a switch: told %s', async (_name, when) => {
+    const { deps, world } = fakeDeps({ me: new ApiError(401, 'unauthorized', 'Oturum geçersiz.'), roomHangs: true });
     const getMe = deps.getMe;
     deps.getMe = async () => {
-      await endLostSession(deps);
+      if (when === 'answer') await endLostSession(deps);
       return getMe();
     };
     const chosen = { userId: 'u2', username: 'bora', displayName: 'Bora', accessToken: 'new-a', refreshToken: 'new-r' };
-    await switchAccount(deps, chosen);
+    const switching = switchAccount(deps, chosen);
+    await vi.waitFor(() => expect(world.log).toContain('leave room'));
+    // The service client tells of the refusal once the switch has handled its failed answer.
+    if (when === 'room') await endLostSession(deps);
+    world.finishLeaving();
+    await switching;
     expect(world.log.filter((e) => e.startsWith('sign in as') || e.startsWith('forget') || e.startsWith('toast'))).toEqual(['forget u2', 'sign in as bora']);
   });
 });

@@ -140,15 +140,6 @@ async function setAsideForSignIn(deps: SessionDeps, tokens: { accessToken: strin
 
 export const signOut = (deps: SessionDeps) => endSession(deps, { logout: true, waitForRoom: true });
 
-/** Who the stored tokens (the chosen account's) belong to, asked while the switch is known to run. */
-async function chosenAccount(deps: SessionDeps): Promise<UserRecord> {
-  switchesRunning += 1;
-  try {
-    return await deps.getMe();
-  } finally {
-    switchesRunning -= 1;
-  }
-}
 
 /**
  * Switches to a saved account. The previous account is let go only once the chosen one has
@@ -158,6 +149,17 @@ async function chosenAccount(deps: SessionDeps): Promise<UserRecord> {
  * stays where they were.
  */
 export async function switchAccount(deps: SessionDeps, account: SavedAccount): Promise<boolean> {
+  // Known to run from start to end: the service client tells of the chosen tokens' refusal once the
+  // switch has handled it, which may be while it still lets the previous account go.
+  switchesRunning += 1;
+  try {
+    return await switchTo(deps, account);
+  } finally {
+    switchesRunning -= 1;
+  }
+}
+
+async function switchTo(deps: SessionDeps, account: SavedAccount): Promise<boolean> {
   const previous = deps.readTokens();
   if (!hasSavedSession(account)) {
     await setAsideForSignIn(deps, previous, account.username);
@@ -166,7 +168,7 @@ export async function switchAccount(deps: SessionDeps, account: SavedAccount): P
   deps.storeTokens(account.accessToken, account.refreshToken);
   let user: UserRecord;
   try {
-    user = await chosenAccount(deps);
+    user = await deps.getMe();
   } catch (error) {
     if (deps.isRefusal(error)) {
       deps.forgetSavedSession(account.userId);
