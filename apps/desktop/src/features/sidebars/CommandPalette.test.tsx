@@ -1,18 +1,11 @@
-import type { ComponentChild } from 'preact';
-import { createSidebarActions, type SidebarActions } from './sidebarActions';
-import { SidebarActionsContext } from './sidebarContext';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ClientStoreApi, ShellNavigation } from '../../store';
-import { fakeEndpoints, makeStore, me, renderUi } from '../../testing';
+import { me } from '../../testing';
+import { fakeSidebar } from '../../testing/testSidebar';
 import { CommandPalette } from './CommandPalette';
 
 let store: ClientStoreApi;
-let actions: SidebarActions;
-const freshSidebar = () => {
-  store = makeStore().store;
-  actions = createSidebarActions({ api: fakeEndpoints({}), store });
-};
-const withSidebar = (ui: ComponentChild) => <SidebarActionsContext.Provider value={actions}>{ui}</SidebarActionsContext.Provider>;
+let show: ReturnType<typeof fakeSidebar>['show'];
 
 const nav = () =>
   ({
@@ -26,7 +19,7 @@ const nav = () =>
   }) satisfies ShellNavigation;
 
 beforeEach(() => {
-  freshSidebar();
+  ({ store, show } = fakeSidebar());
   store.getState().setUser(me);
   store.getState().setServers([{ id: 's1', name: 'Valorant TR', member_count: 4 }]);
   store.getState().setConversations([
@@ -38,7 +31,7 @@ beforeEach(() => {
 function open() {
   const n = nav();
   const close = vi.fn(() => store.getState().setModal(null));
-  const ui = renderUi(withSidebar(<CommandPalette modal="command-palette" nav={n} close={close} />));
+  const ui = show(<CommandPalette modal="command-palette" nav={n} close={close} />);
   return { ui, n, close };
 }
 

@@ -1,21 +1,14 @@
-import type { ComponentChild } from 'preact';
-import { createSidebarActions, type SidebarActions } from './sidebarActions';
-import { SidebarActionsContext } from './sidebarContext';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
-import { fakeEndpoints, ManualObserver, makeStore, me, renderUi } from '../../testing';
+import { ManualObserver, me } from '../../testing';
+import { fakeSidebar } from '../../testing/testSidebar';
 import { FIRST_CONVERSATION_ROWS, HomeSidebar, LATER_CONVERSATION_ROWS } from './HomeSidebar';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
 import { patchSidebar } from './sidebarStore';
 
 let store: ClientStoreApi;
-let actions: SidebarActions;
-const freshSidebar = () => {
-  store = makeStore().store;
-  actions = createSidebarActions({ api: fakeEndpoints({}), store });
-};
-const withSidebar = (ui: ComponentChild) => <SidebarActionsContext.Provider value={actions}>{ui}</SidebarActionsContext.Provider>;
+let show: ReturnType<typeof fakeSidebar>['show'];
 
 const peer = (i: number) => ({ user_id: `u${i}`, username: `oyuncu${i}`, display_name: `Oyuncu ${i}`, avatar_url: null, presence: 'online' as const });
 
@@ -32,14 +25,14 @@ const huge: ConversationSummary[] = Array.from({ length: HUGE }, (_, i) => ({
 
 function setup() {
   const nav = { openConversation: vi.fn(async () => undefined), refreshLists: vi.fn(async () => undefined) } as unknown as ShellNavigationControl;
-  const ui = renderUi(withSidebar(<HomeSidebar nav={nav} />));
+  const ui = show(<HomeSidebar nav={nav} />);
   const ids = () => ui.findAll('[data-conversation-id]').map((row) => row.getAttribute('data-conversation-id'));
   return { ui, nav, ids };
 }
 
 beforeEach(() => {
   vi.stubGlobal('IntersectionObserver', ManualObserver);
-  freshSidebar();
+  ({ store, show } = fakeSidebar());
   const s = store.getState();
   s.setUser({ ...me, id: 'u0' });
   s.setConversations(huge);

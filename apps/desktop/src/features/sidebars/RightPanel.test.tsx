@@ -1,20 +1,13 @@
-import type { ComponentChild } from 'preact';
-import { createSidebarActions, type SidebarActions } from './sidebarActions';
-import { SidebarActionsContext } from './sidebarContext';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../../api/records';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
-import { fakeEndpoints, makeStore, me, message, renderUi } from '../../testing';
+import { me, message } from '../../testing';
+import { fakeSidebar } from '../../testing/testSidebar';
 import { memberStatusLine, sharedLinks } from '../people';
 import { RightPanel } from './RightPanel';
 
 let store: ClientStoreApi;
-let actions: SidebarActions;
-const freshSidebar = () => {
-  store = makeStore().store;
-  actions = createSidebarActions({ api: fakeEndpoints({}), store });
-};
-const withSidebar = (ui: ComponentChild) => <SidebarActionsContext.Provider value={actions}>{ui}</SidebarActionsContext.Provider>;
+let show: ReturnType<typeof fakeSidebar>['show'];
 
 const person = (user_id: string, display_name: string, presence: 'online' | 'offline' | 'in_game') => ({ user_id, username: user_id, display_name, avatar_url: null, presence });
 const dm: ConversationSummary = { id: 'c1', kind: 'dm', title: null, members: [person('me', 'Ada', 'online'), person('u2', 'Zeynep', 'offline')], unread_count: 0 };
@@ -28,7 +21,7 @@ const server: ServerDetail = {
 const nav = () => ({ openDm: vi.fn(async () => null) }) as unknown as ShellNavigationControl;
 
 beforeEach(() => {
-  freshSidebar();
+  ({ store, show } = fakeSidebar());
   store.getState().setUser(me);
   store.getState().setConversations([dm]);
 });
@@ -37,7 +30,7 @@ describe('RightPanel members', () => {
   it('a conversation: active and other members in their groups; only others offer a message', () => {
     store.getState().setActiveConversation('c1', 'Zeynep');
     const n = nav();
-    const ui = renderUi(withSidebar(<RightPanel nav={n} />));
+    const ui = show(<RightPanel nav={n} />);
     expect(ui.texts('[data-part="members"] h2')).toEqual(['Aktif Oyuncular — 1', 'Diğer Üyeler — 1']);
     expect(ui.findAll('[data-member-id]').map((row) => [row.dataset.memberId, Boolean(row.querySelector('[data-part="member-message"]'))])).toEqual([
       ['me', false],
@@ -50,7 +43,7 @@ describe('RightPanel members', () => {
   it('an open server: its members with nicknames first, without message buttons; a click opens the card', () => {
     store.getState().setActiveServer('s1', server);
     store.getState().setActiveConversation('c1', 'genel');
-    const ui = renderUi(withSidebar(<RightPanel nav={nav()} />));
+    const ui = show(<RightPanel nav={nav()} />);
     expect(ui.texts('[data-member-id] .font-semibold')).toEqual(['MertTheSniper', 'Can']);
     expect(ui.find('[data-part="member-message"]')).toBeNull();
     ui.click('[data-member-id="u3"] button');
@@ -58,7 +51,7 @@ describe('RightPanel members', () => {
   });
 
   it('nothing open: the hint', () => {
-    const ui = renderUi(withSidebar(<RightPanel nav={nav()} />));
+    const ui = show(<RightPanel nav={nav()} />);
     expect(ui.host.textContent).toContain('Katılımcıları görmek için bir sohbet seçin.');
   });
 });
@@ -78,7 +71,7 @@ describe('status line and links', () => {
     expect(sharedLinks([message('m1', { content: `<a href="https://x.test/a">'https://y.test/b'` })])).toEqual(['https://x.test/a', 'https://y.test/b']);
     store.getState().setActiveConversation('c1', 'Zeynep');
     store.getState().setMessages('c1', [message('m1', { content })]);
-    const ui = renderUi(withSidebar(<RightPanel nav={nav()} />));
+    const ui = show(<RightPanel nav={nav()} />);
     ui.click('[data-tab="gallery"]');
     expect(ui.texts('[data-part="gallery"] h2')[1]).toBe('Paylaşılan Linkler (25)');
     expect(ui.findAll('[data-part="shared-links"] a').map((a) => a.getAttribute('href'))).toEqual(
