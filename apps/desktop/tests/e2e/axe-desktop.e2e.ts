@@ -3,10 +3,11 @@
 // screen, home, a direct conversation and the settings dialog, in a light and a dark palette, hold
 // no serious or critical finding of the WCAG 2.1 A and AA rules there either.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { AXE_FINDINGS, AXE_SOURCE, reported, type AxeFinding } from './axeSupport';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, pointAtService, screenShown, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -17,21 +18,16 @@ async function findings(page: DevToolsPage): Promise<AxeFinding[]> {
 }
 
 describe.skipIf(!bin)('accessibility in the desktop app', () => {
-  let service: FakeService;
-  let app: DesktopApp | null = null;
+  const desktop = desktopJourneyPerFile();
+  let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startFakeService();
-    app = await startDesktop();
-    await pointAtService(app.devtools, service.url);
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
+    app = await desktop.start();
+    await pointAtService(app.devtools, desktop.service.url);
   });
 
   it.each(['cloud', 'twilight'])('in the "%s" palette', async (theme) => {
-    const page = app!.devtools;
+    const page = app.devtools;
     await page.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 900, deviceScaleFactor: 1, mobile: false });
     // Each palette starts signed out, at home once signed in.
     await page.evaluate(`(() => {

@@ -4,22 +4,21 @@
 
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { rampPng, uploadAs } from './conversationSupport';
-import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
+import { desktopBinary, restoreSession } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 /** Collects the texts of the messages a user's gateway connection receives. */
 async function listenAs(user: string): Promise<{ texts: string[]; close(): void }> {
-  const { access_token } = service.control.issueTokens(user);
-  const socket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(access_token)}`);
+  const { access_token } = desktop.service.control.issueTokens(user);
+  const socket = new WebSocket(`${desktop.service.wsUrl}?token=${encodeURIComponent(access_token)}`);
   const texts: string[] = [];
   socket.on('message', (data) => {
     const event = JSON.parse(String(data)) as { type?: string; message?: { content?: string } };
@@ -33,21 +32,10 @@ async function listenAs(user: string): Promise<{ texts: string[]; close(): void 
 }
 
 describe.skipIf(!bin)('conversations in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterEach(async () => {
-    await app?.close();
-    app = null;
-  });
-  afterAll(async () => {
-    await service?.close();
-  });
-
   it('renders code, a spoiler and an image, and a typed message reaches the other user', async () => {
-    const [conversationId] = service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
-    const image = await uploadAs(service, 'elif', rampPng(160, 96), 'harita.png', 'image/png');
-    service.control.seed({
+    const [conversationId] = desktop.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
+    const image = await uploadAs(desktop.service, 'elif', rampPng(160, 96), 'harita.png', 'image/png');
+    desktop.service.control.seed({
       messages: [
         { conversation_id: conversationId, sender: 'elif', content: 'Konfig:\n```sh\nexport FPS=240\n```\nSonuç: ||beraberlik||' },
         { conversation_id: conversationId, sender: 'elif', content: 'harita.png', message_type: 'media', attachment_ids: [image] },
@@ -55,10 +43,10 @@ describe.skipIf(!bin)('conversations in the desktop app', () => {
     });
     const peer = await listenAs('elif');
 
-    app = await startDesktop();
+    const app = await desktop.start();
     const page = app.devtools;
-    const tokens = service.control.issueTokens('demo');
-    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
+    const tokens = desktop.service.control.issueTokens('demo');
+    await restoreSession(page, desktop.service.url, tokens, SCREEN_TIMEOUT_MS);
 
     const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
     await page.waitFor(`document.querySelector('${row}')`, SCREEN_TIMEOUT_MS);

@@ -3,15 +3,15 @@
 // comes back, instead of a blank window, in the conversation that was open with its draft.
 
 import { readFile, readdir } from 'node:fs/promises';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, screenShown, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
+import { describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
+import { desktopBinary, screenShown, signInByTyping } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 /**
  * The engine's render processes started for the app. Qt WebEngine forks them from its zygote and
@@ -44,19 +44,11 @@ async function rendererPids(appPid: number): Promise<number[]> {
 }
 
 describe.skipIf(!bin)('desktop host recovery', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
-  });
-
   it('loads the signed-in interface again after its render process was killed, in the open conversation with its draft', async () => {
-    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Çökme Odası', members: ['demo', 'ayse'] }] }).conversations;
-    app = await startDesktop();
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Çökme Odası', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start();
     const page = app.devtools;
-    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
+    await signInByTyping(page, desktop.service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
     const composer = `[data-part="conversation"][data-conversation-id="${open}"] [data-part="composer-input"]`;
     await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
     await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);

@@ -4,16 +4,15 @@
 
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { describe, expect, it } from 'vitest';
 import { waitForRequest } from './harness';
-import { desktopBinary, restoreSession, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 /** A row's message id, a control's data-part or name, or "body". */
 const FOCUS_NAME = `(() => {
@@ -35,20 +34,9 @@ async function pressUntil(page: DevToolsPage, press: () => Promise<void>, reache
 }
 
 describe.skipIf(!bin)('the conversation by keyboard in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterEach(async () => {
-    await app?.close();
-    app = null;
-  });
-  afterAll(async () => {
-    await service?.close();
-  });
-
   it('reaches an own message from the composer, replies to it, and Escape closes a panel back to its trigger', async () => {
-    const [conversationId] = service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
-    const { messages } = service.control.seed({
+    const [conversationId] = desktop.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
+    const { messages } = desktop.service.control.seed({
       messages: [
         { conversation_id: conversationId, sender: 'demo', content: 'Akşam turnuva var mı?' },
         { conversation_id: conversationId, sender: 'elif', content: 'Var, 21:00' },
@@ -56,9 +44,9 @@ describe.skipIf(!bin)('the conversation by keyboard in the desktop app', () => {
     });
     const own = messages[0];
 
-    app = await startDesktop();
+    const app = await desktop.start();
     const page = app.devtools;
-    await restoreSession(page, service.url, service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
     const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
     await page.waitFor(`document.querySelector('${row}')`, SCREEN_TIMEOUT_MS);
     await page.click(row);
@@ -75,7 +63,7 @@ describe.skipIf(!bin)('the conversation by keyboard in the desktop app', () => {
     expect(await page.evaluate<string>(FOCUS_NAME)).toBe('composer-input');
     await page.type('Geliyorum');
     await page.press('Enter');
-    const sent = await waitForRequest(service.control, (r) => r.method === 'POST' && r.path === `/api/v1/conversations/${conversationId}/messages`);
+    const sent = await waitForRequest(desktop.service.control, (r) => r.method === 'POST' && r.path === `/api/v1/conversations/${conversationId}/messages`);
     expect(sent.body).toMatchObject({ content: 'Geliyorum', reply_to_message_id: own });
 
     for (const [panel, trigger] of [

@@ -2,9 +2,9 @@
 // request for less motion the sign-in screen has no decorative animation at all; without it they
 // are there (paused, as for any window in the background, when the test's window has no focus).
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { desktopBinary, pointAtService, screenShown, type DesktopApp } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -12,24 +12,19 @@ const TIMEOUT_MS = 20_000;
 const ENDLESS_ANIMATIONS = `document.getAnimations().filter((a) => a.effect.getComputedTiming().iterations === Infinity).length`;
 
 describe.skipIf(!bin)('reduced motion in the desktop app', () => {
-  let service: FakeService;
-  let app: DesktopApp | null = null;
+  const desktop = desktopJourneyPerFile();
+  let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startFakeService();
-    app = await startDesktop();
-    await pointAtService(app.devtools, service.url);
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
+    app = await desktop.start();
+    await pointAtService(app.devtools, desktop.service.url);
   });
 
   it.each([
     { motion: 'reduce', moves: false },
     { motion: 'no-preference', moves: true },
   ])('prefers-reduced-motion: $motion', async ({ motion, moves }) => {
-    const page = app!.devtools;
+    const page = app.devtools;
     await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-motion', value: motion }] });
     await page.reload();
     await page.waitFor(screenShown('auth'), TIMEOUT_MS);

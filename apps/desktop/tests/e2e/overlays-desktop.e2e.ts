@@ -4,16 +4,15 @@
 
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { describe, expect, it } from 'vitest';
 import { rampPng, uploadAs } from './conversationSupport';
-import { desktopBinary, restoreSession, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 const DIALOG = '[role="dialog"]';
 
@@ -34,10 +33,10 @@ const CLOSINGS: [string, (page: DevToolsPage) => Promise<void>][] = [
 const closedAndAlive = `!document.querySelector('${DIALOG}') && !!document.querySelector('[data-screen="signed-in"]')`;
 
 async function signIn(): Promise<DevToolsPage> {
-  app = await startDesktop();
+  const app = await desktop.start();
   const page = app.devtools;
-  const tokens = service.control.issueTokens('demo');
-  await restoreSession(page, service.url, tokens, TIMEOUT_MS);
+  const tokens = desktop.service.control.issueTokens('demo');
+  await restoreSession(page, desktop.service.url, tokens, TIMEOUT_MS);
   return page;
 }
 
@@ -49,28 +48,17 @@ async function openConversation(page: DevToolsPage, conversationId: string): Pro
 }
 
 describe.skipIf(!bin)('overlays in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterEach(async () => {
-    await app?.close();
-    app = null;
-  });
-  afterAll(async () => {
-    await service?.close();
-  });
-
   it('the lightbox and the view-once viewer close by a click beside them, their button and Escape', async () => {
-    const clips = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Klipler', members: ['demo', 'kaan'] }] }).conversations[0];
-    const picture = await uploadAs(service, 'kaan', rampPng(320, 180), 'harita.png', 'image/png');
+    const clips = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Klipler', members: ['demo', 'kaan'] }] }).conversations[0];
+    const picture = await uploadAs(desktop.service, 'kaan', rampPng(320, 180), 'harita.png', 'image/png');
     const messages: { conversation_id: string; sender: string; content: string; message_type: string; attachment_ids: string[] }[] = [
       { conversation_id: clips, sender: 'kaan', content: 'harita.png', message_type: 'media', attachment_ids: [picture] },
     ];
     for (let i = 0; i < CLOSINGS.length; i += 1) {
-      const once = await uploadAs(service, 'kaan', rampPng(200, 160), `view_once_kare${i}.png`, 'image/png');
+      const once = await uploadAs(desktop.service, 'kaan', rampPng(200, 160), `view_once_kare${i}.png`, 'image/png');
       messages.push({ conversation_id: clips, sender: 'kaan', content: '', message_type: 'media', attachment_ids: [once] });
     }
-    service.control.seed({ messages: messages as never });
+    desktop.service.control.seed({ messages: messages as never });
 
     const page = await signIn();
     await openConversation(page, clips);

@@ -2,22 +2,22 @@
 // client whose access token expired renews it once when its socket drops, reconnects and catches up;
 // a session revoked elsewhere ends at once on the sign-in screen with words.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, screenShown, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
+import { describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
+import { desktopBinary, screenShown, signInByTyping } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
 const SESSION_EXPIRED_TEXT = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 const demoConnections = () => {
-  const demo = service.control.users().find((u: { username: string }) => u.username === 'demo');
-  return service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
+  const demo = desktop.service.control.users().find((u: { username: string }) => u.username === 'demo');
+  return desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
 };
-const refreshes = () => service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
+const refreshes = () => desktop.service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
 
 async function until(what: string, done: () => boolean, timeoutMs = TIMEOUT_MS): Promise<void> {
   const deadline = Date.now() + timeoutMs;
@@ -28,30 +28,22 @@ async function until(what: string, done: () => boolean, timeoutMs = TIMEOUT_MS):
 }
 
 describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
-  });
-
   it('renews an expired token once and catches up, then ends a revoked session with words', async () => {
-    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Oturum', members: ['demo', 'ayse'] }] }).conversations;
-    app = await startDesktop();
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Oturum', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start();
     const page = app.devtools;
-    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
+    await signInByTyping(page, desktop.service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
     await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
     await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
     await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"] [data-part="composer-input"]')`, TIMEOUT_MS);
     await until('the connection', () => demoConnections().length === 1);
 
     const [connection] = demoConnections();
-    service.control.expireTokens('demo');
+    desktop.service.control.expireTokens('demo');
     const renewedBefore = refreshes();
-    service.control.drop({ user: 'demo' });
-    const { access_token } = service.control.issueTokens('ayse');
-    const sent = await fetch(`${service.url}/api/v1/conversations/${open}/messages`, {
+    desktop.service.control.drop({ user: 'demo' });
+    const { access_token } = desktop.service.control.issueTokens('ayse');
+    const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
       method: 'POST',
       headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
       body: JSON.stringify({ content: 'Masaüstünde uyurken' }),
@@ -64,9 +56,9 @@ describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
     );
     expect(refreshes()).toBe(renewedBefore + 1);
 
-    service.control.rotateTokens('demo');
-    service.control.expireTokens('demo');
-    service.control.drop({ user: 'demo' });
+    desktop.service.control.rotateTokens('demo');
+    desktop.service.control.expireTokens('demo');
+    desktop.service.control.drop({ user: 'demo' });
     await page.waitFor(screenShown('auth'), TIMEOUT_MS);
     await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent === ${JSON.stringify(SESSION_EXPIRED_TEXT)}`, TIMEOUT_MS);
   });

@@ -6,16 +6,15 @@ import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, restoreSession, startDesktop, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { describe, expect, it } from 'vitest';
+import { desktopBinary, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
 const run = promisify(execFile);
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 const switchState = (label: string) =>
   `document.querySelector(${JSON.stringify(`[role="switch"][aria-label="${label}"]`)})?.getAttribute('aria-checked')`;
@@ -44,24 +43,13 @@ async function hostCaughtUp(page: DevToolsPage) {
 }
 
 describe.skipIf(!bin)('settings in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterEach(async () => {
-    await app?.close();
-    app = null;
-  });
-  afterAll(async () => {
-    await service?.close();
-  });
-
   it('writes and removes the autostart entry, hands push-to-talk to the host and makes device keys', async () => {
-    app = await startDesktop();
+    const app = await desktop.start();
     const page = app.devtools;
     const entry = join(app.home, '.config', 'autostart', 'tomiza.desktop');
 
-    const tokens = service.control.issueTokens('demo');
-    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
+    const tokens = desktop.service.control.issueTokens('demo');
+    await restoreSession(page, desktop.service.url, tokens, SCREEN_TIMEOUT_MS);
 
     // The first run turned autostart on; the switch shows what the host answers.
     await waitForFile(entry, true);
@@ -107,7 +95,7 @@ describe.skipIf(!bin)('settings in the desktop app', () => {
     await page.waitFor(`[...document.querySelectorAll('button')].some((b) => b.textContent === 'Güvenlik Anahtarı Oluştur')`);
     await page.evaluate(`[...document.querySelectorAll('button')].find((b) => b.textContent === 'Güvenlik Anahtarı Oluştur').click()`);
     await page.waitFor(`document.querySelector('[data-part="key-fingerprint"]')`, 10_000);
-    const keys = service.control.requests({ method: 'PUT', path: '/api/v1/users/me/e2ee-keys' });
+    const keys = desktop.service.control.requests({ method: 'PUT', path: '/api/v1/users/me/e2ee-keys' });
     expect(keys).toHaveLength(1);
     expect(await page.evaluate<string>(`document.querySelector('[data-part="key-fingerprint"]').textContent`)).toMatch(
       /^Parmak İzi: [0-9A-F]{4}( [0-9A-F]{4}){5}$/,

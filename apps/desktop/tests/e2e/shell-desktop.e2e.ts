@@ -3,32 +3,24 @@
 
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, signInByTyping, startDesktop, type DesktopApp } from './harness/desktop';
+import { describe, expect, it } from 'vitest';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
+import { desktopBinary, signInByTyping } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 const box = (selector: string) =>
   `(() => { const r = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect(); return r ? { x: Math.round(r.left), w: Math.round(r.width), h: Math.round(r.height) } : null; })()`;
 
 describe.skipIf(!bin)('signed-in shell in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
-  });
-
   it('signs in to a laid-out window and shows a message pushed through the gateway', async () => {
-    app = await startDesktop();
+    const app = await desktop.start();
     const page = app.devtools;
-    await signInByTyping(page, service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
+    await signInByTyping(page, desktop.service.url, 'demo', DEMO_PASSWORD, TIMEOUT_MS);
     await page.waitFor(`document.querySelectorAll('[data-part="rail-server"]').length === 2`, TIMEOUT_MS);
 
     // The columns stand where the layout puts them: rail, sidebar, conversation column.
@@ -41,10 +33,10 @@ describe.skipIf(!bin)('signed-in shell in the desktop app', () => {
     await page.click('[data-part="conversation-list"] button');
     await page.waitFor(`document.querySelector('[data-part="message-list"] [data-message-id]')`, TIMEOUT_MS);
     const conversationId = await page.evaluate<string>(`document.querySelector('[data-part="conversation"]').dataset.conversationId`);
-    const zeynep = service.control.users().find((u: { username: string }) => u.username === 'zeynep')!;
+    const zeynep = desktop.service.control.users().find((u: { username: string }) => u.username === 'zeynep')!;
     // The gateway connects after the lists; the message goes to the connection once it is there.
-    for (let tries = 0; service.control.clients().length === 0 && tries < 100; tries += 1) await new Promise((r) => setTimeout(r, 100));
-    service.control.push('demo', {
+    for (let tries = 0; desktop.service.control.clients().length === 0 && tries < 100; tries += 1) await new Promise((r) => setTimeout(r, 100));
+    desktop.service.control.push('demo', {
       type: 'message.created',
       message: {
         id: 'desktop-live-1',

@@ -2,49 +2,37 @@
 // has a newer release staged and waits on the splash, then the user signs in with a second factor
 // through real input events.
 
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
+import { describe, expect, it } from 'vitest';
 import { waitForRequest } from './harness';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+import { desktopBinary, pointAtService, screenShown, typeSignIn } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const PASSWORD = 'Gizli.Sifre1';
 const SCREEN_TIMEOUT_MS = 20_000;
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 const splashText = `document.querySelector('[data-part="splash-text"]')?.textContent ?? null`;
 
 describe.skipIf(!bin)('sign-in in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterEach(async () => {
-    await app?.close();
-    app = null;
-  });
-  afterAll(async () => {
-    await service?.close();
-  });
-
   it('stages a newer release on the first boot, waits on the splash, then signs in with a second factor', async () => {
-    service.control.seed({ users: [{ username: 'masaustu', password: PASSWORD, display_name: 'Masaüstü Kullanıcı', twofa: 'totp' }] });
-    service.control.setManifests({
+    desktop.service.control.seed({ users: [{ username: 'masaustu', password: PASSWORD, display_name: 'Masaüstü Kullanıcı', twofa: 'totp' }] });
+    desktop.service.control.setManifests({
       service: { latest_version: '0.3.1', download_url: '/downloads/Tomiza-0.3.1-setup.exe', announcement: 'Daha hızlı ses.' },
       static: null,
     });
-    app = await startDesktop();
+    const app = await desktop.start();
     const page = app.devtools;
 
-    // A first boot of this web view, pointed at the fake service.
-    await pointAtService(page, service.url);
-    service.control.clearRequests();
+    // A first boot of this web view, pointed at the fake desktop.service.
+    await pointAtService(page, desktop.service.url);
+    desktop.service.control.clearRequests();
     await page.reload();
 
     // The real host runs 0.3.0, so the service's 0.3.1 is newer: the boot waits for it on the splash.
     await page.waitFor(`${splashText} === '🚀 Yeni Tomiza v0.3.1 güncelleniyor...'`, SCREEN_TIMEOUT_MS);
-    await waitForRequest(service.control, (r) => r.path === '/api/v1/meta/update-manifest');
+    await waitForRequest(desktop.service.control, (r) => r.path === '/api/v1/meta/update-manifest');
     await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string | null>(`sessionStorage.getItem('tomiza_session_booted')`)).toBe('1');
 
@@ -55,7 +43,7 @@ describe.skipIf(!bin)('sign-in in the desktop app', () => {
     );
 
     await page.click('input[placeholder="6 haneli doğrulama kodunu girin"]');
-    await page.type(service.control.totp('masaustu').code);
+    await page.type(desktop.service.control.totp('masaustu').code);
     await page.press('Enter');
     await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]').textContent`)).toBe('Hoş geldin, Masaüstü Kullanıcı!');

@@ -4,50 +4,41 @@
 
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, requestWindowClose, restoreSession, startDesktop, xembedTrayIcon, type DesktopApp } from './harness/desktop';
+import { describe, expect, it } from 'vitest';
+import { desktopBinary, requestWindowClose, restoreSession, xembedTrayIcon } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
 const TIMEOUT_MS = 20_000;
 const WINDOW_NAME = 'Tomiza \\(Beta\\)';
 
-let service: FakeService;
-let app: DesktopApp | null = null;
+const desktop = desktopJourneyPerFile();
 
 async function unreadForDemo(conversationId: string): Promise<number | undefined> {
-  const { access_token } = service.control.issueTokens('demo');
-  const answer = await fetch(`${service.url}/api/v1/conversations`, { headers: { Authorization: `Bearer ${access_token}` } });
+  const { access_token } = desktop.service.control.issueTokens('demo');
+  const answer = await fetch(`${desktop.service.url}/api/v1/conversations`, { headers: { Authorization: `Bearer ${access_token}` } });
   const list = (await answer.json()) as { id: string; unread_count: number }[];
   return list.find((c) => c.id === conversationId)?.unread_count;
 }
 
 describe.skipIf(!bin)('unread messages in the desktop app', () => {
-  beforeAll(async () => {
-    service = await startFakeService();
-  });
-  afterAll(async () => {
-    await app?.close();
-    await service?.close();
-  });
-
   it('reads what arrived in the open conversation while the window was in the tray once the window is back', async () => {
-    const [open] = service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Tepsi Odası', members: ['demo', 'ayse'] }] }).conversations;
-    app = await startDesktop({ xembedTray: true });
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Tepsi Odası', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start({ xembedTray: true });
     const page = app.devtools;
-    await restoreSession(page, service.url, service.control.issueTokens('demo'), TIMEOUT_MS);
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), TIMEOUT_MS);
     await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
     await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
     await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"]')`, TIMEOUT_MS);
-    for (let tries = 0; service.control.clients().length === 0 && tries < 100; tries += 1) await new Promise((r) => setTimeout(r, 100));
+    for (let tries = 0; desktop.service.control.clients().length === 0 && tries < 100; tries += 1) await new Promise((r) => setTimeout(r, 100));
 
     await page.evaluate(`window.__TOMIZA_IPC__.invoke('set_minimize_to_tray', { enabled: true })`);
     await requestWindowClose(app.display, WINDOW_NAME);
     await page.waitFor('document.visibilityState === "hidden"', TIMEOUT_MS);
 
-    const { access_token } = service.control.issueTokens('ayse');
-    const sent = await fetch(`${service.url}/api/v1/conversations/${open}/messages`, {
+    const { access_token } = desktop.service.control.issueTokens('ayse');
+    const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
       method: 'POST',
       headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
       body: JSON.stringify({ content: 'Sen yokken yazdım' }),
