@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useConversationActions } from './conversationContext';
-import { arrivalText, arrivedFromOthers } from './conversationRows';
+import { arrivalsText, arrivedFromOthers } from './conversationRows';
 
 /**
  * A polite live region, present before anything is said in it, that reads out the messages others
@@ -19,7 +19,7 @@ export function ArrivalAnnouncer() {
         const next = state.messagesByConv[id];
         if (!next) return;
         const arrived = arrivedFromOthers(previous.messagesByConv[id], next, state.user?.id ?? null);
-        if (arrived.length > 0) say((was) => ({ text: arrived.map(arrivalText).join('\n'), count: was.count + 1 }));
+        if (arrived.length > 0) say((was) => ({ text: arrivalsText(arrived), count: was.count + 1 }));
       }),
     [conversationActions],
   );

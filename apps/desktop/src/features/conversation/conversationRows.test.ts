@@ -4,6 +4,7 @@ import type { ClientState } from '../../store';
 import { makeStore, message } from '../../testing';
 import {
   arrivalText,
+  arrivalsText,
   arrivedFromOthers,
   boundedList,
   boundedText,
@@ -186,5 +187,14 @@ describe('arrivedFromOthers', () => {
     ['an overlong text', { sender_display_name: 'Mert', content: 'a'.repeat(5_000) }, `Mert: ${'a'.repeat(300)}`],
   ])('reads out %s', (_name, fields, expected) => {
     expect(arrivalText(message('m1', fields))).toBe(expected);
+  });
+
+  it.each<[string, number, string]>([
+    ['one message', 1, 'Mert: m1'],
+    ['three at once, each', 3, 'Mert: m1\nMert: m2\nMert: m3'],
+    ['a catch-up of sixty, the count and the newest', 60, '60 yeni mesaj. Mert: m60'],
+  ])('reads out %s', (_name, count, expected) => {
+    const arrived = Array.from({ length: count }, (_, i) => message(`m${i + 1}`, { sender_display_name: 'Mert', content: `m${i + 1}` }));
+    expect(arrivalsText(arrived)).toBe(expected);
   });
 });

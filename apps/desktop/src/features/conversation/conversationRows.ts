@@ -144,3 +144,12 @@ export function arrivalText(message: MessageRecord): string {
   const body = text ? boundedText(text, ANNOUNCED_TEXT_MAX).text : message.message_type === 'voice_note' ? 'Sesli mesaj gönderdi' : 'Dosya gönderdi';
   return `${senderName(message)}: ${body}`;
 }
+
+/** Beyond this many at once (a catch-up after a drop), the count and the newest are read, not each one. */
+export const ANNOUNCED_AT_ONCE_MAX = 3;
+
+/** What a screen reader says for the messages that arrived together. */
+export function arrivalsText(arrived: readonly MessageRecord[]): string {
+  if (arrived.length <= ANNOUNCED_AT_ONCE_MAX) return arrived.map(arrivalText).join('\n');
+  return `${arrived.length} yeni mesaj. ${arrivalText(arrived[arrived.length - 1])}`;
+}
