@@ -7,38 +7,15 @@
 // laid over each surface when it is translucent, or against every surface of the palette when the
 // list has no fill of its own. Icons (`className` on an icon component) need only 3:1 and are left out.
 
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { luminance, paletteNames, SRC, sourceFiles, tailwindColours, type Rgba } from '../testing/colours';
 
-const SRC = new URL('..', import.meta.url).pathname;
-const TAILWIND_THEME = join(SRC, '../node_modules/tailwindcss/theme.css');
 const THEMES = ['cloud', 'sky', 'lavender', 'sand', 'twilight'] as const;
 const DARK_THEME = 'twilight';
 const AA_TEXT = 4.5;
 const SURFACES = ['--t-bg', '--t-sidebar', '--t-surface', '--t-surface-2'];
-
-type Rgba = [number, number, number, number];
-
-/** sRGB (0 to 255) of an oklch() colour, as CSS Color 4 converts it. */
-function oklchToRgb(l: number, c: number, hueDegrees: number): Rgba {
-  const h = (hueDegrees * Math.PI) / 180;
-  const a = c * Math.cos(h);
-  const b = c * Math.sin(h);
-  const l_ = (l + 0.3963377774 * a + 0.2158037573 * b) ** 3;
-  const m_ = (l - 0.1055613458 * a - 0.0638541728 * b) ** 3;
-  const s_ = (l - 0.0894841775 * a - 1.291485548 * b) ** 3;
-  const linear = [
-    4.0767416621 * l_ - 3.3077115913 * m_ + 0.2309699292 * s_,
-    -1.2684380046 * l_ + 2.6097574011 * m_ - 0.3413193965 * s_,
-    -0.0041960863 * l_ - 0.7034186147 * m_ + 1.707614701 * s_,
-  ];
-  const rgb = linear.map((v) => {
-    const clipped = Math.min(1, Math.max(0, v));
-    return (clipped <= 0.0031308 ? 12.92 * clipped : 1.055 * clipped ** (1 / 2.4) - 0.055) * 255;
-  });
-  return [rgb[0], rgb[1], rgb[2], 1];
-}
 
 function parseHex(text: string): Rgba | null {
   let hex = /^#([0-9a-f]{3,8})$/i.exec(text.trim())?.[1];
@@ -53,33 +30,17 @@ function over(top: Rgba, below: Rgba): Rgba {
   return [0, 1, 2].map((i) => top[i] * a + below[i] * (1 - a)).concat(1) as Rgba;
 }
 
-function luminance([r, g, b]: Rgba): number {
-  const linear = (v: number) => {
-    const s = v / 255;
-    return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-  };
-  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-
 function contrast(a: Rgba, b: Rgba): number {
   const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
   return (light + 0.05) / (dark + 0.05);
 }
 
-function tailwindColours(): Map<string, Rgba> {
-  const colours = new Map<string, Rgba>();
-  for (const match of readFileSync(TAILWIND_THEME, 'utf8').matchAll(/--color-([a-z]+-\d+):\s*oklch\(([\d.]+)%\s+([\d.]+)\s+([\d.]+)\)/g)) {
-    colours.set(match[1], oklchToRgb(Number(match[2]) / 100, Number(match[3]), Number(match[4])));
-  }
+/** Tailwind's colours and the two plain ones. */
+function fixedColours(): Map<string, Rgba> {
+  const colours = tailwindColours();
   colours.set('white', [255, 255, 255, 1]);
   colours.set('black', [0, 0, 0, 1]);
   return colours;
-}
-
-/** The palette colours the components name as classes (`ink-soft` → `--t-text-soft`), from tokens.css. */
-function paletteNames(): Map<string, string> {
-  const tokens = readFileSync(join(SRC, 'styles/tokens.css'), 'utf8');
-  return new Map([...tokens.matchAll(/--color-([\w-]+):\s*var\((--t-[\w-]+)\)/g)].map((m) => [m[1], m[2]]));
 }
 
 /** The tokens of one palette: the base palette's (which the root holds too), then the palette's own rule of theme.css. */
@@ -92,14 +53,6 @@ function paletteTokens(theme: string): Map<string, string> {
   return new Map([...tokensOf('cloud'), ...tokensOf(theme)]);
 }
 
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
-
 interface ClassList {
   where: string;
   classes: string[];
@@ -108,7 +61,7 @@ interface ClassList {
 /** Every quoted class list of the components, except those handed to icon components as `className`. */
 function classLists(): ClassList[] {
   const found: ClassList[] = [];
-  for (const file of sourceFiles(SRC)) {
+  for (const file of sourceFiles(SRC, /\.tsx?$/)) {
     readFileSync(file, 'utf8')
       .split('\n')
       .forEach((line, index) => {
@@ -147,7 +100,7 @@ function inForce(classes: string[], kind: 'text' | 'bg', theme: string, isColour
 }
 
 describe('text colours the components draw', () => {
-  const fixed = tailwindColours();
+  const fixed = fixedColours();
   const names = paletteNames();
   const lists = classLists();
 

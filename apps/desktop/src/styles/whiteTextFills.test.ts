@@ -5,66 +5,19 @@
 // A fill from the palette (`bg-accent`, `bg-accent-fill`) changes with the theme, so it is measured
 // in each of the five palettes: the dark one's accent is light, and white on it cannot be read.
 
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { luminance, paletteNames, SRC, sourceFiles, tailwindColours } from '../testing/colours';
 
-const SRC = new URL('..', import.meta.url).pathname;
-const TAILWIND_THEME = join(SRC, '../node_modules/tailwindcss/theme.css');
 const THEMES = ['cloud', 'sky', 'lavender', 'sand', 'twilight'] as const;
 
-type Rgb = [number, number, number];
-
-/** sRGB (0 to 255) of an oklch() colour, as CSS Color 4 converts it. */
-function oklchToRgb(l: number, c: number, hueDegrees: number): Rgb {
-  const h = (hueDegrees * Math.PI) / 180;
-  const a = c * Math.cos(h);
-  const b = c * Math.sin(h);
-  const l_ = (l + 0.3963377774 * a + 0.2158037573 * b) ** 3;
-  const m_ = (l - 0.1055613458 * a - 0.0638541728 * b) ** 3;
-  const s_ = (l - 0.0894841775 * a - 1.291485548 * b) ** 3;
-  const linear = [
-    4.0767416621 * l_ - 3.3077115913 * m_ + 0.2309699292 * s_,
-    -1.2684380046 * l_ + 2.6097574011 * m_ - 0.3413193965 * s_,
-    -0.0041960863 * l_ - 0.7034186147 * m_ + 1.707614701 * s_,
-  ];
-  return linear.map((v) => {
-    const clipped = Math.min(1, Math.max(0, v));
-    const encoded = clipped <= 0.0031308 ? 12.92 * clipped : 1.055 * clipped ** (1 / 2.4) - 0.055;
-    return encoded * 255;
-  }) as Rgb;
-}
-
-function luminance(rgb: Rgb): number {
-  const [r, g, b] = rgb.map((v) => {
-    const s = v / 255;
-    return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-  });
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-
-const againstWhite = (rgb: Rgb) => 1.05 / (luminance(rgb) + 0.05);
-
-function tailwindColours(): Map<string, Rgb> {
-  const colours = new Map<string, Rgb>();
-  for (const match of readFileSync(TAILWIND_THEME, 'utf8').matchAll(/--color-([a-z]+-\d+):\s*oklch\(([\d.]+)%\s+([\d.]+)\s+([\d.]+)\)/g)) {
-    colours.set(match[1], oklchToRgb(Number(match[2]) / 100, Number(match[3]), Number(match[4])));
-  }
-  return colours;
-}
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return entry.name.endsWith('.tsx') && !entry.name.endsWith('.test.tsx') ? [path] : [];
-  });
-}
+const againstWhite = (rgb: readonly number[]) => 1.05 / (luminance(rgb) + 0.05);
 
 /** Each class list (a quoted text) that sets white text and a fill, with the fill's name. */
 function whiteOnFills(pattern = /^!?bg-([a-z]+-\d+)!?$/): { where: string; fill: string }[] {
   const found: { where: string; fill: string }[] = [];
-  for (const file of sourceFiles(SRC)) {
+  for (const file of sourceFiles(SRC, /\.tsx$/)) {
     readFileSync(file, 'utf8')
       .split('\n')
       .forEach((line, index) => {
@@ -81,12 +34,6 @@ function whiteOnFills(pattern = /^!?bg-([a-z]+-\d+)!?$/): { where: string; fill:
   return found;
 }
 
-/** The palette colours the components name as classes (`accent` → `--t-accent`), from tokens.css. */
-function paletteColours(): Map<string, string> {
-  const tokens = readFileSync(join(SRC, 'styles/tokens.css'), 'utf8');
-  return new Map([...tokens.matchAll(/--color-([\w-]+):\s*var\((--t-[\w-]+)\)/g)].map((m) => [m[1], m[2]]));
-}
-
 /** A token's value in a palette, from that palette's own rule of theme.css. */
 function paletteValue(theme: string, token: string): string | undefined {
   const css = readFileSync(join(SRC, 'styles/theme.css'), 'utf8');
@@ -95,9 +42,9 @@ function paletteValue(theme: string, token: string): string | undefined {
 }
 
 /** An opaque hex colour as RGB; anything else (a gradient, a translucent tint) is not a fill to trust. */
-function opaqueHex(value: string | undefined): Rgb | null {
+function opaqueHex(value: string | undefined): number[] | null {
   const hex = /^#([0-9a-f]{6})$/i.exec(value ?? '')?.[1];
-  return hex ? ([0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)) as Rgb) : null;
+  return hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)) : null;
 }
 
 describe('white text on fixed fills', () => {
@@ -120,7 +67,7 @@ describe('white text on fixed fills', () => {
 });
 
 describe('white text on palette fills', () => {
-  const palette = paletteColours();
+  const palette = paletteNames();
   const names = [...palette.keys()].sort((a, b) => b.length - a.length).join('|');
   const found = whiteOnFills(new RegExp(`^!?bg-(${names})!?$`));
 
