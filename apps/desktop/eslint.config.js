@@ -145,6 +145,13 @@ export default tseslint.config(
       'no-restricted-imports': ['error', { patterns: [{ regex: '^\\.\\.(/|$)', message: 'ui/ imports nothing of the domain.' }] }],
     },
   },
+  // Its tests may render through the shared test renderer, which knows nothing of the domain either.
+  {
+    files: ['src/ui/**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': ['error', { patterns: [{ regex: '^\\.\\.(/(?!testing/render$)|$)', message: 'ui/ imports nothing of the domain.' }] }],
+    },
+  },
   // A feature reaches another only through that feature's index.ts. A file n folders deep inside its
   // feature leaves it with n + 1 "../"; below that, it is inside its own feature and may go anywhere.
   ...[0, 1, 2, 3].map((depth) => ({

@@ -1,29 +1,8 @@
-import { render, type ComponentChild } from 'preact';
 import { act } from 'preact/test-utils';
 import { useState } from 'preact/hooks';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { renderUi } from '../testing/render';
 import { Dialog, LAYERS } from './Dialog';
-
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const host of hosts.splice(0)) {
-    act(() => render(null, host));
-    host.remove();
-  }
-});
-
-function renderUi(ui: ComponentChild) {
-  const host = document.createElement('div');
-  document.body.append(host);
-  hosts.push(host);
-  act(() => render(ui, host));
-  return {
-    host,
-    find: <E extends Element = HTMLElement>(selector: string) => host.querySelector<E>(selector) as E | null,
-    click: (element: HTMLElement) => act(() => element.click()),
-    rerender: (next: ComponentChild) => act(() => render(next, host)),
-  };
-}
 
 const escapeFrom = (target: EventTarget) =>
   act(() => {

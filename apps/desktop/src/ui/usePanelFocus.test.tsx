@@ -1,32 +1,8 @@
-import { render, type ComponentChild } from 'preact';
 import { act } from 'preact/test-utils';
 import { useState } from 'preact/hooks';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { renderUi, type Rendered } from '../testing/render';
 import { usePanelFocus } from './usePanelFocus';
-
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const host of hosts.splice(0)) {
-    act(() => render(null, host));
-    host.remove();
-  }
-});
-
-function renderUi(ui: ComponentChild) {
-  const host = document.createElement('div');
-  document.body.append(host);
-  hosts.push(host);
-  act(() => render(ui, host));
-  const element = (target: string | HTMLElement) => (typeof target === 'string' ? (host.querySelector(target) as HTMLElement) : target);
-  return {
-    find: (selector: string) => host.querySelector<HTMLElement>(selector),
-    click: (target: string | HTMLElement) => act(() => element(target).click()),
-    key: (target: string | HTMLElement, key: string) =>
-      act(() => {
-        element(target).dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
-      }),
-  };
-}
 
 function Panel({ onClose, withField = true }: { onClose(): void; withField?: boolean }) {
   const panel = usePanelFocus<HTMLDivElement>(onClose);
@@ -77,7 +53,7 @@ function Harness({ dropTrigger = false, withField = true }: { dropTrigger?: bool
 
 const focused = () => (document.activeElement as HTMLElement | null)?.dataset.part ?? document.activeElement?.tagName;
 
-function openFromTrigger(ui: ReturnType<typeof renderUi>) {
+function openFromTrigger(ui: Rendered) {
   const trigger = ui.find('[data-part="trigger"]') as HTMLElement;
   act(() => trigger.focus());
   ui.click(trigger);
@@ -94,11 +70,11 @@ describe('usePanelFocus', () => {
   });
 
   it.each([
-    ['Escape', (ui: ReturnType<typeof renderUi>) => ui.key(document.activeElement as HTMLElement, 'Escape'), 'trigger'],
-    ['its close button', (ui: ReturnType<typeof renderUi>) => ui.click('[data-part="close"]'), 'trigger'],
+    ['Escape', (ui: Rendered) => ui.key(document.activeElement as HTMLElement, 'Escape'), 'trigger'],
+    ['its close button', (ui: Rendered) => ui.click('[data-part="close"]'), 'trigger'],
     [
       'a control outside that took the focus',
-      (ui: ReturnType<typeof renderUi>) => {
+      (ui: Rendered) => {
         act(() => (ui.find('[data-part="elsewhere"]') as HTMLElement).focus());
         ui.click('[data-part="elsewhere"]');
       },
