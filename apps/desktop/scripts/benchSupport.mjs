@@ -103,6 +103,25 @@ export function rangeLine(runs, unit = 'ms') {
   return `median ${span(runs.map((r) => r.median))} ${unit}, p95 ${span(runs.map((r) => r.p95))} ${unit}`;
 }
 
+/** "median a ms [lo–hi]" of a figure each run measured once. */
+export function medianRange(values, unit = 'ms') {
+  return `median ${summary(values).median.toFixed(0)} ${unit} [${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}]`;
+}
+
+/**
+ * For each engine named on the command line (the build checked first when Chromium is among them),
+ * the results of `runs` runs of `oneRun(engine)`, one after another.
+ */
+export async function* runsPerEngine(argv, runs, oneRun) {
+  const engines = enginesFromArgs(argv);
+  if (engines.includes('chromium')) requireDist();
+  for (const engine of engines) {
+    const results = [];
+    for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine));
+    yield results;
+  }
+}
+
 /** Median and p95 of one run's samples. */
 export function summary(samples) {
   const sorted = [...samples].sort((x, y) => x - y);

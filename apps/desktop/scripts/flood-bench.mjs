@@ -8,7 +8,7 @@
 //
 //   npx vite build && node scripts/flood-bench.mjs [--events=3000] [--runs=3] [--engine=chromium,host] [--profile]
 
-import { enginesFromArgs, loadLine, numberArg, openApp, printProfile, requireDist, summary, waitForSelector } from './benchSupport.mjs';
+import { loadLine, medianRange, numberArg, openApp, printProfile, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const PROFILE = process.argv.includes('--profile');
@@ -70,15 +70,10 @@ async function oneRun(engine, events) {
 }
 
 const argv = process.argv.slice(2);
-const engines = enginesFromArgs(argv);
-if (engines.includes('chromium')) requireDist();
 const events = numberArg(argv, 'events', 3000);
 const runs = numberArg(argv, 'runs', 3);
-for (const engine of engines) {
-  const results = [];
-  for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine, events));
-  const shown = summary(results.map((r) => r.shownMs));
+for await (const results of runsPerEngine(argv, runs, (engine) => oneRun(engine, events))) {
   console.log(`${results[0].engine}, ${events} message.created for conversations the user does not have; ${runs} runs; ${await loadLine()}`);
-  console.log(`  flood start -> the open conversation's next message shown: median ${shown.median.toFixed(0)} ms [${Math.min(...shown.samples).toFixed(0)}–${Math.max(...shown.samples).toFixed(0)}]`);
+  console.log(`  flood start -> the open conversation's next message shown: ${medianRange(results.map((r) => r.shownMs))}`);
   console.log(`  "delivered" requests sent: ${results.map((r) => r.delivered).join(', ')}`);
 }

@@ -7,7 +7,7 @@
 //
 //   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--runs=3] [--engine=chromium,host]
 
-import { enginesFromArgs, loadLine, numberArg, openApp, requireDist, summary } from './benchSupport.mjs';
+import { loadLine, medianRange, numberArg, openApp, runsPerEngine } from './benchSupport.mjs';
 
 /** In the page, from its start: the longest task, and when the first row of the list was painted. */
 function firstRowFigures() {
@@ -67,17 +67,11 @@ async function oneRun(engine, entries) {
 }
 
 const argv = process.argv.slice(2);
-const engines = enginesFromArgs(argv);
-if (engines.includes('chromium')) requireDist();
 const entries = numberArg(argv, 'entries', 20_000);
 const runs = numberArg(argv, 'runs', 3);
-for (const engine of engines) {
-  const results = [];
-  for (let run = 0; run < runs; run += 1) results.push(await oneRun(engine, entries));
-  const shown = summary(results.map((r) => r.shownAt));
-  const longest = summary(results.map((r) => r.longest));
+for await (const results of runsPerEngine(argv, runs, (engine) => oneRun(engine, entries))) {
   console.log(`${results[0].engine}, a conversation list of ${entries} entries; ${runs} runs; ${await loadLine()}`);
   console.log(`  rows in the document when the list shows: ${results.map((r) => r.rows).join(', ')}`);
-  console.log(`  page start -> first row painted: median ${shown.median.toFixed(0)} ms [${Math.min(...shown.samples).toFixed(0)}–${Math.max(...shown.samples).toFixed(0)}]`);
-  console.log(`  longest main-thread task until then: median ${longest.median.toFixed(0)} ms [${Math.min(...longest.samples).toFixed(0)}–${Math.max(...longest.samples).toFixed(0)}]`);
+  console.log(`  page start -> first row painted: ${medianRange(results.map((r) => r.shownAt))}`);
+  console.log(`  longest main-thread task until then: ${medianRange(results.map((r) => r.longest))}`);
 }
