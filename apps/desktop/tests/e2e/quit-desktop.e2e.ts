@@ -3,27 +3,18 @@
 // in "Genel Ses" beside a Chromium member, and the member's page stamps the moment the app is gone.
 
 import { execFile } from 'node:child_process';
-import { writeFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { TokenMeta } from '../../src/api/records';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
-import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, serveStatic, type StaticServer } from './harness';
 import { desktopBinary, requestWindowClose, restoreSession, startDesktop, xembedTrayIcon, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { fakeMediaArgs, joinVoiceChannelInDesktop, until } from './voiceSupport';
+import { joinAsMember, joinVoiceChannelInDesktop, memberProbeMounts, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
 const SCREEN_TIMEOUT_MS = 20_000;
 const LEAVE_SEEN_WITHIN_MS = 1_000;
 const WINDOW_NAME = 'Tomiza \\(Beta\\)';
-
-const PROBE_HTML = `<!doctype html><html><head><meta charset="UTF-8"><title>member</title>
-<script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script></head><body></body></html>`;
 
 type Win = { __mediaProbe: MediaProbe };
 
@@ -76,20 +67,12 @@ const PATHS: QuitPath[] = [
 ];
 
 describe.skipIf(!bin)('leaving the voice room on every way out of the desktop app', () => {
-  let media: MediaServer;
-  let service: FakeService;
-  let statics: StaticServer;
-  let browser: Browser;
+  let journey: VoiceJourney;
   let member: Page;
   let app: DesktopApp | null = null;
 
   beforeAll(async () => {
-    media = await startMediaServer();
-    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
-    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
-    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
-    statics = await serveStatic(ensureDist(), { '/__probe/': probeDir });
-    browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...(await fakeMediaArgs())] });
+    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
   });
 
   afterEach(async () => {
@@ -99,26 +82,16 @@ describe.skipIf(!bin)('leaving the voice room on every way out of the desktop ap
   });
 
   afterAll(async () => {
-    await browser?.close();
-    await statics?.close();
-    await service?.close();
-    await media?.close();
+    await journey?.close();
   });
 
   it.each(PATHS)('$name', async (path) => {
     app = await startDesktop({ xembedTray: path.tray, env: { QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream --use-fake-ui-for-media-stream' } });
-    const tokens = service.control.issueTokens('demo');
-    await restoreSession(app.devtools, service.url, tokens, SCREEN_TIMEOUT_MS);
-    const { channelId } = await joinVoiceChannelInDesktop(app.devtools, service, tokens.access_token);
+    const tokens = journey.service.control.issueTokens('demo');
+    await restoreSession(app.devtools, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
+    const { channelId } = await joinVoiceChannelInDesktop(app.devtools, journey.service, tokens.access_token);
 
-    const ayse = service.control.issueTokens('ayse');
-    const token = (await (
-      await fetch(`${service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
-    ).json()) as TokenMeta;
-    member = await (await browser.newContext()).newPage();
-    await member.goto(`${statics.url}__probe/media.html`);
-    await member.waitForFunction(() => '__mediaProbe' in window);
-    await member.evaluate((t) => (window as unknown as Win).__mediaProbe.join(t, { pttMode: false, muted: true }), token);
+    member = await joinAsMember(journey, channelId, { muted: true });
     const inRoom = () => member.evaluate((id) => (window as unknown as Win).__mediaProbe.snapshot().participants.some((p) => p.identity === id), tokens.user.id);
     await until('the app in the member\'s room', inRoom, Boolean);
 

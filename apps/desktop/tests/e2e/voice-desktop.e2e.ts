@@ -4,18 +4,12 @@
 // microphone (no fake devices, on a machine without a sound card): the app joins as a listener.
 
 import { execFile } from 'node:child_process';
-import { writeFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { TokenMeta } from '../../src/api/records';
-import { startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { startMediaServer, type MediaServer } from '../media-server/index.mjs';
-import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, serveStatic, type StaticServer } from './harness';
 import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { fakeMediaArgs, PLAYED_LEVEL, until } from './voiceSupport';
+import { joinAsMember, memberProbeMounts, PLAYED_LEVEL, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -25,16 +19,10 @@ const MOUSE4 = '8';
 const SILENT = 0.01;
 const AUDIBLE = 0.04;
 
-const PROBE_HTML = `<!doctype html><html><head><meta charset="UTF-8"><title>listener</title>
-<script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script></head><body></body></html>`;
-
 type Win = { __mediaProbe: MediaProbe };
 
 describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
-  let media: MediaServer;
-  let service: FakeService;
-  let statics: StaticServer;
-  let browser: Browser;
+  let journey: VoiceJourney;
   let listener: Page;
   let app: DesktopApp;
   let demoId = '';
@@ -46,29 +34,20 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
   const xdotool = (...args: string[]) => run('xdotool', args, { env: { ...process.env, DISPLAY: app.display } });
 
   beforeAll(async () => {
-    media = await startMediaServer();
-    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
-    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
-    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
-    statics = await serveStatic(ensureDist(), { '/__probe/': probeDir });
-    const flags = await fakeMediaArgs();
-    browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...flags] });
-    app = await startDesktop({ env: { QTWEBENGINE_CHROMIUM_FLAGS: flags.filter((f) => f.startsWith('--use-')).join(' ') } });
+    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
+    app = await startDesktop({ env: { QTWEBENGINE_CHROMIUM_FLAGS: journey.mediaArgs.filter((f) => f.startsWith('--use-')).join(' ') } });
   });
 
   afterAll(async () => {
     await app?.close();
-    await browser?.close();
-    await statics?.close();
-    await service?.close();
-    await media?.close();
+    await journey?.close();
   });
 
   it('the key held through XTEST opens the microphone; released, the room hears nothing', async () => {
     const page = app.devtools;
-    const tokens = service.control.issueTokens('demo');
+    const tokens = journey.service.control.issueTokens('demo');
     demoId = tokens.user.id;
-    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
+    await restoreSession(page, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
 
     // Push-to-talk on, through the settings as a user turns it on.
     await page.click('button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
@@ -79,9 +58,9 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     await page.press('Escape');
 
     // The app joins "Genel Ses" of "Valorant TR" from its sidebar.
-    const servers = (await (await fetch(`${service.url}/api/v1/servers`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as { id: string; name: string }[];
+    const servers = (await (await fetch(`${journey.service.url}/api/v1/servers`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as { id: string; name: string }[];
     const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
-    const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as {
+    const detail = (await (await fetch(`${journey.service.url}/api/v1/servers/${serverId}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as {
       channels: { id: string; kind: string }[];
     };
     const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
@@ -92,15 +71,8 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     expect(await page.evaluate<string>(`document.querySelector('[data-part="room-label"]').textContent`)).toBe('Genel Ses • Bas-Konuş (Mouse4)');
 
     // A second member listens in Chromium.
-    const ayse = service.control.issueTokens('ayse');
-    const token = (await (
-      await fetch(`${service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
-    ).json()) as TokenMeta;
-    listener = await (await browser.newContext()).newPage();
-    await listener.goto(`${statics.url}__probe/media.html`);
-    await listener.waitForFunction(() => '__mediaProbe' in window);
-    await listener.evaluate((t) => (window as unknown as Win).__mediaProbe.join(t, { pttMode: false, muted: true }), token);
-    await until('the app in the room', () => media.control.rooms()[0]?.participants.map((p) => p.identity) ?? [], (ids) => ids.includes(demoId));
+    listener = await joinAsMember(journey, channelId, { muted: true });
+    await until('the app in the room', () => journey.media.control.rooms()[0]?.participants.map((p) => p.identity) ?? [], (ids) => ids.includes(demoId));
 
     expect(await heard(1600)).toBeLessThan(SILENT);
     await xdotool('mousedown', MOUSE4);
@@ -117,53 +89,35 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
 const LISTEN_ONLY = 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.';
 
 describe.skipIf(!bin)('a voice channel joined in the desktop app without a microphone', () => {
-  let media: MediaServer;
-  let service: FakeService;
-  let statics: StaticServer;
-  let browser: Browser;
+  let journey: VoiceJourney;
   let app: DesktopApp;
 
   beforeAll(async () => {
-    media = await startMediaServer();
-    service = await startFakeService({ media: { url: media.url, secret: media.secret } });
-    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
-    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
-    statics = await serveStatic(ensureDist(), { '/__probe/': probeDir });
-    browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...(await fakeMediaArgs())] });
+    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
     // No fake devices: the host's engine finds the machine's own, and this machine has no sound card.
     app = await startDesktop();
   });
 
   afterAll(async () => {
     await app?.close();
-    await browser?.close();
-    await statics?.close();
-    await service?.close();
-    await media?.close();
+    await journey?.close();
   });
 
   it('stays in the room muted, says so once, and plays the other member', async (context) => {
     const page = app.devtools;
-    const tokens = service.control.issueTokens('demo');
-    await restoreSession(page, service.url, tokens, SCREEN_TIMEOUT_MS);
+    const tokens = journey.service.control.issueTokens('demo');
+    await restoreSession(page, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
     const microphones = await page.evaluate<number>(`navigator.mediaDevices.enumerateDevices().then((d) => d.filter((x) => x.kind === 'audioinput').length)`);
     if (microphones > 0) context.skip();
 
     const auth = { headers: { Authorization: `Bearer ${tokens.access_token}` } };
-    const servers = (await (await fetch(`${service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
+    const servers = (await (await fetch(`${journey.service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];
     const serverId = servers.find((s) => s.name === 'Valorant TR')?.id ?? '';
-    const detail = (await (await fetch(`${service.url}/api/v1/servers/${serverId}`, auth)).json()) as { channels: { id: string; kind: string }[] };
+    const detail = (await (await fetch(`${journey.service.url}/api/v1/servers/${serverId}`, auth)).json()) as { channels: { id: string; kind: string }[] };
     const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
 
     // A member already speaks in the channel.
-    const ayse = service.control.issueTokens('ayse');
-    const token = (await (
-      await fetch(`${service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
-    ).json()) as TokenMeta;
-    const member = await (await browser.newContext()).newPage();
-    await member.goto(`${statics.url}__probe/media.html`);
-    await member.waitForFunction(() => '__mediaProbe' in window);
-    await member.evaluate((t) => (window as unknown as Win).__mediaProbe.join(t, { pttMode: false }), token);
+    await joinAsMember(journey, channelId);
 
     await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
     await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
@@ -172,11 +126,11 @@ describe.skipIf(!bin)('a voice channel joined in the desktop app without a micro
     await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent.trim() === ${JSON.stringify(LISTEN_ONLY)}`);
     expect(await page.evaluate<string>(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').title`)).toBe('Mikrofonu Aç');
 
-    const room = () => media.control.rooms().find((r) => r.name === `channel:${channelId}`);
+    const room = () => journey.media.control.rooms().find((r) => r.name === `channel:${channelId}`);
     const own = () => room()?.participants.find((p) => p.identity === tokens.user.id);
     await until('the app forwarded the member', () => own()?.subscriptions.find((s) => s.kind === 'audio')?.packets_out ?? 0, (n) => n > 50);
     expect(own()?.tracks.filter((t) => t.kind === 'audio')).toEqual([]);
-    const states = (service.control.frames({ user: tokens.user.id }) as { frame: { type: string; muted?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
+    const states = (journey.service.control.frames({ user: tokens.user.id }) as { frame: { type: string; muted?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
     expect(states.map((f) => f.frame.muted)).toEqual([true]);
     const played = () => page.evaluate<number>(PLAYED_LEVEL);
     await until('the member heard in the app', played, (level) => level > AUDIBLE, 20_000);

@@ -1,14 +1,16 @@
 // What the voice journeys share: a media server beside the fake service, Chromium with fake media
 // devices whose microphone "speaks" a tone pattern, and waits on conditions.
 
-import { mkdtemp } from 'node:fs/promises';
+import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, type Browser } from 'playwright-core';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import type { TokenMeta } from '../../src/api/records';
 import { startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { startMediaServer, writeWav, type MediaServer } from '../media-server/index.mjs';
 import type { DevToolsPage } from './harness/desktop';
-import { CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
+import type { MediaProbe } from './probes/mediaProbe';
+import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
 
 /**
  * Bursts of tone with pauses, like speech: the capture's noise suppression keeps them, where it would
@@ -44,6 +46,8 @@ export interface VoiceJourney {
   service: FakeService;
   media: MediaServer;
   app: StaticServer;
+  /** the browser's fake media flags, for a desktop app that should speak the same */
+  mediaArgs: string[];
   open(options?: Omit<OpenAppOptions, 'appUrl' | 'serviceUrl'>): Promise<AppPage>;
   close(): Promise<void>;
 }
@@ -54,12 +58,14 @@ export async function startVoiceJourney(options: { mounts?: Record<string, strin
   const media = await startMediaServer();
   const service = await startFakeService({ media: { url: media.url, secret: media.secret } });
   const app = await serveStatic(dist, options.mounts);
-  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...(await fakeMediaArgs())] });
+  const mediaArgs = await fakeMediaArgs();
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: [...CHROMIUM_ARGS, ...mediaArgs] });
   return {
     browser,
     service,
     media,
     app,
+    mediaArgs,
     open: (openOptions = {}) => openApp(browser, { serviceUrl: service.url, ...openOptions, appUrl: app.url }),
     async close() {
       await browser.close();
@@ -68,6 +74,29 @@ export async function startVoiceJourney(options: { mounts?: Record<string, strin
       await media.close();
     },
   };
+}
+
+const MEMBER_PAGE = `<!doctype html><html><head><meta charset="UTF-8"><title>member</title>
+<script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script></head><body></body></html>`;
+
+/** The media probe and a page that loads it, to mount for `joinAsMember` (`startVoiceJourney({ mounts })`). */
+export async function memberProbeMounts(): Promise<Record<string, string>> {
+  const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
+  await writeFile(join(probeDir, 'media.html'), MEMBER_PAGE);
+  return { '/__probe/': probeDir };
+}
+
+/** "ayse" in a voice channel from a Chromium page of the journey's browser, through the media probe; answers the page. */
+export async function joinAsMember(journey: VoiceJourney, channelId: string, options: { muted?: boolean } = {}): Promise<Page> {
+  const ayse = journey.service.control.issueTokens('ayse');
+  const token = (await (
+    await fetch(`${journey.service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
+  ).json()) as TokenMeta;
+  const member = await (await journey.browser.newContext()).newPage();
+  await member.goto(`${journey.app.url}__probe/media.html`);
+  await member.waitForFunction(() => '__mediaProbe' in window);
+  await member.evaluate(([t, o]) => (window as unknown as { __mediaProbe: MediaProbe }).__mediaProbe.join(t, o), [token, { pttMode: false, ...options }] as const);
+  return member;
 }
 
 /**
