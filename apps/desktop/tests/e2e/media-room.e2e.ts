@@ -1,18 +1,11 @@
-import { writeFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TokenMeta } from '../../src/api/records';
 import type { MediaProbe } from './probes/mediaProbe';
-import { bundleModule, type AppPage } from './harness';
-import { startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
+import type { AppPage } from './harness';
+import { mediaProbeMounts, startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
 
 // The media-room engine in two Chromium pages joined to one room of the media server: what one page's
 // fake microphone says is measured in what the other page plays.
-const PROBE_HTML = `<!doctype html>
-<html><head><meta charset="UTF-8"><title>media probe</title>
-<script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script>
-</head><body></body></html>
-`;
 
 type Win = { __mediaProbe: MediaProbe };
 
@@ -47,9 +40,7 @@ describe('media room engine on the media server', () => {
     journey.media.control.rooms().find((r) => r.name === roomName)?.participants.find((p) => p.identity === speakerId)?.tracks.find((t) => t.kind === 'audio')?.packets_in ?? 0;
 
   beforeAll(async () => {
-    const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
-    await writeFile(join(probeDir, 'media.html'), PROBE_HTML);
-    journey = await startVoiceJourney({ mounts: { '/__probe/': probeDir } });
+    journey = await startVoiceJourney({ mounts: await mediaProbeMounts() });
     const seeded = journey.service.control.seed({
       servers: [{ name: 'Ses Testi', owner: 'demo', members: ['ayse'], channels: [{ name: 'Oda', kind: 'voice' }] }],
     }) as unknown as { servers?: { id: string }[] };

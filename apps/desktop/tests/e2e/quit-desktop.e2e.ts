@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { desktopBinary, requestWindowClose, restoreSession, startDesktop, xembedTrayIcon, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { joinAsMember, joinVoiceChannelInDesktop, memberProbeMounts, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
+import { joinAsMember, joinVoiceChannelInDesktop, mediaProbeMounts, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -72,7 +72,7 @@ describe.skipIf(!bin)('leaving the voice room on every way out of the desktop ap
   let app: DesktopApp | null = null;
 
   beforeAll(async () => {
-    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
+    journey = await startVoiceJourney({ mounts: await mediaProbeMounts() });
   });
 
   afterEach(async () => {

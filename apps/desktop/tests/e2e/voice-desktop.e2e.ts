@@ -9,7 +9,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { joinAsMember, memberProbeMounts, PLAYED_LEVEL, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
+import { joinAsMember, mediaProbeMounts, PLAYED_LEVEL, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -34,7 +34,7 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
   const xdotool = (...args: string[]) => run('xdotool', args, { env: { ...process.env, DISPLAY: app.display } });
 
   beforeAll(async () => {
-    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
+    journey = await startVoiceJourney({ mounts: await mediaProbeMounts() });
     app = await startDesktop({ env: { QTWEBENGINE_CHROMIUM_FLAGS: journey.mediaArgs.filter((f) => f.startsWith('--use-')).join(' ') } });
   });
 
@@ -93,7 +93,7 @@ describe.skipIf(!bin)('a voice channel joined in the desktop app without a micro
   let app: DesktopApp;
 
   beforeAll(async () => {
-    journey = await startVoiceJourney({ mounts: await memberProbeMounts() });
+    journey = await startVoiceJourney({ mounts: await mediaProbeMounts() });
     // No fake devices: the host's engine finds the machine's own, and this machine has no sound card.
     app = await startDesktop();
   });

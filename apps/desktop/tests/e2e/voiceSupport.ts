@@ -76,13 +76,13 @@ export async function startVoiceJourney(options: { mounts?: Record<string, strin
   };
 }
 
-const MEMBER_PAGE = `<!doctype html><html><head><meta charset="UTF-8"><title>member</title>
+const MEDIA_PROBE_PAGE = `<!doctype html><html><head><meta charset="UTF-8"><title>member</title>
 <script type="module">import { probe } from './media.js'; window.__mediaProbe = probe;</script></head><body></body></html>`;
 
-/** The media probe and a page that loads it, to mount for `joinAsMember` (`startVoiceJourney({ mounts })`). */
-export async function memberProbeMounts(): Promise<Record<string, string>> {
+/** The media probe and a page that loads it ("__probe/media.html"), to mount with `startVoiceJourney({ mounts })`. */
+export async function mediaProbeMounts(): Promise<Record<string, string>> {
   const probeDir = await bundleModule('tests/e2e/probes/mediaProbe.ts', 'media');
-  await writeFile(join(probeDir, 'media.html'), MEMBER_PAGE);
+  await writeFile(join(probeDir, 'media.html'), MEDIA_PROBE_PAGE);
   return { '/__probe/': probeDir };
 }
 
