@@ -5,7 +5,7 @@
 import type { RecordId } from '../api/records';
 import { onSessionEnded } from '../api/client';
 import { gatewayClient } from '../gateway';
-import { dropLostSession } from '../features/session';
+import { dropLostSession, placeKeeper } from '../features/session';
 import { installGatewayDispatch } from '../gateway/dispatch';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 import { clientStore } from '../store';
@@ -17,7 +17,6 @@ import { pageDispatchContext, pageIsAway } from './pageDispatch';
 import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
-import { createPlaceKeeper } from './placeKeeper';
 import { watchWindowActivity } from '../lib/windowActivity';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -84,24 +83,9 @@ const connectGateway: AccountTask = () => {
  */
 const watchSession: AccountTask = () => onSessionEnded(() => void dropLostSession());
 
-function sessionStorageOrNull(): Storage | null {
-  try {
-    return window.sessionStorage;
-  } catch {
-    return null;
-  }
-}
-
-const placeKeeper = createPlaceKeeper({
-  storage: sessionStorageOrNull,
-  state: () => clientStore.getState(),
-  subscribe: (listener) => clientStore.subscribe(listener),
-  openServer: (serverId) => shellNavigation.openServer(serverId),
-  openConversation: (conversationId, label) => shellNavigation.openConversation(conversationId, label),
-});
 
 /** The open place and the drafts follow the account across a reload of the page or a new sign-in. */
-const keepPlace: AccountTask = (userId) => placeKeeper.start(userId);
+const keepPlace: AccountTask = (userId) => placeKeeper.start(userId, shellNavigation);
 
 /**
  * Messages that arrive in the open conversation while the user is away from the window stay unread;

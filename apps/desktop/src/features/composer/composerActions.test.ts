@@ -2,13 +2,18 @@ import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, me, message } from '../../testing';
 import { deferred } from '../../testing/dialogTestSupport';
-import { createComposerActions } from './composerActions';
+import { createComposerActions, KEPT_ELSEWHERE } from './composerActions';
 
-function setup(api = fakeEndpoints(), now = () => 10_000) {
+function setup(api = fakeEndpoints(), now = () => 10_000, keeps = true) {
   const { store, state } = makeStore();
   state().setUser(me);
   state().setActiveConversation('c1', 'Zeynep');
-  return { store, state, api, actions: createComposerActions({ api, store, now }) };
+  const kept: [string, string, string][] = [];
+  const keepDraft = (userId: string, conversationId: string, update: (draft: string) => string) => {
+    if (keeps) kept.push([userId, conversationId, update('önceki')]);
+    return keeps;
+  };
+  return { store, state, api, kept, actions: createComposerActions({ api, store, now, keepDraft }) };
 }
 
 describe('sendDraft', () => {
@@ -28,16 +33,21 @@ describe('sendDraft', () => {
     expect(state().toast).toEqual({ kind: 'error', text: 'Sunucu hatası (500)' });
   });
 
-  it('keeps a failed text out of a conversation opened while it was sending', async () => {
+  it.each([
+    ['kept as its draft', true, [[me.id, 'c1', 'gitmesin\nönceki']], `Mesaj gönderilemedi. ${KEPT_ELSEWHERE}`],
+    ['not keepable', false, [], 'Mesaj gönderilemedi.'],
+  ])('keeps a failed text out of a conversation opened while it was sending (%s)', async (_case, keeps, kept, toast) => {
     const send = deferred<never>();
-    const { state, actions } = setup(fakeEndpoints({ sendMessage: () => send.promise }));
-    state().setDraft('gitmesin');
-    const sending = actions.sendDraft();
-    state().setActiveConversation('c2', 'Ayşe');
+    const t = setup(fakeEndpoints({ sendMessage: () => send.promise }), () => 10_000, keeps);
+    t.state().setDraft('  gitmesin ');
+    const sending = t.actions.sendDraft();
+    t.state().setActiveConversation('c2', 'Ayşe');
+    t.state().setDraft('başka');
     send.reject(new Error('offline'));
     await sending;
-    expect(state().draft).toBe('');
-    expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj gönderilemedi.' });
+    expect(t.state().draft).toBe('başka');
+    expect(t.kept).toEqual(kept);
+    expect(t.state().toast).toEqual({ kind: 'error', text: toast });
   });
 
   it('appends the answer to the conversation it was sent to and clears the reply it answered', async () => {

@@ -11,6 +11,7 @@ import {
   VOICE_NOTE_FILE_NAME,
   type ServiceEndpoints,
 } from '../../api/endpoints';
+import { failureText } from '../../api/apiError';
 import type { RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { pollDraft, restoredDraft, scheduleInstant, stickerTitleOf, typingNoticeDue } from './composerLogic';
@@ -22,7 +23,12 @@ export interface ComposerDeps {
   >;
   store: ClientStoreApi;
   now: () => number;
+  /** Changes a conversation's kept draft for the account; answers whether it was kept. */
+  keepDraft: (userId: RecordId, conversationId: RecordId, update: (draft: string) => string) => boolean;
 }
+
+/** Told after a failed send whose text waits as another conversation's draft. */
+export const KEPT_ELSEWHERE = 'Yazdığın metin o sohbette taslak olarak saklandı.';
 
 export function createComposerActions(deps: ComposerDeps) {
   const { api, store, now } = deps;
@@ -58,6 +64,7 @@ export function createComposerActions(deps: ComposerDeps) {
       const text = s.draft.trim();
       if (!conversationId || text === '' || s.uploadBusy) return;
       const replyTarget = s.replyTarget;
+      const userId = s.user?.id ?? null;
       s.setDraft('');
       s.closeEmojiPicker();
       s.setGifPanelOpen(false);
@@ -65,9 +72,16 @@ export function createComposerActions(deps: ComposerDeps) {
         await send(conversationId, textMessageBody(text, { silent: s.silentSending, replyTo: replyTarget?.id }));
         if (state().replyTarget?.id === replyTarget?.id) state().setReplyTarget(null);
       } catch (error) {
-        // The text comes back only where it was written, in front of anything typed since.
-        if (state().activeConversationId === conversationId) state().setDraft(restoredDraft(text, state().draft));
-        state().showFailure(error, 'Mesaj gönderilemedi.');
+        // The text comes back only where it was written, in front of anything typed since: in the
+        // composer while that conversation is open, otherwise as its kept draft, shown when it opens.
+        if (state().activeConversationId === conversationId) {
+          state().setDraft(restoredDraft(text, state().draft));
+          state().showFailure(error, 'Mesaj gönderilemedi.');
+        } else if (userId !== null && deps.keepDraft(userId, conversationId, (kept) => restoredDraft(text, kept))) {
+          state().showToast('error', `${failureText(error, 'Mesaj gönderilemedi.')} ${KEPT_ELSEWHERE}`);
+        } else {
+          state().showFailure(error, 'Mesaj gönderilemedi.');
+        }
       }
     },
 

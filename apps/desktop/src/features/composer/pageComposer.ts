@@ -1,7 +1,14 @@
 // The composer's actions wired to the page's single instances.
 
 import { serviceEndpoints } from '../../api/endpoints';
+import { placeKeeper } from '../session';
 import { clientStore } from '../../store';
 import { createComposerActions } from './composerActions';
 
-export const composerActions = createComposerActions({ api: serviceEndpoints, store: clientStore, now: () => Date.now() });
+export const composerActions = createComposerActions({
+  api: serviceEndpoints,
+  store: clientStore,
+  now: () => Date.now(),
+  // A failed send whose conversation is no longer open leaves its text there as the kept draft.
+  keepDraft: (userId, conversationId, update) => placeKeeper.keepDraft(userId, conversationId, update),
+});

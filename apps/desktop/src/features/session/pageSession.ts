@@ -8,11 +8,26 @@ import { gatewayClient } from '../../gateway';
 import { toneSynth } from '../../media/ToneSynth';
 import { configurePtt } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
-import { SESSION_KEYS } from '../../lib/storageKeys';
 import { endLostSession, endSession, switchAccount, type SessionDeps } from './sessionEnd';
 import { clearCallOverlays, leaveMediaRooms } from './sessionParticipants';
+import { createPlaceKeeper } from './placeKeeper';
 
 const store = () => clientStore.getState();
+
+function sessionStorageOrNull(): Storage | null {
+  try {
+    return window.sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+/** The open place and the drafts, following the account across a reload of the page or a new sign-in. */
+export const placeKeeper = createPlaceKeeper({
+  storage: sessionStorageOrNull,
+  state: () => clientStore.getState(),
+  subscribe: (listener) => clientStore.subscribe(listener),
+});
 
 export const pageSessionDeps: SessionDeps = {
   logout: () => serviceEndpoints.logout(),
@@ -44,13 +59,7 @@ export const pageSessionDeps: SessionDeps = {
   closeModal: () => store().setModal(null),
   showToast: (kind, text) => store().showToast(kind, text),
   failureText,
-  forgetPlace: () => {
-    try {
-      window.sessionStorage.removeItem(SESSION_KEYS.place);
-    } catch {
-      // Nothing was kept where session storage is refused.
-    }
-  },
+  forgetPlace: () => placeKeeper.forget(),
 };
 
 /** The settings' sign-out. */

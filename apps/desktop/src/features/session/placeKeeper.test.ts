@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { makeStore, me, MemoryStorage } from '../testing';
-import { createPlaceKeeper, decodePlace, PLACE_KEY } from './placeKeeper';
+import { makeStore, me, MemoryStorage } from '../../testing';
+import { createPlaceKeeper, decodePlace, PLACE_KEY, type PlaceOpening } from './placeKeeper';
 
 describe('decodePlace', () => {
   it.each([
@@ -27,6 +27,8 @@ function setup(kept?: object) {
     storage: () => storage,
     state: t.state,
     subscribe: (listener) => t.store.subscribe(listener),
+  });
+  const opening: PlaceOpening = {
     openServer: async (serverId) => {
       opened.push(`server ${serverId}`);
       t.state().setActiveServer(serverId, null);
@@ -36,19 +38,20 @@ function setup(kept?: object) {
       opened.push(`conversation ${conversationId} ${label}`);
       t.state().setActiveConversation(conversationId, label);
     },
-  });
+  };
+  const start = (userId: string) => keeper.start(userId, opening);
   const kept_ = () => {
     const place = decodePlace(storage.getItem(PLACE_KEY));
     return place && { ...place, drafts: Object.fromEntries(place.drafts) };
   };
-  return { ...t, storage, opened, keeper, kept: kept_ };
+  return { ...t, storage, opened, keeper, start, kept: kept_ };
 }
 
 describe('the kept place', () => {
   it('follows the open conversation and keeps each draft with the conversation it was typed in', () => {
     const t = setup();
     t.state().setUser(me);
-    const stop = t.keeper.start(me.id);
+    const stop = t.start(me.id);
     t.state().setActiveServer('s1', null);
     t.state().setActiveConversation('c1', 'genel');
     t.state().setDraft('yarım kalan');
@@ -65,7 +68,7 @@ describe('the kept place', () => {
   it('shows each conversation its own draft when it opens, so text typed for one is never sent to another', () => {
     const t = setup();
     t.state().setUser(me);
-    t.keeper.start(me.id);
+    t.start(me.id);
     const steps: [string, string | null, string][] = [];
     const open = (id: string | null) => {
       t.state().setActiveConversation(id, null);
@@ -93,7 +96,7 @@ describe('the kept place', () => {
   it('gives a long draft back whole when its conversation opens again, and stores it cut', () => {
     const t = setup();
     t.state().setUser(me);
-    t.keeper.start(me.id);
+    t.start(me.id);
     const long = 'ş'.repeat(25_000);
     t.state().setActiveConversation('c1', null);
     t.state().setDraft(long);
@@ -106,7 +109,7 @@ describe('the kept place', () => {
   it('brings the same account back to its server, conversation and draft', async () => {
     const t = setup({ userId: me.id, serverId: 's1', conversationId: 'c9', channelName: 'sohbet', drafts: [['c9', 'yazıyordum'], ['c4', 'öteki']] });
     t.state().setUser(me);
-    t.keeper.start(me.id);
+    t.start(me.id);
     await vi.waitFor(() => expect(t.state().draft).toBe('yazıyordum'));
     expect(t.opened).toEqual(['server s1', 'conversation c9 sohbet']);
     expect(t.kept()).toMatchObject({ serverId: 's1', conversationId: 'c9', drafts: { c9: 'yazıyordum', c4: 'öteki' } });
@@ -122,7 +125,7 @@ describe('the kept place', () => {
   ])('opens nothing for %s, and keeps this account from then on', async (_name, kept) => {
     const t = setup(kept);
     t.state().setUser(me);
-    t.keeper.start(me.id);
+    t.start(me.id);
     await Promise.resolve();
     expect(t.opened).toEqual([]);
     expect(t.state().draft).toBe('');
@@ -133,12 +136,52 @@ describe('the kept place', () => {
   it('keeps everything through a reset of the account, and nothing after a deliberate sign-out', () => {
     const t = setup();
     t.state().setUser(me);
-    t.keeper.start(me.id);
+    t.start(me.id);
     t.state().setActiveConversation('c1', null);
     t.state().setDraft('saklı');
     t.state().resetAll();
     expect(t.kept()).toMatchObject({ conversationId: 'c1', drafts: { c1: 'saklı' } });
     t.keeper.forget();
     expect(t.storage.getItem(PLACE_KEY)).toBeNull();
+  });
+});
+
+describe('text kept from a failed send', () => {
+  it('waits as its conversation\'s draft, in front of what was kept there, and shows when that conversation opens', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.start(me.id);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft('sonra yazdım');
+    t.state().setActiveConversation('c2', null);
+    expect(t.keeper.keepDraft(me.id, 'c1', (draft) => `gitmedi\n${draft}`)).toBe(true);
+    expect(t.state().draft).toBe('');
+    expect(t.kept()?.drafts).toEqual({ c1: 'gitmedi\nsonra yazdım' });
+    t.state().setActiveConversation('c1', null);
+    expect(t.state().draft).toBe('gitmedi\nsonra yazdım');
+  });
+
+  it('goes into the composer when its conversation is the open one', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.start(me.id);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft('yeni');
+    expect(t.keeper.keepDraft(me.id, 'c1', (draft) => `gitmedi\n${draft}`)).toBe(true);
+    expect(t.state().draft).toBe('gitmedi\nyeni');
+    expect(t.kept()?.drafts).toEqual({ c1: 'gitmedi\nyeni' });
+  });
+
+  it.each([
+    ['another account', 'someone-else', false],
+    ['a stopped keeper', me.id, true],
+  ])('is not kept for %s', (_case, userId, stop) => {
+    const t = setup();
+    t.state().setUser(me);
+    const stopKeeping = t.start(me.id);
+    t.state().setActiveConversation('c2', null);
+    if (stop) stopKeeping();
+    expect(t.keeper.keepDraft(userId, 'c1', (draft) => `gitmedi\n${draft}`)).toBe(false);
+    expect(t.kept()?.drafts ?? {}).toEqual({});
   });
 });

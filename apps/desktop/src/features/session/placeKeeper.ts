@@ -4,9 +4,9 @@
 // to the same place with the same drafts. Session storage does not outlive the application, and a
 // deliberate sign-out empties it; no token or other secret is ever written here.
 
-import type { RecordId } from '../api/records';
-import { SESSION_KEYS } from '../lib/storageKeys';
-import type { ClientState } from '../store';
+import type { RecordId } from '../../api/records';
+import { SESSION_KEYS } from '../../lib/storageKeys';
+import type { ClientState, ShellNavigation } from '../../store';
 
 export const PLACE_KEY = SESSION_KEYS.place;
 
@@ -30,9 +30,10 @@ export interface PlaceKeeperDeps {
   storage(): Storage | null;
   state(): PlaceState;
   subscribe(listener: (state: PlaceState, previous: PlaceState) => void): () => void;
-  openServer(serverId: RecordId): Promise<void>;
-  openConversation(conversationId: RecordId, label: string | null): Promise<void>;
 }
+
+/** How the kept place is opened again. */
+export type PlaceOpening = Pick<ShellNavigation, 'openServer' | 'openConversation'>;
 
 const isId = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const idOrNull = (value: unknown): string | null => (isId(value) ? value : null);
@@ -76,12 +77,20 @@ export function encodePlace(place: KeptPlace): string {
 
 export interface PlaceKeeper {
   /** Brings the account back to its kept place, then keeps following it; answers how to stop. */
-  start(userId: RecordId): () => void;
+  start(userId: RecordId, opening: PlaceOpening): () => void;
   /** A deliberate sign-out: nothing of the account is kept. */
   forget(): void;
+  /**
+   * Changes the conversation's draft of the account being followed (the composer's text while that
+   * conversation is open), as text that could not be sent is given back. Answers whether it was
+   * changed: nothing is kept for an account that is not the one being followed.
+   */
+  keepDraft(userId: RecordId, conversationId: RecordId, update: (draft: string) => string): boolean;
 }
 
 export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
+  /** The account being followed and its place, while one is. */
+  let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void } | null = null;
   const read = () => {
     try {
       return decodePlace(deps.storage()?.getItem(PLACE_KEY) ?? null);
@@ -98,7 +107,7 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   };
 
   return {
-    start(userId) {
+    start(userId, opening) {
       const kept = read();
       const place: KeptPlace =
         kept?.userId === userId ? kept : { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map() };
@@ -148,10 +157,10 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
       const restore = async () => {
         const { serverId, conversationId, channelName } = place;
         try {
-          if (serverId !== null) await deps.openServer(serverId);
+          if (serverId !== null) await opening.openServer(serverId);
           const state = deps.state();
           if (!stopped && conversationId !== null && state.user?.id === userId && state.activeConversationId !== conversationId) {
-            await deps.openConversation(conversationId, channelName);
+            await opening.openConversation(conversationId, channelName);
           }
         } catch {
           // A place that cannot be opened again leaves the user where the shell starts.
@@ -164,11 +173,31 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         keep(deps.state());
       };
       if (restoring) void restore();
+      const current = { userId, place, keep };
+      followed = current;
 
       return () => {
         stopped = true;
+        if (followed === current) followed = null;
         unsubscribe();
       };
+    },
+
+    keepDraft(userId, conversationId, update) {
+      if (followed?.userId !== userId) return false;
+      const { place } = followed;
+      const state = deps.state();
+      // The open conversation's draft is the composer's text; setting it lets the follower keep it.
+      if (state.user?.id === userId && state.activeConversationId === conversationId) {
+        state.setDraft(update(state.draft));
+        return true;
+      }
+      const draft = update(place.drafts.get(conversationId) ?? '');
+      place.drafts.delete(conversationId);
+      if (draft !== '') place.drafts.set(conversationId, draft);
+      while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
+      followed.keep(state);
+      return true;
     },
 
     forget() {
