@@ -15,7 +15,10 @@ interface Scenario {
   reload?: boolean;
   check?: UpdateCheckResult | 'rejects';
   token?: string | null;
-  me?: 'fails';
+  /** 'fails': the service did not answer; 'refused': it would not renew the session, and the client dropped the tokens. */
+  me?: 'fails' | 'refused';
+  /** Runs while the restore asks who the user is. */
+  duringGetMe?: () => void;
 }
 
 /** Runs a boot against fakes and records, in order, everything it did to the world. */
@@ -25,6 +28,7 @@ function boot(scenario: Scenario) {
   const waits: { ms: number; done: ReturnType<typeof deferred<void>>; signal: AbortSignal }[] = [];
   let updateReady: ((update: StagedUpdateMeta) => void) | null = null;
   const check = deferred<UpdateCheckResult>();
+  let token = scenario.token === undefined ? 'tok' : scenario.token;
   const deps: BootDeps = {
     sessionStorage: () =>
       ({
@@ -46,13 +50,19 @@ function boot(scenario: Scenario) {
       log.push('check');
       return check.promise;
     },
-    readAccessToken: () => (scenario.token === undefined ? 'tok' : scenario.token),
+    readAccessToken: () => token,
     getMe: async () => {
       log.push('getMe');
-      if (scenario.me === 'fails') throw new Error('401');
+      scenario.duringGetMe?.();
+      if (scenario.me === 'fails') throw new Error('offline');
+      if (scenario.me === 'refused') {
+        token = null;
+        throw new Error('401');
+      }
       return user;
     },
     setUser: (u) => log.push(`setUser ${u.id}`),
+    tellSessionExpired: () => log.push('session expired'),
     wait: (ms, signal) => {
       log.push(`wait ${ms}`);
       const done = deferred<void>();
@@ -113,6 +123,11 @@ describe('boot routine', () => {
       ['session tomiza_session_booted=1', 'check', 'getMe', 'setUser u1', 'end booting'],
     ],
     ['a failing getMe leaves the user signed out', { me: 'fails' }, ['session tomiza_session_booted=1', 'check', 'getMe', 'end booting']],
+    [
+      'a stored session the service will not renew: signed out, and the sign-in screen says it expired',
+      { me: 'refused' },
+      ['session tomiza_session_booted=1', 'check', 'getMe', 'end booting', 'session expired'],
+    ],
   ])('%s', async (_name, scenario, expected) => {
     const run = boot(scenario);
     await run.answerCheck();
@@ -180,6 +195,12 @@ describe('boot routine', () => {
       expect(run.log).not.toContain('end booting');
     });
 
+    it('says nothing of an expired session once the shell is gone', async () => {
+      const run: ReturnType<typeof boot> = boot({ me: 'refused', duringGetMe: () => run.stop() });
+      await run.answerCheck();
+      expect(run.log).toEqual(['session tomiza_session_booted=1', 'check', 'getMe', 'stop listening']);
+    });
+
     it.each([
       ['taken down during the first-boot wait cuts the wait short', true, ['wait aborted']],
       ['a wait left to run its course is never cut short', false, []],
@@ -203,6 +224,7 @@ describe('boot routine', () => {
         readAccessToken: () => null,
         getMe: vi.fn(),
         setUser: vi.fn(),
+        tellSessionExpired: vi.fn(),
         wait: vi.fn(),
       } satisfies BootDeps;
       const stop = startBoot(deps, { setSplashText: vi.fn(), showUpdateBanner: vi.fn(), endBooting: vi.fn() });

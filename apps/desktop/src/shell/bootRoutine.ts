@@ -19,6 +19,8 @@ export interface BootDeps {
   readAccessToken(): string | null;
   getMe(): Promise<UserRecord>;
   setUser(user: UserRecord): void;
+  /** Says on the sign-in screen that the stored session has expired. */
+  tellSessionExpired(): void;
   /** Resolves after `ms`, or early once the signal aborts (the shell went away meanwhile). */
   wait(ms: number, signal: AbortSignal): Promise<void>;
 }
@@ -65,6 +67,9 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
     })
     .catch(() => undefined);
 
+  /** The stored session was refused: the sign-in screen says why it shows. */
+  let expired = false;
+
   const run = async () => {
     let check: UpdateCheckResult | null = null;
     try {
@@ -90,14 +95,18 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
       const user = await deps.getMe();
       if (!cancelled) deps.setUser(user);
     } catch {
-      // The sign-in screen shows; the client has already dropped tokens it could not renew.
+      // The sign-in screen shows. The client drops the stored tokens only when the service refused
+      // to renew them: the session has expired, as opposed to a service that did not answer.
+      expired = !deps.readAccessToken();
     }
   };
 
   void run()
     .catch(() => undefined)
     .finally(() => {
-      if (!cancelled) view.endBooting();
+      if (cancelled) return;
+      view.endBooting();
+      if (expired) deps.tellSessionExpired();
     });
 
   return () => {

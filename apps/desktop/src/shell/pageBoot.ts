@@ -2,7 +2,7 @@
 
 import { readTokens } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
-import { leaveMediaRoomsWithin } from '../features/session';
+import { leaveMediaRoomsWithin, SESSION_EXPIRED_TEXT } from '../features/session';
 import { applyUpdateAndRestart, onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
@@ -19,6 +19,8 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
     readAccessToken: () => readTokens().accessToken,
     getMe: () => serviceEndpoints.getMe(),
     setUser: (user) => clientStore.getState().setUser(user),
+    // The same words as a session that expires while signed in.
+    tellSessionExpired: () => clientStore.getState().showToast('error', SESSION_EXPIRED_TEXT),
     wait: abortableWait,
   };
 }

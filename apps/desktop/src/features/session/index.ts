@@ -2,3 +2,4 @@
 // the settings. The live pieces of an account (media room, call overlays) join the session here.
 export { dropEndedSession, dropLostSession, endDeletedAccountSession, placeKeeper, signOutOfPage, switchToSavedAccount } from './pageSession';
 export { joinSession, leaveMediaRooms, leaveMediaRoomsWithin } from './sessionParticipants';
+export { SESSION_EXPIRED_TEXT } from './sessionEnd';
