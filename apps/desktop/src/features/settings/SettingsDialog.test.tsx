@@ -141,3 +141,19 @@ describe('settings dialog', () => {
     expect(session.signOutOfPage).toHaveBeenCalledTimes(1);
   });
 });
+
+describe('field names', () => {
+  // A placeholder is gone once the field is typed into, so it cannot be a field's only name.
+  it.each(['profile', 'appearance', 'audio', 'privacy', 'extras'])('every field of the %s tab has a label of its own', async (tab) => {
+    const { ui, openTab } = openDialog({});
+    await settle();
+    openTab(tab);
+    await settle();
+    const unnamed = ui
+      .findAll<HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement>('input, textarea, select')
+      .filter((field) => field.type !== 'hidden' && field.type !== 'file')
+      .filter((field) => field.labels?.length === 0 && !field.getAttribute('aria-label')?.trim() && !field.getAttribute('aria-labelledby'))
+      .map((field) => field.getAttribute('placeholder') ?? field.outerHTML.slice(0, 80));
+    expect(unnamed).toEqual([]);
+  });
+});

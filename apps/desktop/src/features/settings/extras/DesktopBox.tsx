@@ -83,6 +83,7 @@ export function DesktopBox({ autostart, onAutostart, pendingUpdate }: { autostar
             type="password"
             maxLength={6}
             autoComplete="off"
+            aria-label="Uygulama PIN Kilidi"
             value={pin}
             placeholder={pinStored ? 'PIN Aktif (Yeni 4 haneli PIN)' : '4 haneli Uygulama PIN Kilidi belirle'}
             onValue={setPin}

@@ -25,9 +25,9 @@ export function LinkedAccountsBox({ accounts, onAccounts }: { accounts: LinkedAc
     <SettingsBox title="🎮 Harici Oyun & Yayın Hesabı Bağla (Profil Kartında Görünür)">
       <div class="flex flex-wrap gap-2">
         <OptionSelect wide={false} label="Platform" value={provider} options={linkedAccountProviders} onChange={setProvider} />
-        <TextInput class="min-w-[12rem] flex-1" value={handle} placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)" onValue={setHandle} />
+        <TextInput class="min-w-[12rem] flex-1" aria-label="Oyuncu Adı / Etiket" value={handle} placeholder="Oyuncu Adı / Etiket (örn: Oyuncu#TR1)" onValue={setHandle} />
         <div class="w-48">
-          <TextInput value={rank} placeholder="Rank (örn: Yücelik 2)" onValue={setRank} />
+          <TextInput aria-label="Rank" value={rank} placeholder="Rank (örn: Yücelik 2)" onValue={setRank} />
         </div>
         <Button variant="primary" onClick={link}>
           Bağla

@@ -1,7 +1,7 @@
 import { useState } from 'preact/hooks';
 import Download from 'lucide-react/icons/download';
 import Trash2 from 'lucide-react/icons/trash-2';
-import { Button, TextInput } from '../../../ui';
+import { Button, Field, TextInput } from '../../../ui';
 import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 
@@ -20,8 +20,12 @@ export function KvkkBox() {
           <Trash2 size={15} /> Hesabımı Kalıcı Sil
         </h4>
         <div class="mt-2 grid grid-cols-1 gap-2 min-[40rem]:grid-cols-2">
-          <TextInput type="password" autoComplete="current-password" value={password} placeholder="Mevcut şifreniz" onValue={setPassword} />
-          <TextInput value={phrase} placeholder="Onay için: HESABIMI SIL" onValue={setPhrase} />
+          <Field label="Mevcut Şifre">
+            <TextInput type="password" autoComplete="current-password" value={password} placeholder="Mevcut şifreniz" onValue={setPassword} />
+          </Field>
+          <Field label="Onay İfadesi">
+            <TextInput value={phrase} placeholder="Onay için: HESABIMI SIL" onValue={setPhrase} />
+          </Field>
         </div>
         <Button variant="danger" class="mt-3" onClick={() => deleteAccount(password, phrase)}>
           Hesabımı Kalıcı Olarak Sil
