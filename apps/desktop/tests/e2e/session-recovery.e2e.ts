@@ -152,4 +152,31 @@ describe('session recovery journey', () => {
     const kept = await page.evaluate(() => sessionStorage.getItem('tomiza_session_place') ?? '');
     expect(kept).not.toMatch(/token/i);
   });
+
+  it('keeps a send that failed after another conversation was opened as that conversation\'s draft', async () => {
+    const first = seedConversation('Yavaş Oda');
+    const second = seedConversation('Öteki Oda');
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, first);
+    journey.service.control.addFault({ method: 'POST', path: `/api/v1/conversations/${first}/messages`, delay_ms: 1_500, status: 500, times: 1 });
+    await composer(page).fill('gitmezse kaybolmasın');
+    await composer(page).press('Enter');
+    await openConversation(page, second);
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('Sunucu hatası (500). Yazdığın metin o sohbette taslak olarak saklandı.');
+    expect(await composer(page).inputValue()).toBe('');
+    await openConversation(page, first);
+    await eventually(() => composer(page).inputValue()).toBe('gitmezse kaybolmasın');
+    expect(await messageTexts(page)).toEqual([]);
+  });
+
+  it('says the stored session expired when the service refuses to renew it as the app starts', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await eventually(() => demoConnections().length).toBe(1);
+    // Another device spent the refresh token, and the access token expires before the next start.
+    journey.service.control.rotateTokens('demo');
+    journey.service.control.expireTokens('demo');
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForSelector('[data-screen="auth"]', { timeout: 10_000 });
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
+  });
 });

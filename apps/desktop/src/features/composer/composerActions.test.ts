@@ -34,16 +34,17 @@ describe('sendDraft', () => {
   });
 
   it.each([
-    ['kept as its draft', true, [[me.id, 'c1', 'gitmesin\nönceki']], `Mesaj gönderilemedi. ${KEPT_ELSEWHERE}`],
-    ['not keepable', false, [], 'Mesaj gönderilemedi.'],
-  ])('keeps a failed text out of a conversation opened while it was sending (%s)', async (_case, keeps, kept, toast) => {
+    ['kept as its draft', new Error('offline'), true, [[me.id, 'c1', 'gitmesin\nönceki']], `Mesaj gönderilemedi. ${KEPT_ELSEWHERE}`],
+    ['kept, with the service\'s reason', new ApiError(500, 'boom', 'Sunucu hatası (500)'), true, [[me.id, 'c1', 'gitmesin\nönceki']], `Sunucu hatası (500). ${KEPT_ELSEWHERE}`],
+    ['not keepable', new Error('offline'), false, [], 'Mesaj gönderilemedi.'],
+  ])('keeps a failed text out of a conversation opened while it was sending (%s)', async (_case, error, keeps, kept, toast) => {
     const send = deferred<never>();
     const t = setup(fakeEndpoints({ sendMessage: () => send.promise }), () => 10_000, keeps);
     t.state().setDraft('  gitmesin ');
     const sending = t.actions.sendDraft();
     t.state().setActiveConversation('c2', 'Ayşe');
     t.state().setDraft('başka');
-    send.reject(new Error('offline'));
+    send.reject(error);
     await sending;
     expect(t.state().draft).toBe('başka');
     expect(t.kept).toEqual(kept);

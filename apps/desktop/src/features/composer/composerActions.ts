@@ -78,7 +78,8 @@ export function createComposerActions(deps: ComposerDeps) {
           state().setDraft(restoredDraft(text, state().draft));
           state().showFailure(error, 'Mesaj gönderilemedi.');
         } else if (userId !== null && deps.keepDraft(userId, conversationId, (kept) => restoredDraft(text, kept))) {
-          state().showToast('error', `${failureText(error, 'Mesaj gönderilemedi.')} ${KEPT_ELSEWHERE}`);
+          const reason = failureText(error, 'Mesaj gönderilemedi.');
+          state().showToast('error', `${/[.!?]$/.test(reason) ? reason : `${reason}.`} ${KEPT_ELSEWHERE}`);
         } else {
           state().showFailure(error, 'Mesaj gönderilemedi.');
         }
