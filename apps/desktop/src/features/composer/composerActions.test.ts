@@ -51,6 +51,20 @@ describe('sendDraft', () => {
     expect(t.state().toast).toEqual({ kind: 'error', text: toast });
   });
 
+  it('keeps a text refused after the session ended without a toast over the session\'s own words', async () => {
+    const send = deferred<never>();
+    const t = setup(fakeEndpoints({ sendMessage: () => send.promise }));
+    t.state().setDraft('son söz');
+    const sending = t.actions.sendDraft();
+    // The gateway heard of the end first: the store was emptied and the session's words shown.
+    t.state().resetAll();
+    t.state().showToast('error', 'Oturumunun süresi doldu.');
+    send.reject(new ApiError(401, 'unauthorized', 'Oturum geçersiz veya süresi dolmuş.'));
+    await sending;
+    expect(t.kept).toEqual([[me.id, 'c1', 'son söz\nönceki']]);
+    expect(t.state().toast).toEqual({ kind: 'error', text: 'Oturumunun süresi doldu.' });
+  });
+
   it('appends the answer to the conversation it was sent to and clears the reply it answered', async () => {
     const send = deferred<ReturnType<typeof message>>();
     const api = fakeEndpoints({ sendMessage: () => send.promise });

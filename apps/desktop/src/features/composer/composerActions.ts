@@ -78,6 +78,8 @@ export function createComposerActions(deps: ComposerDeps) {
           state().setDraft(restoredDraft(text, state().draft));
           state().showFailure(error, 'Mesaj gönderilemedi.');
         } else if (userId !== null && deps.keepDraft(userId, conversationId, (kept) => restoredDraft(text, kept))) {
+          // Signed out meanwhile: the session's end says why, and the text waits for the next sign-in.
+          if (state().user?.id !== userId) return;
           const reason = failureText(error, 'Mesaj gönderilemedi.');
           state().showToast('error', `${/[.!?]$/.test(reason) ? reason : `${reason}.`} ${KEPT_ELSEWHERE}`);
         } else {

@@ -173,15 +173,34 @@ describe('text kept from a failed send', () => {
   });
 
   it.each([
-    ['another account', 'someone-else', false],
-    ['a stopped keeper', me.id, true],
-  ])('is not kept for %s', (_case, userId, stop) => {
+    ['another account', 'someone-else', false, false],
+    ['a deliberate sign-out', me.id, true, true],
+  ])('is not kept for %s', (_case, userId, stop, forget) => {
     const t = setup();
     t.state().setUser(me);
     const stopKeeping = t.start(me.id);
     t.state().setActiveConversation('c2', null);
     if (stop) stopKeeping();
+    if (forget) t.keeper.forget();
     expect(t.keeper.keepDraft(userId, 'c1', (draft) => `gitmedi\n${draft}`)).toBe(false);
     expect(t.kept()?.drafts ?? {}).toEqual({});
+  });
+
+  it('waits for the next sign-in when the session ended before the send was refused', async () => {
+    const t = setup();
+    t.state().setUser(me);
+    const stopKeeping = t.start(me.id);
+    t.state().setActiveConversation('c1', null);
+    // The session's end stops the keeper and empties the store, keeping the place.
+    stopKeeping();
+    t.state().resetAll();
+    expect(t.keeper.keepDraft(me.id, 'c1', (draft) => `gitmedi${draft}`)).toBe(true);
+    expect(t.keeper.keepDraft('someone-else', 'c1', (draft) => `yabancı${draft}`)).toBe(false);
+    expect(t.kept()).toMatchObject({ userId: me.id, conversationId: 'c1', drafts: { c1: 'gitmedi' } });
+
+    t.state().setUser(me);
+    t.start(me.id);
+    await vi.waitFor(() => expect(t.state().draft).toBe('gitmedi'));
+    expect(t.state().activeConversationId).toBe('c1');
   });
 });

@@ -88,6 +88,13 @@ export interface PlaceKeeper {
   keepDraft(userId: RecordId, conversationId: RecordId, update: (draft: string) => string): boolean;
 }
 
+/** A conversation's draft becomes the newest kept; an empty one is dropped, the oldest past the bound too. */
+function putDraft(place: KeptPlace, conversationId: RecordId, draft: string): void {
+  place.drafts.delete(conversationId);
+  if (draft !== '') place.drafts.set(conversationId, draft);
+  while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
+}
+
 export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   /** The account being followed and its place, while one is. */
   let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void } | null = null;
@@ -138,11 +145,7 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         if (!moved && state.draft === previous.draft) return;
         const id = state.activeConversationId;
         // A draft belongs to the conversation it was typed in; opening another one moves nothing.
-        if (id !== null && !switched && state.draft !== previous.draft) {
-          place.drafts.delete(id);
-          if (state.draft !== '') place.drafts.set(id, state.draft);
-          while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
-        }
+        if (id !== null && !switched && state.draft !== previous.draft) putDraft(place, id, state.draft);
         // The composer holds the open conversation's own draft: text typed for one conversation left
         // on screen in another would be sent there with a press of Enter, and editing it would
         // replace that conversation's kept draft unseen.
@@ -184,7 +187,16 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
     },
 
     keepDraft(userId, conversationId, update) {
-      if (followed?.userId !== userId) return false;
+      if (followed === null) {
+        // The session ended while the send was on its way: the place kept for that account's next
+        // sign-in takes the text (a deliberate sign-out forgot it, and keeps nothing).
+        const kept = read();
+        if (kept?.userId !== userId) return false;
+        putDraft(kept, conversationId, update(kept.drafts.get(conversationId) ?? ''));
+        write(kept);
+        return true;
+      }
+      if (followed.userId !== userId) return false;
       const { place } = followed;
       const state = deps.state();
       // The open conversation's draft is the composer's text; setting it lets the follower keep it.
@@ -192,10 +204,7 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         state.setDraft(update(state.draft));
         return true;
       }
-      const draft = update(place.drafts.get(conversationId) ?? '');
-      place.drafts.delete(conversationId);
-      if (draft !== '') place.drafts.set(conversationId, draft);
-      while (place.drafts.size > MAX_DRAFTS) place.drafts.delete(place.drafts.keys().next().value as RecordId);
+      putDraft(place, conversationId, update(place.drafts.get(conversationId) ?? ''));
       followed.keep(state);
       return true;
     },
