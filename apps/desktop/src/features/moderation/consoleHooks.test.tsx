@@ -36,21 +36,28 @@ beforeEach(() => {
 });
 afterEach(() => act(() => render(null, host)));
 
+/** Renders a component that only runs the hook, under the moderation actions of the test. */
+const mountProbe = (runHook: () => void) => {
+  function Probe() {
+    runHook();
+    return null;
+  }
+  return act(() =>
+    render(
+      <ModerationActionsContext.Provider value={actions}>
+        <Probe />
+      </ModerationActionsContext.Provider>,
+      host,
+    ),
+  );
+};
+
 describe('console loader', () => {
   let data: ReturnType<typeof useConsoleData>;
   const mount = async (view: 'admin' | 'moderator') => {
-    function Probe() {
+    await mountProbe(() => {
       data = useConsoleData(view);
-      return null;
-    }
-    await act(() =>
-      render(
-        <ModerationActionsContext.Provider value={actions}>
-          <Probe />
-        </ModerationActionsContext.Provider>,
-        host,
-      ),
-    );
+    });
     await flush();
   };
   const adminPanelCalls = () =>
@@ -104,18 +111,9 @@ describe('member panel', () => {
   const member = (roleIds: string[]): AdminServerMember => ({ user_id: 'u1', username: 'zeynep', display_name: 'Zeynep', role_ids: roleIds });
 
   beforeEach(async () => {
-    function Probe() {
+    await mountProbe(() => {
       panel = useMemberPanel();
-      return null;
-    }
-    await act(() =>
-      render(
-        <ModerationActionsContext.Provider value={actions}>
-          <Probe />
-        </ModerationActionsContext.Provider>,
-        host,
-      ),
-    );
+    });
   });
 
   it('drops members of a server the panel no longer shows, and starts empty', async () => {
