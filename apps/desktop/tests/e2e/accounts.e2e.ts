@@ -95,7 +95,7 @@ describe('quick account switch', () => {
     expect(journey.service.control.requests({ method: 'POST', path: '/api/v1/auth/login' })).toHaveLength(logins);
   });
 
-  it("never shows one account's unsent text in the other account's composer", async () => {
+  it("keeps each account's unsent text for its return, and never shows it in the other account's composer", async () => {
     // Both accounts are members of the same group; mert's session waits in a saved entry.
     const [shared] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'İkimizin Odası', members: ['demo', 'mert'] }] }).conversations;
     const mert = journey.service.control.issueTokens('mert');
@@ -117,6 +117,15 @@ describe('quick account switch', () => {
     await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('@mert hesabına geçildi!');
     await open();
     expect(await composer.inputValue()).toBe('');
+    await composer.fill('mert hesabının yarım mesajı');
+
+    await switchTo(page, 'demo');
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('@demo hesabına geçildi!');
+    await open();
+    await eventually(() => composer.inputValue()).toBe('demo hesabının yarım mesajı');
+    await switchTo(page, 'mert');
+    await open();
+    await eventually(() => composer.inputValue()).toBe('mert hesabının yarım mesajı');
   });
 
   it('leads to the sign-in screen when the service refuses a saved session, and keeps the current one', async () => {

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
 import { fakeEndpoints, makeStore, me, message } from '../../testing';
 import { deferred } from '../../testing/dialogTestSupport';
-import { createComposerActions, KEPT_ELSEWHERE } from './composerActions';
+import { createComposerActions, KEPT_ELSEWHERE, keptForAccount } from './composerActions';
 
 function setup(api = fakeEndpoints(), now = () => 10_000, keeps = true) {
   const { store, state } = makeStore();
@@ -63,6 +63,21 @@ describe('sendDraft', () => {
     await sending;
     expect(t.kept).toEqual([[me.id, 'c1', 'son söz\nönceki']]);
     expect(t.state().toast).toEqual({ kind: 'error', text: 'Oturumunun süresi doldu.' });
+  });
+
+  it('keeps a text refused after a switch to another account for the account that wrote it, and says so', async () => {
+    const send = deferred<never>();
+    const t = setup(fakeEndpoints({ sendMessage: () => send.promise }));
+    t.state().setDraft('ilk hesaptan');
+    const sending = t.actions.sendDraft();
+    t.state().resetAll();
+    t.state().setUser({ ...me, id: 'second', username: 'ikinci' });
+    t.state().setActiveConversation('c1', 'Zeynep');
+    send.reject(new Error('offline'));
+    await sending;
+    expect(t.kept).toEqual([[me.id, 'c1', 'ilk hesaptan\nönceki']]);
+    expect(t.state().draft).toBe('');
+    expect(t.state().toast).toEqual({ kind: 'error', text: `Mesaj gönderilemedi. ${keptForAccount(me.username)}` });
   });
 
   it('appends the answer to the conversation it was sent to and clears the reply it answered', async () => {

@@ -29,6 +29,8 @@ export interface ComposerDeps {
 
 /** Told after a failed send whose text waits as another conversation's draft. */
 export const KEPT_ELSEWHERE = 'Yazdığın metin o sohbette taslak olarak saklandı.';
+/** The same, when the user has switched to another account since: the text waits in the one that wrote it. */
+export const keptForAccount = (username: string) => `Yazdığın metin @${username} hesabında o sohbette taslak olarak saklandı.`;
 
 export function createComposerActions(deps: ComposerDeps) {
   const { api, store, now } = deps;
@@ -64,7 +66,7 @@ export function createComposerActions(deps: ComposerDeps) {
       const text = s.draft.trim();
       if (!conversationId || text === '' || s.uploadBusy) return;
       const replyTarget = s.replyTarget;
-      const userId = s.user?.id ?? null;
+      const author = s.user;
       s.setDraft('');
       s.closeEmojiPicker();
       s.setGifPanelOpen(false);
@@ -73,15 +75,18 @@ export function createComposerActions(deps: ComposerDeps) {
         if (state().replyTarget?.id === replyTarget?.id) state().setReplyTarget(null);
       } catch (error) {
         // The text comes back only where it was written, in front of anything typed since: in the
-        // composer while that conversation is open, otherwise as its kept draft, shown when it opens.
-        if (state().activeConversationId === conversationId) {
+        // composer while that conversation is open to the same account, otherwise as the writer's
+        // kept draft, shown when it opens.
+        if (state().activeConversationId === conversationId && state().user?.id === author?.id) {
           state().setDraft(restoredDraft(text, state().draft));
           state().showFailure(error, 'Mesaj gönderilemedi.');
-        } else if (userId !== null && deps.keepDraft(userId, conversationId, (kept) => restoredDraft(text, kept))) {
+        } else if (author && deps.keepDraft(author.id, conversationId, (kept) => restoredDraft(text, kept))) {
           // Signed out meanwhile: the session's end says why, and the text waits for the next sign-in.
-          if (state().user?.id !== userId) return;
+          const signedIn = state().user;
+          if (!signedIn) return;
           const reason = failureText(error, 'Mesaj gönderilemedi.');
-          state().showToast('error', `${/[.!?]$/.test(reason) ? reason : `${reason}.`} ${KEPT_ELSEWHERE}`);
+          const where = signedIn.id === author.id ? KEPT_ELSEWHERE : keptForAccount(author.username);
+          state().showToast('error', `${/[.!?]$/.test(reason) ? reason : `${reason}.`} ${where}`);
         } else {
           state().showFailure(error, 'Mesaj gönderilemedi.');
         }

@@ -59,7 +59,7 @@ export const pageSessionDeps: SessionDeps = {
   closeModal: () => store().setModal(null),
   showToast: (kind, text) => store().showToast(kind, text),
   failureText,
-  forgetPlace: () => placeKeeper.forget(),
+  forgetPlace: (userId) => placeKeeper.forget(userId),
 };
 
 /** The settings' sign-out. */

@@ -1,27 +1,28 @@
 import { describe, expect, it, vi } from 'vitest';
 import { makeStore, me, MemoryStorage } from '../../testing';
-import { createPlaceKeeper, decodePlace, PLACE_KEY, type PlaceOpening } from './placeKeeper';
+import { createPlaceKeeper, decodePlaces, PLACE_KEY, type PlaceOpening } from './placeKeeper';
 
-describe('decodePlace', () => {
+describe('decodePlaces', () => {
+  const good = { userId: 'me', serverId: 's1', conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] };
   it.each([
-    ['nothing kept', null, null],
-    ['not JSON', '{', null],
-    ['not an object', '"me"', null],
-    ['no user', JSON.stringify({ conversationId: 'c1' }), null],
+    ['nothing kept', null, []],
+    ['not JSON', '{', []],
+    ['not a list', JSON.stringify(good), []],
+    ['entries without a user dropped', JSON.stringify([{ conversationId: 'c1' }, 'me', null, good]), [good]],
     [
       'broken parts dropped, good ones kept',
-      JSON.stringify({ userId: 'me', serverId: 7, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba'], ['c2', 5], 'x', ['', 'y'], ['c3', '']] }),
-      { userId: 'me', serverId: null, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] },
+      JSON.stringify([{ userId: 'me', serverId: 7, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba'], ['c2', 5], 'x', ['', 'y'], ['c3', '']] }]),
+      [{ userId: 'me', serverId: null, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] }],
     ],
+    ['one place per account, the later one', JSON.stringify([good, { ...good, userId: 'sen' }, { ...good, conversationId: 'c2' }]), [{ ...good, userId: 'sen' }, { ...good, conversationId: 'c2' }]],
   ])('%s', (_name, text, expected) => {
-    const place = decodePlace(text);
-    expect(place === null ? null : { ...place, drafts: [...place.drafts] }).toEqual(expected);
+    expect(decodePlaces(text).map((place) => ({ ...place, drafts: [...place.drafts] }))).toEqual(expected);
   });
 });
 
 function setup(kept?: object) {
   const t = makeStore();
-  const storage = new MemoryStorage(kept ? { [PLACE_KEY]: JSON.stringify(kept) } : {});
+  const storage = new MemoryStorage(kept ? { [PLACE_KEY]: JSON.stringify([kept]) } : {});
   const opened: string[] = [];
   const keeper = createPlaceKeeper({
     storage: () => storage,
@@ -40,8 +41,9 @@ function setup(kept?: object) {
     },
   };
   const start = (userId: string) => keeper.start(userId, opening);
-  const kept_ = () => {
-    const place = decodePlace(storage.getItem(PLACE_KEY));
+  /** The account's kept place; the signed-in one's unless another is named. */
+  const kept_ = (userId = me.id) => {
+    const place = decodePlaces(storage.getItem(PLACE_KEY)).find((entry) => entry.userId === userId);
     return place && { ...place, drafts: Object.fromEntries(place.drafts) };
   };
   return { ...t, storage, opened, keeper, start, kept: kept_ };
@@ -141,8 +143,65 @@ describe('the kept place', () => {
     t.state().setDraft('saklı');
     t.state().resetAll();
     expect(t.kept()).toMatchObject({ conversationId: 'c1', drafts: { c1: 'saklı' } });
-    t.keeper.forget();
+    t.keeper.forget(me.id);
     expect(t.storage.getItem(PLACE_KEY)).toBeNull();
+  });
+});
+
+describe('several accounts', () => {
+  const second = { ...me, id: 'second', username: 'ikinci' };
+  /** Signs the account in and follows it; answers how to stop, as a switch to another does. */
+  const signIn = (t: ReturnType<typeof setup>, user: typeof me) => {
+    t.state().resetAll();
+    t.state().setUser(user);
+    return t.start(user.id);
+  };
+
+  it("gives each account back its own place and drafts after a switch and back, and never another's", async () => {
+    const t = setup();
+    let stop = signIn(t, me);
+    t.state().setActiveServer('s1', null);
+    t.state().setActiveConversation('c1', 'genel');
+    t.state().setDraft('birinci hesabın taslağı');
+    stop();
+
+    stop = signIn(t, second);
+    await Promise.resolve();
+    expect(t.state().draft).toBe('');
+    t.state().setActiveConversation('c1', null);
+    expect(t.state().draft).toBe('');
+    t.state().setDraft('ikinci hesabın taslağı');
+    stop();
+
+    signIn(t, me);
+    await vi.waitFor(() => expect(t.state().draft).toBe('birinci hesabın taslağı'));
+    expect(t.state().activeConversationId).toBe('c1');
+    expect(t.kept(second.id)?.drafts).toEqual({ c1: 'ikinci hesabın taslağı' });
+  });
+
+  it("keeps a failed send's text for its own account while another is signed in, out of that one's sight", () => {
+    const t = setup();
+    signIn(t, me)();
+    signIn(t, second);
+    t.state().setActiveConversation('c1', null);
+    expect(t.keeper.keepDraft(me.id, 'c1', (draft) => `gitmedi${draft}`)).toBe(true);
+    expect(t.state().draft).toBe('');
+    expect(t.kept(me.id)?.drafts).toEqual({ c1: 'gitmedi' });
+    expect(t.kept(second.id)?.drafts).toEqual({});
+  });
+
+  it("forgets only the account that signs out on purpose", () => {
+    const t = setup();
+    let stop = signIn(t, me);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft('kalsın');
+    stop();
+    stop = signIn(t, second);
+    t.state().setActiveConversation('c2', null);
+    stop();
+    t.keeper.forget(second.id);
+    expect(t.kept(second.id)).toBeUndefined();
+    expect(t.kept(me.id)?.drafts).toEqual({ c1: 'kalsın' });
   });
 });
 
@@ -181,7 +240,7 @@ describe('text kept from a failed send', () => {
     const stopKeeping = t.start(me.id);
     t.state().setActiveConversation('c2', null);
     if (stop) stopKeeping();
-    if (forget) t.keeper.forget();
+    if (forget) t.keeper.forget(me.id);
     expect(t.keeper.keepDraft(userId, 'c1', (draft) => `gitmedi\n${draft}`)).toBe(false);
     expect(t.kept()?.drafts ?? {}).toEqual({});
   });

@@ -1,8 +1,9 @@
 // Where the signed-in user is (the open server and conversation) and what they have typed in each
-// conversation's composer, kept in session storage. When the host loads the page again after its
-// renderer died, or the user signs in again after the service ended the session, they come back
-// to the same place with the same drafts. Session storage does not outlive the application, and a
-// deliberate sign-out empties it; no token or other secret is ever written here.
+// conversation's composer, kept in session storage for each account. When the host loads the page
+// again after its renderer died, the user signs in again after the service ended the session, or
+// they switch to another account and back, they come back to the same place with the same drafts.
+// Session storage does not outlive the application, and a deliberate sign-out empties the
+// account's part; no token or other secret is ever written here.
 
 import type { RecordId } from '../../api/records';
 import { SESSION_KEYS } from '../../lib/storageKeys';
@@ -14,6 +15,8 @@ export const PLACE_KEY = SESSION_KEYS.place;
 const MAX_DRAFT_CHARS = 20_000;
 /** Conversations whose drafts are kept; the ones typed in longest ago go first. */
 const MAX_DRAFTS = 50;
+/** Accounts whose places are kept; the one used longest ago goes first. */
+const MAX_ACCOUNTS = 8;
 
 export interface KeptPlace {
   userId: RecordId;
@@ -38,15 +41,28 @@ export type PlaceOpening = Pick<ShellNavigation, 'openServer' | 'openConversatio
 const isId = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const idOrNull = (value: unknown): string | null => (isId(value) ? value : null);
 
-/** The kept place, or null when none is kept or what is kept does not read as one. */
-export function decodePlace(text: string | null): KeptPlace | null {
-  if (text === null) return null;
+/** The kept places, one per account, the most recently used last; what does not read as one is left out. */
+export function decodePlaces(text: string | null): KeptPlace[] {
+  if (text === null) return [];
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);
   } catch {
-    return null;
+    return [];
   }
+  if (!Array.isArray(parsed)) return [];
+  const places = new Map<RecordId, KeptPlace>();
+  for (const entry of parsed) {
+    const place = decodePlace(entry);
+    if (place === null) continue;
+    places.delete(place.userId);
+    places.set(place.userId, place);
+  }
+  return [...places.values()];
+}
+
+/** One account's kept place, or null when it does not read as one. */
+export function decodePlace(parsed: unknown): KeptPlace | null {
   if (typeof parsed !== 'object' || parsed === null) return null;
   const record = parsed as Record<string, unknown>;
   if (!isId(record.userId)) return null;
@@ -65,25 +81,27 @@ export function decodePlace(text: string | null): KeptPlace | null {
   };
 }
 
-export function encodePlace(place: KeptPlace): string {
-  return JSON.stringify({
-    userId: place.userId,
-    serverId: place.serverId,
-    conversationId: place.conversationId,
-    channelName: place.channelName,
-    drafts: [...place.drafts].map(([id, text]) => [id, text.slice(0, MAX_DRAFT_CHARS)]),
-  });
+export function encodePlaces(places: KeptPlace[]): string {
+  return JSON.stringify(
+    places.slice(-MAX_ACCOUNTS).map((place) => ({
+      userId: place.userId,
+      serverId: place.serverId,
+      conversationId: place.conversationId,
+      channelName: place.channelName,
+      drafts: [...place.drafts].map(([id, text]) => [id, text.slice(0, MAX_DRAFT_CHARS)]),
+    })),
+  );
 }
 
 export interface PlaceKeeper {
   /** Brings the account back to its kept place, then keeps following it; answers how to stop. */
   start(userId: RecordId, opening: PlaceOpening): () => void;
   /** A deliberate sign-out: nothing of the account is kept. */
-  forget(): void;
+  forget(userId: RecordId): void;
   /**
-   * Changes the conversation's draft of the account being followed (the composer's text while that
-   * conversation is open), as text that could not be sent is given back. Answers whether it was
-   * changed: nothing is kept for an account that is not the one being followed.
+   * Changes the conversation's draft of an account (the composer's text while that account is
+   * followed and the conversation open), as text that could not be sent is given back. Answers
+   * whether it was changed: nothing is kept for an account with no kept place, one that signed out.
    */
   keepDraft(userId: RecordId, conversationId: RecordId, update: (draft: string) => string): boolean;
 }
@@ -98,27 +116,30 @@ function putDraft(place: KeptPlace, conversationId: RecordId, draft: string): vo
 export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   /** The account being followed and its place, while one is. */
   let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void } | null = null;
-  const read = () => {
+  const readAll = () => {
     try {
-      return decodePlace(deps.storage()?.getItem(PLACE_KEY) ?? null);
+      return decodePlaces(deps.storage()?.getItem(PLACE_KEY) ?? null);
     } catch {
-      return null;
+      return [];
     }
   };
-  const write = (place: KeptPlace) => {
+  const read = (userId: RecordId) => readAll().find((place) => place.userId === userId) ?? null;
+  const writeAll = (places: KeptPlace[]) => {
     try {
-      deps.storage()?.setItem(PLACE_KEY, encodePlace(place));
+      if (places.length === 0) deps.storage()?.removeItem(PLACE_KEY);
+      else deps.storage()?.setItem(PLACE_KEY, encodePlaces(places));
     } catch {
       // A full or refused storage keeps nothing; the app works on without it.
     }
   };
+  /** The account's place becomes the most recently used; the other accounts' stay as they were. */
+  const write = (place: KeptPlace) => writeAll([...readAll().filter((other) => other.userId !== place.userId), place]);
 
   return {
     start(userId, opening) {
-      const kept = read();
-      const place: KeptPlace =
-        kept?.userId === userId ? kept : { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map() };
-      let restoring = kept?.userId === userId && (place.serverId !== null || place.conversationId !== null);
+      const kept = read(userId);
+      const place: KeptPlace = kept ?? { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map() };
+      let restoring = place.serverId !== null || place.conversationId !== null;
       let stopped = false;
 
       const offerDraft = (state: PlaceState) => {
@@ -176,6 +197,8 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         keep(deps.state());
       };
       if (restoring) void restore();
+      // Kept at once, so text given back after a switch to another account has a place to wait in.
+      else write(place);
       const current = { userId, place, keep };
       followed = current;
 
@@ -187,16 +210,16 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
     },
 
     keepDraft(userId, conversationId, update) {
-      if (followed === null) {
-        // The session ended while the send was on its way: the place kept for that account's next
-        // sign-in takes the text (a deliberate sign-out forgot it, and keeps nothing).
-        const kept = read();
-        if (kept?.userId !== userId) return false;
+      if (followed?.userId !== userId) {
+        // The session ended, or the user switched to another account, while the send was on its
+        // way: the place kept for that account's return takes the text (a deliberate sign-out
+        // forgot it, and keeps nothing).
+        const kept = read(userId);
+        if (kept === null) return false;
         putDraft(kept, conversationId, update(kept.drafts.get(conversationId) ?? ''));
         write(kept);
         return true;
       }
-      if (followed.userId !== userId) return false;
       const { place } = followed;
       const state = deps.state();
       // The open conversation's draft is the composer's text; setting it lets the follower keep it.
@@ -209,12 +232,8 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
       return true;
     },
 
-    forget() {
-      try {
-        deps.storage()?.removeItem(PLACE_KEY);
-      } catch {
-        // Nothing was kept where storage is refused.
-      }
+    forget(userId) {
+      writeAll(readAll().filter((place) => place.userId !== userId));
     },
   };
 }

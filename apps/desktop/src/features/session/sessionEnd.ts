@@ -3,7 +3,7 @@
 // outlives the account.
 
 import { hasSavedSession, type SavedAccount } from '../../api/savedAccounts';
-import type { UserRecord } from '../../api/records';
+import type { RecordId, UserRecord } from '../../api/records';
 import type { ToastKind } from '../../store';
 
 export interface SessionDeps {
@@ -36,8 +36,8 @@ export interface SessionDeps {
   closeModal(): void;
   showToast(kind: ToastKind, text: string): void;
   failureText(error: unknown, fallback: string): string;
-  /** Empties the kept place and composer drafts of the page. */
-  forgetPlace(): void;
+  /** Empties the account's kept place and composer drafts. */
+  forgetPlace(userId: RecordId): void;
 }
 
 export const SWITCH_FAILED_TEXT = 'Hesaba geçilemedi.';
@@ -86,7 +86,7 @@ export async function endSession(deps: SessionDeps, options: EndOptions): Promis
   if (options.waitForRoom) await leaving;
   deps.disconnectGateway();
   deps.clearTokens();
-  if (!options.keepPlace) deps.forgetPlace();
+  if (!options.keepPlace && user) deps.forgetPlace(user.id);
   deps.resetAll();
 }
 
