@@ -1,7 +1,8 @@
 // What the desktop executable sends into a voice room. Screen sharing happens only with the user's
 // consent: the host asks in a dialog of its own before it lets the page capture the screen; the dialog
 // is answered by real key presses through the display server, and the media server shows what was
-// published. The host's camera goes out in layers, so a member's small tile gets a small one.
+// published. The host's camera goes out in layers, so a member's small tile gets a small one, and a
+// member who lost its first frames gets a new key frame.
 
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -78,12 +79,15 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
     await until('the share stopped', () => screenTracks().length, (count) => count === 0);
   });
 
-  it("the host's camera reaches a member's small tile in a small layer, not its 720 lines", async () => {
+  it("the host's camera reaches a member's small tile in a small layer, not its 720 lines, even when its first frames are lost", async () => {
     const ayse = await openSignedIn(journey, { user: 'ayse' });
     await ayse.page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
     await ayse.page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
     await ayse.page.waitForSelector('[data-part="voice-room"]');
 
+    // Her first frames are lost on the way, the key frame among them: the picture comes only from a
+    // key frame asked of the host.
+    expect(journey.media.control.loseVideo(ayse.userId, 10)).toBe(1);
     await app.devtools.click('[data-part="voice-room"] [data-action="camera"]');
     await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${userId}"]`, { timeout: SCREEN_TIMEOUT_MS });
     const camera = () =>

@@ -37,6 +37,7 @@ export interface MediaServerControl {
   rooms(): RoomReport[];
   kick(identity: string, room?: string): number;
   dropSignal(identity: string, room?: string): number;
+  loseVideo(identity: string, count: number, room?: string): number;
 }
 
 export interface MediaServer {

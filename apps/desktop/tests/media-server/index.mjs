@@ -73,6 +73,16 @@ export async function startMediaServer(options = {}) {
       for (const p of found) rooms.dropSignal(p);
       return found.length;
     },
+    /**
+     * Loses the next video packets on their way to a participant, as a bad network would, key frames
+     * included: the participant's picture recovers only by asking for a new key frame.
+     * @param {string} identity @param {number} count @param {string} [room]
+     */
+    loseVideo(identity, count, room) {
+      const found = rooms.find(identity, room);
+      for (const p of found) rooms.loseVideo(p, count);
+      return found.length;
+    },
   };
 
   /** @param {import('node:http').ServerResponse} res @param {number} status @param {unknown} body */

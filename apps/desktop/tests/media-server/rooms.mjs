@@ -93,6 +93,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {ReturnType<typeof setTimeout> | null} resumeTimer
  * @property {boolean} speaking
  * @property {boolean} gone
+ * @property {number} videoLoss video packets still to be lost on their way to this participant
  */
 
 /**
@@ -247,6 +248,7 @@ export function createRooms(options = {}) {
       resumeTimer: null,
       speaking: false,
       gone: false,
+      videoLoss: 0,
     };
   }
 
@@ -484,8 +486,10 @@ export function createRooms(options = {}) {
       // estimate is low); a subscriber's layer choice switches it to another at a key frame.
       const rid = mediaTrack.rid ?? '';
       track.forwardedRid ??= rid;
-      if (mediaTrack.ssrc !== undefined && !track.keyframeRequests.has(rid)) {
-        const ssrc = mediaTrack.ssrc;
+      if (!track.keyframeRequests.has(rid)) {
+        // The packet names its encoding's stream: the library leaves a simulcast encoding's track
+        // without one, and a key frame asked of no stream never comes.
+        const ssrc = packet.header.ssrc;
         track.keyframeRequests.set(rid, () => void transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {}));
       }
       if (rid === track.forwardedRid) {
@@ -566,6 +570,10 @@ export function createRooms(options = {}) {
           const kept = subscription.layers.pass(header, packet.payload);
           if (!kept) return;
           Object.assign(header, kept);
+        }
+        if (track.kind === 'video' && p.videoLoss > 0) {
+          p.videoLoss -= 1;
+          return;
         }
         const copy = packet.clone();
         Object.assign(copy.header, header);
@@ -773,6 +781,10 @@ export function createRooms(options = {}) {
     /** @param {Participant} p */
     dropSignal(p) {
       p.ws?.terminate();
+    },
+    /** @param {Participant} p @param {number} count */
+    loseVideo(p, count) {
+      p.videoLoss = count;
     },
     close() {
       for (const room of [...rooms.values()]) closeRoom(room);
