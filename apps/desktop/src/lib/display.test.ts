@@ -14,9 +14,9 @@ import type { ConversationMember, ConversationSummary } from '../api/records';
 
 describe('presence', () => {
   it.each([
-    ['online', 'Çevrimiçi', 'Çevrimiçi', 'bg-emerald-500'],
+    ['online', 'Çevrimiçi', 'Çevrimiçi', 'bg-emerald-600'],
     ['in_game', 'Oyunda', 'Oyunda', 'bg-indigo-500'],
-    ['idle', 'Boşta', 'Çevrimdışı', 'bg-amber-400'],
+    ['idle', 'Boşta', 'Çevrimdışı', 'bg-amber-600'],
     ['dnd', 'Rahatsız Etmeyin', 'Çevrimdışı', 'bg-rose-500'],
     ['offline', 'Çevrimdışı', 'Çevrimdışı', null],
     ['away', 'Çevrimdışı', 'Çevrimdışı', null],

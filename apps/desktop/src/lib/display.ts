@@ -36,9 +36,9 @@ export function coarsePresenceLabel(presence: string | null | undefined): string
 }
 
 const PRESENCE_DOT_CLASSES: Partial<Record<PresenceStatus, string>> = {
-  online: 'bg-emerald-500',
+  online: 'bg-emerald-600',
   in_game: 'bg-indigo-500',
-  idle: 'bg-amber-400',
+  idle: 'bg-amber-600',
   dnd: 'bg-rose-500',
 };
 

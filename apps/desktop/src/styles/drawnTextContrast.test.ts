@@ -5,74 +5,16 @@
 // components are scanned for class lists that colour text; each colour is measured, as the palette
 // in force resolves it (`twilight:` variants in the dark one), against the fill of its own class list,
 // laid over each surface when it is translucent, or against every surface of the palette when the
-// list has no fill of its own. Icons (`className` on an icon component) need only 3:1 and are left out.
+// list has no fill of its own. Icons (`className` on an icon component) carry meaning as graphics do
+// and need 3:1, at the opacity they are drawn with.
 
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { luminance, paletteNames, SRC, sourceFiles, tailwindColours, type Rgba } from '../testing/colours';
+import { classLists, contrast, fixedColours, inForce, over, paletteNames, paletteTokens, parseHex, type Rgba } from '../testing/colours';
 
 const THEMES = ['cloud', 'sky', 'lavender', 'sand', 'twilight'] as const;
-const DARK_THEME = 'twilight';
 const AA_TEXT = 4.5;
+const AA_GRAPHIC = 3;
 const SURFACES = ['--t-bg', '--t-sidebar', '--t-surface', '--t-surface-2'];
-
-function parseHex(text: string): Rgba | null {
-  let hex = /^#([0-9a-f]{3,8})$/i.exec(text.trim())?.[1];
-  if (!hex || ![3, 4, 6, 8].includes(hex.length)) return null;
-  if (hex.length <= 4) hex = [...hex].map((c) => c + c).join('');
-  const channel = (i: number) => parseInt(hex.slice(i, i + 2), 16);
-  return [channel(0), channel(2), channel(4), hex.length === 8 ? channel(6) / 255 : 1];
-}
-
-function over(top: Rgba, below: Rgba): Rgba {
-  const a = top[3];
-  return [0, 1, 2].map((i) => top[i] * a + below[i] * (1 - a)).concat(1) as Rgba;
-}
-
-function contrast(a: Rgba, b: Rgba): number {
-  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (light + 0.05) / (dark + 0.05);
-}
-
-/** Tailwind's colours and the two plain ones. */
-function fixedColours(): Map<string, Rgba> {
-  const colours = tailwindColours();
-  colours.set('white', [255, 255, 255, 1]);
-  colours.set('black', [0, 0, 0, 1]);
-  return colours;
-}
-
-/** The tokens of one palette: the base palette's (which the root holds too), then the palette's own rule of theme.css. */
-function paletteTokens(theme: string): Map<string, string> {
-  const css = readFileSync(join(SRC, 'styles/theme.css'), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '');
-  const tokensOf = (name: string) => {
-    const rule = new RegExp(`\\[data-theme='${name}'\\]\\s*\\{([^}]*)\\}`).exec(css)?.[1] ?? '';
-    return [...rule.matchAll(/(--t-[\w-]+)\s*:\s*([^;]+);/g)].map((m) => [m[1], m[2].trim()] as [string, string]);
-  };
-  return new Map([...tokensOf('cloud'), ...tokensOf(theme)]);
-}
-
-interface ClassList {
-  where: string;
-  classes: string[];
-}
-
-/** Every quoted class list of the components, except those handed to icon components as `className`. */
-function classLists(): ClassList[] {
-  const found: ClassList[] = [];
-  for (const file of sourceFiles(SRC, /\.tsx?$/)) {
-    readFileSync(file, 'utf8')
-      .split('\n')
-      .forEach((line, index) => {
-        for (const quoted of line.matchAll(/(className=)?(["'`])([^"'`]*)\2/g)) {
-          if (quoted[1]) continue;
-          found.push({ where: `${file.slice(SRC.length)}:${index + 1}`, classes: quoted[3].split(/\s+/).filter(Boolean) });
-        }
-      });
-  }
-  return found;
-}
 
 /**
  * Texts drawn on a fill of their parent's, in every palette, that their own class list does not
@@ -87,17 +29,6 @@ const DRAWN_ON: { file: string; text?: string; on: string[]; least?: number; why
   // A receipt is a mark, not words: it needs the 3:1 of other graphics.
   { file: 'features/conversation/MessageRow.tsx', text: 'sky-300', on: ['bubble-mine'], least: 3, why: 'read receipts in the own bubble' },
 ];
-
-/**
- * The colour class of a kind (`text` or `bg`) in force in a palette, among those `isColour` knows
- * (sizes and alignments share the prefix): the `twilight:` one wins in the dark palette.
- */
-function inForce(classes: string[], kind: 'text' | 'bg', theme: string, isColour: (name: string) => boolean): string | null {
-  const plain = new RegExp(`^!?${kind}-(\\[#[0-9a-f]{3,8}\\]|[a-z]+(?:-[a-z0-9]+)*(?:/\\d+)?)!?$`, 'i');
-  const pick = (list: string[]) => list.map((c) => plain.exec(c)?.[1]).find((name) => name !== undefined && isColour(name)) ?? null;
-  const variant = theme === DARK_THEME ? pick(classes.filter((c) => c.startsWith('twilight:')).map((c) => c.slice('twilight:'.length))) : null;
-  return variant ?? pick(classes.filter((c) => !c.includes(':')));
-}
 
 describe('text colours the components draw', () => {
   const fixed = fixedColours();
@@ -130,18 +61,23 @@ describe('text colours the components draw', () => {
     const texts = new Set(lists.map((l) => inForce(l.classes, 'text', 'cloud', isColour)).filter((n) => n !== null));
     expect(texts).toContain('ink-soft');
     expect(texts).toContain('live');
+    const icons = new Set(lists.filter((l) => l.icon).map((l) => inForce(l.classes, 'text', 'cloud', isColour)));
+    expect(icons).toContain('accent');
   });
 
-  it.each(THEMES)('every coloured text reads at 4.5:1 on what it is drawn on in the %s palette', (theme) => {
+  it.each(THEMES)('every coloured text reads at 4.5:1, every coloured icon at 3:1, on what it is drawn on in the %s palette', (theme) => {
     const tokens = paletteTokens(theme);
     const surfaces = SURFACES.map((name) => ({ name, colour: parseHex(tokens.get(name)!)! }));
     const failing = new Set<string>();
-    for (const { where, classes } of lists) {
+    for (const { where, classes, icon } of lists) {
       const textName = inForce(classes, 'text', theme, isColour);
       // White text on fills has a test of its own; sizes and alignments share the prefix.
       if (!textName || textName === 'white') continue;
-      const text = resolve(textName, tokens);
-      if (!text) continue;
+      const colour = resolve(textName, tokens);
+      if (!colour) continue;
+      // An icon is often dimmed with an opacity; the text test has never read one.
+      const opacity = !icon ? 1 : Number(/^opacity-(\d+)$/.exec(classes.find((c) => c.startsWith('opacity-')) ?? '')?.[1] ?? 100) / 100;
+      const text: Rgba = [colour[0], colour[1], colour[2], colour[3] * opacity];
       // A fill the scan cannot read (a gradient, an image) is judged where it is drawn, by the journeys.
       if (unreadableFill(classes)) continue;
       const fillName = inForce(classes, 'bg', theme, isColour);
@@ -151,7 +87,7 @@ describe('text colours the components draw', () => {
       const grounds = fill && fill[3] === 1 ? [{ name: `bg-${fillName}`, colour: fill }] : below.map((s) => ({ name: fill ? `bg-${fillName} over ${s.name}` : s.name, colour: fill ? over(fill, s.colour) : s.colour }));
       for (const ground of grounds) {
         const ratio = contrast(over(text, ground.colour), ground.colour);
-        if (ratio < (parent?.least ?? AA_TEXT)) failing.add(`${where} text-${textName} on ${ground.name}: ${ratio.toFixed(2)}`);
+        if (ratio < (parent?.least ?? (icon ? AA_GRAPHIC : AA_TEXT))) failing.add(`${where} ${icon ? 'icon ' : ''}text-${textName} on ${ground.name}: ${ratio.toFixed(2)}`);
       }
     }
     expect([...failing]).toEqual([]);

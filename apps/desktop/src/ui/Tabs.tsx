@@ -34,8 +34,8 @@ export function Tabs<T extends string>({
             tabIndex={selected ? 0 : -1}
             data-tab={tab.id}
             onClick={() => onChange(tab.id)}
-            class={`t-smooth inline-flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold ${
-              selected ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
+            class={`t-smooth inline-flex items-center gap-1.5 rounded-lg border px-3 py-1.5 text-xs font-semibold ${
+              selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-soft hover:bg-hover hover:text-ink'
             }`}
           >
             {tab.icon}

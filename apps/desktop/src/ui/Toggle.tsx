@@ -19,7 +19,7 @@ export function Toggle({
       disabled={disabled}
       onClick={() => onChange(!checked)}
       class={`t-smooth relative inline-flex h-6 w-11 shrink-0 items-center rounded-full disabled:opacity-50 ${
-        checked ? 'bg-accent' : 'bg-line-strong'
+        checked ? 'bg-accent' : 'bg-line-control'
       }`}
     >
       <span class={`t-smooth inline-block h-5 w-5 rounded-full bg-white shadow ${checked ? 'translate-x-5' : 'translate-x-0.5'}`} />

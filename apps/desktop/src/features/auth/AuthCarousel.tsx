@@ -76,8 +76,7 @@ function Dot({ index, active, onSelect }: { index: number; active: boolean; onSe
       type="button"
       aria-label={`Adım ${index + 1}`}
       aria-current={active ? 'step' : undefined}
-      class={`t-smooth h-2 rounded-full ${active ? 'w-6' : 'w-2'}`}
-      style={{ background: active ? 'var(--t-accent)' : 'var(--t-border-strong)' }}
+      class={`t-smooth h-2 rounded-full ${active ? 'w-6 bg-accent' : 'w-2 bg-line-control'}`}
       onClick={onSelect}
     />
   );

@@ -6,7 +6,7 @@ import { Button, usePanelFocus } from '../../ui';
 import { useComposerActions } from './composerContext';
 import { MAX_POLL_OPTIONS } from './composerLogic';
 
-const FIELD = 'w-full rounded-lg border border-line bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent';
+const FIELD = 'w-full rounded-lg border border-line-control bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent';
 
 export function PollForm({ conversationId }: { conversationId: RecordId }) {
   const composerActions = useComposerActions();

@@ -22,7 +22,7 @@ export function SchedulePanel({ conversationId }: { conversationId: RecordId }) 
         type="datetime-local"
         value={when}
         data-part="schedule-time"
-        class="rounded-lg border border-line bg-field px-2 py-1 text-sm text-ink outline-none focus:border-accent"
+        class="rounded-lg border border-line-control bg-field px-2 py-1 text-sm text-ink outline-none focus:border-accent"
         onInput={(e) => setWhen((e.currentTarget as HTMLInputElement).value)}
       />
       <Button size="sm" variant="primary" onClick={plan}>

@@ -22,7 +22,7 @@ export function StoreTab({ catalog, user, filter, onFilter, onEquip, onBuy }: St
     <div class="flex flex-col gap-4">
       <VaultCard vault={catalog.mythic_vault} onBuy={(item) => onBuy(item, false)} />
       <section class="flex flex-wrap items-center gap-3 rounded-2xl border border-amber-400/40 bg-[linear-gradient(90deg,rgba(245,158,11,0.15),rgba(249,115,22,0.1),transparent)] p-4">
-        <Flame className="shrink-0 text-amber-600 twilight:text-amber-300" size={22} />
+        <Flame className="shrink-0 text-amber-700 twilight:text-amber-300" size={22} />
         <div class="min-w-0 flex-1">
           <h3 class="text-sm font-bold text-ink">Haftalık Rastgele Rotasyon Vitrini (%20 Kristal İndirimi!)</h3>
           <p class="text-xs text-ink-muted">

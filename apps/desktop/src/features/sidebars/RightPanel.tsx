@@ -90,7 +90,7 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
             {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
           </span>
           <span class="flex items-center gap-1 truncate text-[11px] text-ink-soft">
-            {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} className="shrink-0 text-indigo-500" /> : null}
+            {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} className="shrink-0 text-indigo-500 twilight:text-indigo-400" /> : null}
             <span class="truncate">{status}</span>
           </span>
         </span>

@@ -71,8 +71,8 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                   onClick={() => {
                     if (c.conversation_id) void nav.openConversation(c.conversation_id, c.name);
                   }}
-                  class={`t-smooth flex w-full items-center gap-2 rounded-lg px-2 py-1.5 text-left text-sm ${
-                    active ? 'bg-accent-soft font-semibold text-accent-text' : 'text-ink-muted hover:bg-hover hover:text-ink'
+                  class={`t-smooth flex w-full items-center gap-2 rounded-lg border px-2 py-1.5 text-left text-sm ${
+                    active ? 'border-accent bg-accent-soft font-semibold text-accent-text' : 'border-transparent text-ink-muted hover:bg-hover hover:text-ink'
                   }`}
                 >
                   <Hash size={15} className="shrink-0 opacity-70" />
@@ -93,8 +93,8 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                   type="button"
                   data-channel-id={c.id}
                   onClick={() => void nav.joinVoiceChannel(c.id, c.name)}
-                  class={`t-smooth flex w-full items-center gap-2 rounded-lg px-2 py-1.5 text-left text-sm ${
-                    here ? 'bg-live-soft font-semibold text-live' : 'text-ink-muted hover:bg-hover hover:text-ink'
+                  class={`t-smooth flex w-full items-center gap-2 rounded-lg border px-2 py-1.5 text-left text-sm ${
+                    here ? 'border-live bg-live-soft font-semibold text-live' : 'border-transparent text-ink-muted hover:bg-hover hover:text-ink'
                   }`}
                 >
                   <Volume2 size={15} className="shrink-0 opacity-70" />

@@ -21,8 +21,8 @@ export function DockButton({ icon, active = false, open = false, onClick, childr
       aria-pressed={active || open || undefined}
       aria-busy={busy || undefined}
       onClick={press}
-      class={`t-smooth flex min-w-0 flex-col items-center gap-1 rounded-xl px-1 py-1.5 text-[10.5px] font-semibold ${
-        active ? 't-btn-primary' : open ? 'bg-accent-soft text-accent-text' : 'bg-surface-2 text-ink-muted hover:bg-hover hover:text-ink'
+      class={`t-smooth flex min-w-0 flex-col items-center gap-1 rounded-xl border px-1 py-1.5 text-[10.5px] font-semibold ${
+        active ? 'border-transparent t-btn-primary' : open ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent bg-surface-2 text-ink-muted hover:bg-hover hover:text-ink'
       }`}
     >
       {icon}

@@ -75,7 +75,7 @@ export function GifStickerPanel({
           <input
             value={search}
             placeholder="GIF veya oyuncu tepkisi ara (gg, clutch, nt)..."
-            class="mb-2 w-full rounded-lg border border-line bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent"
+            class="mb-2 w-full rounded-lg border border-line-control bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent"
             onInput={(e) => setSearch((e.currentTarget as HTMLInputElement).value)}
           />
           <div class="grid grid-cols-2 gap-1.5">

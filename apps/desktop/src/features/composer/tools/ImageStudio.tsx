@@ -244,7 +244,7 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
             <input
               value={stickerName}
               placeholder="Çıkartma adı..."
-              class="rounded-lg border border-line bg-field px-2 py-1 text-xs text-ink outline-none focus:border-accent"
+              class="rounded-lg border border-line-control bg-field px-2 py-1 text-xs text-ink outline-none focus:border-accent"
               onInput={(e) => setStickerName((e.currentTarget as HTMLInputElement).value)}
             />
           ) : null}

@@ -16,8 +16,8 @@ export const themeOptions: readonly ThemeOption[] = [
   { id: 'cloud', label: 'Bulut Beyazı', subtitle: 'Ferah & Aydınlık', bg: '#f8fafd', sidebar: '#e9eff8', accent: '#4f46e5' },
   { id: 'sky', label: 'Gök Mavisi', subtitle: 'Buzul Ferahlığı', bg: '#f1f8ff', sidebar: '#d8ebfc', accent: '#0284c7' },
   { id: 'lavender', label: 'Lavanta Sabahı', subtitle: 'Yumuşak Pastel', bg: '#faf7ff', sidebar: '#ebe2fc', accent: '#7c3aed' },
-  { id: 'twilight', label: 'Gece Mavisi', subtitle: 'Dengeli Akşam', bg: '#171f30', sidebar: '#101624', accent: '#6366f1' },
-  { id: 'sand', label: 'Sıcak Kum', subtitle: null, bg: '#fcf9f4', sidebar: '#eee5d8', accent: '#ea580c' },
+  { id: 'twilight', label: 'Gece Mavisi', subtitle: 'Dengeli Akşam', bg: '#171f30', sidebar: '#101624', accent: '#7c83f5' },
+  { id: 'sand', label: 'Sıcak Kum', subtitle: null, bg: '#fcf9f4', sidebar: '#eee5d8', accent: '#dd500c' },
 ];
 
 export const chatStyleOptions: readonly { id: ChatStyle; title: string; description: string }[] = [
