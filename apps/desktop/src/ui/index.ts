@@ -8,6 +8,7 @@ export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
+export { useScrollEdges, scrollEdges, scrollToClear, thumbPlace, SCROLL_FADE_PX, type ScrollEdges } from './useScrollEdges';
 export { focusIsLost, recoverFocus } from './lostFocus';
 export { focusBeyond, isTabbable, tabbablesIn } from './tabOrder';
 export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';

@@ -14,7 +14,7 @@ import Trophy from 'lucide-react/icons/trophy';
 import Users from 'lucide-react/icons/users';
 import { shortLabel } from '../../lib/format';
 import type { ModalId, ShellNavigationControl } from '../../store';
-import { BrandMark } from '../../ui';
+import { BrandMark, useScrollEdges } from '../../ui';
 import { RailButton } from './RailButton';
 import { chestActions, chestReady, chestTitle, useChestProgress } from '../rewards';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
@@ -27,12 +27,14 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
   const gameMode = useSidebarStore((s) => s.gameMode);
   const staff = useSidebarStore((s) => s.user?.system_role === 'moderator' || s.user?.system_role === 'admin');
   const chest = useChestProgress();
+  const { column, thumb } = useScrollEdges<HTMLDivElement>();
 
   return (
     // The upper column scrolls (without a bar, which would eat into the 72 px) while the foot stays
     // in view: at the window's smallest height the servers would otherwise push settings out of reach.
-    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
-      <div data-part="rail-scroll" class="t-no-scrollbar flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
+    // It fades out at an edge with more beyond it instead, and a thin thumb over its edge shows where it stands.
+    <nav data-part="rail" aria-label="Sunucular" class="relative flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
+      <div ref={column} data-part="rail-scroll" class="t-no-scrollbar t-fade-y flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
         <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
           <BrandMark size={38} />
         </RailButton>
@@ -70,6 +72,7 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
           <Plus size={20} />
         </RailButton>
       </div>
+      <span ref={thumb} hidden aria-hidden="true" data-part="rail-thumb" class="pointer-events-none absolute right-0.5 w-1 rounded-full bg-line-strong" />
       <div class="flex w-full shrink-0 flex-col items-center gap-2.5 border-t border-line pt-2.5 pb-3">
         <RailButton
           title={gameMode ? 'Oyun Modu Açık (Kapatmak için tıkla)' : 'Oyun Modunu Aç (Ctrl+Shift+G)'}
