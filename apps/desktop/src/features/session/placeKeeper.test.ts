@@ -245,6 +245,18 @@ describe('text kept from a failed send', () => {
     expect(t.kept()?.drafts ?? {}).toEqual({});
   });
 
+  it("keeps the place too when the send is refused between the session's end and the page letting the account go", () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.start(me.id);
+    t.state().setActiveServer('s1', null);
+    t.state().setActiveConversation('c1', null);
+    // The store is emptied at once; the keeper is stopped only after the next render.
+    t.state().resetAll();
+    expect(t.keeper.keepDraft(me.id, 'c1', (draft) => `gitmedi${draft}`)).toBe(true);
+    expect(t.kept()).toMatchObject({ serverId: 's1', conversationId: 'c1', drafts: { c1: 'gitmedi' } });
+  });
+
   it('waits for the next sign-in when the session ended before the send was refused', async () => {
     const t = setup();
     t.state().setUser(me);

@@ -210,20 +210,23 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
     },
 
     keepDraft(userId, conversationId, update) {
-      if (followed?.userId !== userId) {
+      const state = deps.state();
+      // The page stops following an account a moment after the store lets it go: until then the
+      // store's emptied state is no place of that account's, and must not replace the kept one.
+      if (followed?.userId !== userId || state.user?.id !== userId) {
         // The session ended, or the user switched to another account, while the send was on its
         // way: the place kept for that account's return takes the text (a deliberate sign-out
         // forgot it, and keeps nothing).
         const kept = read(userId);
         if (kept === null) return false;
         putDraft(kept, conversationId, update(kept.drafts.get(conversationId) ?? ''));
+        if (followed?.userId === userId) putDraft(followed.place, conversationId, kept.drafts.get(conversationId) ?? '');
         write(kept);
         return true;
       }
       const { place } = followed;
-      const state = deps.state();
       // The open conversation's draft is the composer's text; setting it lets the follower keep it.
-      if (state.user?.id === userId && state.activeConversationId === conversationId) {
+      if (state.activeConversationId === conversationId) {
         state.setDraft(update(state.draft));
         return true;
       }
