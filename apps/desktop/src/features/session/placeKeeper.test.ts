@@ -190,6 +190,12 @@ describe('several accounts', () => {
     expect(t.kept(second.id)?.drafts).toEqual({});
   });
 
+  it('keeps the places of the eight accounts used last', () => {
+    const t = setup();
+    for (let n = 1; n <= 9; n += 1) signIn(t, { ...me, id: `u${n}` })();
+    expect(decodePlaces(t.storage.getItem(PLACE_KEY)).map((place) => place.userId)).toEqual(['u2', 'u3', 'u4', 'u5', 'u6', 'u7', 'u8', 'u9']);
+  });
+
   it("forgets only the account that signs out on purpose", () => {
     const t = setup();
     let stop = signIn(t, me);

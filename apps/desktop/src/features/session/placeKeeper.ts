@@ -83,7 +83,7 @@ export function decodePlace(parsed: unknown): KeptPlace | null {
 
 export function encodePlaces(places: KeptPlace[]): string {
   return JSON.stringify(
-    places.slice(-MAX_ACCOUNTS).map((place) => ({
+    places.map((place) => ({
       userId: place.userId,
       serverId: place.serverId,
       conversationId: place.conversationId,
@@ -116,15 +116,24 @@ function putDraft(place: KeptPlace, conversationId: RecordId, draft: string): vo
 export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   /** The account being followed and its place, while one is. */
   let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void } | null = null;
+  /**
+   * Every account's place, read from storage once: only this page writes there, so the list held
+   * here stays what is stored, and typing does not read every account's drafts back each time.
+   */
+  let places: KeptPlace[] | null = null;
   const readAll = () => {
-    try {
-      return decodePlaces(deps.storage()?.getItem(PLACE_KEY) ?? null);
-    } catch {
-      return [];
+    if (places === null) {
+      try {
+        places = decodePlaces(deps.storage()?.getItem(PLACE_KEY) ?? null);
+      } catch {
+        places = [];
+      }
     }
+    return places;
   };
   const read = (userId: RecordId) => readAll().find((place) => place.userId === userId) ?? null;
-  const writeAll = (places: KeptPlace[]) => {
+  const writeAll = (next: KeptPlace[]) => {
+    places = next.slice(-MAX_ACCOUNTS);
     try {
       if (places.length === 0) deps.storage()?.removeItem(PLACE_KEY);
       else deps.storage()?.setItem(PLACE_KEY, encodePlaces(places));
@@ -220,7 +229,6 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
         const kept = read(userId);
         if (kept === null) return false;
         putDraft(kept, conversationId, update(kept.drafts.get(conversationId) ?? ''));
-        if (followed?.userId === userId) putDraft(followed.place, conversationId, kept.drafts.get(conversationId) ?? '');
         write(kept);
         return true;
       }
