@@ -50,6 +50,7 @@ const MARKS: { what: string; file: string; find: RegExp; on: string[] }[] = [
   { what: 'the unread badge', file: 'features/sidebars/HomeSidebar.tsx', find: /data-part="unread-badge" class="[^"]*\bbg-([\w-]+)/, on: ['--t-sidebar', 'hover over --t-sidebar', 'accent-soft over --t-sidebar'] },
   { what: "the rail's active server bar", file: 'styles/tokens.css', find: /\.t-accent-gradient-down \{[^}]*\(180deg, var\((--t-[\w-]+)\)/, on: ['--t-rail'] },
   { what: "the rail's active server bar", file: 'styles/tokens.css', find: /\.t-accent-gradient-down \{[^}]*\(180deg, var\(--t-[\w-]+\), var\((--t-[\w-]+)\)/, on: ['--t-rail'] },
+  { what: 'the focus ring', file: 'styles/theme.css', find: /:focus-visible \{[^}]*outline: 2px solid var\((--t-[\w-]+)\)/, on: ['--t-rail', '--t-input', ...SURFACES] },
   { what: 'the edge of a text field', file: 'styles/theme.css', find: /\.t-input \{[^}]*border: 1px solid var\((--t-[\w-]+)\)/, on: ['--t-input', ...SURFACES] },
   { what: 'the edge of a focused text field', file: 'styles/theme.css', find: /\.t-input:focus \{[^}]*border-color: var\((--t-[\w-]+)\)/, on: ['--t-input', ...SURFACES] },
 ];

@@ -90,6 +90,8 @@ describe.skipIf(!bin)('the server rail at the smallest window of the desktop app
     expect(column.scrollTop).toBeGreaterThan(0);
     expect(column.moreAbove).toBe(true);
     expect(column.thumb!.top).toBeGreaterThan(top.thumb!.top);
+    // The ring eases in with the button's own transition.
+    await new Promise((resolve) => setTimeout(resolve, 300));
     await shoot(page, `rail-${theme}-focused`);
     const hidden = seen.filter(({ top, bottom }) => top < FADE_PX - 1 && column.moreAbove || bottom < FADE_PX - 1);
     expect(hidden, JSON.stringify(seen)).toEqual([]);
