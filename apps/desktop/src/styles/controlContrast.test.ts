@@ -39,6 +39,12 @@ const STATES: { what: string; file: string; cond: string; both?: boolean; knob?:
   { what: 'the chosen two-factor method', file: 'features/settings/extras/TwoFactorBox.tsx', cond: 'selected' },
   { what: 'an own reaction', file: 'features/conversation/ReactionChips.tsx', cond: 'reaction.reacted_by_me' },
   { what: 'an own poll vote', file: 'features/conversation/PollCard.tsx', cond: 'option.voted_by_me' },
+  { what: 'a pressed icon button', file: 'ui/IconButton.tsx', cond: 'active' },
+  { what: "the settings' open section", file: 'features/settings/SettingsDialog.tsx', cond: 'selected' },
+  { what: 'the chosen conversation filter', file: 'features/sidebars/HomeSidebar.tsx', cond: 'filter === id' },
+  { what: "the command palette's chosen entry", file: 'features/sidebars/CommandPalette.tsx', cond: 'selected' },
+  { what: 'the open emoji set', file: 'features/composer/tools/EmojiPicker.tsx', cond: 'set.id === shown.id' },
+  { what: 'the chosen drawing colour', file: 'features/composer/tools/ImageStudio.tsx', cond: 'color === swatch' },
 ];
 
 /** Marks drawn on a known ground: read by a pattern from a source file (its first group is the colour). */

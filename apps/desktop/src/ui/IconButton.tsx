@@ -26,7 +26,7 @@ export function IconButton({ label, size = 2.25, active = false, disabled, onCli
       onClick={press}
       style={{ width: `${size}rem`, height: `${size}rem` }}
       class={`t-smooth inline-flex shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-50 ${
-        active ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
+        active ? 'border border-accent bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
       } ${typeof extra === 'string' ? extra : ''}`}
     >
       {children}

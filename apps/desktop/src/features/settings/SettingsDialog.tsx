@@ -81,7 +81,7 @@ function SettingsPanels({ nav, close }: ModalProps) {
                   aria-controls={`settings-panel-${id}`}
                   onClick={() => open(id)}
                   class={`t-smooth flex items-center gap-2.5 rounded-xl border px-3 py-2.5 text-left text-[0.8125rem] font-semibold ${
-                    selected ? 'border-accent/25 bg-accent-soft text-accent-text' : 'border-transparent text-ink-muted hover:bg-hover hover:text-ink'
+                    selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-muted hover:bg-hover hover:text-ink'
                   }`}
                 >
                   <Icon size={16} className="shrink-0" />

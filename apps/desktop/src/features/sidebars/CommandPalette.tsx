@@ -146,7 +146,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
                   data-entry-id={entry.id}
                   onMouseMove={() => setIndex(i)}
                   onClick={() => run(entry.action)}
-                  class={`flex w-full cursor-pointer items-center gap-3 rounded-xl px-3 py-2 text-left ${selected ? 'bg-accent-soft' : ''}`}
+                  class={`flex w-full cursor-pointer items-center gap-3 rounded-xl border px-[calc(0.75rem-1px)] py-[calc(0.5rem-1px)] text-left ${selected ? 'border-accent bg-accent-soft' : 'border-transparent'}`}
                 >
                   <span class={`shrink-0 ${tone}`}>{icon}</span>
                   <span class="min-w-0 flex-1">

@@ -72,6 +72,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
       </header>
       <StoriesBar refreshLists={nav.refreshLists} />
       <div class="flex items-center gap-0.5 px-2.5 pt-2">
+        {/* Four chips share the row: the chosen one's edge takes its pixel out of the padding. */}
         {FILTER_BUTTONS.map(([id, label]) => (
           <button
             key={id}
@@ -79,7 +80,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             aria-pressed={filter === id}
             data-filter={id}
             onClick={() => patchSidebar({ sidebarFilter: id })}
-            class={`t-smooth whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold ${filter === id ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover'}`}
+            class={`t-smooth whitespace-nowrap rounded-lg border p-[calc(0.25rem-1px)] text-[10.5px] font-semibold ${filter === id ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-soft hover:bg-hover'}`}
           >
             {label}
           </button>

@@ -32,8 +32,8 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
             role="tab"
             aria-selected={set.id === shown.id}
             tabIndex={set.id === shown.id ? 0 : -1}
-            class={`t-smooth rounded-lg px-2.5 py-1 text-xs font-semibold ${
-              set.id === shown.id ? 'bg-accent-soft text-accent-text' : 'text-ink-muted hover:bg-hover'
+            class={`t-smooth rounded-lg border px-2.5 py-1 text-xs font-semibold ${
+              set.id === shown.id ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-muted hover:bg-hover'
             }`}
             onClick={() => onSelectSet(set.id)}
           >
