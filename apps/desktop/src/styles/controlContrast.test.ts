@@ -23,12 +23,13 @@ interface Ground {
 
 /**
  * Controls whose state is told by a look: the class list of the state that is on, and of the one
- * that is off, read from the component's `COND ? 'on' : 'off'`. The look that is on must carry a
- * mark (its edge, else its fill) that stands out at 3:1 from what lies around it and from the look
- * that is off. With `both` (a switch), the look that is off is the control's only outline and is
- * measured against what is around it too, and the `knob` against each track.
+ * that is off, read from the component's `COND ? 'on' : 'off'` (or by `find`, whose two groups are
+ * they). The look that is on must carry a mark (its edge, or its fill) that stands out at 3:1 from
+ * what lies around it and from the look that is off; an edge also from the fill it encloses. With
+ * `both` (a switch), the look that is off is the control's only outline and is measured against what
+ * is around it too, and the `knob` against each track.
  */
-const STATES: { what: string; file: string; cond: string; both?: boolean; knob?: string }[] = [
+const STATES: { what: string; file: string; cond: string; find?: RegExp; both?: boolean; knob?: string }[] = [
   { what: 'a switch', file: 'ui/Toggle.tsx', cond: 'checked', both: true, knob: 'white' },
   { what: "the sign-in carousel's step dots", file: 'features/auth/AuthCarousel.tsx', cond: 'active', both: true },
   { what: 'the selected tab', file: 'ui/Tabs.tsx', cond: 'selected' },
@@ -45,6 +46,10 @@ const STATES: { what: string; file: string; cond: string; both?: boolean; knob?:
   { what: "the command palette's chosen entry", file: 'features/sidebars/CommandPalette.tsx', cond: 'selected' },
   { what: 'the open emoji set', file: 'features/composer/tools/EmojiPicker.tsx', cond: 'set.id === shown.id' },
   { what: 'the chosen drawing colour', file: 'features/composer/tools/ImageStudio.tsx', cond: 'color === swatch' },
+  { what: 'the chosen drawing tool', file: 'features/composer/tools/ImageStudio.tsx', cond: 'tool === id' },
+  { what: 'the chosen market filter', file: 'features/market/StoreTab.tsx', cond: 'chip.id === filter' },
+  { what: "the lobby's chosen game", file: 'features/lfg/GamerHubDialog.tsx', cond: 'game === name' },
+  { what: "the voice dock's live camera or screen", file: 'features/voice/DockButton.tsx', cond: 'active', find: /active \? '([^']*)' : open \? '[^']*' : '([^']*)'/ },
 ];
 
 /** Marks drawn on a known ground: read by a pattern from a source file (its first group is the colour). */
@@ -100,33 +105,47 @@ function looks(p: Palette, classes: string[]): Ground[] {
   return p.surfaces.map((s) => (fill ? { name: `bg-${fillName} over ${s.name}`, colour: over(fill, s.colour) } : s));
 }
 
-/** The mark of a state: its edge when it draws one, else its fill. */
-function markOf(p: Palette, classes: string[]): { name: string; colour: Rgba | null } | null {
-  const edge = p.classColour(classes, 'border');
-  if (edge && edge !== 'transparent') return { name: `border-${edge}`, colour: p.colour(edge) };
+interface Mark {
+  name: string;
+  /** One colour, or each stop of a gradient. */
+  colours: (Rgba | null)[];
+  edge: boolean;
+}
+
+/** The marks of a state's look: its edge (a border or a ring), and its fill (the primary button's gradient too). */
+function marksOf(p: Palette, classes: string[]): Mark[] {
+  const marks: Mark[] = [];
+  for (const kind of ['border', 'ring']) {
+    const edge = p.classColour(classes, kind);
+    if (edge && edge !== 'transparent') marks.push({ name: `${kind}-${edge}`, colours: [p.colour(edge)], edge: true });
+  }
   const fill = p.classColour(classes, 'bg');
-  return fill ? { name: `bg-${fill}`, colour: p.colour(fill) } : null;
+  if (fill) marks.push({ name: `bg-${fill}`, colours: [p.colour(fill)], edge: false });
+  else if (classes.includes('t-btn-primary')) marks.push({ name: 't-btn-primary', colours: ['--t-button-from', '--t-button-to'].map(p.colour), edge: false });
+  return marks;
 }
 
 function stateFailures(p: Palette): string[] {
-  return STATES.flatMap(({ what, file, cond, both, knob }) => {
+  return STATES.flatMap(({ what, file, cond, find, both, knob }) => {
     const escaped = cond.replace(/[.?]/g, '\\$&');
-    const found = new RegExp(`\\b${escaped} \\? '([^']*)' : '([^']*)'`).exec(source(file));
+    const found = (find ?? new RegExp(`\\b${escaped} \\? '([^']*)' : '([^']*)'`)).exec(source(file));
     if (!found) return [`${what}: ${file} has no \`${cond} ? 'on' : 'off'\``];
     const [on, off] = [found[1], found[2]].map((list) => list.split(/\s+/).filter(Boolean));
     const failing: string[] = [];
     for (const [state, classes, others] of both ? ([['on', on, off], ['off', off, on]] as const) : ([['on', on, off]] as const)) {
-      const mark = markOf(p, classes);
-      if (!mark) {
-        failing.push(`${what} (${state}): no mark`);
-        continue;
-      }
-      // An edge lies on the control's own fill and on what is around it; a fill only on what is around it.
-      const inside = mark.name.startsWith('border-') ? looks(p, classes) : [];
       const offLooks = looks(p, others).filter((g) => !p.surfaces.some((s) => s.name === g.name));
       // A switch tells on from off by its knob's place, so its two tracks need not differ by 3:1.
-      failing.push(...measure(`${what} (${state}) ${mark.name}`, mark.colour, [...p.surfaces, ...inside, ...(both ? [] : offLooks)]));
-      if (knob) failing.push(...measure(`${what} (${state}) knob`, p.colour(knob), [{ name: mark.name, colour: mark.colour ?? [0, 0, 0, 0] }]));
+      const around = [...p.surfaces, ...(both ? [] : offLooks)];
+      // Each mark is measured on what is around it, an edge on the fill it encloses too; one that holds is enough.
+      const tried = marksOf(p, classes).map((mark) =>
+        mark.colours.flatMap((colour, i) => measure(`${what} (${state}) ${mark.name}${mark.colours.length > 1 ? ` stop ${i + 1}` : ''}`, colour, mark.edge ? [...around, ...looks(p, classes)] : around)),
+      );
+      if (tried.length === 0) failing.push(`${what} (${state}): no mark`);
+      else if (tried.every((failures) => failures.length > 0)) failing.push(...tried.flat());
+      if (knob) {
+        const track = marksOf(p, classes).find((mark) => !mark.edge)?.colours[0] ?? null;
+        failing.push(...measure(`${what} (${state}) knob`, p.colour(knob), [{ name: 'its track', colour: track ?? [0, 0, 0, 0] }]));
+      }
     }
     return failing;
   });

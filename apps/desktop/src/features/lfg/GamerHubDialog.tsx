@@ -93,7 +93,9 @@ function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
             aria-selected={game === name}
             tabIndex={game === name ? 0 : -1}
             onClick={() => setGame(name)}
-            class={`t-smooth shrink-0 rounded-full px-3 py-1 text-xs font-semibold ${game === name ? 't-btn-primary' : 'bg-surface-2 text-ink-muted hover:text-ink'}`}
+            class={`t-smooth shrink-0 rounded-full border px-[calc(0.75rem-1px)] py-[calc(0.25rem-1px)] text-xs font-semibold ${
+              game === name ? 'border-transparent twilight:border-accent-text t-btn-primary' : 'border-transparent bg-surface-2 text-ink-muted hover:text-ink'
+            }`}
           >
             {name}
           </button>

@@ -41,8 +41,8 @@ export function StoreTab({ catalog, user, filter, onFilter, onEquip, onBuy }: St
             data-filter={chip.id}
             aria-pressed={chip.id === filter}
             onClick={() => onFilter(chip.id)}
-            class={`t-smooth rounded-full px-3 py-1.5 text-xs font-semibold ${
-              chip.id === filter ? 't-btn-primary' : 'bg-surface-2 text-ink-muted ring-1 ring-line hover:bg-hover hover:text-ink hover:ring-line-strong'
+            class={`t-smooth rounded-full border px-[calc(0.75rem-1px)] py-[calc(0.375rem-1px)] text-xs font-semibold ${
+              chip.id === filter ? 'border-transparent twilight:border-accent-text t-btn-primary' : 'border-transparent bg-surface-2 text-ink-muted ring-1 ring-line hover:bg-hover hover:text-ink hover:ring-line-strong'
             }`}
           >
             {chip.label}

@@ -199,8 +199,8 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
               type="button"
               data-tool={id}
               aria-pressed={tool === id}
-              class={`t-smooth inline-flex items-center gap-1.5 rounded-lg px-2.5 py-1.5 text-xs font-semibold ${
-                tool === id ? 't-btn-primary' : 'bg-surface-2 text-ink hover:bg-hover'
+              class={`t-smooth inline-flex items-center gap-1.5 rounded-lg border px-[calc(0.625rem-1px)] py-[calc(0.375rem-1px)] text-xs font-semibold ${
+                tool === id ? 'border-transparent twilight:border-accent-text t-btn-primary' : 'border-transparent bg-surface-2 text-ink hover:bg-hover'
               }`}
               onClick={() => setTool(id)}
             >
