@@ -7,3 +7,4 @@ export { fakeDispatchContext, type DispatchRecord } from './dispatchContext';
 export { deferred } from './deferred';
 export { ManualObserver } from './manualObserver';
 export { recordToasts } from './toasts';
+export { fieldsWithoutName } from './fieldNames';

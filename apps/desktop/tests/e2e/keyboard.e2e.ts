@@ -8,6 +8,7 @@ import { dialog, serviceAs } from './communitySupport';
 import { eventually, openSignedIn, shoot } from './shellSupport';
 import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { showsScreen } from './signinSupport';
+import { fieldsWithoutName } from '../../src/testing/fieldNames';
 
 /** What holds the focus: a row's message id, a control's data-part or name, or "body". */
 const focusName = (page: Page) =>
@@ -120,6 +121,7 @@ describe('the conversation by keyboard', () => {
         { panel, trigger },
       );
       expect({ panel, ...where }).toEqual({ panel, inside: true, after: true });
+      expect({ panel, unnamed: await page.locator(`[data-part="${panel}"]`).evaluate(fieldsWithoutName) }).toEqual({ panel, unnamed: [] });
       await page.keyboard.press('Escape');
       await page.locator(`[data-part="${panel}"]`).waitFor({ state: 'detached' });
       expect({ panel, focus: await focusName(page) }).toEqual({ panel, focus: trigger === 'Birlikte İzle, Taktik Tahtası, Radyo & Mini Oyunlar' ? 'button' : trigger });

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import { fakeEndpoints, fieldsWithoutName, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
 import { createAuthActions, type AuthActions } from './authActions';
 import { AuthActionsContext } from './authContext';
 import { AuthScreen } from './AuthScreen';
@@ -116,10 +116,11 @@ describe('sign-in', () => {
     }
   });
 
-  it('a failed appeal raises the fixed toast and keeps the section', async () => {
+  it('the appeal field is named, and a failed appeal raises the fixed toast and keeps the section', async () => {
     request('login').mockRejectedValue(new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'));
     await submit(form());
     request('submitUserBanAppeal').mockRejectedValueOnce(new TypeError('offline'));
+    expect(fieldsWithoutName(host)).toEqual([]);
     await click(button('Ban Açma Talebini İlet'));
     expect(toasts).toContainEqual(['error', 'Ban açma talebi gönderilemedi.']);
     expect(button('Ban Açma Talebini İlet')).toBeDefined();
@@ -193,13 +194,14 @@ describe('registration', () => {
 });
 
 describe('password reset', () => {
-  it('moves to step two on a sent code and back to sign-in on success', async () => {
+  it('moves to step two, whose fields are named, on a sent code and back to sign-in on success', async () => {
     request('forgotPassword').mockResolvedValue({ message: 'Kod yollandı.' });
     request('resetPassword').mockResolvedValue({ message: 'Şifren güncellendi.' });
     await click(button('Şifremi Unuttum'));
     await type(byPlaceholder('deniz@ornek.com'), ' a@b.tr ');
     await submit(form());
     expect(toasts).toContainEqual(['info', 'Kod yollandı.']);
+    expect(fieldsWithoutName(host)).toEqual([]);
     await type(byPlaceholder('E-postaya gelen 6 haneli kod'), ' 12ab ');
     await type(byPlaceholder('Yeni güçlü şifren (en az 8 karakter)'), ' yeni ');
     await submit(form());

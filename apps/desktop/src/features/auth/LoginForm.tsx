@@ -66,6 +66,7 @@ function BanAppeal({ state, patch, onAppeal }: { state: AuthState; patch: PatchA
       <textarea
         rows={3}
         class="t-input w-full rounded-lg px-3 py-2 text-sm"
+        aria-label="Ban açma talebin"
         placeholder="Banlanma nedeninize ilişkin savunmanızı ve talebinizi detaylıca yazın (en az 10 karakter)..."
         value={state.appealText}
         onInput={(event) => patch({ appealText: event.currentTarget.value })}

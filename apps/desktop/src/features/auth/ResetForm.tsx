@@ -16,8 +16,8 @@ export function ResetForm({ state, patch, onRequestCode, onReset }: ResetFormPro
     <div class="flex flex-col gap-4">
       {state.resetCodeSent ? (
         <AuthForm onSubmit={onReset}>
-          <TextInput type="text" required maxLength={6} placeholder="E-postaya gelen 6 haneli kod" value={state.resetCode} onValue={(resetCode) => patch({ resetCode })} />
-          <TextInput type="password" required autoComplete="new-password" placeholder="Yeni güçlü şifren (en az 8 karakter)" value={state.newPassword} onValue={(newPassword) => patch({ newPassword })} />
+          <TextInput type="text" required maxLength={6} aria-label="6 haneli kod" placeholder="E-postaya gelen 6 haneli kod" value={state.resetCode} onValue={(resetCode) => patch({ resetCode })} />
+          <TextInput type="password" required autoComplete="new-password" aria-label="Yeni şifre" placeholder="Yeni güçlü şifren (en az 8 karakter)" value={state.newPassword} onValue={(newPassword) => patch({ newPassword })} />
           <ErrorBox text={state.error} />
           <Button type="submit" variant="primary" size="lg" block>
             Şifreyi Sıfırla ve Girişe Dön

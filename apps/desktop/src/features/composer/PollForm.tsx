@@ -43,6 +43,7 @@ export function PollForm({ conversationId }: { conversationId: RecordId }) {
       <input
         required
         value={question}
+        aria-label="Anket sorusu"
         placeholder="Anket sorusu (örn: Bu akşam hangi oyuna giriyoruz?)"
         class={FIELD}
         data-part="poll-question"
@@ -53,6 +54,7 @@ export function PollForm({ conversationId }: { conversationId: RecordId }) {
           <input
             key={i}
             value={option}
+            aria-label={`${i + 1}. Seçenek`}
             placeholder={`${i + 1}. Seçenek`}
             class={FIELD}
             data-part="poll-option"

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { makeStore, me, message, renderUi } from '../../testing';
+import { fieldsWithoutName, makeStore, me, message, renderUi } from '../../testing';
 import { testConversationActions, withConversation } from '../../testing/testConversation';
 import { ConversationView } from './ConversationView';
+import { EditBox } from './EditBox';
 
 const noop = () => undefined;
 
@@ -22,5 +23,13 @@ describe('ConversationView', () => {
 
     s.setActiveConversation('c2', 'B');
     expect(store.getState()).toMatchObject({ pins: [], polls: [], replyTarget: null, editing: null, forwardSource: null });
+  });
+
+  it('names the edit box of a message being edited', () => {
+    const { store } = makeStore();
+    store.getState().setEditing({ messageId: 'm1', text: 'Akşam' });
+    const ui = renderUi(withConversation(testConversationActions(store), <EditBox conversationId="c1" messageId="m1" />));
+    expect(document.activeElement).toBe(ui.find('[data-part="edit-box"]'));
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
   });
 });

@@ -17,8 +17,9 @@ export function SearchBar({ conversationId, query, onQuery, onClose }: { convers
       <Search size={15} className="text-ink-soft" />
       <input
         value={query}
+        aria-label="Mesajlarda ara"
         placeholder="Mesajlarda ara..."
-        class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none"
+        class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none focus-visible:outline-2 focus-visible:outline-solid focus-visible:outline-accent"
         onInput={(e) => onQuery((e.currentTarget as HTMLInputElement).value)}
       />
       <span data-part="search-count" class="text-xs font-semibold text-ink-muted">

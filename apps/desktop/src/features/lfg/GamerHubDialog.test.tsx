@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, fakeEndpoints, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { GamerHubDialog, type GamerHubDialogProps } from './GamerHubDialog';
 import { createLfgActions } from './lfgActions';
@@ -90,5 +90,14 @@ describe('GamerHubDialog', () => {
     expect(joined).toHaveBeenCalledWith('c1', '🎮 Rust • Duo');
     expect(state().modal).toBe(null);
     expect(toast()).toEqual({ kind: 'success', text: 'Rust takım lobisine katıldın!' });
+  });
+});
+
+describe('field names', () => {
+  it('every field of the ad form has a name besides its placeholder', async () => {
+    const { ui } = openLobby({ listLfgPosts: () => Promise.resolve([]) });
+    await openForm(ui);
+    expect(ui.findAll('input').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(document.body)).toEqual([]);
   });
 });

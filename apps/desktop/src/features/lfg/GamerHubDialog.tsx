@@ -143,8 +143,8 @@ function AdForm({ form, setForm, onSubmit, busy }: FormProps) {
             </option>
           ))}
         </select>
-        <input class="t-input rounded-xl px-3 py-2 text-sm" placeholder="Mod (ör. Rekabetçi 5v5)" value={form.mode_label} onInput={(e) => patch({ mode_label: e.currentTarget.value })} />
-        <input class="t-input rounded-xl px-3 py-2 text-sm" placeholder="Rank Şartı (ör. Elmas+)" value={form.rank_requirement} onInput={(e) => patch({ rank_requirement: e.currentTarget.value })} />
+        <input class="t-input rounded-xl px-3 py-2 text-sm" aria-label="Mod" placeholder="Mod (ör. Rekabetçi 5v5)" value={form.mode_label} onInput={(e) => patch({ mode_label: e.currentTarget.value })} />
+        <input class="t-input rounded-xl px-3 py-2 text-sm" aria-label="Rank Şartı" placeholder="Rank Şartı (ör. Elmas+)" value={form.rank_requirement} onInput={(e) => patch({ rank_requirement: e.currentTarget.value })} />
         <select class="t-input rounded-xl px-3 py-2 text-sm" aria-label="Takım boyutu" value={form.slots_total} onChange={(e) => patch({ slots_total: Number(e.currentTarget.value) })}>
           {TEAM_SIZES.map((n) => (
             <option key={n} value={n}>
@@ -157,6 +157,7 @@ function AdForm({ form, setForm, onSubmit, busy }: FormProps) {
         <input
           class="t-input min-w-48 flex-1 rounded-xl px-3 py-2 text-sm"
           required
+          aria-label="Kısa açıklama"
           placeholder="Kısa açıklama (ör. +2 mikrofonlu sakin takım arkadaşı arıyoruz, hemen giriyoruz!)"
           value={form.description}
           onInput={(e) => patch({ description: e.currentTarget.value })}

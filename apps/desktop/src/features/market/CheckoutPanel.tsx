@@ -45,8 +45,8 @@ export function CheckoutPanel({ target, balance, gift, busy, onGift, onCancel, o
       </label>
       {gift.giftOn ? (
         <div class="grid gap-2 md:grid-cols-2">
-          <TextInput required placeholder="@kullanici_adi" value={gift.recipient} onValue={(recipient) => onGift({ ...gift, recipient })} />
-          <TextInput placeholder="Hediye notun (isteğe bağlı)..." value={gift.note} onValue={(note) => onGift({ ...gift, note })} />
+          <TextInput required aria-label="Hediye edilecek kullanıcı adı" placeholder="@kullanici_adi" value={gift.recipient} onValue={(recipient) => onGift({ ...gift, recipient })} />
+          <TextInput aria-label="Hediye notun" placeholder="Hediye notun (isteğe bağlı)..." value={gift.note} onValue={(note) => onGift({ ...gift, note })} />
         </div>
       ) : null}
       <Button type="submit" variant="primary" block disabled={busy}>

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
+import { fakeEndpoints, fieldsWithoutName, makeStore, renderUi, settle } from '../../testing';
 import { createMarketActions } from './marketActions';
 import { MarketActionsContext } from './marketContext';
 import { MarketDialog } from './MarketDialog';
@@ -47,11 +47,12 @@ describe('market dialog', () => {
     expect(ui.texts('li[data-item] button')).toEqual(['Kuşan', 'Çıkar']);
   });
 
-  it('opens the checkout as a gift from the gift button, and the quests from the wallet', async () => {
+  it('opens the checkout as a gift from the gift button, with named fields, and the quests from the wallet', async () => {
     const ui = await open();
     ui.click('[data-item="boost"] button[aria-label="Arkadaşına Hediye Gönder"]');
     expect(ui.find('[data-part="checkout"] [role="switch"]')?.getAttribute('aria-checked')).toBe('true');
     expect(ui.find('[data-part="checkout"] h3')?.textContent).toBe('T-Kristal Harcama Onayı — Sunucu Takviyesi');
+    expect(fieldsWithoutName(ui.find('[data-part="checkout"]')!)).toEqual([]);
     ui.click('[data-part="wallet"]');
     expect(store.state().modal).toBe('quests');
   });

@@ -46,7 +46,7 @@ function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
     >
       <h3 class="text-sm font-bold text-ink">Market Vitrinine Yeni Ürün Ekle</h3>
       <div class="grid gap-2 md:grid-cols-[1.6fr_1fr_1fr_1fr]">
-        <TextInput required placeholder="Ürün adı (örn: Zümrüt Çerçeve)" value={form.title} onValue={(title) => set({ title })} />
+        <TextInput required aria-label="Ürün adı" placeholder="Ürün adı (örn: Zümrüt Çerçeve)" value={form.title} onValue={(title) => set({ title })} />
         <select aria-label="Kategori" class={SELECT_CLASS} value={form.category} onChange={(e) => set({ category: e.currentTarget.value })}>
           {CATEGORIES.map(([value, label]) => (
             <option key={value} value={value}>
@@ -54,7 +54,7 @@ function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
             </option>
           ))}
         </select>
-        <TextInput required placeholder="Fiyat ₺ (örn: 39.90)" value={form.price} onValue={(price) => set({ price })} />
+        <TextInput required aria-label="Fiyat ₺" placeholder="Fiyat ₺ (örn: 39.90)" value={form.price} onValue={(price) => set({ price })} />
         <select aria-label="Nadirlik" class={SELECT_CLASS} value={form.rarity} onChange={(e) => set({ rarity: e.currentTarget.value })}>
           {RARITIES.map(([value, label]) => (
             <option key={value} value={value}>
@@ -64,9 +64,9 @@ function AddItemForm({ onAdded }: { onAdded(): Promise<void> }) {
         </select>
       </div>
       <div class="grid gap-2 md:grid-cols-[5rem_1fr_1fr_auto]">
-        <TextInput placeholder="İkon" value={form.icon} onValue={(icon) => set({ icon })} />
-        <TextInput placeholder="Stil/Rozet Kodu (cyber-neon, gold-crown veya ⚡ VIP)" value={form.cssVariant} onValue={(cssVariant) => set({ cssVariant })} />
-        <TextInput placeholder="Kısa ürün açıklaması..." value={form.description} onValue={(description) => set({ description })} />
+        <TextInput aria-label="İkon" placeholder="İkon" value={form.icon} onValue={(icon) => set({ icon })} />
+        <TextInput aria-label="Stil/Rozet Kodu" placeholder="Stil/Rozet Kodu (cyber-neon, gold-crown veya ⚡ VIP)" value={form.cssVariant} onValue={(cssVariant) => set({ cssVariant })} />
+        <TextInput aria-label="Kısa ürün açıklaması" placeholder="Kısa ürün açıklaması..." value={form.description} onValue={(description) => set({ description })} />
         <Button type="submit" variant="primary" disabled={sending}>
           Ürünü Yayınla
         </Button>

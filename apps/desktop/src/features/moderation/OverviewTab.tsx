@@ -40,10 +40,11 @@ function BroadcastForm() {
         <Megaphone size={16} className="text-rose-600 twilight:text-rose-400" />
         Tüm Çevrimiçi Kullanıcılara Canlı Duyuru Gönder
       </h3>
-      <TextInput required placeholder="Duyuru başlığı (ör. Yeni Güncelleme)" value={title} onValue={setTitle} />
+      <TextInput required aria-label="Duyuru başlığı" placeholder="Duyuru başlığı (ör. Yeni Güncelleme)" value={title} onValue={setTitle} />
       <textarea
         required
         rows={2}
+        aria-label="Duyuru mesajı"
         placeholder="Duyuru mesajı..."
         value={message}
         onInput={(event) => setMessage(event.currentTarget.value)}

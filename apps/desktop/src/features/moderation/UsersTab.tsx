@@ -95,6 +95,7 @@ export function UsersTab({ users, search, onSearch, onReload }: UsersTabProps) {
           <TextInput
             type="search"
             class="pl-9"
+            aria-label="Kullanıcı ara"
             placeholder="Kullanıcı adı, ad soyad veya e-posta ara..."
             value={search}
             onValue={onSearch}

@@ -1,8 +1,10 @@
 import { describe, expect, it, vi } from 'vitest';
-import { renderUi, settle } from '../../testing';
+import { fieldsWithoutName, renderUi, settle } from '../../testing';
 import type { UserRecord } from '../../api/records';
 import { AppealsTab } from './AppealsTab';
+import { MarketAdminTab } from './MarketAdminTab';
 import type { BanAppealRecord, ModerationReport } from './moderationTypes';
+import { OverviewTab } from './OverviewTab';
 import { ReportsTab } from './ReportsTab';
 import { UsersTab } from './UsersTab';
 
@@ -74,5 +76,17 @@ describe('user rows', () => {
     expect(ui.find('li b')?.textContent).toBe(status);
     expect(buttons(ui.host)).toEqual(controls);
     expect(ui.host.textContent).toContain('1 üye');
+  });
+});
+
+describe('field names', () => {
+  it.each([
+    ['overview', <OverviewTab overview={null} />],
+    ['market', <MarketAdminTab summary={null} onReload={() => Promise.resolve()} />],
+    ['users', <UsersTab users={[]} search="" onSearch={vi.fn()} onReload={vi.fn()} />],
+  ])('every field of the %s tab has a name besides its placeholder', (_, tab) => {
+    const ui = renderUi(tab);
+    expect(ui.findAll('input, textarea').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
   });
 });

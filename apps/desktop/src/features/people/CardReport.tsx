@@ -56,6 +56,7 @@ export function CardReport({ userId, handle, username }: { userId: RecordId; han
       <textarea
         rows={2}
         class="t-input mt-2 w-full resize-none rounded-xl px-3 py-2 text-sm"
+        aria-label="Yaşanan durum"
         placeholder="Yaşanan durumu kısaca açıklayın..."
         value={description}
         onInput={(e) => setDescription(e.currentTarget.value)}

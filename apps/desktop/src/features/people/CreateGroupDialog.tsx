@@ -50,7 +50,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
       }
     >
       <form class="flex flex-col gap-3" onSubmit={submit.onSubmit}>
-        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" required placeholder="Grup adı (ör. Akşam Ekibi)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" required aria-label="Grup adı" placeholder="Grup adı (ör. Akşam Ekibi)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
         <div class="flex max-h-56 flex-col gap-1 overflow-y-auto rounded-xl border border-line bg-surface-2 p-1.5">
           {accepted.length === 0 && <p class="px-2 py-3 text-xs text-ink-muted">Grup kurmak için önce arkadaş eklemelisiniz.</p>}
           {accepted.map((f) => (

@@ -56,6 +56,7 @@ export function ReportDialog({ targetType, targetId, label }: ReportDialogProps)
         <textarea
           rows={3}
           class="t-input w-full resize-none rounded-xl px-3 py-2 text-sm"
+          aria-label="Ek açıklama"
           placeholder="Ek açıklama (isteğe bağlı)..."
           value={description}
           onInput={(e) => setDescription(e.currentTarget.value)}

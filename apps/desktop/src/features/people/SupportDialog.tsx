@@ -58,11 +58,12 @@ export function SupportDialog() {
             </option>
           ))}
         </select>
-        <input class="t-input w-full rounded-xl px-3 py-2 text-sm" required placeholder="Kısa konu başlığı..." value={subject} onInput={(e) => setSubject(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2 text-sm" required aria-label="Konu başlığı" placeholder="Kısa konu başlığı..." value={subject} onInput={(e) => setSubject(e.currentTarget.value)} />
         <textarea
           class="t-input w-full resize-none rounded-xl px-3 py-2 text-sm"
           required
           rows={3}
+          aria-label="Sorununuz veya başvurunuz"
           placeholder="Sorununuzu veya başvurunuzu detaylıca yazın..."
           value={body}
           onInput={(e) => setBody(e.currentTarget.value)}

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../api/apiError';
-import { deferred, settle } from '../../testing';
+import { deferred, fieldsWithoutName, settle } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import type { UserCardRecord } from './peopleRecords';
 import { fakePeople } from '../../testing/testPeople';
@@ -101,5 +101,17 @@ describe('UserCard', () => {
     ui.click(buttonByText(ui.host, 'Arkadaş Linki Kopyala') as HTMLButtonElement);
     await settle();
     expect(toast()).toEqual(expected);
+  });
+});
+
+describe('field names', () => {
+  it('the note and the report form each have a name besides their placeholder', async () => {
+    const { show } = fakePeople({ getUserCardDetails: () => Promise.resolve(record('mert', { friendship_status: 'accepted' })) });
+    const ui = show(<UserCard userId="u2" username="mert" displayName="Mert" />);
+    await settle();
+    ui.click(buttonByText(ui.host, 'Kullanıcıyı Şikayet Et (Taciz / Zorbalık / İhlal)') as HTMLButtonElement);
+    await settle();
+    expect(ui.findAll('textarea').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(document.body)).toEqual([]);
   });
 });

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, settle, type Rendered } from '../../testing';
+import { deferred, fieldsWithoutName, settle, type Rendered } from '../../testing';
 import { buttonByText, friendEntry } from '../../testing/dialogTestSupport';
 import { CreateGroupDialog } from './CreateGroupDialog';
 import { ReportDialog } from './ReportDialog';
@@ -101,5 +101,21 @@ describe('StatusPicker', () => {
     await settle();
     expect(toast()).toBe(null);
     expect(state().modal).toBe('status-picker');
+  });
+});
+
+describe('field names', () => {
+  it.each([
+    ['new group', <CreateGroupDialog />],
+    ['report', <ReportDialog targetType="stream" targetId="s1" label="Mert yayını" />],
+    ['support', <SupportDialog />],
+    ['status', <StatusPicker />],
+  ])('every field of the %s dialog has a name besides its placeholder', async (_, dialog) => {
+    const { state, show } = fakePeople({ listMyTickets: () => Promise.resolve([]) });
+    state().setFriends([friendEntry('ayse')]);
+    const ui = show(dialog);
+    await settle();
+    expect(ui.findAll('input, textarea').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(document.body)).toEqual([]);
   });
 });

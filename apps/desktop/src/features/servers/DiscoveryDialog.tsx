@@ -165,6 +165,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
       <input
         class="t-input w-full rounded-xl px-3.5 py-2.5 text-sm"
         required
+        aria-label="Yeni sunucunun adı"
         placeholder="Yeni sunucunun adı (örn: Gece Kartalları E-Spor)"
         value={name}
         onInput={(e) => setName(e.currentTarget.value)}

@@ -80,6 +80,7 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
           <div class="mt-1 flex gap-2">
             <input
               class="t-input min-w-0 flex-1 rounded-xl px-3 py-2 text-xs"
+              aria-label="Özel davet kısa adı"
               placeholder="Özel davet kısa adı (örn: ekip)"
               value={form.vanitySlug}
               onInput={(e) => setForm({ vanitySlug: e.currentTarget.value })}
@@ -132,9 +133,9 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
         <CalendarDays size={15} className="text-accent" /> Takım Maç &amp; Etkinlik Takvimi
       </h3>
       <form class="flex flex-wrap gap-2" onSubmit={add.onSubmit}>
-        <input class="t-input min-w-40 flex-[2] rounded-xl px-3 py-2 text-xs" required placeholder="Etkinlik adı (örn: 5v5 Antrenman Maçı)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
-        <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" placeholder="Oyun" value={game} onInput={(e) => setGame(e.currentTarget.value)} />
-        <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" placeholder="Saat" value={time} onInput={(e) => setTime(e.currentTarget.value)} />
+        <input class="t-input min-w-40 flex-[2] rounded-xl px-3 py-2 text-xs" required aria-label="Etkinlik adı" placeholder="Etkinlik adı (örn: 5v5 Antrenman Maçı)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
+        <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" aria-label="Oyun" placeholder="Oyun" value={game} onInput={(e) => setGame(e.currentTarget.value)} />
+        <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" aria-label="Saat" placeholder="Saat" value={time} onInput={(e) => setTime(e.currentTarget.value)} />
         <Button type="submit" size="sm" variant="primary" aria-busy={add.busy || undefined}>
           Ekle
         </Button>

@@ -37,6 +37,7 @@ export function SuspendedServerDialog({ appeal, onClose: close }: SuspendedServe
         <textarea
           rows={3}
           class="t-input w-full resize-none rounded-xl px-3 py-2 text-sm"
+          aria-label="Savunmanız"
           placeholder="Sunucu kurucusu olarak savunmanızı ve alacağınız önlemleri yazın (en az 10 karakter)..."
           value={text}
           onInput={(e) => setText(e.currentTarget.value)}

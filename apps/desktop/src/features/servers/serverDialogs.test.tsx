@@ -3,14 +3,16 @@ import { describe, expect, it } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { PublicServerEntry, ServerSecuritySettings } from '../../api/endpoints';
-import { deferred, fakeEndpoints, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
 import type { ServerSecurityOverview } from './securitySettings';
 import { createServerActions } from './serverActions';
 import { ServerActionsContext } from './serverContext';
+import { ServerRolesDialog } from './ServerRolesDialog';
 import { ServerSecurityDialog } from './ServerSecurityDialog';
+import { SuspendedServerDialog } from './SuspendedServerDialog';
 
 /** Server actions over a fake service and a store of their own, signed in as "me"; `show` renders a dialog with them. */
 function servers(given: Parameters<typeof fakeEndpoints>[0]) {
@@ -163,5 +165,27 @@ describe('ServerSecurityDialog', () => {
     state().setModal('server-security');
     const ui = show(<ServerSecurityDialog />);
     expect(ui.host.innerHTML).toBe('');
+  });
+});
+
+describe('field names', () => {
+  it.each([
+    ['create or join', <CreateServerDialog />, null],
+    ['template', <DiscoveryDialog />, '⚡ Tek Tıkla Hazır Şablonla Sunucu Kur'],
+    ['security and events', <ServerSecurityDialog />, null],
+    ['roles', <ServerRolesDialog />, null],
+    ['suspended server', <SuspendedServerDialog appeal={{ serverId: 'a', notice: 'Kapatıldı' }} onClose={() => undefined} />, null],
+  ] as const)('every field of the %s dialog has a name besides its placeholder', async (_, dialog, tab) => {
+    const { state, show } = servers({
+      listPublicServers: () => Promise.resolve([]),
+      getServerSecuritySettings: () => Promise.resolve({ settings: settings('ekip'), events: [] }),
+    });
+    state().setActiveServer('a');
+    const ui = show(dialog);
+    await settle();
+    if (tab) ui.click(buttonByText(ui.host, tab)!);
+    await settle();
+    expect(ui.findAll('input, textarea').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(document.body)).toEqual([]);
   });
 });

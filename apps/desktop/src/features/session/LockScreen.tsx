@@ -35,6 +35,7 @@ export function LockScreen() {
           type="password"
           autoComplete="off"
           class="t-input w-full rounded-xl px-3.5 py-2.5 text-center text-sm"
+          aria-label="PIN kodu"
           placeholder="PIN kodunuzu girin"
           value={pin}
           onInput={(event) => setPin(event.currentTarget.value)}

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { ShellNavigation } from '../../store';
-import { renderUi, settle } from '../../testing';
+import { fieldsWithoutName, renderUi, settle } from '../../testing';
 import { SettingsDialog } from './SettingsDialog';
 import { fakeSettings } from '../../testing/testSettings';
 
@@ -149,11 +149,25 @@ describe('field names', () => {
     await settle();
     openTab(tab);
     await settle();
-    const unnamed = ui
-      .findAll<HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement>('input, textarea, select')
-      .filter((field) => field.type !== 'hidden' && field.type !== 'file')
-      .filter((field) => field.labels?.length === 0 && !field.getAttribute('aria-label')?.trim() && !field.getAttribute('aria-labelledby'))
-      .map((field) => field.getAttribute('placeholder') ?? field.outerHTML.slice(0, 80));
-    expect(unnamed).toEqual([]);
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
+  });
+
+  it('every two-factor code and phone field has a label of its own', async () => {
+    const { ui, openTab, button } = openDialog({
+      get2faStatus: async () => ({ enabled: false, method: 'none' }),
+      setup2fa: async () => ({ qr_svg: '<svg/>', secret_base32: 'GEZDGNBV' }),
+      sendSms2faCode: async () => ({ message: 'Kod gönderildi.' }),
+    });
+    await settle();
+    openTab('extras');
+    ui.click(button('📱 Authenticator QR Kodu')!);
+    await settle();
+    expect(ui.find('[placeholder="Uygulamadaki 6 haneli kod"]')).not.toBe(null);
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
+    ui.click(button('💬 SMS Kodu ile Doğrulama')!);
+    ui.click(button('SMS Kodu Gönder')!);
+    await settle();
+    expect(ui.find('[placeholder="Gelen 6 haneli SMS kodu"]')).not.toBe(null);
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
   });
 });

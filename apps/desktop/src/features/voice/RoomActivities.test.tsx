@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
-import { renderUi } from '../../testing';
+import { fieldsWithoutName, renderUi } from '../../testing';
 import { RoomActivities } from './RoomActivities';
 
 let listeners: ((event: GatewayEvent) => void)[] = [];
@@ -60,5 +60,12 @@ describe('room activities', () => {
     ui.click('[data-action="radio"]');
     expect(ui.texts('[data-action="radio"]')).toEqual(['Radyoyu Başlat']);
     vi.unstubAllGlobals();
+  });
+
+  it('names the video link field besides its placeholder', () => {
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    ui.click('[data-tab="watch"]');
+    expect(ui.findAll('input').length).toBeGreaterThan(0);
+    expect(fieldsWithoutName(ui.host)).toEqual([]);
   });
 });

@@ -42,6 +42,7 @@ export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; vi
           class={INPUT_CLASS}
           data-part="watch-link"
           value={link}
+          aria-label="Video bağlantısı"
           placeholder="https://www.youtube.com/watch?v=..."
           onInput={(e) => setLink((e.currentTarget as HTMLInputElement).value)}
         />

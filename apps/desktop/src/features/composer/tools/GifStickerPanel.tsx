@@ -74,6 +74,7 @@ export function GifStickerPanel({
         <>
           <input
             value={search}
+            aria-label="GIF veya oyuncu tepkisi ara"
             placeholder="GIF veya oyuncu tepkisi ara (gg, clutch, nt)..."
             class="mb-2 w-full rounded-lg border border-line-control bg-field px-2.5 py-1.5 text-sm text-ink outline-none focus:border-accent"
             onInput={(e) => setSearch((e.currentTarget as HTMLInputElement).value)}

@@ -1,6 +1,6 @@
 import { act } from 'preact/test-utils';
 import { describe, expect, it, vi } from 'vitest';
-import { renderUi } from '../../../testing';
+import { fieldsWithoutName, renderUi } from '../../../testing';
 import { ImageStudio } from './ImageStudio';
 
 const studio = () => document.querySelector<HTMLElement>('#overlay-root [data-modal="image-studio"]');
@@ -17,5 +17,14 @@ describe('ImageStudio as a dialog', () => {
       document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
     });
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('names the sticker field besides its placeholder', async () => {
+    renderUi(<ImageStudio file={new File([new Uint8Array([1])], 'ekran.png', { type: 'image/png' })} onClose={() => undefined} onSubmitEditedFile={async () => undefined} />);
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    const sticker = [...studio()!.querySelectorAll('label')].find((label) => label.textContent?.includes('Çıkartma'))!.querySelector('input')!;
+    act(() => sticker.click());
+    expect(studio()!.querySelector('[placeholder="Çıkartma adı..."]')).not.toBe(null);
+    expect(fieldsWithoutName(studio()!)).toEqual([]);
   });
 });

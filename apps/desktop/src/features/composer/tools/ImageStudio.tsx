@@ -243,6 +243,7 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
           {mark === 'sticker' ? (
             <input
               value={stickerName}
+              aria-label="Çıkartma adı"
               placeholder="Çıkartma adı..."
               class="rounded-lg border border-line-control bg-field px-2 py-1 text-xs text-ink outline-none focus:border-accent"
               onInput={(e) => setStickerName((e.currentTarget as HTMLInputElement).value)}

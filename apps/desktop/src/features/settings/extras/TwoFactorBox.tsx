@@ -100,7 +100,7 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
                 </p>
                 <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
+                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} aria-label="Uygulamadaki 6 haneli kod" placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
                   <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmTotp}>
                     Doğrula & Aç
                   </Button>
@@ -115,6 +115,7 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                 <TextInput
                   type="tel"
                   value={state.smsPhone}
+                  aria-label="Telefon numarası"
                   placeholder="+90 5XX XXX XX XX"
                   onValue={(phone) => onState((old) => ({ ...old, smsPhone: phone }))}
                 />
@@ -122,7 +123,7 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
               </div>
               {smsSent ? (
                 <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
+                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} aria-label="Gelen 6 haneli SMS kodu" placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
                   <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmSms}>
                     Doğrula & Aç
                   </Button>
