@@ -58,3 +58,34 @@ describe('the incoming-call dialog', () => {
     expect(below).not.toHaveBeenCalled();
   });
 });
+
+describe('the ringing of an outgoing call', () => {
+  const call = { conversationId: 'c1', targetLabel: 'Zeynep', video: false };
+  const withTrigger = () => renderUi(withActions(<div><button type="button" data-testid="call">Sesli Ara</button><input data-testid="composer" /><CallOverlays nav={nav} /></div>));
+
+  it.each([
+    ['cancelled with its button', (ui: ReturnType<typeof renderUi>) => ui.click('[data-action="cancel-call"]')],
+    ['answered or refused on the other side', () => act(() => state().setOutgoingCall(null))],
+  ])('takes the focus from the call button and gives it back when %s', (_, end) => {
+    const ui = withTrigger();
+    const trigger = ui.find('[data-testid="call"]')!;
+    trigger.focus();
+    act(() => state().setOutgoingCall(call));
+    const banner = ui.find('[data-part="outgoing-call"]')!;
+    expect(document.activeElement).toBe(banner);
+    expect(banner.contains(ui.find('[data-action="cancel-call"]'))).toBe(true);
+    end(ui);
+    expect(ui.find('[data-part="outgoing-call"]')).toBeNull();
+    expect(document.activeElement).toBe(trigger);
+  });
+
+  it('leaves the focus where the user took it while it rang', () => {
+    const ui = withTrigger();
+    ui.find('[data-testid="call"]')!.focus();
+    act(() => state().setOutgoingCall(call));
+    const composer = ui.find('[data-testid="composer"]')!;
+    composer.focus();
+    act(() => state().setOutgoingCall(null));
+    expect(document.activeElement).toBe(composer);
+  });
+});

@@ -4,10 +4,10 @@
 import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
 import { useEffect, useRef } from 'preact/hooks';
-import type { ShellNavigation } from '../../store';
+import type { OutgoingCall, ShellNavigation } from '../../store';
 import { joinSession } from '../session';
 import { Avatar } from '../attachments';
-import { Button, Dialog, LAYERS } from '../../ui';
+import { Button, Dialog, LAYERS, usePanelFocus } from '../../ui';
 import { useCallActions, useCallStore } from './callsContext';
 
 export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversation'> }) {
@@ -30,27 +30,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
 
   return (
     <>
-      {outgoing ? (
-        <div
-          data-part="outgoing-call"
-          role="status"
-          class="fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 bg-slate-900/95 px-5 py-3.5 text-slate-100 shadow-2xl shadow-emerald-900/40 backdrop-blur"
-          style={{ zIndex: LAYERS.outgoingCall }}
-        >
-          <span class="relative flex h-3 w-3 shrink-0">
-            <span class="absolute inline-flex h-full w-full animate-ping rounded-full bg-emerald-400 opacity-75" />
-            <span class="relative inline-flex h-3 w-3 rounded-full bg-emerald-500" />
-          </span>
-          <div class="min-w-0">
-            <p class="font-display truncate text-sm font-bold text-white">📞 {outgoing.targetLabel} çaldırılıyor...</p>
-            <p class="text-xs text-slate-400">{outgoing.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
-          </div>
-          <Button variant="danger" size="sm" data-action="cancel-call" onClick={() => callActions.cancelOutgoingCall()}>
-            <PhoneOff size={15} />
-            İptal
-          </Button>
-        </div>
-      ) : null}
+      {outgoing ? <OutgoingCallBanner call={outgoing} onCancel={() => callActions.cancelOutgoingCall()} /> : null}
       {incoming ? (
         // A ringing call waits for an answer: a click beside it or Escape leaves it ringing.
         <Dialog
@@ -95,5 +75,40 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
         </Dialog>
       ) : null}
     </>
+  );
+}
+
+const stayOpen = () => undefined;
+
+/**
+ * The ringing of a call this user makes. It covers the header's call buttons and sits last in the
+ * page, so it takes the focus itself when it shows (not "İptal": a repeated Enter on the call button
+ * must not cancel the call), and hands it back to where it came from when the call is answered,
+ * refused or cancelled, instead of leaving it on the page.
+ */
+function OutgoingCallBanner({ call, onCancel }: { call: OutgoingCall; onCancel(): void }) {
+  const banner = usePanelFocus<HTMLDivElement>(stayOpen, (self) => self);
+  return (
+    <div
+      ref={banner.ref}
+      tabIndex={-1}
+      data-part="outgoing-call"
+      role="status"
+      class="fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 bg-slate-900/95 px-5 py-3.5 text-slate-100 shadow-2xl shadow-emerald-900/40 backdrop-blur"
+      style={{ zIndex: LAYERS.outgoingCall }}
+    >
+      <span class="relative flex h-3 w-3 shrink-0">
+        <span class="absolute inline-flex h-full w-full animate-ping rounded-full bg-emerald-400 opacity-75" />
+        <span class="relative inline-flex h-3 w-3 rounded-full bg-emerald-500" />
+      </span>
+      <div class="min-w-0">
+        <p class="font-display truncate text-sm font-bold text-white">📞 {call.targetLabel} çaldırılıyor...</p>
+        <p class="text-xs text-slate-400">{call.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
+      </div>
+      <Button variant="danger" size="sm" data-action="cancel-call" onClick={onCancel}>
+        <PhoneOff size={15} />
+        İptal
+      </Button>
+    </div>
   );
 }
