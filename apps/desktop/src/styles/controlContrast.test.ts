@@ -33,6 +33,7 @@ const STATES: { what: string; file: string; cond: string; find?: RegExp; both?: 
   { what: 'a switch', file: 'ui/Toggle.tsx', cond: 'checked', both: true, knob: 'white' },
   { what: "the sign-in carousel's step dots", file: 'features/auth/AuthCarousel.tsx', cond: 'active', both: true },
   { what: 'the selected tab', file: 'ui/Tabs.tsx', cond: 'selected' },
+  { what: 'the chosen sign-in tab', file: 'features/auth/AuthScreen.tsx', cond: 'active' },
   { what: 'the open text channel', file: 'features/sidebars/ServerSidebar.tsx', cond: 'active' },
   { what: 'the voice channel joined', file: 'features/sidebars/ServerSidebar.tsx', cond: 'here' },
   { what: "the voice dock's open panel", file: 'features/voice/DockButton.tsx', cond: 'open' },

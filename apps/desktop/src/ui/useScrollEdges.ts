@@ -1,7 +1,7 @@
 import type { RefObject } from 'preact';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 
-/** The strip at an edge with more beyond it that `.t-fade-y` fades out, in CSS pixels. */
+/** The strip at an edge with more beyond it that a fade covers (`.t-rail-fade-top`, `-bottom`), in CSS pixels. */
 export const SCROLL_FADE_PX = 28;
 
 /** Which edges of a scrolling column have more beyond them. */
@@ -46,8 +46,8 @@ export interface ScrollEdges<T extends HTMLElement> {
 
 /**
  * A column that scrolls without a bar (the rail, whose 72 px a bar would eat into) still shows that
- * more lies beyond it: it is marked `data-more-above` and `data-more-below`, which `.t-fade-y` turns
- * into fades at those edges, and a thin thumb beside it (drawn over the parent, taking no width)
+ * more lies beyond it: it is marked `data-more-above` and `data-more-below`, which show fades laid
+ * over those edges (siblings after it, such as `.t-rail-fade-top`), and a thin thumb beside it (drawn over the parent, taking no width)
  * shows where it stands, whenever it scrolls, changes size or gains or loses content. A control the
  * focus moves to is scrolled clear of the fades (before its own focus handlers measure it, so a
  * tooltip lands beside it), so the keyboard never lands on something cut off or faded out.

@@ -18,6 +18,7 @@ const desktop = desktopJourneyPerFile();
 
 interface Column {
   overflowing: boolean;
+  /** The fades over the column's ends show. */
   moreAbove: boolean;
   moreBelow: boolean;
   scrollTop: number;
@@ -27,10 +28,11 @@ interface Column {
 
 const COLUMN = `(() => {
   const column = document.querySelector('[data-part="rail-scroll"]');
+  const shown = (part) => getComputedStyle(document.querySelector('[data-part="' + part + '"]')).visibility === 'visible';
   return {
     overflowing: column.scrollHeight > column.clientHeight + 1,
-    moreAbove: column.dataset.moreAbove === 'true',
-    moreBelow: column.dataset.moreBelow === 'true',
+    moreAbove: shown('rail-fade-top'),
+    moreBelow: shown('rail-fade-bottom'),
     scrollTop: column.scrollTop,
     thumb: (() => {
       const thumb = document.querySelector('[data-part="rail-thumb"]');

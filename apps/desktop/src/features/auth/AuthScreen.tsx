@@ -106,8 +106,9 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
         role="tab"
         aria-selected={active}
         tabIndex={active ? 0 : -1}
-        class={`t-smooth flex-1 rounded-lg px-3 py-2 text-sm font-semibold ${active ? 't-card' : ''}`}
-        style={{ color: active ? 'var(--t-text)' : 'var(--t-text-soft)' }}
+        class={`t-smooth flex-1 rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.5rem-1px)] text-sm font-semibold ${
+          active ? 'border-accent bg-surface text-ink shadow-sm' : 'border-transparent text-ink-soft'
+        }`}
         onClick={() => patch({ mode: target, error: null })}
       >
         {label}

@@ -33,46 +33,50 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
     // The upper column scrolls (without a bar, which would eat into the 72 px) while the foot stays
     // in view: at the window's smallest height the servers would otherwise push settings out of reach.
     // It fades out at an edge with more beyond it instead, and a thin thumb over its edge shows where it stands.
-    <nav data-part="rail" aria-label="Sunucular" class="relative flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
-      <div ref={column} data-part="rail-scroll" class="t-no-scrollbar t-fade-y flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
-        <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
-          <BrandMark size={38} />
-        </RailButton>
-        <RailButton title="Oyuncu Lobisi — Takım & Ekip Bul (LFG)" onClick={open('gamer-hub')}>
-          <Users size={20} />
-        </RailButton>
-        <RailButton title="Tomiza Market — Kozmetik & Cüzdan" onClick={open('market')}>
-          <ShoppingBag size={20} />
-        </RailButton>
-        <RailButton title="Sunucu Keşfet & Hazır Şablonlar" onClick={open('discovery')}>
-          <Compass size={20} />
-        </RailButton>
-        <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
-          <Trophy size={20} />
-        </RailButton>
-        <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void chestActions.claim()}>
-          <Gift size={20} />
-        </RailButton>
-        <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />
-        {servers.map((server) => (
-          <RailButton
-            key={server.id}
-            title={server.name}
-            // The name starts with the letters the button shows, so a voice command of what is seen finds it.
-            label={`${shortLabel(server.name)} – ${server.name}`}
-            active={server.id === activeServerId}
-            tone={server.id === activeServerId ? 'primary' : 'plain'}
-            part="rail-server"
-            onClick={() => void nav.openServer(server.id)}
-          >
-            <span data-server-id={server.id}>{shortLabel(server.name)}</span>
+    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
+      <div class="relative flex min-h-0 w-full flex-1 flex-col">
+        <div ref={column} data-part="rail-scroll" class="t-no-scrollbar flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
+          <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>
+            <BrandMark size={38} />
           </RailButton>
-        ))}
-        <RailButton title="Sunucu Oluştur veya Katıl" onClick={open('create-server')}>
-          <Plus size={20} />
-        </RailButton>
+          <RailButton title="Oyuncu Lobisi — Takım & Ekip Bul (LFG)" onClick={open('gamer-hub')}>
+            <Users size={20} />
+          </RailButton>
+          <RailButton title="Tomiza Market — Kozmetik & Cüzdan" onClick={open('market')}>
+            <ShoppingBag size={20} />
+          </RailButton>
+          <RailButton title="Sunucu Keşfet & Hazır Şablonlar" onClick={open('discovery')}>
+            <Compass size={20} />
+          </RailButton>
+          <RailButton title="Görevler, Aim Arenası & T-Kristal (💎)" onClick={open('quests')}>
+            <Trophy size={20} />
+          </RailButton>
+          <RailButton title={chestTitle(chest)} tone={chestReady(chest) ? 'amber' : 'plain'} part="rail-chest" onClick={() => void chestActions.claim()}>
+            <Gift size={20} />
+          </RailButton>
+          <span aria-hidden="true" class="h-px w-8 shrink-0 bg-line-strong" />
+          {servers.map((server) => (
+            <RailButton
+              key={server.id}
+              title={server.name}
+              // The name starts with the letters the button shows, so a voice command of what is seen finds it.
+              label={`${shortLabel(server.name)} – ${server.name}`}
+              active={server.id === activeServerId}
+              tone={server.id === activeServerId ? 'primary' : 'plain'}
+              part="rail-server"
+              onClick={() => void nav.openServer(server.id)}
+            >
+              <span data-server-id={server.id}>{shortLabel(server.name)}</span>
+            </RailButton>
+          ))}
+          <RailButton title="Sunucu Oluştur veya Katıl" onClick={open('create-server')}>
+            <Plus size={20} />
+          </RailButton>
+        </div>
+        <span aria-hidden="true" data-part="rail-fade-top" class="t-rail-fade-top" />
+        <span aria-hidden="true" data-part="rail-fade-bottom" class="t-rail-fade-bottom" />
+        <span ref={thumb} hidden aria-hidden="true" data-part="rail-thumb" class="pointer-events-none absolute right-0.5 w-1 rounded-full bg-line-strong" />
       </div>
-      <span ref={thumb} hidden aria-hidden="true" data-part="rail-thumb" class="pointer-events-none absolute right-0.5 w-1 rounded-full bg-line-strong" />
       <div class="flex w-full shrink-0 flex-col items-center gap-2.5 border-t border-line pt-2.5 pb-3">
         <RailButton
           title={gameMode ? 'Oyun Modu Açık (Kapatmak için tıkla)' : 'Oyun Modunu Aç (Ctrl+Shift+G)'}
