@@ -63,6 +63,7 @@ const MARKS: { what: string; file: string; find: RegExp; on: string[] }[] = [
   { what: "the rail's active server bar", file: 'styles/tokens.css', find: /\.t-accent-gradient-down \{[^}]*\(180deg, var\((--t-[\w-]+)\)/, on: ['--t-rail'] },
   { what: "the rail's active server bar", file: 'styles/tokens.css', find: /\.t-accent-gradient-down \{[^}]*\(180deg, var\(--t-[\w-]+\), var\((--t-[\w-]+)\)/, on: ['--t-rail'] },
   { what: 'the focus ring', file: 'styles/theme.css', find: /:focus-visible \{[^}]*outline: 2px solid var\((--t-[\w-]+)\)/, on: ['--t-rail', '--t-input', ...SURFACES] },
+  { what: "the composer's edge", file: 'styles/theme.css', find: /\.t-float-field \{[^}]*border: 1px solid var\((--t-[\w-]+)\)/, on: ['--t-bg', '--t-surface'] },
   { what: 'the edge of a text field', file: 'styles/theme.css', find: /\.t-input \{[^}]*border: 1px solid var\((--t-[\w-]+)\)/, on: ['--t-input', ...SURFACES] },
   { what: 'the edge of a focused text field', file: 'styles/theme.css', find: /\.t-input:focus \{[^}]*border-color: var\((--t-[\w-]+)\)/, on: ['--t-input', ...SURFACES] },
 ];

@@ -61,7 +61,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
     <div data-part="composer" class="shrink-0 px-4 pb-4 pt-1">
       {/* The field keeps about 200 px for words: in a narrow column or at a large zoom the tools
           after it wrap to a second line, at its right end, instead of squeezing it. */}
-      <div class="t-float flex flex-wrap items-end justify-end gap-1 rounded-2xl border border-line bg-surface p-1.5">
+      <div class="t-float-field flex flex-wrap items-end justify-end gap-1 rounded-2xl p-1.5">
         <input
           ref={chooser}
           type="file"
