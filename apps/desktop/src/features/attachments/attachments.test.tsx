@@ -219,9 +219,9 @@ describe('Avatar', () => {
   });
 
   it.each([
-    ['online', 'bg-emerald-500'],
+    ['online', 'bg-emerald-600'],
     ['in_game', 'bg-indigo-500'],
-    ['idle', 'bg-amber-400'],
+    ['idle', 'bg-amber-600'],
     ['dnd', 'bg-rose-500'],
     ['offline', null],
     [undefined, null],
