@@ -1,11 +1,12 @@
 // The notice card in the top-right corner: a message from elsewhere, a friend event, a gift, an
-// announcement. Each new notice replaces the one shown and goes 6 s after it came.
+// announcement. Each new notice replaces the one shown and goes 6 s after it came, unless the focus
+// is in it: someone who reached "Görüntüle" by keyboard must not see it vanish under the focus.
 
 import Bell from 'lucide-react/icons/bell';
 import X from 'lucide-react/icons/x';
-import { useEffect } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore, type ShellNotice, type ShellNavigationControl } from '../store';
-import { LAYERS, useDialogOpen } from '../ui';
+import { LAYERS, recoverFocus, useDialogOpen } from '../ui';
 
 export const NOTICE_DURATION_MS = 6_000;
 
@@ -15,17 +16,20 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
   // while one is open, the card steps aside to the bottom-left corner, clear of both the dialog's
   // head and the toast.
   const dialogOpen = useDialogOpen();
+  const focus = useFocusKept(notice !== null);
 
   useEffect(() => {
-    if (!notice) return undefined;
+    if (!notice || focus.held) return undefined;
     const timer = setTimeout(() => {
       if (clientStore.getState().notice === notice) clientStore.getState().setNotice(null);
     }, NOTICE_DURATION_MS);
     return () => clearTimeout(timer);
-  }, [notice]);
+  }, [notice, focus.held]);
 
   if (!notice) return null;
   const view = (shown: ShellNotice) => {
+    // Out of the card first: a dialog opened from it gives the focus back to where it then was.
+    focus.leave(composerBox);
     const state = clientStore.getState();
     if (shown.openFriendsModal) state.setModal('friends');
     else if (shown.conversationId) {
@@ -36,6 +40,9 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
   };
   return (
     <div
+      ref={focus.ref}
+      onFocusIn={focus.onFocusIn}
+      onFocusOut={focus.onFocusOut}
       role="status"
       data-part="notice"
       data-notice-id={notice.id}
@@ -55,9 +62,78 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
           </button>
         ) : null}
       </div>
-      <button type="button" aria-label="Kapat" class="rounded-lg p-1 text-ink-soft hover:bg-hover hover:text-ink" onClick={() => clientStore.getState().setNotice(null)}>
+      <button
+        type="button"
+        aria-label="Kapat"
+        class="rounded-lg p-1 text-ink-soft hover:bg-hover hover:text-ink"
+        onClick={() => {
+          focus.leave();
+          clientStore.getState().setNotice(null);
+        }}
+      >
         <X size={15} />
       </button>
     </div>
   );
+}
+
+const composerBox = () => document.querySelector<HTMLElement>('[data-part="conversation"] [data-part="composer-input"]');
+
+/**
+ * Holds the card while the focus is in it, and when the card goes holding the focus, hands the focus
+ * to the control it came from, else the composer, not to the page.
+ */
+function useFocusKept(shown: boolean) {
+  const ref = useRef<HTMLDivElement>(null);
+  const [held, setHeld] = useState(false);
+  const cameFrom = useRef<HTMLElement | null>(null);
+  const inside = useRef(false);
+
+  useLayoutEffect(() => {
+    if (!shown) return undefined;
+    const card = ref.current;
+    return () => {
+      // By now the card may have left the page, taking the focus with it.
+      const active = document.activeElement;
+      const lost = !active || active === document.body || !!card?.contains(active);
+      if (!inside.current || !lost) return;
+      const from = cameFrom.current;
+      const targets = [() => from, composerBox];
+      inside.current = false;
+      cameFrom.current = null;
+      setHeld(false);
+      queueMicrotask(() => recoverFocus(...targets));
+    };
+  }, [shown]);
+
+  return {
+    ref,
+    held,
+    /** Moves the focus out of the card now: to `first`, else where it came from, else the composer. */
+    leave(first?: () => HTMLElement | null) {
+      const from = cameFrom.current;
+      for (const target of [first, () => from, composerBox]) {
+        const element = target?.();
+        if (!element?.isConnected || ref.current?.contains(element)) continue;
+        element.focus();
+        if (document.activeElement === element) return;
+      }
+    },
+    onFocusIn(event: FocusEvent) {
+      const from = event.relatedTarget;
+      if (from instanceof HTMLElement && !ref.current?.contains(from)) cameFrom.current = from;
+      inside.current = true;
+      setHeld(true);
+    },
+    onFocusOut(event: FocusEvent) {
+      const to = event.relatedTarget;
+      if (to instanceof Node && ref.current?.contains(to)) return;
+      setHeld(false);
+      // The engine blurs a control as the card leaves the page under it, before the cleanup above
+      // runs: only a focus that really went elsewhere counts as gone.
+      queueMicrotask(() => {
+        if (!ref.current?.contains(document.activeElement)) inside.current = false;
+      });
+    },
+  };
 }

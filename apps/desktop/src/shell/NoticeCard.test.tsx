@@ -1,0 +1,76 @@
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { clientStore, type ShellNavigationControl } from '../store';
+import { renderUi } from '../testing';
+import { NOTICE_DURATION_MS, NoticeCard } from './NoticeCard';
+
+const nav = { goHome: vi.fn(), openConversation: vi.fn(async () => undefined) } as unknown as ShellNavigationControl;
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  clientStore.setState({ notice: null, modal: null });
+});
+afterEach(() => vi.useRealTimers());
+
+function page() {
+  const ui = renderUi(
+    <div>
+      <button type="button" data-testid="before">Ayarlar</button>
+      <div data-part="conversation">
+        <textarea data-part="composer-input" />
+      </div>
+      <NoticeCard nav={nav} />
+    </div>,
+  );
+  act(() => clientStore.getState().setNotice({ id: 'n1', title: 'Zeynep', body: 'Geliyorum', conversationId: 'c1' }));
+  const inCard = (text: string) => [...ui.findAll<HTMLButtonElement>('[data-part="notice"] button')].find((b) => b.textContent?.includes(text) || b.getAttribute('aria-label') === text)!;
+  /** The focus comes to the card from the button before it, as a Tab would bring it. */
+  const tabIn = (text: string) => {
+    act(() => ui.find<HTMLButtonElement>('[data-testid="before"]')!.focus());
+    act(() => inCard(text).focus());
+  };
+  const leaveTime = () => act(() => void vi.advanceTimersByTime(NOTICE_DURATION_MS + 1));
+  return { ui, inCard, tabIn, leaveTime };
+}
+
+describe('the notice card by keyboard', () => {
+  it('stays while the focus is in it, and goes its full time after the focus left', () => {
+    const { ui, tabIn, leaveTime } = page();
+    tabIn('Görüntüle');
+    leaveTime();
+    expect(ui.find('[data-part="notice"]')).not.toBeNull();
+    act(() => ui.find<HTMLButtonElement>('[data-testid="before"]')!.focus());
+    leaveTime();
+    expect(ui.find('[data-part="notice"]')).toBeNull();
+  });
+
+  it.each([
+    ['closed with Kapat, back to the control it came from', 'Kapat', 'before'],
+    ['"Görüntüle" chosen, to the composer of the conversation', 'Görüntüle', 'composer'],
+  ])('when %s', async (_, press, landing) => {
+    const { ui, inCard, tabIn } = page();
+    tabIn(press);
+    const button = inCard(press);
+    act(() => {
+      // The engine blurs the pressed control as the card leaves the page under it.
+      button.addEventListener('click', () => button.dispatchEvent(new FocusEvent('focusout', { bubbles: true, relatedTarget: null })));
+      button.click();
+    });
+    await act(async () => await Promise.resolve());
+    expect(ui.find('[data-part="notice"]')).toBeNull();
+    expect(document.activeElement).toBe(ui.find(landing === 'before' ? '[data-testid="before"]' : '[data-part="composer-input"]'));
+  });
+});
+
+describe('a dialog opened from the notice card', () => {
+  it('gives the focus back to the composer, not to the card that is gone', async () => {
+    const { ui, inCard, tabIn } = page();
+    act(() => clientStore.getState().setNotice({ id: 'n2', title: 'Yeni Arkadaşlık İsteği', body: 'Elif', openFriendsModal: true }));
+    tabIn('Görüntüle');
+    act(() => inCard('Görüntüle').click());
+    await act(async () => await Promise.resolve());
+    expect(clientStore.getState().modal).toBe('friends');
+    // Where the focus stands as the dialog opens is where the dialog hands it back.
+    expect(document.activeElement).toBe(ui.find('[data-part="composer-input"]'));
+  });
+});
