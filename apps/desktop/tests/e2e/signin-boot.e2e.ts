@@ -116,8 +116,9 @@ describe('palettes', () => {
     ['cloud', 'rgb(248, 250, 253)', 'rgb(79, 70, 229)', 'light'],
     ['sky', 'rgb(241, 248, 255)', 'rgb(2, 132, 199)', 'light'],
     ['lavender', 'rgb(250, 247, 255)', 'rgb(124, 58, 237)', 'light'],
-    ['sand', 'rgb(252, 249, 244)', 'rgb(234, 88, 12)', 'light'],
-    ['twilight', 'rgb(23, 31, 48)', 'rgb(99, 102, 241)', 'dark'],
+    // The sand and dark accents are a shade deeper or lighter, so an edge or icon drawn in them holds 3:1.
+    ['sand', 'rgb(252, 249, 244)', 'rgb(221, 80, 12)', 'light'],
+    ['twilight', 'rgb(23, 31, 48)', 'rgb(124, 131, 245)', 'dark'],
   ] as const;
 
   /** The page's colours as the browser resolved them. */
@@ -165,8 +166,9 @@ describe('palettes', () => {
     await showsScreen(a.page, 'auth');
     expect(await colours(a.page)).toMatchObject({
       theme: 'twilight',
-      accent: 'rgb(37, 99, 235)',
-      // The success blue is drawn as text too, so the dark palette takes its light tone to stay readable.
+      // The success blue is drawn as text too and the accent as edges and icons, so the dark palette
+      // takes lighter tones of both to keep them readable.
+      accent: 'rgb(69, 137, 247)',
       emerald: 'rgb(125, 211, 252)',
       accent2: 'rgb(56, 189, 248)',
       background: 'rgb(23, 31, 48)',
