@@ -50,6 +50,13 @@ const STATES: { what: string; file: string; cond: string; find?: RegExp; both?: 
   { what: 'the chosen drawing tool', file: 'features/composer/tools/ImageStudio.tsx', cond: 'tool === id' },
   { what: 'the chosen market filter', file: 'features/market/StoreTab.tsx', cond: 'chip.id === filter' },
   { what: "the lobby's chosen game", file: 'features/lfg/GamerHubDialog.tsx', cond: 'game === name' },
+  { what: 'the chosen status', file: 'features/people/StatusPicker.tsx', cond: 'form.presence === choice.value' },
+  {
+    what: "the staff console's open tab",
+    file: 'features/moderation/ModerationConsole.tsx',
+    cond: 'selected',
+    find: /(?=[\s\S]*return id === 'appeals' \? '[^']*' : '([^']*)')if \(!selected\) return '([^']*)'/,
+  },
   { what: "the voice dock's live camera or screen", file: 'features/voice/DockButton.tsx', cond: 'active', find: /active \? '([^']*)' : open \? '[^']*' : '([^']*)'/ },
 ];
 

@@ -19,8 +19,8 @@ import { UsersTab } from './UsersTab';
 const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
 
 function tabClass(id: ConsoleTab, selected: boolean): string {
-  if (!selected) return 'text-ink-soft hover:bg-hover hover:text-ink';
-  return id === 'appeals' ? 'bg-amber-500/20 text-warn ring-1 ring-amber-400/60' : 't-btn-primary';
+  if (!selected) return 'border-transparent text-ink-soft hover:bg-hover hover:text-ink';
+  return id === 'appeals' ? 'bg-amber-500/20 text-warn ring-1 ring-amber-400/60' : 'border-transparent twilight:border-accent-text t-btn-primary';
 }
 
 /** The staff's console: admins get every tab, moderators the three shared ones. */
@@ -96,7 +96,7 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
             aria-selected={item.id === tab}
             tabIndex={item.id === tab ? 0 : -1}
             onClick={() => data.setTab(item.id)}
-            class={`t-smooth shrink-0 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-semibold ${tabClass(item.id, item.id === tab)}`}
+            class={`t-smooth shrink-0 whitespace-nowrap rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.375rem-1px)] text-xs font-semibold ${tabClass(item.id, item.id === tab)}`}
           >
             {item.label}
           </button>

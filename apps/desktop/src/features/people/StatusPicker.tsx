@@ -52,17 +52,19 @@ export function StatusPicker() {
       <form class="flex flex-col gap-4" onSubmit={submit.onSubmit}>
         <div class="grid grid-cols-2 gap-2" role="radiogroup" aria-label="Durum" onKeyDown={RADIO_KEYS}>
           {PRESENCE_CHOICES.map((choice) => (
-            <Button
+            <button
               key={choice.value}
-              size="sm"
-              variant={form.presence === choice.value ? 'primary' : 'secondary'}
+              type="button"
               role="radio"
               aria-checked={form.presence === choice.value}
               tabIndex={form.presence === choice.value ? 0 : -1}
               onClick={() => patch({ presence: choice.value })}
+              class={`t-smooth inline-flex items-center justify-center gap-1.5 rounded-lg border px-2.5 py-1.5 text-xs font-semibold ${
+                form.presence === choice.value ? 'border-transparent twilight:border-accent-text t-btn-primary' : 'border-line bg-surface-2 text-ink hover:border-line-strong'
+              }`}
             >
               {choice.label}
-            </Button>
+            </button>
           ))}
         </div>
         <div>
