@@ -1,0 +1,34 @@
+import { act } from 'preact/test-utils';
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { StoryRecord } from '../../api/endpoints';
+import { fakeEndpoints, makeStore, renderUi } from '../../testing';
+import { StoriesBar } from './StoriesBar';
+import { StoryActionsContext } from './storiesContext';
+import { setStories, storiesState } from './storiesState';
+import { createStoryActions } from './storyActions';
+
+const story = (id: string, username: string): StoryRecord => ({ id, username, display_name: username, text_content: `${username} notu` });
+
+beforeEach(() => storiesState.setState({ stories: [], preview: null }));
+
+describe('StoriesBar by keyboard', () => {
+  it('closing a note hands the focus back to the chip that opened it, not to the page', () => {
+    const { store } = makeStore();
+    const actions = createStoryActions({ api: fakeEndpoints({}), store, ask: () => null });
+    setStories([story('s1', 'ayse'), story('s2', 'mert')]);
+    const ui = renderUi(
+      <StoryActionsContext.Provider value={actions}>
+        <StoriesBar refreshLists={async () => undefined} />
+      </StoryActionsContext.Provider>,
+    );
+    const chip = ui.find<HTMLButtonElement>('[data-story-id="s2"]')!;
+    act(() => chip.focus());
+    ui.click(chip);
+    const note = ui.find<HTMLButtonElement>('[data-part="story-preview"]')!;
+    expect(note.textContent).toContain('@mert: mert notu');
+    act(() => note.focus());
+    ui.click(note);
+    expect(ui.find('[data-part="story-preview"]')).toBeNull();
+    expect(document.activeElement).toBe(chip);
+  });
+});
