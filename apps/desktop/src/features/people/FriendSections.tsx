@@ -78,15 +78,29 @@ interface SectionProps {
  */
 export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) {
   const { acceptFriend, blockUser, removeFriend, toast, showFailure } = usePeopleActions();
-  const act = async (call: () => Promise<unknown>, fallback: string, success?: () => void) => {
+  const act = async (person: string, call: () => Promise<unknown>, fallback: string, success?: () => void) => {
+    const pressed = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const lists = pressed?.closest<HTMLElement>('[role="dialog"]') ?? null;
+    // The pressed row leaves the lists with its button (accepted, refused, withdrawn, blocked): the
+    // focus goes to the person where they are listed now, else to the first person listed, not to the
+    // page or back to the dialog's start.
+    const placeFocus = () =>
+      setTimeout(() => {
+        if (!lists || pressed?.isConnected) return;
+        const now = document.activeElement;
+        if (now && now !== document.body && !lists.contains(now)) return;
+        (lists.querySelector<HTMLElement>(`button[data-person="${CSS.escape(person)}"]`) ?? lists.querySelector<HTMLElement>('button[data-person]'))?.focus();
+      });
     try {
       await call();
     } catch (error) {
       showFailure(error, fallback);
       await onRefreshData?.();
+      placeFocus();
       return;
     }
     await onRefreshData?.();
+    placeFocus();
     success?.();
   };
   const { incoming, accepted, outgoing } = groups;
@@ -102,6 +116,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
                 variant="success"
                 onClick={() =>
                   act(
+                    f.peer_username,
                     () => acceptFriend(f.id),
                     'İstek kabul edilemedi.',
                     () => toast('success', `${f.peer_display_name} arkadaş olarak eklendi! Sohbetler listesinde hazır.`),
@@ -110,7 +125,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
               >
                 Kabul Et
               </Button>
-              <Button size="sm" variant="ghost" onClick={() => act(() => removeFriend(f.id), 'İstek reddedilemedi.')}>
+              <Button size="sm" variant="ghost" onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek reddedilemedi.')}>
                 Reddet
               </Button>
             </Row>
@@ -132,7 +147,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
             <IconButton
               label="Engelle"
               class="hover:text-danger!"
-              onClick={() => act(() => blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
+              onClick={() => act(f.peer_username, () => blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
             >
               <Ban size={15} />
             </IconButton>
@@ -150,7 +165,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
                   <span class="block truncate text-xs text-ink-muted">@{f.peer_username} • Onay bekleniyor</span>
                 </span>
               </span>
-              <Button size="sm" variant="ghost" onClick={() => act(() => removeFriend(f.id), 'İstek geri çekilemedi.')}>
+              <Button size="sm" variant="ghost" onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek geri çekilemedi.')}>
                 Geri Çek
               </Button>
             </Row>

@@ -108,3 +108,23 @@ describe('FriendsDialog actions', () => {
     expect(toast()).toEqual({ kind: 'success', text });
   });
 });
+
+describe('FriendsDialog by keyboard', () => {
+  it.each([
+    ['Kabul Et', friendEntry('can', { status: 'pending', incoming: true }), [friendEntry('zeynep'), friendEntry('can')], 'can'],
+    ['Reddet', friendEntry('can', { status: 'pending', incoming: true }), [friendEntry('zeynep')], 'zeynep'],
+    ['Geri Çek', friendEntry('elif', { status: 'pending', incoming: false }), [friendEntry('zeynep')], 'zeynep'],
+  ] as const)('after "%s" takes its row away, the focus goes to a person in the lists, not to the page', async (label, entry, after, landing) => {
+    const { state, show } = fakePeople({ searchUsers: () => Promise.resolve([]), acceptFriend: () => Promise.resolve(), removeFriend: () => Promise.resolve() });
+    state().setFriends([entry, friendEntry('zeynep')]);
+    const ui = show(<FriendsDialog onRefreshData={() => state().setFriends([...after])} />);
+    await settle();
+    const pressed = buttonByText(ui.host, label) as HTMLButtonElement;
+    act(() => pressed.focus());
+    ui.click(pressed);
+    await settle();
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(pressed.isConnected).toBe(false);
+    expect(document.activeElement).toBe(ui.find(`button[data-person="${landing}"]`));
+  });
+});
