@@ -102,11 +102,14 @@ describe('session recovery journey', () => {
     await openConversation(page, open);
     await composer(page).fill('oturum biterken gönderdim');
 
-    // The session is revoked elsewhere and the access token has expired: the send is refused, and so
-    // is its renewal.
+    // While the send is on its way, the session is revoked elsewhere and the access token expires:
+    // the send is refused, and so is its renewal. (Revoked first, the gateway would end the session
+    // before the send, and there would be nothing to send.)
+    journey.service.control.addFault({ path: '/api/v1/conversations/:id/messages', method: 'POST', delay_ms: 1_500, times: 1 });
+    await composer(page).press('Enter');
+    await eventually(() => composer(page).inputValue()).toBe('');
     journey.service.control.rotateTokens('demo');
     journey.service.control.expireTokens('demo');
-    await composer(page).press('Enter');
 
     await page.waitForSelector('[data-screen="auth"]', { timeout: 10_000 });
     await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe(SESSION_EXPIRED_TEXT);
