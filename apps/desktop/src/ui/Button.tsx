@@ -1,5 +1,6 @@
 import type { ComponentChildren, JSX } from 'preact';
 import { useRef, useState } from 'preact/hooks';
+import { useFocusSafeDisabled } from './focusSafeDisabled';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'ghost' | 'danger' | 'success';
 export type ButtonSize = 'sm' | 'md' | 'lg';
@@ -66,14 +67,19 @@ export function Button({
   ...rest
 }: ButtonProps) {
   const { busy, press } = useGuardedPress(onClick);
+  const off = useFocusSafeDisabled(disabled);
+  const { onBlur, ...others } = rest;
   return (
     <button
-      {...rest}
+      {...others}
+      ref={off.ref}
       type={type}
-      disabled={disabled}
+      disabled={off.disabled}
+      aria-disabled={off.ariaDisabled}
       aria-busy={busy || undefined}
-      onClick={press}
-      class={`t-smooth inline-flex items-center justify-center font-semibold disabled:cursor-not-allowed disabled:opacity-60 ${
+      onClick={off.guard(press)}
+      onBlur={(event) => off.onBlur(event, onBlur as ((event: FocusEvent) => unknown) | undefined)}
+      class={`t-smooth inline-flex items-center justify-center font-semibold disabled:cursor-not-allowed disabled:opacity-60 aria-disabled:cursor-not-allowed aria-disabled:opacity-60 ${
         VARIANT_CLASSES[variant]
       } ${SIZE_CLASSES[size]} ${block ? 'w-full' : ''} ${typeof extra === 'string' ? extra : ''}`}
     >

@@ -1,5 +1,6 @@
 import type { ComponentChildren, JSX } from 'preact';
 import { useGuardedPress } from './Button';
+import { useFocusSafeDisabled } from './focusSafeDisabled';
 
 export type IconButtonProps = Omit<JSX.HTMLAttributes<HTMLButtonElement>, 'onClick' | 'size' | 'label'> & {
   /** Read by screen readers and shown as the tooltip. */
@@ -14,18 +15,23 @@ export type IconButtonProps = Omit<JSX.HTMLAttributes<HTMLButtonElement>, 'onCli
 
 export function IconButton({ label, size = 2.25, active = false, disabled, onClick, class: extra, children, ...rest }: IconButtonProps) {
   const { busy, press } = useGuardedPress(onClick);
+  const off = useFocusSafeDisabled(disabled);
+  const { onBlur, ...others } = rest;
   return (
     <button
-      {...rest}
+      {...others}
+      ref={off.ref}
       type="button"
       aria-label={label}
       title={label}
-      disabled={disabled}
+      disabled={off.disabled}
+      aria-disabled={off.ariaDisabled}
       aria-busy={busy || undefined}
       aria-pressed={active || undefined}
-      onClick={press}
+      onClick={off.guard(press)}
+      onBlur={(event) => off.onBlur(event, onBlur as ((event: FocusEvent) => unknown) | undefined)}
       style={{ width: `${size}rem`, height: `${size}rem` }}
-      class={`t-smooth inline-flex shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-50 ${
+      class={`t-smooth inline-flex shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-50 aria-disabled:cursor-not-allowed aria-disabled:opacity-50 ${
         active ? 'border border-accent bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink'
       } ${typeof extra === 'string' ? extra : ''}`}
     >

@@ -1,3 +1,5 @@
+import { useFocusSafeDisabled } from './focusSafeDisabled';
+
 /** An on/off switch; its label is read with it. */
 export function Toggle({
   checked,
@@ -10,15 +12,19 @@ export function Toggle({
   label: string;
   disabled?: boolean;
 }) {
+  const off = useFocusSafeDisabled(disabled);
   return (
     <button
+      ref={off.ref}
       type="button"
       role="switch"
       aria-checked={checked}
       aria-label={label}
-      disabled={disabled}
-      onClick={() => onChange(!checked)}
-      class={`t-smooth relative inline-flex h-6 w-11 shrink-0 items-center rounded-full disabled:opacity-50 ${
+      disabled={off.disabled}
+      aria-disabled={off.ariaDisabled}
+      onClick={off.guard(() => onChange(!checked))}
+      onBlur={(event) => off.onBlur(event)}
+      class={`t-smooth relative inline-flex h-6 w-11 shrink-0 items-center rounded-full disabled:opacity-50 aria-disabled:opacity-50 ${
         checked ? 'bg-accent' : 'bg-line-control'
       }`}
     >

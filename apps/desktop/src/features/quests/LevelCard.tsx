@@ -12,14 +12,7 @@ export function LevelCard({ record, onClaimDaily }: { record: GamificationRecord
           <b class="text-live">{balanceText(record)}</b>
         </p>
       </div>
-      {/* Claimed, the button says so and takes no press, but keeps the focus: a button disabled under
-          the focus drops it to the page. */}
-      <Button
-        variant={record.claimed_today ? 'secondary' : 'primary'}
-        aria-disabled={record.claimed_today || undefined}
-        class={record.claimed_today ? 'cursor-not-allowed opacity-60' : ''}
-        onClick={record.claimed_today ? undefined : onClaimDaily}
-      >
+      <Button variant={record.claimed_today ? 'secondary' : 'primary'} disabled={record.claimed_today} onClick={onClaimDaily}>
         {record.claimed_today ? '✓ Günlük Ödül Alındı' : 'Günlük +50 💎 Topla'}
       </Button>
     </section>

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { act } from 'preact/test-utils';
 import type { ShellNavigation } from '../../store';
 import { fieldsWithoutName, renderUi, settle } from '../../testing';
 import { SettingsDialog } from './SettingsDialog';
@@ -169,5 +170,32 @@ describe('field names', () => {
     await settle();
     expect(ui.find('[placeholder="Gelen 6 haneli SMS kodu"]')).not.toBe(null);
     expect(fieldsWithoutName(ui.host)).toEqual([]);
+  });
+});
+
+describe('two-factor steps by keyboard', () => {
+  it('move the focus on to the next step as each replaces the pressed button', async () => {
+    const { ui, openTab, button } = openDialog({
+      get2faStatus: async () => ({ enabled: false, method: 'none' }),
+      setup2fa: async () => ({ qr_svg: '<svg/>', secret_base32: 'GEZDGNBV' }),
+      enable2fa: async () => undefined,
+      disable2fa: async () => undefined,
+    });
+    await settle();
+    openTab('extras');
+    const press = async (text: string) => {
+      const pressed = button(text)!;
+      act(() => pressed.focus());
+      ui.click(pressed);
+      await settle();
+      expect(pressed.isConnected).toBe(false);
+    };
+    await press('QR Kodu Oluştur');
+    expect(document.activeElement).toBe(ui.find('[placeholder="Uygulamadaki 6 haneli kod"]'));
+    ui.type('[placeholder="Uygulamadaki 6 haneli kod"]', '123456');
+    await press('Doğrula & Aç');
+    expect(document.activeElement).toBe(button('2FA Kapat'));
+    await press('2FA Kapat');
+    expect(document.activeElement).toBe(button('📱 Authenticator QR Kodu'));
   });
 });

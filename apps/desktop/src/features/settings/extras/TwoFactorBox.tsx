@@ -1,6 +1,6 @@
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TotpSetup } from '../../../api/endpoints';
-import { Button, TextInput } from '../../../ui';
+import { Button, recoverFocus, TextInput } from '../../../ui';
 import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import type { TwoFactorState } from '../useSettingsData';
@@ -21,6 +21,21 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
   const [totpCode, setTotpCode] = useState('');
   const [smsSent, setSmsSent] = useState(false);
   const [smsCode, setSmsCode] = useState('');
+  const box = useRef<HTMLDivElement>(null);
+  const step = useRef({ setup, smsSent, enabled: state.enabled });
+
+  // Each step replaces the controls of the one before, the pressed one among them ("QR Kodu
+  // Oluştur", "Doğrula & Aç", "2FA Kapat"): the focus goes on to the new step's field, else its first
+  // control, instead of falling to the page.
+  useLayoutEffect(() => {
+    const before = step.current;
+    step.current = { setup, smsSent, enabled: state.enabled };
+    if (before.setup === setup && before.smsSent === smsSent && before.enabled === state.enabled) return;
+    recoverFocus(
+      () => box.current?.querySelector<HTMLElement>('input:not([type="checkbox"])'),
+      () => box.current?.querySelector<HTMLElement>('button'),
+    );
+  }, [setup, smsSent, state.enabled]);
 
   const askSetup = async () => {
     const answer = await requestTotpSetup();
@@ -56,83 +71,85 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
   };
 
   return (
-    <SettingsBox
-      title="🔐 İki Aşamalı Doğrulama (2FA — QR Kod veya SMS)"
-      aside={
-        state.enabled ? (
-          <Button size="sm" variant="danger" onClick={turnOff}>
-            2FA Kapat
-          </Button>
-        ) : null
-      }
-    >
-      <p class={`-mt-1 text-xs ${state.enabled ? 'font-semibold text-live' : 'text-ink-muted'}`} data-part="twofa-status">
-        {twoFactorStatusLine(state.enabled, state.method, state.smsPhone)}
-      </p>
-      {state.enabled ? null : (
-        <div class="mt-3 flex flex-col gap-3">
-          <div class="flex gap-2">
-            <button type="button" class={methodButton(method === 'totp')} aria-pressed={method === 'totp'} onClick={chooseTotp}>
-              📱 Authenticator QR Kodu
-            </button>
-            <button type="button" class={methodButton(method === 'sms')} aria-pressed={method === 'sms'} onClick={() => setMethod('sms')}>
-              💬 SMS Kodu ile Doğrulama
-            </button>
-          </div>
-          {method === 'totp' && !setup ? (
-            <div>
-              <Button size="sm" variant="primary" onClick={askSetup}>
-                QR Kodu Oluştur
-              </Button>
+    <div ref={box} class="contents">
+      <SettingsBox
+        title="🔐 İki Aşamalı Doğrulama (2FA — QR Kod veya SMS)"
+        aside={
+          state.enabled ? (
+            <Button size="sm" variant="danger" onClick={turnOff}>
+              2FA Kapat
+            </Button>
+          ) : null
+        }
+      >
+        <p class={`-mt-1 text-xs ${state.enabled ? 'font-semibold text-live' : 'text-ink-muted'}`} data-part="twofa-status">
+          {twoFactorStatusLine(state.enabled, state.method, state.smsPhone)}
+        </p>
+        {state.enabled ? null : (
+          <div class="mt-3 flex flex-col gap-3">
+            <div class="flex gap-2">
+              <button type="button" class={methodButton(method === 'totp')} aria-pressed={method === 'totp'} onClick={chooseTotp}>
+                📱 Authenticator QR Kodu
+              </button>
+              <button type="button" class={methodButton(method === 'sms')} aria-pressed={method === 'sms'} onClick={() => setMethod('sms')}>
+                💬 SMS Kodu ile Doğrulama
+              </button>
             </div>
-          ) : null}
-          {method === 'totp' && setup ? (
-            <div class="flex flex-wrap items-start gap-4">
-              <img
-                src={qrImageSource(setup.qr_svg)}
-                alt="2FA QR kodu"
-                class="h-36 w-36 shrink-0 rounded-xl border border-line bg-white p-2"
-                data-part="totp-qr"
-              />
-              <div class="flex min-w-[14rem] flex-1 flex-col gap-2">
-                <p class="text-xs text-ink-muted">Google / Microsoft Authenticator veya Authy ile QR kodu tara</p>
-                <p class="text-xs text-ink-muted">
-                  Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
-                </p>
-                <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={totpCode} aria-label="Uygulamadaki 6 haneli kod" placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
-                  <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmTotp}>
-                    Doğrula & Aç
-                  </Button>
-                </div>
+            {method === 'totp' && !setup ? (
+              <div>
+                <Button size="sm" variant="primary" onClick={askSetup}>
+                  QR Kodu Oluştur
+                </Button>
               </div>
-            </div>
-          ) : null}
-          {method === 'sms' ? (
-            <div class="flex flex-col gap-2">
-              <p class="text-xs text-ink-muted">Telefon numaranı girerek 6 haneli SMS doğrulama kodunu iste:</p>
-              <div class="flex gap-2">
-                <TextInput
-                  type="tel"
-                  value={state.smsPhone}
-                  aria-label="Telefon numarası"
-                  placeholder="+90 5XX XXX XX XX"
-                  onValue={(phone) => onState((old) => ({ ...old, smsPhone: phone }))}
+            ) : null}
+            {method === 'totp' && setup ? (
+              <div class="flex flex-wrap items-start gap-4">
+                <img
+                  src={qrImageSource(setup.qr_svg)}
+                  alt="2FA QR kodu"
+                  class="h-36 w-36 shrink-0 rounded-xl border border-line bg-white p-2"
+                  data-part="totp-qr"
                 />
-                <Button onClick={sendSms}>SMS Kodu Gönder</Button>
-              </div>
-              {smsSent ? (
-                <div class="flex gap-2">
-                  <TextInput maxLength={6} inputMode="numeric" value={smsCode} aria-label="Gelen 6 haneli SMS kodu" placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
-                  <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmSms}>
-                    Doğrula & Aç
-                  </Button>
+                <div class="flex min-w-[14rem] flex-1 flex-col gap-2">
+                  <p class="text-xs text-ink-muted">Google / Microsoft Authenticator veya Authy ile QR kodu tara</p>
+                  <p class="text-xs text-ink-muted">
+                    Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
+                  </p>
+                  <div class="flex gap-2">
+                    <TextInput maxLength={6} inputMode="numeric" value={totpCode} aria-label="Uygulamadaki 6 haneli kod" placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
+                    <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmTotp}>
+                      Doğrula & Aç
+                    </Button>
+                  </div>
                 </div>
-              ) : null}
-            </div>
-          ) : null}
-        </div>
-      )}
-    </SettingsBox>
+              </div>
+            ) : null}
+            {method === 'sms' ? (
+              <div class="flex flex-col gap-2">
+                <p class="text-xs text-ink-muted">Telefon numaranı girerek 6 haneli SMS doğrulama kodunu iste:</p>
+                <div class="flex gap-2">
+                  <TextInput
+                    type="tel"
+                    value={state.smsPhone}
+                    aria-label="Telefon numarası"
+                    placeholder="+90 5XX XXX XX XX"
+                    onValue={(phone) => onState((old) => ({ ...old, smsPhone: phone }))}
+                  />
+                  <Button onClick={sendSms}>SMS Kodu Gönder</Button>
+                </div>
+                {smsSent ? (
+                  <div class="flex gap-2">
+                    <TextInput maxLength={6} inputMode="numeric" value={smsCode} aria-label="Gelen 6 haneli SMS kodu" placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
+                    <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmSms}>
+                      Doğrula & Aç
+                    </Button>
+                  </div>
+                ) : null}
+              </div>
+            ) : null}
+          </div>
+        )}
+      </SettingsBox>
+    </div>
   );
 }
