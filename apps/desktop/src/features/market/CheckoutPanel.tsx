@@ -1,4 +1,4 @@
-import { Button, TextInput, Toggle } from '../../ui';
+import { Button, TextInput, Toggle, usePanelFocus } from '../../ui';
 import { formatCrystals } from './crystals';
 import type { CheckoutTarget } from './marketTypes';
 import type { GiftForm } from './useMarket';
@@ -16,8 +16,13 @@ export interface CheckoutPanelProps {
 /** The spending confirmation under the tab body; the service refuses what the balance cannot pay. */
 export function CheckoutPanel({ target, balance, gift, busy, onGift, onCancel, onSubmit }: CheckoutPanelProps) {
   const price = formatCrystals(target.priceKurus);
+  // It opens below the whole grid: the focus goes into it (the gift's name field, else "Vazgeç", never
+  // the spending button), and Escape or "Vazgeç" hands it back to the item's button.
+  const panel = usePanelFocus<HTMLFormElement>(onCancel);
   return (
     <form
+      ref={panel.ref}
+      onKeyDown={panel.onKeyDown}
       data-part="checkout"
       class="flex shrink-0 flex-col gap-3 border-t border-line bg-surface-2 px-5 py-4"
       onSubmit={(event) => {

@@ -1,3 +1,4 @@
+import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeEndpoints, fieldsWithoutName, makeStore, renderUi, settle } from '../../testing';
 import { createMarketActions } from './marketActions';
@@ -55,5 +56,21 @@ describe('market dialog', () => {
     expect(fieldsWithoutName(ui.find('[data-part="checkout"]')!)).toEqual([]);
     ui.click('[data-part="wallet"]');
     expect(store.state().modal).toBe('quests');
+  });
+
+  it.each([
+    ['a purchase', '💎 3.000 ile Al', 'Vazgeç'],
+    ['a gift', 'Arkadaşına Hediye Gönder', '@kullanici_adi'],
+  ])('moves the focus into the checkout of %s, and Escape hands it back to the item’s button', async (_, trigger, first) => {
+    const ui = await open();
+    const button = ui.findAll<HTMLButtonElement>('[data-item="boost"] button').find((b) => b.textContent === trigger || b.getAttribute('aria-label') === trigger)!;
+    act(() => button.focus());
+    ui.click(button);
+    const focused = document.activeElement as HTMLElement;
+    expect(ui.find('[data-part="checkout"]')?.contains(focused)).toBe(true);
+    expect(focused.textContent === first || focused.getAttribute('placeholder') === first).toBe(true);
+    ui.key(focused, 'Escape');
+    expect(ui.find('[data-part="checkout"]')).toBeNull();
+    expect(document.activeElement).toBe(button);
   });
 });
