@@ -1,3 +1,4 @@
+import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { gatewayClient } from '../../gateway';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
@@ -52,6 +53,21 @@ describe('voice dock', () => {
     ui.click('[data-action="screen"]');
     expect(calls.engine.toggleScreenShare).toHaveBeenCalledWith(false, undefined);
     expect(ui.find('[data-part="quality"]')).toBeNull();
+  });
+
+  it('a quality picked by keyboard starts the share and hands the focus back to the screen button as the panel goes', async () => {
+    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
+    const ui = show({});
+    const screen = ui.find<HTMLButtonElement>('[data-action="screen"]')!;
+    act(() => screen.focus());
+    ui.click(screen);
+    const quality = ui.find<HTMLButtonElement>('[data-part="quality"] button[data-height="720"]')!;
+    act(() => quality.focus());
+    ui.click(quality);
+    await act(async () => await Promise.resolve());
+    expect(ui.find('[data-part="quality"]')).toBeNull();
+    expect(calls.engine.toggleScreenShare).toHaveBeenCalledWith(true, expect.objectContaining({ height: 720 }));
+    expect(document.activeElement).toBe(screen);
   });
 
   it('with nobody else the volume panel says so; a pad is heard and sent to the own room', () => {

@@ -8,7 +8,7 @@ import Signal from 'lucide-react/icons/signal';
 import Sparkles from 'lucide-react/icons/sparkles';
 import Volume2 from 'lucide-react/icons/volume-2';
 import AudioLines from 'lucide-react/icons/audio-lines';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import { microphoneOpen } from '../../media/mediaRoomRules';
 import type { ShellNavigation } from '../../store';
@@ -26,6 +26,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
   const voice = useCallStore((s) => s.voice);
   const ping = useCallStore((s) => s.wsPingMs);
   const [panel, setPanel] = useState<Panel>(null);
+  const dock = useRef<HTMLDivElement>(null);
   const [warning, setWarning] = useState<string | null>(null);
   const [shareSystemAudio, setShareSystemAudio] = useState(true);
   const connected = voice.connected;
@@ -57,7 +58,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
   return (
     <section data-part="voice-dock" class="shrink-0 border-t border-line bg-rail/70">
       {connected ? (
-        <div data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5">
+        <div ref={dock} data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5">
           <div class="flex items-center gap-2">
             <div class="min-w-0 flex-1">
               <p class="flex items-center gap-1.5 text-xs font-bold text-live">
@@ -108,6 +109,8 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
               systemAudio={shareSystemAudio}
               onSystemAudio={setShareSystemAudio}
               onPick={(height) => {
+                // The pressed quality leaves with the panel: the focus goes back to the screen button.
+                dock.current?.querySelector<HTMLElement>('[data-action="screen"]')?.focus();
                 setPanel(null);
                 return toggleScreenShare({ height, fps: 60, includeSystemAudio: shareSystemAudio });
               }}
