@@ -264,3 +264,20 @@ describe('the screen by keyboard', () => {
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com')).toBeNull();
   });
 });
+
+describe('switching forms by keyboard', () => {
+  it.each([
+    ['Şifremi Unuttum', 'deniz@ornek.com'],
+    ['E-postanı doğrula', 'deniz@ornek.com'],
+  ])('"%s" moves the focus to the first field of the form it opens, and going back to the sign-in name', async (link, field) => {
+    const pressed = button(link);
+    await act(() => pressed.focus());
+    await click(pressed);
+    expect(pressed.isConnected).toBe(false);
+    expect(document.activeElement).toBe(byPlaceholder(field));
+    const back = [...host.querySelectorAll('button')].find((b) => /(dön|Dön)$/.test(b.textContent?.trim() ?? '')) as HTMLButtonElement;
+    await act(() => back.focus());
+    await click(back);
+    expect(document.activeElement).toBe(byPlaceholder('kuzey_gg veya kuzey@ornek.com'));
+  });
+});

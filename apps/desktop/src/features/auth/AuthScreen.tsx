@@ -26,9 +26,11 @@ export function AuthScreen() {
   const kvkk = useKvkkTexts();
   useUsernameCheck(state.mode, state.username, patch);
   useCooldownTick(state.resendCooldown, patch);
-  // Shown after signing out (or at start), the screen starts on its first field, the user name.
+  // Shown after signing out (or at start), the screen starts on its first field, the user name. A
+  // link that swaps the form ("Şifremi Unuttum", "E-postanı doğrula", "Giriş ekranına dön") or a step
+  // that replaces it leaves with the form: the focus goes to the new form's first field, not the page.
   const card = useRef<HTMLDivElement>(null);
-  useEffect(() => void recoverFocus(() => card.current?.querySelector<HTMLElement>('form input')), []);
+  useEffect(() => void recoverFocus(() => card.current?.querySelector<HTMLElement>('form input')), [state.mode, state.resetCodeSent]);
 
   return (
     // The columns grow with their content and centre by auto margins, so a card taller than the
