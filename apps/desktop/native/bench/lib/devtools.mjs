@@ -13,11 +13,16 @@ export class DevToolsPage {
   #socket;
   #next = 1;
   #pending = new Map();
+  #listeners = new Map();
 
   constructor(socket) {
     this.#socket = socket;
     socket.on('message', (data) => {
       const message = JSON.parse(String(data));
+      if (message.method) {
+        for (const listener of this.#listeners.get(message.method) ?? []) listener(message.params);
+        return;
+      }
       const call = this.#pending.get(message.id);
       if (!call) return;
       this.#pending.delete(message.id);
@@ -59,6 +64,13 @@ export class DevToolsPage {
       this.#pending.set(id, { resolve, reject });
       this.#socket.send(JSON.stringify({ id, method, params }));
     });
+  }
+
+  /** Hears the protocol's events of that method (a heap snapshot's chunks, say); answers how to stop. */
+  on(method, listener) {
+    if (!this.#listeners.has(method)) this.#listeners.set(method, new Set());
+    this.#listeners.get(method).add(listener);
+    return () => this.#listeners.get(method).delete(listener);
   }
 
   async evaluate(expression) {
