@@ -14,7 +14,9 @@
 // anonymous and file pages; at the end, the growth per 10 minutes after the warm-up, and the live
 // JS heap, nodes and listeners after a full collection, so the page's own growth is told from
 // garbage the engine has not collected yet. --snapshots adds a heap snapshot at both
-// ends and prints the classes that grew.
+// ends and prints the classes that grew; taking one leaves the host's renderer about 60 MB more
+// resident (its allocator keeps what the snapshot needed), so the memory figures come from a run
+// without it.
 //
 //   node bench/soak.mjs [--minutes=6] [--interval=60] [--warmup=5] [--kinds=tomiza,chromium]
 //                       [--rate=3] [--switch=3]          (from apps/desktop/native)
@@ -356,6 +358,7 @@ async function idleSoak() {
   await takeRow();
   stopPresence();
 
+  if (SNAPSHOTS) console.log('(with heap snapshots: the renderers hold what taking them cost; take the memory figures from a run without --snapshots)');
   console.log(`growth per ${WINDOW_MIN} min after the first ${WARMUP_MIN} min: fitted line (median [range] of the ${WINDOW_MIN}-min windows); load average now: ${loadAverage()}`);
   for (const [i, app] of apps.entries()) {
     const first = samples[i][0];
