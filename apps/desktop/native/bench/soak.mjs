@@ -384,7 +384,7 @@ async function idleSoak() {
     );
     if (SNAPSHOTS) {
       const grew = heapGrowth(begin[i].summary, await heapSummary(app.page));
-      console.log(`    heap snapshot, what grew most: ${grew.map((g) => `${g.key} ${g.countDelta >= 0 ? "+" : ""}${g.countDelta} (${(g.bytesDelta / 1024).toFixed(1)} kB)`).join(', ') || 'nothing'}`);
+      console.log(`    heap snapshot, what grew most: ${grew.map((g) => `${g.key} ${g.countDelta >= 0 ? '+' : ''}${g.countDelta} (${(g.bytesDelta / 1024).toFixed(1)} kB)`).join(', ') || 'nothing'}`);
     }
   }
 }
