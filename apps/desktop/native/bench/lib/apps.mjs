@@ -159,6 +159,11 @@ export async function serveInterface() {
 }
 
 const FAKE_MEDIA = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
+/**
+ * The page looks for a development service at 127.0.0.1:8080 now and then; a benchmark answers
+ * only to the fake service it started, so that address leads nowhere in both programs.
+ */
+const NO_LOCAL_DEFAULT = 'MAP 127.0.0.1:8080 ~NOTFOUND';
 
 /**
  * Starts one app and connects to its page. Answers { kind, pid, page, started, display, close() };
@@ -179,11 +184,11 @@ export async function launch(kind, { interfaceUrl, fakeMedia = false, profile, e
   let urlPrefix;
   if (kind === 'tomiza') {
     env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
-    if (fakeMedia) env.QTWEBENGINE_CHROMIUM_FLAGS = FAKE_MEDIA.join(' ');
+    env.QTWEBENGINE_CHROMIUM_FLAGS = [`--host-resolver-rules="${NO_LOCAL_DEFAULT}"`, ...(fakeMedia ? FAKE_MEDIA : [])].join(' ');
     [command, args, urlPrefix] = [executable, [], 'tomiza-app://'];
   } else {
     [command, args, urlPrefix] = [chromium, [`--app=${interfaceUrl}`, `--user-data-dir=${join(home, 'profile')}`, `--remote-debugging-port=${port}`,
-      '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800',
+      '--no-first-run', '--no-default-browser-check', '--password-store=basic', '--window-size=1280,800', `--host-resolver-rules=${NO_LOCAL_DEFAULT}`,
       ...(kind === 'chromium' ? ['--disable-gpu'] : []), ...(fakeMedia ? FAKE_MEDIA : [])], interfaceUrl];
   }
   const started = performance.now();
