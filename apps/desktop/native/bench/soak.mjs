@@ -162,20 +162,27 @@ async function gatewaysConnected() {
   while (service.control.clients().filter((c) => c.user_id === demoId).length < apps.length && Date.now() < deadline) await sleep(100);
 }
 
-async function busySoak() {
-  // The conversations: the demo user's direct ones with players, each written to by its peer.
-  const chosen = await directConversations();
-
+/**
+ * Starts each app signed in on the demo account, waits until it lists the given conversation, readies
+ * it, and answers once every gateway is connected, so nothing measured starts before both are there.
+ */
+async function startSignedIn(listed, ready) {
   for (const kind of kinds) {
     const app = await launch(kind, { interfaceUrl: site.url });
     apps.push(app);
     await pointAtService(app, service.url);
     await signIn(app, DEMO_USERNAME, DEMO_PASSWORD);
-    await app.page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${chosen[0].id}"]')`, 30_000);
-    await app.page.evaluate(COUNTER);
+    await app.page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${listed.id}"]')`, 30_000);
+    await ready(app);
   }
-  // Both gateways connected before the first message.
   await gatewaysConnected();
+}
+
+async function busySoak() {
+  // The conversations: the demo user's direct ones with players, each written to by its peer.
+  const chosen = await directConversations();
+
+  await startSignedIn(chosen[0], (app) => app.page.evaluate(COUNTER));
 
   console.log(`soak: ${kinds.map((k) => LABEL[k]).join(' and ')} side by side; ${RATE} messages/s into ${CONVERSATIONS} conversations, a switch every ${SWITCH_S} s; ${MINUTES} min, a sample every ${INTERVAL_S} s; load average before: ${loadBefore}`);
   const header = ['min', 'sent', ...apps.flatMap((a) => [`${a.kind}:recv`, 'heap MB', 'DOM', 'rend RSS MB', 'rend PSS MB'])];
@@ -317,15 +324,7 @@ function comingAndGoing(peers) {
 
 async function idleSoak() {
   const chosen = await directConversations();
-  for (const kind of kinds) {
-    const app = await launch(kind, { interfaceUrl: site.url });
-    apps.push(app);
-    await pointAtService(app, service.url);
-    await signIn(app, DEMO_USERNAME, DEMO_PASSWORD);
-    await app.page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${chosen[0].id}"]')`, 30_000);
-    await openViews(app, chosen.slice(0, 3));
-  }
-  await gatewaysConnected();
+  await startSignedIn(chosen[0], (app) => openViews(app, chosen.slice(0, 3)));
 
   console.log(`idle soak: ${kinds.map((k) => LABEL[k]).join(' and ')} side by side, ${runNote()}; signed in on the large account, 3 conversations and a server's channel opened, then no input and no messages, ${PRESENCE_S > 0 ? `a friend coming online or going offline every ${PRESENCE_S} s` : 'no presence changes'}; ${MINUTES} min, a sample every ${INTERVAL_S} s; load average before: ${loadBefore}`);
   console.log(['min', ...apps.flatMap((a) => [`${a.kind}:heap MB`, 'of MB', 'DOM', 'listeners', 'rend RSS MB', 'anon MB', 'file MB', 'PSS MB'])].join('\t'));
