@@ -6,7 +6,7 @@ import Bell from 'lucide-react/icons/bell';
 import X from 'lucide-react/icons/x';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore, type ShellNotice, type ShellNavigationControl } from '../store';
-import { LAYERS, recoverFocus, useDialogOpen } from '../ui';
+import { focusFirst, LAYERS, recoverFocus, useDialogOpen } from '../ui';
 
 export const NOTICE_DURATION_MS = 6_000;
 
@@ -112,12 +112,7 @@ function useFocusKept(shown: boolean) {
     /** Moves the focus out of the card now: to `first`, else where it came from, else the composer. */
     leave(first?: () => HTMLElement | null) {
       const from = cameFrom.current;
-      for (const target of [first, () => from, composerBox]) {
-        const element = target?.();
-        if (!element?.isConnected || ref.current?.contains(element)) continue;
-        element.focus();
-        if (document.activeElement === element) return;
-      }
+      focusFirst([first, () => from, composerBox], (element) => !ref.current?.contains(element));
     },
     onFocusIn(event: FocusEvent) {
       const from = event.relatedTarget;

@@ -9,7 +9,7 @@ export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
 export { useScrollEdges, scrollEdges, scrollToClear, thumbPlace, SCROLL_FADE_PX, type ScrollEdges } from './useScrollEdges';
-export { focusIsLost, recoverFocus } from './lostFocus';
+export { focusFirst, focusIsLost, recoverFocus } from './lostFocus';
 export { focusBeyond, isTabbable, tabbablesIn } from './tabOrder';
 export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';

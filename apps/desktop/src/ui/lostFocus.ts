@@ -8,15 +8,23 @@ export function focusIsLost(): boolean {
   return focused === null || focused === document.body || focused === document.documentElement;
 }
 
-/** Focuses the first of the candidates that exists, if the focus is lost; answers whether one took it. */
-export function recoverFocus(...candidates: Array<() => HTMLElement | null | undefined>): boolean {
-  if (!focusIsLost()) return false;
+type Candidate = (() => HTMLElement | null | undefined) | undefined;
+
+/**
+ * Focuses the first of the candidates that is on the page, takes the focus and passes `allowed`;
+ * answers whether one took it.
+ */
+export function focusFirst(candidates: Candidate[], allowed: (element: HTMLElement) => boolean = () => true): boolean {
   for (const candidate of candidates) {
-    const element = candidate();
-    if (element?.isConnected) {
-      element.focus();
-      if (document.activeElement === element) return true;
-    }
+    const element = candidate?.();
+    if (!element?.isConnected || !allowed(element)) continue;
+    element.focus();
+    if (document.activeElement === element) return true;
   }
   return false;
+}
+
+/** Focuses the first of the candidates that exists, if the focus is lost; answers whether one took it. */
+export function recoverFocus(...candidates: Candidate[]): boolean {
+  return focusIsLost() && focusFirst(candidates);
 }
