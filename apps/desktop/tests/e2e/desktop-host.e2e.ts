@@ -4,7 +4,7 @@
 
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, DEMO_USERNAME, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { answerWithin, desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
 import { headerOf, waitForRequest } from './harness';
 
 const bin = desktopBinary();
@@ -17,15 +17,6 @@ async function start(options: Parameters<typeof startDesktop>[0] = {}): Promise<
   const app = await startDesktop(options);
   running.push(app);
   return app;
-}
-
-/** Rejects when the page does not answer in time: a renderer that hangs answers nothing at all. */
-function answerWithin<T>(ms: number, what: string, answer: Promise<T>): Promise<T> {
-  let timer: NodeJS.Timeout | undefined;
-  const late = new Promise<never>((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`no answer within ${ms} ms: ${what}`)), ms);
-  });
-  return Promise.race([answer, late]).finally(() => clearTimeout(timer));
 }
 
 /**

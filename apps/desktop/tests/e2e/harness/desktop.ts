@@ -59,6 +59,15 @@ export interface DesktopApp {
 /** Windows virtual key codes of the keys the journeys press. */
 const KEY_CODES = { Enter: 13, Tab: 9, Escape: 27, ArrowUp: 38, ArrowDown: 40, Home: 36, End: 35 } as const;
 
+/** Rejects when the page does not answer in time: a renderer that hangs answers nothing at all. */
+export function answerWithin<T>(ms: number, what: string, answer: Promise<T>): Promise<T> {
+  let timer: NodeJS.Timeout | undefined;
+  const late = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${ms} ms: ${what}`)), ms);
+  });
+  return Promise.race([answer, late]).finally(() => clearTimeout(timer));
+}
+
 export class DevToolsPage {
   private nextId = 1;
   private readonly pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
@@ -84,27 +93,38 @@ export class DevToolsPage {
     });
   }
 
-  /** Waits for the page of the main window (the app's own origin) and connects to it. */
+  /**
+   * Waits for the page of the main window (the app's own origin) and connects to it once its
+   * document is the app's own: the target names the address it is navigating to while the
+   * window's first, blank document may still be the one answering.
+   */
   static async connect(port: number, timeoutMs: number): Promise<DevToolsPage> {
     const deadline = Date.now() + timeoutMs;
     let lastError: unknown = null;
+    let connected: DevToolsPage | null = null;
     while (Date.now() < deadline) {
       try {
-        const targets = (await (await fetch(`http://127.0.0.1:${port}/json`)).json()) as { type: string; url: string; webSocketDebuggerUrl: string }[];
-        const page = targets.find((t) => t.type === 'page' && t.url.startsWith('tomiza-app://'));
-        if (page) {
-          const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false });
-          await new Promise((resolve, reject) => {
-            socket.once('open', resolve);
-            socket.once('error', reject);
-          });
-          return new DevToolsPage(socket);
+        if (!connected?.connected) {
+          connected = null;
+          const targets = (await (await fetch(`http://127.0.0.1:${port}/json`)).json()) as { type: string; url: string; webSocketDebuggerUrl: string }[];
+          const page = targets.find((t) => t.type === 'page' && t.url.startsWith('tomiza-app://'));
+          if (page) {
+            const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false });
+            await new Promise((resolve, reject) => {
+              socket.once('open', resolve);
+              socket.once('error', reject);
+            });
+            connected = new DevToolsPage(socket);
+          }
         }
+        if (connected && (await answerWithin(2_000, 'the address of its document', connected.evaluate<string>('location.protocol'))) === 'tomiza-app:') return connected;
       } catch (error) {
+        // Between documents the page may not answer at all; ask again.
         lastError = error;
       }
       await sleep(100);
     }
+    connected?.close();
     throw new Error(`no page of the app appeared on DevTools port ${port}: ${String(lastError)}`);
   }
 
