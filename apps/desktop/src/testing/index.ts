@@ -8,3 +8,4 @@ export { deferred } from './deferred';
 export { ManualObserver } from './manualObserver';
 export { recordToasts } from './toasts';
 export { fieldsWithoutName } from './fieldNames';
+export { namesHidingText, repeatedButtonNames } from './repeatedNames';

@@ -7,6 +7,7 @@ export { Field } from './Field';
 export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
 export { Tabs, type TabItem } from './Tabs';
+export { itemName } from './itemName';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
 export { useScrollEdges, scrollEdges, scrollToClear, thumbPlace, SCROLL_FADE_PX, type ScrollEdges } from './useScrollEdges';
 export { focusFirst, focusIsLost, recoverFocus } from './lostFocus';

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { Button, Dialog, rovingGroupKeys, Tabs, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, Tabs, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { serverTemplates } from './serverTemplates';
 
@@ -115,7 +115,7 @@ function DiscoverTab({ onOpenServer, close }: TabProps) {
                 <span class="flex items-center gap-1.5 text-[11px] font-semibold text-live">
                   <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" /> Canlı Topluluk
                 </span>
-                <Button size="sm" variant="success" onClick={() => join(server)}>
+                <Button size="sm" variant="success" aria-label={itemName('Katıl', server.name)} onClick={() => join(server)}>
                   Katıl
                 </Button>
               </div>

@@ -6,7 +6,7 @@ import ShieldCheck from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
 import type { RsvpStatus } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
-import { Button, Dialog, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, Toggle, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { RSVP_BUTTONS, rsvpCounts, securitySaveFailureText, settingsToSave, type SecurityForm } from './securitySettings';
 import { useServerSecurity } from './useServerSecurity';
@@ -154,7 +154,7 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
             </div>
             <div class="flex gap-1">
               {RSVP_BUTTONS.map((b) => (
-                <Button key={b.status} size="sm" variant="ghost" class="border border-line" onClick={() => rsvp(event.id, b.status)}>
+                <Button key={b.status} size="sm" variant="ghost" class="border border-line" aria-label={itemName(b.label, event.title)} onClick={() => rsvp(event.id, b.status)}>
                   {b.label}
                 </Button>
               ))}

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { PublicServerEntry, ServerSecuritySettings } from '../../api/endpoints';
-import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
@@ -187,5 +187,29 @@ describe('field names', () => {
     await settle();
     expect(ui.findAll('input, textarea').length).toBeGreaterThan(0);
     expect(fieldsWithoutName(document.body)).toEqual([]);
+  });
+});
+
+describe('buttons repeated on each card', () => {
+  it.each([
+    ['public servers', <DiscoveryDialog />, '[data-section="public-servers"] button', ['Katıl: Valorant TR', 'Katıl: CS2 Türkiye']],
+    [
+      'events',
+      <ServerSecurityDialog />,
+      '[data-event] button',
+      ['✅ Katılıyorum: Scrim', '🤔 Belki: Scrim', '❌ Yokum: Scrim', '✅ Katılıyorum: Turnuva', '🤔 Belki: Turnuva', '❌ Yokum: Turnuva'],
+    ],
+  ] as const)('the %s name the card they act on after the words they show', async (_, dialog, selector, names) => {
+    const { state, show } = servers({
+      listPublicServers: () => Promise.resolve([{ id: 'v', name: 'Valorant TR', description: '' }, { id: 'c', name: 'CS2 Türkiye', description: '' }]),
+      getServerSecuritySettings: () =>
+        Promise.resolve({ settings: settings('ekip'), events: [{ id: 'e1', title: 'Scrim', game_name: 'Valorant', starts_at: '21:00' }, { id: 'e2', title: 'Turnuva', game_name: 'CS2', starts_at: '22:00' }] }),
+    });
+    state().setActiveServer('a');
+    const ui = show(dialog);
+    await settle();
+    expect(ui.findAll(selector).map((b) => b.getAttribute('aria-label'))).toEqual(names);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
   });
 });

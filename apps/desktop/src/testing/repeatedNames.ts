@@ -1,0 +1,30 @@
+// Buttons repeated down a list must tell their items apart, and a name given in place of a button's
+// words must begin with those words (what speech input users say to press it).
+
+type Named = HTMLElement;
+
+const visibleText = (el: Element) => (el.textContent ?? '').replace(/\s+/g, ' ').trim();
+
+function accessibleName(el: Named): string {
+  const label = el.getAttribute('aria-label');
+  return (label ?? visibleText(el)).replace(/\s+/g, ' ').trim();
+}
+
+function buttonsIn(root: ParentNode): Named[] {
+  return [...root.querySelectorAll<Named>('button, [role="button"], a[href]')].filter((el) => !el.closest('[aria-hidden="true"]') && el.tabIndex >= 0);
+}
+
+/** Names that more than one button under `root` carries, each once. */
+export function repeatedButtonNames(root: ParentNode): string[] {
+  const seen = new Map<string, number>();
+  for (const el of buttonsIn(root)) seen.set(accessibleName(el), (seen.get(accessibleName(el)) ?? 0) + 1);
+  return [...seen].filter(([, count]) => count > 1).map(([name]) => name);
+}
+
+/** Buttons whose given name does not start with the words they show, as `shown → name`. */
+export function namesHidingText(root: ParentNode): string[] {
+  return buttonsIn(root)
+    .filter((el) => el.hasAttribute('aria-label') && visibleText(el) !== '')
+    .filter((el) => !accessibleName(el).toLocaleLowerCase('tr').startsWith(visibleText(el).toLocaleLowerCase('tr')))
+    .map((el) => `${visibleText(el)} → ${accessibleName(el)}`);
+}
