@@ -1,5 +1,5 @@
 import Package from 'lucide-react/icons/package';
-import { Button, EmptyState } from '../../ui';
+import { Button, EmptyState, itemName } from '../../ui';
 import type { MarketItem } from './marketTypes';
 import { ownedItems } from './storeItems';
 
@@ -25,7 +25,7 @@ export function InventoryTab({ items, onEquip }: { items: MarketItem[]; onEquip(
               {item.equipped ? 'Şu an profilinde aktif' : 'Kuşanmaya hazır'}
             </p>
           </div>
-          <Button size="sm" variant={item.equipped ? 'success' : 'secondary'} onClick={() => onEquip(item)}>
+          <Button size="sm" variant={item.equipped ? 'success' : 'secondary'} aria-label={itemName(item.equipped ? 'Çıkar' : 'Kuşan', item.title)} onClick={() => onEquip(item)}>
             {item.equipped ? 'Çıkar' : 'Kuşan'}
           </Button>
         </li>

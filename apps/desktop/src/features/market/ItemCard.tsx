@@ -1,5 +1,5 @@
 import Gift from 'lucide-react/icons/gift';
-import { Button, IconButton } from '../../ui';
+import { Button, IconButton, itemName } from '../../ui';
 import type { UserRecord } from '../../api/records';
 import { ItemPreview } from './ItemPreview';
 import type { MarketItem } from './marketTypes';
@@ -16,6 +16,8 @@ export interface ItemCardProps {
 export function ItemCard({ item, user, onEquip, onBuy }: ItemCardProps) {
   const badge = rarityBadge(item);
   const price = priceLine(item);
+  const equipText = item.equipped ? '✓ Kuşanıldı (Çıkar)' : 'Envanterde • Kuşan';
+  const buyText = `${price.current} ile Al`;
   return (
     <article
       data-item={item.id}
@@ -39,15 +41,15 @@ export function ItemCard({ item, user, onEquip, onBuy }: ItemCardProps) {
       </p>
       <div class="flex items-center gap-2">
         {isEquippable(item) ? (
-          <Button size="sm" block variant={item.equipped ? 'success' : 'secondary'} onClick={() => onEquip(item)}>
-            {item.equipped ? '✓ Kuşanıldı (Çıkar)' : 'Envanterde • Kuşan'}
+          <Button size="sm" block variant={item.equipped ? 'success' : 'secondary'} aria-label={itemName(equipText, item.title)} onClick={() => onEquip(item)}>
+            {equipText}
           </Button>
         ) : (
-          <Button size="sm" block variant="primary" onClick={() => onBuy(item, false)}>
-            {`${price.current} ile Al`}
+          <Button size="sm" block variant="primary" aria-label={itemName(buyText, item.title)} onClick={() => onBuy(item, false)}>
+            {buyText}
           </Button>
         )}
-        <IconButton label="Arkadaşına Hediye Gönder" size={2} class="border border-line" onClick={() => onBuy(item, true)}>
+        <IconButton label={itemName('Arkadaşına Hediye Gönder', item.title)} size={2} class="border border-line" onClick={() => onBuy(item, true)}>
           <Gift size={15} />
         </IconButton>
       </div>

@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import type { ShellNavigation } from '../../store';
-import { fieldsWithoutName, renderUi, settle } from '../../testing';
+import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
+import { marketItem } from '../../testing/testItems';
 import { SettingsDialog } from './SettingsDialog';
 import { fakeSettings } from '../../testing/testSettings';
 
@@ -197,5 +198,40 @@ describe('two-factor steps by keyboard', () => {
     expect(document.activeElement).toBe(button('2FA Kapat'));
     await press('2FA Kapat');
     expect(document.activeElement).toBe(button('📱 Authenticator QR Kodu'));
+  });
+});
+
+describe('buttons repeated on each row', () => {
+  it.each([
+    ['profile', '[data-part="owned-cosmetics"] li button', ['Çıkar: Siber Neon Çerçeve', 'Kuşan: Altın Taç']],
+    ['privacy', '[data-part="sessions"] button', ['Sonlandır: Oyun Bilgisayarı, 2.12.2026 13:00']],
+    ['privacy', '[data-part="scheduled"] button', ['İptal Et: 24.12.2026 21:00, Maça hazır mısınız?', 'İptal Et: 25.12.2026 21:00, Maça hazır mısınız?']],
+    ['privacy', '[data-part="blocks"] button', ['Engeli Kaldır: Mert (@mert)', 'Engeli Kaldır: Mert (@mert_2)']],
+  ])('the %s tab names the row each button acts on after the words it shows (%s)', async (tab, selector, names) => {
+    const { ui, openTab } = openDialog({
+      getMarketCatalog: async () => ({
+        items: [marketItem({ id: 'neon', owned: true, equipped: true }), marketItem({ id: 'tac', title: 'Altın Taç', category: 'badge', owned: true })],
+        my_cosmetics: null,
+      }),
+      // Times without a zone are read as local ones, so the names do not depend on where the tests run.
+      listSessions: async () => [
+        { id: 's1', device_name: 'Bu Bilgisayar', current: true, created_at: '2026-12-01T10:00:00' },
+        { id: 's2', device_name: 'Oyun Bilgisayarı', current: false, created_at: '2026-12-02T13:00:00' },
+      ],
+      listScheduledMessages: async () => [
+        { id: 'm1', content: 'Maça hazır mısınız?', send_at: '2026-12-24T21:00:00' },
+        { id: 'm2', content: 'Maça hazır mısınız?', send_at: '2026-12-25T21:00:00' },
+      ],
+      listBlocks: async () => [
+        { user_id: 'b1', username: 'mert', display_name: 'Mert' },
+        { user_id: 'b2', username: 'mert_2', display_name: 'Mert' },
+      ],
+    });
+    await settle();
+    openTab(tab);
+    await settle();
+    expect(ui.findAll(selector).map((b) => b.getAttribute('aria-label'))).toEqual(names);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@ import Clock from 'lucide-react/icons/clock';
 import Laptop from 'lucide-react/icons/laptop';
 import type { ComponentChildren } from 'preact';
 import type { BlockedUserRecord, ScheduledMessageRecord, SessionRecord } from '../../../api/endpoints';
-import { Button } from '../../../ui';
+import { Button, itemName } from '../../../ui';
 import { useSettingsActions } from '../settingsContext';
 
 const TURKISH_DATE_TIME: Intl.DateTimeFormatOptions = { dateStyle: 'short', timeStyle: 'short' };
@@ -61,7 +61,12 @@ export function AccountLists({ sessions, scheduled, blocks, onSessions, onSchedu
                 key={session.id}
                 action={
                   session.current ? null : (
-                    <Button size="sm" variant="danger" onClick={() => endSession(session.id)}>
+                    <Button
+                      size="sm"
+                      variant="danger"
+                      aria-label={itemName('Sonlandır', `${session.device_name}, ${formatDateTime(session.created_at)}`)}
+                      onClick={() => endSession(session.id)}
+                    >
                       Sonlandır
                     </Button>
                   )
@@ -86,7 +91,7 @@ export function AccountLists({ sessions, scheduled, blocks, onSessions, onSchedu
               <Row
                 key={message.id}
                 action={
-                  <Button size="sm" variant="ghost" onClick={() => cancel(message.id)}>
+                  <Button size="sm" variant="ghost" aria-label={itemName('İptal Et', `${formatDateTime(message.send_at)}, ${message.content}`)} onClick={() => cancel(message.id)}>
                     İptal Et
                   </Button>
                 }
@@ -109,7 +114,7 @@ export function AccountLists({ sessions, scheduled, blocks, onSessions, onSchedu
               <Row
                 key={block.user_id}
                 action={
-                  <Button size="sm" variant="ghost" onClick={() => unblock(block.user_id)}>
+                  <Button size="sm" variant="ghost" aria-label={itemName('Engeli Kaldır', `${block.display_name} (@${block.username})`)} onClick={() => unblock(block.user_id)}>
                     Engeli Kaldır
                   </Button>
                 }

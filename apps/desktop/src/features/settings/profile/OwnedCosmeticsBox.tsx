@@ -1,7 +1,7 @@
 import { useState } from 'preact/hooks';
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import Sparkles from 'lucide-react/icons/sparkles';
-import { Button } from '../../../ui';
+import { Button, itemName } from '../../../ui';
 import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { cosmeticCategoryLabel, type OwnedCosmetic } from './profileForm';
 
@@ -61,7 +61,7 @@ export function OwnedCosmeticsBox({ items, onItems }: { items: OwnedCosmetic[]; 
                 <span class="block truncate text-sm font-semibold text-ink">{item.title}</span>
                 <span class="block text-xs text-ink-soft">{cosmeticCategoryLabel(item)}</span>
               </span>
-              <Button size="sm" variant={item.equipped ? 'secondary' : 'primary'} disabled={busyId === item.id} onClick={() => toggle(item)}>
+              <Button size="sm" variant={item.equipped ? 'secondary' : 'primary'} disabled={busyId === item.id} aria-label={itemName(item.equipped ? 'Çıkar' : 'Kuşan', item.title)} onClick={() => toggle(item)}>
                 {item.equipped ? 'Çıkar' : 'Kuşan'}
               </Button>
             </li>
