@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { fieldsWithoutName, makeStore, me, message, renderUi } from '../../testing';
+import { fieldsWithoutName, makeStore, me, message, namesHidingText, renderUi, repeatedButtonNames } from '../../testing';
 import { testConversationActions, withConversation } from '../../testing/testConversation';
 import { ConversationView } from './ConversationView';
 import { EditBox } from './EditBox';
+import { PinPanel } from './PinPanel';
 
 const noop = () => undefined;
 
@@ -31,5 +32,17 @@ describe('ConversationView', () => {
     const ui = renderUi(withConversation(testConversationActions(store), <EditBox conversationId="c1" messageId="m1" />));
     expect(document.activeElement).toBe(ui.find('[data-part="edit-box"]'));
     expect(fieldsWithoutName(ui.host)).toEqual([]);
+  });
+
+  it('names the pinned message each remove button acts on after its word', () => {
+    const { store } = makeStore();
+    store.getState().setPins([
+      { message_id: 'm1', sender_display_name: 'Zeynep', preview_text: 'Saat 21:00 scrim' },
+      { message_id: 'm2', sender_display_name: 'Mert', preview_text: 'Kurallar kanalda' },
+    ]);
+    const ui = renderUi(withConversation(testConversationActions(store), <PinPanel conversationId="c1" />));
+    expect(ui.findAll('[data-pin] button').map((b) => b.getAttribute('aria-label'))).toEqual(['Kaldır: Zeynep, Saat 21:00 scrim', 'Kaldır: Mert, Kurallar kanalda']);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
   });
 });

@@ -1,13 +1,13 @@
 import X from 'lucide-react/icons/x';
 import type { RecordId } from '../../api/records';
-import { useGuardedPress, usePanelFocus } from '../../ui';
+import { itemName, useGuardedPress, usePanelFocus } from '../../ui';
 import { useConversationActions, useConversationStore } from './conversationContext';
 
-function UnpinButton({ conversationId, messageId }: { conversationId: RecordId; messageId: RecordId }) {
+function UnpinButton({ conversationId, messageId, pinned }: { conversationId: RecordId; messageId: RecordId; pinned: string }) {
   const conversationActions = useConversationActions();
   const { busy, press } = useGuardedPress(() => conversationActions.unpinFromPanel(conversationId, messageId));
   return (
-    <button type="button" aria-busy={busy || undefined} class="shrink-0 text-xs font-semibold text-danger hover:underline" onClick={press}>
+    <button type="button" aria-busy={busy || undefined} aria-label={itemName('Kaldır', pinned)} class="shrink-0 text-xs font-semibold text-danger hover:underline" onClick={press}>
       Kaldır
     </button>
   );
@@ -37,7 +37,7 @@ export function PinPanel({ conversationId }: { conversationId: RecordId }) {
                 <div class="text-xs font-bold text-ink">{pin.sender_display_name}</div>
                 <div class="truncate text-xs text-ink-muted">{pin.preview_text}</div>
               </div>
-              <UnpinButton conversationId={conversationId} messageId={pin.message_id} />
+              <UnpinButton conversationId={conversationId} messageId={pin.message_id} pinned={`${pin.sender_display_name}, ${pin.preview_text}`} />
             </li>
           ))}
         </ul>

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, renderUi, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { GamerHubDialog, type GamerHubDialogProps } from './GamerHubDialog';
 import { createLfgActions } from './lfgActions';
@@ -99,5 +99,23 @@ describe('field names', () => {
     await openForm(ui);
     expect(ui.findAll('input').length).toBeGreaterThan(0);
     expect(fieldsWithoutName(document.body)).toEqual([]);
+  });
+});
+
+describe('buttons repeated on each ad', () => {
+  it('name the ad they act on after the words they show', async () => {
+    const { ui, state } = openLobby({
+      listLfgPosts: () => Promise.resolve([post(), post({ id: 'p2', creator_id: me.id, creator_username: me.username }), post({ id: 'p3', mode_label: 'Squad', joined_by_me: true })]),
+    });
+    act(() => state().setModal('gamer-hub'));
+    await settle();
+    expect(ui.findAll('[data-ad] button').map((b) => [b.textContent?.trim(), b.getAttribute('aria-label')])).toEqual([
+      ['Takıma Katıl', 'Takıma Katıl: Rust • Duo, @x'],
+      ['Kapat', 'Kapat: Rust • Duo, @ada'],
+      ['Takıma Katıl', 'Takıma Katıl: Rust • Duo, @ada'],
+      ['Lobi Sohbetini Aç', 'Lobi Sohbetini Aç: Rust • Squad, @x'],
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
   });
 });

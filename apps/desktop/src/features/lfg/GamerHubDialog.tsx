@@ -9,7 +9,7 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, Dialog, rovingGroupKeys, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, Toggle, useGuardedSubmit } from '../../ui';
 import { lfgActions } from './pageLfg';
 import type { LfgActions } from './lfgActions';
 import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
@@ -183,6 +183,7 @@ interface CardProps {
 function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
   const { joinLfgPost, closeLfgPost, showFailure, lobbyToast, store } = useLfgActions();
   const button = joinButton(post);
+  const ad = `${post.game_name} • ${post.mode_label}, @${post.creator_username}`;
   const join = async () => {
     let lobby;
     try {
@@ -235,11 +236,11 @@ function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
         </div>
         <div class="flex gap-1.5">
           {canClosePost(post, user) && (
-            <Button size="sm" variant="ghost" class="border border-line" onClick={close}>
+            <Button size="sm" variant="ghost" class="border border-line" aria-label={itemName('Kapat', ad)} onClick={close}>
               Kapat
             </Button>
           )}
-          <Button size="sm" variant={post.joined_by_me ? 'success' : 'primary'} disabled={button.disabled} onClick={join}>
+          <Button size="sm" variant={post.joined_by_me ? 'success' : 'primary'} disabled={button.disabled} aria-label={itemName(button.label, ad)} onClick={join}>
             {button.label}
           </Button>
         </div>
