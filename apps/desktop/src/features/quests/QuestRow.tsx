@@ -1,4 +1,4 @@
-import { Button } from '../../ui';
+import { Button, itemName } from '../../ui';
 import { dailyQuestStatus, questPercent, weeklyQuestStatus } from './questDisplay';
 import type { QuestEntry } from './questTypes';
 
@@ -28,7 +28,7 @@ export function QuestRow({ quest, kind, onClaim }: QuestRowProps) {
           <p class="text-xs text-ink-soft">{quest.description}</p>
         </div>
         {weekly?.claimable ? (
-          <Button size="sm" variant="success" class="animate-pulse" onClick={() => onClaim?.(quest.id)}>
+          <Button size="sm" variant="success" class="animate-pulse" aria-label={itemName(weekly.text, quest.title)} onClick={() => onClaim?.(quest.id)}>
             {weekly.text}
           </Button>
         ) : (
