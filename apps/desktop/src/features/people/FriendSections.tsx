@@ -4,7 +4,7 @@ import UserPlus from 'lucide-react/icons/user-plus';
 import type { ComponentChildren } from 'preact';
 import type { FriendEntry, MediaAddress, PresenceStatus, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, IconButton } from '../../ui';
+import { Button, IconButton, itemName } from '../../ui';
 import type { FriendGroups } from './friendGroups';
 import { usePeopleActions } from './peopleContext';
 import type { DirectoryEntry } from './peopleRecords';
@@ -19,6 +19,9 @@ interface Person {
   avatarUrl: MediaAddress | null;
   presence?: PresenceStatus;
 }
+
+/** Who a row's buttons act on, as their names say it: two people may share a display name, never a user name. */
+const who = (displayName: string, username: string) => `${displayName} (@${username})`;
 
 const fromEntry = (f: FriendEntry): Person => ({
   id: f.peer_id,
@@ -114,6 +117,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
               <Button
                 size="sm"
                 variant="success"
+                aria-label={itemName('Kabul Et', who(f.peer_display_name, f.peer_username))}
                 onClick={() =>
                   act(
                     f.peer_username,
@@ -125,7 +129,12 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
               >
                 Kabul Et
               </Button>
-              <Button size="sm" variant="ghost" onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek reddedilemedi.')}>
+              <Button
+                size="sm"
+                variant="ghost"
+                aria-label={itemName('Reddet', who(f.peer_display_name, f.peer_username))}
+                onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek reddedilemedi.')}
+              >
                 Reddet
               </Button>
             </Row>
@@ -141,11 +150,11 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
         {accepted.map((f) => (
           <Row key={f.id}>
             <PersonButton person={fromEntry(f)} line={`@${f.peer_username} • ${presenceWord(f.peer_presence)}`} />
-            <Button size="sm" variant="primary" onClick={() => openDm(f.peer_id, f.peer_display_name)}>
+            <Button size="sm" variant="primary" aria-label={itemName('Mesaj Gönder', who(f.peer_display_name, f.peer_username))} onClick={() => openDm(f.peer_id, f.peer_display_name)}>
               <MessageCircle size={13} /> Mesaj Gönder
             </Button>
             <IconButton
-              label="Engelle"
+              label={itemName('Engelle', who(f.peer_display_name, f.peer_username))}
               class="hover:text-danger!"
               onClick={() => act(f.peer_username, () => blockUser(f.peer_id), 'Kullanıcı engellenemedi.', () => toast('info', 'Kullanıcı engellendi.'))}
             >
@@ -165,7 +174,12 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
                   <span class="block truncate text-xs text-ink-muted">@{f.peer_username} • Onay bekleniyor</span>
                 </span>
               </span>
-              <Button size="sm" variant="ghost" onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek geri çekilemedi.')}>
+              <Button
+                size="sm"
+                variant="ghost"
+                aria-label={itemName('Geri Çek', who(f.peer_display_name, f.peer_username))}
+                onClick={() => act(f.peer_username, () => removeFriend(f.id), 'İstek geri çekilemedi.')}
+              >
                 Geri Çek
               </Button>
             </Row>
@@ -200,11 +214,11 @@ export function DirectorySection({ directory, known, request, openDm }: Director
           {known.has(person.id) ? (
             <span class="rounded-lg bg-accent-soft px-2 py-1 text-[11px] font-bold text-accent-text">Listende</span>
           ) : (
-            <Button size="sm" variant="primary" onClick={() => request(person.username)}>
+            <Button size="sm" variant="primary" aria-label={itemName('Arkadaş Ekle', who(person.display_name, person.username))} onClick={() => request(person.username)}>
               <UserPlus size={13} /> Arkadaş Ekle
             </Button>
           )}
-          <IconButton label="Doğrudan Mesaj Gönder" onClick={() => openDm(person.id, person.display_name)}>
+          <IconButton label={itemName('Doğrudan Mesaj Gönder', who(person.display_name, person.username))} onClick={() => openDm(person.id, person.display_name)}>
             <MessageCircle size={15} />
           </IconButton>
         </Row>

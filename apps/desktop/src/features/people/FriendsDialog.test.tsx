@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, settle } from '../../testing';
+import { deferred, namesHidingText, repeatedButtonNames, settle } from '../../testing';
 import { buttonByText, friendEntry } from '../../testing/dialogTestSupport';
 import { FriendsDialog } from './FriendsDialog';
 import type { DirectoryEntry } from './peopleRecords';
@@ -86,7 +86,7 @@ describe('FriendsDialog actions', () => {
     });
     state().setFriends([friendEntry('zeynep')]);
     const ui = show(<FriendsDialog />);
-    ui.click(ui.find('button[aria-label="Engelle"]') as HTMLButtonElement);
+    ui.click(ui.find('button[aria-label="Engelle: ZEYNEP (@zeynep)"]') as HTMLButtonElement);
     await settle();
     expect(toast()).toEqual({ kind: 'error', text: 'Engellenemez.' });
   });
@@ -126,5 +126,37 @@ describe('FriendsDialog by keyboard', () => {
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
     expect(pressed.isConnected).toBe(false);
     expect(document.activeElement).toBe(ui.find(`button[data-person="${landing}"]`));
+  });
+});
+
+describe('FriendsDialog names', () => {
+  it.each([
+    ['incoming requests', 'incoming', [friendEntry('can', { status: 'pending', incoming: true }), friendEntry('cem', { status: 'pending', incoming: true })], ['Kabul Et: CAN (@can)', 'Reddet: CAN (@can)', 'Kabul Et: CEM (@cem)', 'Reddet: CEM (@cem)']],
+    ['friends', 'friends', [friendEntry('zeynep'), friendEntry('elif')], ['Mesaj Gönder: ZEYNEP (@zeynep)', 'Engelle: ZEYNEP (@zeynep)', 'Mesaj Gönder: ELIF (@elif)', 'Engelle: ELIF (@elif)']],
+    ['outgoing requests', 'outgoing', [friendEntry('elif', { status: 'pending' }), friendEntry('mert', { status: 'pending' })], ['Geri Çek: ELIF (@elif)', 'Geri Çek: MERT (@mert)']],
+  ] as const)('the buttons of %s name the person they act on after the words they show', async (_, section, friends, names) => {
+    const { state, show } = fakePeople({ searchUsers: () => Promise.resolve([]) });
+    state().setFriends([...friends]);
+    const ui = show(<FriendsDialog />);
+    await settle();
+    expect(ui.findAll(`[data-section="${section}"] button:not([data-person])`).map((b) => b.getAttribute('aria-label'))).toEqual(names);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
+  });
+
+  it('the directory names the person each add and message button acts on', async () => {
+    vi.useFakeTimers();
+    const { show } = fakePeople({ searchUsers: () => Promise.resolve([person('can'), person('cem')]) });
+    const ui = show(<FriendsDialog />);
+    await advance(DIRECTORY_SEARCH_DELAY_MS);
+    await settle();
+    vi.useRealTimers();
+    expect(ui.findAll('[data-section="directory"] button:not([data-person])').map((b) => b.getAttribute('aria-label'))).toEqual([
+      'Arkadaş Ekle: CAN (@can)',
+      'Doğrudan Mesaj Gönder: CAN (@can)',
+      'Arkadaş Ekle: CEM (@cem)',
+      'Doğrudan Mesaj Gönder: CEM (@cem)',
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
   });
 });
