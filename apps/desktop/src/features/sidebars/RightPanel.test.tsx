@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../../api/records';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
-import { me, message } from '../../testing';
+import { me, message, repeatedButtonNames } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
 import { memberStatusLine, sharedLinks } from '../people';
 import { RightPanel } from './RightPanel';
@@ -48,6 +48,14 @@ describe('RightPanel members', () => {
     expect(ui.find('[data-part="member-message"]')).toBeNull();
     ui.click('[data-member-id="u3"] button');
     expect(store.getState().modal).toEqual({ type: 'user-card', userId: 'u3', username: 'u3', displayName: 'MertTheSniper', avatarUrl: null });
+  });
+
+  it('the buttons shown on each member name the member they act on', () => {
+    store.getState().setConversations([{ ...dm, id: 'g1', kind: 'group', title: 'Ekip', members: [...dm.members, person('u5', 'Elif', 'online')] }]);
+    store.getState().setActiveConversation('g1', 'Ekip');
+    const ui = show(<RightPanel nav={nav()} />);
+    expect(ui.findAll('[data-member-id="u5"] button[aria-label]').map((b) => b.getAttribute('aria-label'))).toEqual(['Profil, Rank & QR Kartı: Elif', 'Mesaj Gönder: Elif']);
+    expect(repeatedButtonNames(ui.find('[data-part="members"]')!)).toEqual([]);
   });
 
   it('nothing open: the hint', () => {

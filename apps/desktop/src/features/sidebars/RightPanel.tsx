@@ -11,7 +11,7 @@ import { AttachmentView, Avatar } from '../attachments';
 import { ShieldedLink } from '../conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
 import type { ShellNavigationControl } from '../../store';
-import { EmptyState, Tabs } from '../../ui';
+import { EmptyState, itemName, Tabs } from '../../ui';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 type PanelTab = 'members' | 'gallery';
@@ -96,14 +96,14 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
         </span>
       </button>
       <span class="absolute right-1.5 top-1/2 hidden -translate-y-1/2 gap-0.5 group-hover:flex">
-        <button type="button" title="Profil, Rank & QR Kartı" aria-label="Profil, Rank & QR Kartı" class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink" onClick={openCard}>
+        <button type="button" title="Profil, Rank & QR Kartı" aria-label={itemName('Profil, Rank & QR Kartı', member.displayName)} class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink" onClick={openCard}>
           <Users size={13} />
         </button>
         {canMessage ? (
           <button
             type="button"
             title="Mesaj Gönder"
-            aria-label="Mesaj Gönder"
+            aria-label={itemName('Mesaj Gönder', member.displayName)}
             data-part="member-message"
             class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink"
             onClick={() => void nav.openDm(member.id, member.displayName)}
