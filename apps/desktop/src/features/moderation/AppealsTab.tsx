@@ -1,6 +1,6 @@
 import Gavel from 'lucide-react/icons/gavel';
 import Scale from 'lucide-react/icons/scale';
-import { Button, EmptyState } from '../../ui';
+import { Button, EmptyState, itemName } from '../../ui';
 import type { AppealDecision } from '../../api/endpoints';
 import type { BanAppealRecord } from './moderationTypes';
 import { appealButtonSuffixes, appealHeading, appealStatusPill, isServerAppeal, offendingLines } from './staffDisplay';
@@ -27,6 +27,9 @@ function AppealCard({ appeal, onDecide }: { appeal: BanAppealRecord; onDecide(ap
   const pill = appealStatusPill(appeal.status);
   const flagged = offendingLines(appeal);
   const suffix = appealButtonSuffixes(appeal);
+  const approve = `✓ Banı Aç ${suffix.approve}`.trimEnd();
+  const reject = `✕ Reddet ${suffix.reject}`;
+  const applicant = `@${appeal.applicant_username}`;
   return (
     <article data-appeal={appeal.applicant_username} class="flex flex-col gap-2.5 rounded-2xl border border-line bg-surface-2 p-4">
       <div class="flex flex-wrap items-center justify-between gap-2">
@@ -54,11 +57,11 @@ function AppealCard({ appeal, onDecide }: { appeal: BanAppealRecord; onDecide(ap
       </div>
       {appeal.status === 'pending' ? (
         <div class="flex flex-wrap gap-2">
-          <Button size="sm" variant="success" onClick={() => onDecide(appeal, 'approve')}>
-            {`✓ Banı Aç ${suffix.approve}`.trimEnd()}
+          <Button size="sm" variant="success" aria-label={itemName(approve, applicant)} onClick={() => onDecide(appeal, 'approve')}>
+            {approve}
           </Button>
-          <Button size="sm" variant="danger" onClick={() => onDecide(appeal, 'reject')}>
-            {`✕ Reddet ${suffix.reject}`}
+          <Button size="sm" variant="danger" aria-label={itemName(reject, applicant)} onClick={() => onDecide(appeal, 'reject')}>
+            {reject}
           </Button>
         </div>
       ) : null}

@@ -1,5 +1,5 @@
 import Flag from 'lucide-react/icons/flag';
-import { Button, EmptyState } from '../../ui';
+import { Button, EmptyState, itemName } from '../../ui';
 import type { ReportAction } from '../../api/endpoints';
 import type { ModerationReport } from './moderationTypes';
 import { reportActionsFor } from './staffRows';
@@ -29,7 +29,13 @@ export function ReportsTab({
           ) : null}
           <div class="flex flex-wrap gap-2">
             {reportActionsFor(report).map((row) => (
-              <Button key={row.action} size="sm" variant={row.action === 'warn' ? 'secondary' : 'danger'} onClick={() => onAct(report, row.action)}>
+              <Button
+                key={row.action}
+                size="sm"
+                variant={row.action === 'warn' ? 'secondary' : 'danger'}
+                aria-label={itemName(row.label, `${reportHead(report)}, ${reporterLine(report)}`)}
+                onClick={() => onAct(report, row.action)}
+              >
                 {row.label}
               </Button>
             ))}

@@ -1,5 +1,5 @@
 import ServerIcon from 'lucide-react/icons/server';
-import { Button } from '../../ui';
+import { Button, itemName } from '../../ui';
 import type { AdminServerMember, AdminServerRow } from './moderationTypes';
 import { useModerationActions } from './moderationContext';
 import type { useMemberPanel } from './useMemberPanel';
@@ -11,6 +11,7 @@ export interface ServersTabProps {
 }
 
 function MemberRow({ server, member, onToggle }: { server: AdminServerRow; member: AdminServerMember; onToggle(roleId: string): Promise<void> }) {
+  const who = `${member.display_name} (@${member.username})`;
   return (
     <li data-member={member.username} class="flex flex-wrap items-center gap-2 rounded-xl bg-surface px-3 py-2">
       <p class="min-w-0 flex-1 text-sm text-ink">
@@ -19,7 +20,7 @@ function MemberRow({ server, member, onToggle }: { server: AdminServerRow; membe
       {server.roles.map((role) => {
         const has = member.role_ids.includes(role.id);
         return (
-          <Button key={role.id} size="sm" variant={has ? 'primary' : 'secondary'} onClick={() => onToggle(role.id)}>
+          <Button key={role.id} size="sm" variant={has ? 'primary' : 'secondary'} aria-label={itemName(`${has ? '✓' : '+'} ${role.name}`, who)} onClick={() => onToggle(role.id)}>
             {`${has ? '✓' : '+'} ${role.name}`}
           </Button>
         );
@@ -43,12 +44,13 @@ export function ServersTab({ servers, panel, onReload }: ServersTabProps) {
               <p class="text-sm font-bold text-ink">{server.name}</p>
               <p class="text-xs text-ink-soft">{`Kurucu: @${server.owner_username} • ${server.member_count} üye • ${server.channel_count} kanal`}</p>
             </div>
-            <Button size="sm" onClick={() => panel.open(server)}>
+            <Button size="sm" aria-label={itemName('Üyeler & Roller', server.name)} onClick={() => panel.open(server)}>
               Üyeler & Roller
             </Button>
             <Button
               size="sm"
               variant="danger"
+              aria-label={itemName('Sunucuyu Kapat', server.name)}
               onClick={async () => {
                 if (!(await moderationActions.closeServer(server))) return;
                 panel.close();

@@ -1,6 +1,6 @@
 import Search from 'lucide-react/icons/search';
 import type { SystemRole, UserRecord } from '../../api/records';
-import { Button, TextInput } from '../../ui';
+import { Button, itemName, TextInput } from '../../ui';
 import { useModerationActions } from './moderationContext';
 import type { UserControl } from './staffRows';
 import { accountStatusLabel } from './staffDisplay';
@@ -26,6 +26,7 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
     if (await moderationActions.runUserControl(user, control)) await onReload();
   };
   const active = user.account_status === 'active';
+  const who = `${user.display_name} (@${user.username})`;
   return (
     <li data-user={user.username} class="flex flex-wrap items-center gap-3 rounded-xl border border-line bg-surface-2 px-3.5 py-2.5">
       <div class="min-w-[19rem] flex-1">
@@ -41,7 +42,7 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
       </div>
       <div class="ml-auto flex flex-wrap items-center justify-end gap-1.5">
         <select
-          aria-label="Sistem rolü"
+          aria-label={itemName('Sistem rolü', who)}
           value={user.system_role}
           onChange={(event) => {
             const role = event.currentTarget.value as SystemRole;
@@ -57,28 +58,28 @@ function UserRow({ user, onReload }: { user: UserRecord; onReload(): Promise<voi
           ))}
         </select>
         {user.email_verified ? null : (
-          <Button size="sm" onClick={() => run('verify')}>
+          <Button size="sm" aria-label={itemName('Doğrula', who)} onClick={() => run('verify')}>
             Doğrula
           </Button>
         )}
         {active ? (
           <>
-            <Button size="sm" onClick={() => run('suspend')}>
+            <Button size="sm" aria-label={itemName('Askıya Al', who)} onClick={() => run('suspend')}>
               Askıya Al
             </Button>
-            <Button size="sm" variant="danger" onClick={() => run('ban')}>
+            <Button size="sm" variant="danger" aria-label={itemName('Yasakla', who)} onClick={() => run('ban')}>
               Yasakla
             </Button>
           </>
         ) : (
-          <Button size="sm" variant="success" onClick={() => run('activate')}>
+          <Button size="sm" variant="success" aria-label={itemName('Aktif Et', who)} onClick={() => run('activate')}>
             Aktif Et
           </Button>
         )}
-        <Button size="sm" onClick={() => run('grant')}>
+        <Button size="sm" aria-label={itemName('+500 💎 Ver', who)} onClick={() => run('grant')}>
           +500 💎 Ver
         </Button>
-        <Button size="sm" variant="ghost" onClick={() => run('revoke')}>
+        <Button size="sm" variant="ghost" aria-label={itemName('Oturum Kes', who)} onClick={() => run('revoke')}>
           Oturum Kes
         </Button>
       </div>

@@ -1,11 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
-import { fieldsWithoutName, renderUi, settle } from '../../testing';
+import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
 import type { UserRecord } from '../../api/records';
+import type { AdminServerRow } from '../../api/endpoints';
 import { AppealsTab } from './AppealsTab';
 import { MarketAdminTab } from './MarketAdminTab';
 import type { BanAppealRecord, ModerationReport } from './moderationTypes';
 import { OverviewTab } from './OverviewTab';
 import { ReportsTab } from './ReportsTab';
+import { ServersTab, type ServersTabProps } from './ServersTab';
 import { UsersTab } from './UsersTab';
 
 const buttons = (host: HTMLElement) => Array.from(host.querySelectorAll('button'), (b) => b.textContent);
@@ -88,5 +90,83 @@ describe('field names', () => {
     const ui = renderUi(tab);
     expect(ui.findAll('input, textarea').length).toBeGreaterThan(0);
     expect(fieldsWithoutName(ui.host)).toEqual([]);
+  });
+});
+
+describe('buttons repeated on each card or row', () => {
+  const staffUser = (username: string, display_name: string) =>
+    ({ id: username, username, display_name, email: `${username}@t`, email_verified: true, account_status: 'active', system_role: 'user' }) as UserRecord;
+  const server = (id: string, name: string): AdminServerRow => ({ id, name, owner_username: 'o', member_count: 2, channel_count: 1, roles: [{ id: 'mod', name: 'Moderatör' }] });
+  const servers = [server('s1', 'Valorant TR'), server('s2', 'CS2 Türkiye')];
+  const panel = {
+    server: servers[0],
+    members: [
+      { user_id: 'u1', username: 'mert', display_name: 'Mert', role_ids: ['mod'] },
+      { user_id: 'u2', username: 'can', display_name: 'Can', role_ids: [] },
+    ],
+    open: vi.fn(),
+    close: vi.fn(),
+    toggleRole: vi.fn(),
+  } as unknown as ServersTabProps['panel'];
+
+  it.each([
+    [
+      'appeals',
+      <AppealsTab appeals={[appeal({ id: 'a1' }), appeal({ id: 'a2', applicant_username: 'selin' })]} onDecide={vi.fn()} />,
+      ['✓ Banı Aç: @burak', '✕ Reddet (Maili Kara Listeye Al): @burak', '✓ Banı Aç: @selin', '✕ Reddet (Maili Kara Listeye Al): @selin'],
+    ],
+    [
+      'reports',
+      <ReportsTab
+        reports={[
+          { id: 'r1', target_type: 'user', reason_code: 'spam', reporter_username: 'ada' },
+          { id: 'r2', target_type: 'user', reason_code: 'hakaret', reporter_username: 'ada' },
+        ]}
+        onAct={vi.fn()}
+      />,
+      [
+        'Kullanıcıyı Askıya Al: [USER] spam, Bildiren: @ada',
+        'Uyar & Kapat: [USER] spam, Bildiren: @ada',
+        'Kullanıcıyı Askıya Al: [USER] hakaret, Bildiren: @ada',
+        'Uyar & Kapat: [USER] hakaret, Bildiren: @ada',
+      ],
+    ],
+    [
+      'users',
+      <UsersTab users={[staffUser('zeynep', 'Zeynep'), staffUser('zeynep2', 'Zeynep')]} search="" onSearch={vi.fn()} onReload={vi.fn()} />,
+      [
+        'Askıya Al: Zeynep (@zeynep)',
+        'Yasakla: Zeynep (@zeynep)',
+        '+500 💎 Ver: Zeynep (@zeynep)',
+        'Oturum Kes: Zeynep (@zeynep)',
+        'Askıya Al: Zeynep (@zeynep2)',
+        'Yasakla: Zeynep (@zeynep2)',
+        '+500 💎 Ver: Zeynep (@zeynep2)',
+        'Oturum Kes: Zeynep (@zeynep2)',
+      ],
+    ],
+    [
+      'servers',
+      <ServersTab servers={servers} panel={panel} onReload={vi.fn()} />,
+      [
+        'Üyeler & Roller: Valorant TR',
+        'Sunucuyu Kapat: Valorant TR',
+        'Üyeler & Roller: CS2 Türkiye',
+        'Sunucuyu Kapat: CS2 Türkiye',
+        null,
+        '✓ Moderatör: Mert (@mert)',
+        '+ Moderatör: Can (@can)',
+      ],
+    ],
+  ])('the %s name the item each button acts on after the words it shows', (_, tab, names) => {
+    const ui = renderUi(tab);
+    expect(ui.findAll('button').map((b) => b.getAttribute('aria-label'))).toEqual(names);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
+  });
+
+  it("names each user's role choice after its user", () => {
+    const ui = renderUi(<UsersTab users={[staffUser('zeynep', 'Zeynep'), staffUser('mert', 'Mert')]} search="" onSearch={vi.fn()} onReload={vi.fn()} />);
+    expect(ui.findAll('select').map((s) => s.getAttribute('aria-label'))).toEqual(['Sistem rolü: Zeynep (@zeynep)', 'Sistem rolü: Mert (@mert)']);
   });
 });
