@@ -1,7 +1,7 @@
 import { useState } from 'preact/hooks';
 import { gatewayClient } from '../../gateway';
 import { useCallActions } from '../calls';
-import { Button } from '../../ui';
+import { Button, itemName } from '../../ui';
 import { TRIVIA_QUESTIONS, type XoxState } from './roomCollab';
 
 const FRESH: XoxState = { cells: Array<string>(9).fill(''), xIsNext: true };
@@ -40,6 +40,7 @@ export function MiniGames({ roomId, xox, onXox }: { roomId: string; xox: XoxStat
               key={index}
               type="button"
               data-cell={index}
+              aria-label={itemName(cell, `${Math.floor(index / 3) + 1}. satır, ${(index % 3) + 1}. sütun`)}
               onClick={() => {
                 const next = xoxAfterPress(xox, index);
                 if (next) share(next);

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
-import { fieldsWithoutName, renderUi } from '../../testing';
+import { fieldsWithoutName, renderUi, repeatedButtonNames } from '../../testing';
 import { RoomActivities } from './RoomActivities';
 
 let listeners: ((event: GatewayEvent) => void)[] = [];
@@ -60,6 +60,24 @@ describe('room activities', () => {
     ui.click('[data-action="radio"]');
     expect(ui.texts('[data-action="radio"]')).toEqual(['Radyoyu Başlat']);
     vi.unstubAllGlobals();
+  });
+
+  it('names each cell of the board by its place, after the mark it holds', () => {
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    ui.click('[data-tab="games"]');
+    deliver('c1', 'xox_move', { cells: ['O', '', '', '', 'X', '', '', '', ''], xIsNext: true });
+    expect(ui.findAll('[data-part="xox"] button').map((b) => b.getAttribute('aria-label'))).toEqual([
+      'O: 1. satır, 1. sütun',
+      '1. satır, 2. sütun',
+      '1. satır, 3. sütun',
+      '2. satır, 1. sütun',
+      'X: 2. satır, 2. sütun',
+      '2. satır, 3. sütun',
+      '3. satır, 1. sütun',
+      '3. satır, 2. sütun',
+      '3. satır, 3. sütun',
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
   });
 
   it('names the video link field besides its placeholder', () => {
