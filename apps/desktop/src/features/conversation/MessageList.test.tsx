@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentRecord } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { ManualObserver, makeStore, me, message, reaction, renderUi } from '../../testing';
+import { tabbablesIn } from '../../ui';
 import { testConversationActions, withConversation } from '../../testing/testConversation';
 import type { ConversationActions } from './conversationActions';
 import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
@@ -303,6 +304,20 @@ describe('MessageList by keyboard', () => {
     const order = Array.from(row.querySelectorAll('button'), (b) => b.dataset.action ?? b.textContent);
     expect(order.indexOf('Zeynep')).toBeGreaterThanOrEqual(0);
     expect(order.indexOf('Zeynep')).toBeLessThan(order.indexOf('👍'));
+  });
+
+  it('meets one stop per sender in the stream style: the avatar opens the same card by mouse only', () => {
+    store.getState().setActiveServer('s1', null);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
+    focusRow(ui, 'm1');
+    const row = ui.find('[data-message-id="m1"]') as HTMLElement;
+    const stops = tabbablesIn(row).filter((e) => e !== row);
+    expect(stops.map((e) => e.dataset.action ?? e.textContent)[0]).toBe('Zeynep');
+    expect(stops.filter((e) => e.querySelector('[data-part="avatar"]'))).toEqual([]);
+    const avatar = ui.find('[data-message-id="m1"] [data-part="avatar"]')!.closest('button')!;
+    expect(avatar.closest('[aria-hidden="true"]')).not.toBeNull();
+    ui.click(avatar);
+    expect(store.getState().modal).toMatchObject({ type: 'user-card', userId: 'u2' });
   });
 
   it.each([

@@ -214,7 +214,9 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
         {continues ? (
           <span class="invisible block pt-1 text-right text-[10px] text-ink-soft group-hover:visible">{time}</span>
         ) : (
-          <button type="button" class="block" onClick={() => openSenderCard(conversationActions.store, message, own)}>
+          // The sender's name beside it opens the same card: the avatar is for the pointer only, so the
+          // keyboard and a screen reader meet one control per sender.
+          <button type="button" tabIndex={-1} aria-hidden="true" class="block" onClick={() => openSenderCard(conversationActions.store, message, own)}>
             <Avatar
               name={senderName(message) || 'T'}
               avatarUrl={own ? ownAvatar : (message.sender_avatar_url ?? null)}
