@@ -75,6 +75,19 @@ const MARKS: { what: string; file: string; find: RegExp; on: string[] }[] = [
   { what: 'the edge of a focused text field', file: 'styles/theme.css', find: /\.t-input:focus \{[^}]*border-color: var\((--t-[\w-]+)\)/, on: ['--t-input', ...SURFACES] },
 ];
 
+/**
+ * Focus rings drawn on a ground of fixed colours (each stop of a gradient), read from the stylesheet:
+ * the ring of the ground's own rule if it has one, else the page's ring.
+ */
+const RINGS_ON_DRAWN_GROUNDS: { what: string; file: string; ground: RegExp; own: RegExp }[] = [
+  {
+    what: 'the focus ring on the update banner',
+    file: 'styles/tokens.css',
+    ground: /\.t-update-gradient \{[^}]*linear-gradient\(([^)]*)\)/,
+    own: /\.t-update-gradient :focus-visible \{[^}]*outline-color: ([^;]+);/,
+  },
+];
+
 const source = (file: string) => readFileSync(join(SRC, file), 'utf8');
 
 function palette(theme: string, mode: string) {
@@ -168,6 +181,18 @@ function markFailures(p: Palette): string[] {
   });
 }
 
+function ringFailures(p: Palette): string[] {
+  const pageRing = /:focus-visible \{[^}]*outline: 2px solid ([^;]+);/.exec(themeCss())?.[1];
+  return RINGS_ON_DRAWN_GROUNDS.flatMap(({ what, file, ground, own }) => {
+    const text = source(file);
+    const stops = (ground.exec(text)?.[1].match(/#[0-9a-f]{3,8}\b/gi) ?? []).map((stop) => ({ name: stop, colour: parseHex(stop)! }));
+    if (stops.length === 0) return [`${what}: no ground colours in ${file}`];
+    const ring = (own.exec(text)?.[1] ?? pageRing ?? '').trim();
+    const token = /^var\((--t-[\w-]+)\)$/.exec(ring)?.[1];
+    return measure(`${what} (${ring})`, token ? p.colour(token) : parseHex(ring), stops);
+  });
+}
+
 /** The fields, focus indicators, edges of chosen things and tinted form controls the components draw. */
 function sweepFailures(p: Palette): string[] {
   const failing: string[] = [];
@@ -211,6 +236,6 @@ describe('non-text contrast', () => {
 
   it.each(PALETTES)('%s palette, colour-blind mode %s: every state, mark, edge and focus indicator reaches 3:1', (theme, mode) => {
     const p = palette(theme, mode);
-    expect([...new Set([...stateFailures(p), ...markFailures(p), ...sweepFailures(p)])]).toEqual([]);
+    expect([...new Set([...stateFailures(p), ...markFailures(p), ...ringFailures(p), ...sweepFailures(p)])]).toEqual([]);
   });
 });
