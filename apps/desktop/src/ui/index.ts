@@ -6,7 +6,7 @@ export { IconButton, type IconButtonProps } from './IconButton';
 export { Field } from './Field';
 export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { Toggle } from './Toggle';
-export { Tabs, type TabItem } from './Tabs';
+export { Tabs, TabPanel, tabId, tabPanelId, type TabItem } from './Tabs';
 export { itemName } from './itemName';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
 export { useScrollEdges, scrollEdges, scrollToClear, thumbPlace, SCROLL_FADE_PX, type ScrollEdges } from './useScrollEdges';

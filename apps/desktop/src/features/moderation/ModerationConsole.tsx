@@ -2,7 +2,7 @@ import ShieldAlert from 'lucide-react/icons/shield-alert';
 import X from 'lucide-react/icons/x';
 import { useCallback } from 'preact/hooks';
 import type { AppealDecision, ReportAction } from '../../api/endpoints';
-import { Dialog, rovingGroupKeys } from '../../ui';
+import { Dialog, TabPanel, Tabs } from '../../ui';
 import { AppealsTab } from './AppealsTab';
 import { AuditTab } from './AuditTab';
 import { consoleTabs, consoleView, type ConsoleTab } from './consoleTabs';
@@ -16,7 +16,7 @@ import { useConsoleData } from './useConsoleData';
 import { useMemberPanel } from './useMemberPanel';
 import { UsersTab } from './UsersTab';
 
-const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+const TAB_BASE = 't-smooth shrink-0 whitespace-nowrap rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.375rem-1px)] text-xs font-semibold';
 
 function tabClass(id: ConsoleTab, selected: boolean): string {
   if (!selected) return 'border-transparent text-ink-soft hover:bg-hover hover:text-ink';
@@ -86,23 +86,18 @@ export function ModerationConsole({ onClose }: { onClose(): void }) {
           <X size={18} />
         </button>
       </header>
-      <div role="tablist" aria-label="Yönetim" class="flex shrink-0 gap-1 overflow-x-auto border-b border-line px-5 py-2" onKeyDown={TAB_KEYS}>
-        {consoleTabs(view).map((item) => (
-          <button
-            key={item.id}
-            type="button"
-            role="tab"
-            data-tab={item.id}
-            aria-selected={item.id === tab}
-            tabIndex={item.id === tab ? 0 : -1}
-            onClick={() => data.setTab(item.id)}
-            class={`t-smooth shrink-0 whitespace-nowrap rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.375rem-1px)] text-xs font-semibold ${tabClass(item.id, item.id === tab)}`}
-          >
-            {item.label}
-          </button>
-        ))}
-      </div>
-      <div class="min-h-0 flex-1 overflow-y-auto px-5 py-4">{body()}</div>
+      <Tabs
+        label="Yönetim"
+        idBase="moderation"
+        tabs={consoleTabs(view)}
+        value={tab}
+        onChange={data.setTab}
+        listClass="flex shrink-0 gap-1 overflow-x-auto border-b border-line px-5 py-2"
+        tabClass={(id, selected) => `${TAB_BASE} ${tabClass(id, selected)}`}
+      />
+      <TabPanel idBase="moderation" value={tab} class="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+        {body()}
+      </TabPanel>
     </Dialog>
   );
 }

@@ -1,9 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
+import { fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
 import type { UserRecord } from '../../api/records';
 import type { AdminServerRow } from '../../api/endpoints';
 import { AppealsTab } from './AppealsTab';
 import { MarketAdminTab } from './MarketAdminTab';
+import { createModerationActions } from './moderationActions';
+import { ModerationActionsContext } from './moderationContext';
+import { ModerationConsole } from './ModerationConsole';
 import type { BanAppealRecord, ModerationReport } from './moderationTypes';
 import { OverviewTab } from './OverviewTab';
 import { ReportsTab } from './ReportsTab';
@@ -168,5 +171,38 @@ describe('buttons repeated on each card or row', () => {
   it("names each user's role choice after its user", () => {
     const ui = renderUi(<UsersTab users={[staffUser('zeynep', 'Zeynep'), staffUser('mert', 'Mert')]} search="" onSearch={vi.fn()} onReload={vi.fn()} />);
     expect(ui.findAll('select').map((s) => s.getAttribute('aria-label'))).toEqual(['Sistem rolü: Zeynep (@zeynep)', 'Sistem rolü: Mert (@mert)']);
+  });
+});
+
+describe('the console’s tabs', () => {
+  it.each([
+    ['admin', 'users', 'audit'],
+    ['moderator', 'appeals', 'reports'],
+  ] as const)('an %s’s console shows the panel of the chosen tab, each tab tied to its own', async (role, first, next) => {
+    // Every list the console loads answers empty.
+    const api = fakeEndpoints(new Proxy({}, { get: () => async () => [] }) as Parameters<typeof fakeEndpoints>[0]);
+    const { store, state } = makeStore();
+    state().setUser({ ...me, system_role: role });
+    const ui = renderUi(
+      <ModerationActionsContext.Provider value={createModerationActions({ api, store })}>
+        <ModerationConsole onClose={vi.fn()} />
+      </ModerationActionsContext.Provider>,
+    );
+    await settle();
+    const tabs = Array.from(document.querySelectorAll<HTMLElement>('[role="tablist"] [role="tab"]'));
+    const panelIds = tabs.map((t) => t.getAttribute('aria-controls'));
+    expect(new Set(panelIds).size).toBe(tabs.length);
+    expect(panelIds.every(Boolean)).toBe(true);
+    for (const wanted of [first, next]) {
+      if (wanted === next) ui.click(`[role="tab"][data-tab="${next}"]`);
+      await settle();
+      const selected = document.querySelector<HTMLElement>('[role="tab"][aria-selected="true"]')!;
+      const panels = document.querySelectorAll<HTMLElement>('[role="tabpanel"]');
+      expect(selected.dataset.tab).toBe(wanted);
+      expect(panels).toHaveLength(1);
+      expect(panels[0].getAttribute('aria-labelledby')).toBe(selected.id);
+      expect(selected.getAttribute('aria-controls')).toBe(panels[0].id);
+      expect(selected.id).not.toBe('');
+    }
   });
 });
