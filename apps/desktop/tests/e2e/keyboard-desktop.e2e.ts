@@ -6,7 +6,7 @@ import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { waitForRequest } from './harness';
-import { desktopBinary, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, focusWindow, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
@@ -77,5 +77,27 @@ describe.skipIf(!bin)('the conversation by keyboard in the desktop app', () => {
       await page.waitFor(`!document.querySelector('[data-part="${panel}"]')`, SCREEN_TIMEOUT_MS);
       expect(await page.evaluate<string>(FOCUS_NAME)).toBe(trigger);
     }
+  });
+
+  it('wraps Tab past the last control to the first and Shift+Tab back, never resting on the page itself', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
+    await focusWindow(app.display, 'Tomiza');
+    const marked = await page.evaluate<string>(`(() => {
+      const stops = [...document.querySelectorAll('a[href], button, input, select, textarea, [tabindex]')]
+        .filter((element) => element.tabIndex >= 0 && !element.disabled && element.getClientRects().length > 0);
+      const last = stops[stops.length - 1];
+      last.dataset.lastStop = 'yes';
+      last.focus();
+      return document.activeElement === last ? 'focused' : 'not focused';
+    })()`);
+    expect(marked).toBe('focused');
+
+    // The window hands the focus back to the page a moment after the page let it go.
+    await page.press('Tab');
+    await page.waitFor(`document.activeElement && document.activeElement !== document.body && !document.activeElement.dataset.lastStop`, 5_000);
+    await page.press('Tab', { shift: true });
+    await page.waitFor(`document.activeElement?.dataset.lastStop === 'yes'`, 5_000);
   });
 });

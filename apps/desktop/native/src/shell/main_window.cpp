@@ -44,6 +44,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWebEngineView::eventFilter(watched, event);
 }
 
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The page is the window's only stop. Tab past its last control hands the focus out of the page;
+    // with nowhere else to go it would stay on the view with nothing in the page focused for one
+    // press. Taking the focus in again from that side starts the page over at its first (or, going
+    // back, its last) control, as a browser tab does.
+    QWidget* holder = focusProxy() != nullptr ? focusProxy() : this;
+    holder->clearFocus();
+    holder->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 std::vector<EditMenuItem> edit_menu_items(bool editable, bool has_selection, QWebEngineContextMenuRequest::EditFlags flags) {
     using Flag = QWebEngineContextMenuRequest::EditFlag;
     if (editable) {

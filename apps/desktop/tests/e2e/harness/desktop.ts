@@ -477,6 +477,15 @@ export async function requestWindowClose(display: string, windowName: string): P
   if ((await runX11Helper(display, ['close', ...windows])) !== 0) throw new Error('the close request could not be sent');
 }
 
+/**
+ * Gives the keyboard focus to the windows of that name, as a window manager does on a click: the
+ * app's display has no window manager, so its window is never active by itself.
+ */
+export async function focusWindow(display: string, windowName: string): Promise<void> {
+  const found = await xdotoolOutput(display, ['search', '--onlyvisible', '--name', windowName, 'windowfocus', '--sync']);
+  if (found.trim() !== '' && !/^\d+/.test(found.trim())) throw new Error(`the window ${windowName} could not take the focus: ${found}`);
+}
+
 /** SIGTERM, then SIGKILL when the process is still there after the grace time; answers the exit code. */
 async function stopProcess(child: ChildProcess, graceMs: number): Promise<number | null> {
   if (child.exitCode !== null || child.signalCode !== null) return child.exitCode;
