@@ -482,8 +482,9 @@ export async function requestWindowClose(display: string, windowName: string): P
  * app's display has no window manager, so its window is never active by itself.
  */
 export async function focusWindow(display: string, windowName: string): Promise<void> {
-  const found = await xdotoolOutput(display, ['search', '--onlyvisible', '--name', windowName, 'windowfocus', '--sync']);
-  if (found.trim() !== '' && !/^\d+/.test(found.trim())) throw new Error(`the window ${windowName} could not take the focus: ${found}`);
+  const windows = (await xdotoolOutput(display, ['search', '--onlyvisible', '--name', windowName])).split('\n').filter((line) => /^\d+$/.test(line.trim()));
+  if (windows.length === 0) throw new Error(`no window named ${windowName}`);
+  for (const window of windows) await xdotoolOutput(display, ['windowfocus', '--sync', window.trim()]);
 }
 
 /** SIGTERM, then SIGKILL when the process is still there after the grace time; answers the exit code. */
