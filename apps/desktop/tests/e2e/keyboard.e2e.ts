@@ -228,6 +228,29 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('meets one stop per sender in a server channel: Tab from a row reaches the sender’s name, not the avatar beside it', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await page.locator('[data-part="rail"] [data-part="rail-server"][aria-label*="Valorant TR"]').click();
+    await eventually(() => page.locator('[data-part="message-list"] > [data-message-id]:has([data-part="avatar"])').count()).toBeGreaterThan(0);
+    const row = page.locator('[data-part="message-list"] > [data-message-id]:has([data-part="avatar"])').last();
+    const rowName = `row:${await row.getAttribute('data-message-id')}`;
+    await row.focus();
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement as HTMLElement;
+      return { text: element.textContent?.trim(), avatar: Boolean(element.querySelector('[data-part="avatar"]')) };
+    });
+    expect(focused.avatar).toBe(false);
+    expect(focused.text).toBe(await row.locator('[data-part="avatar"] [aria-label], [data-part="avatar"] img').first().evaluate((e) => e.getAttribute('aria-label') ?? e.getAttribute('alt')));
+    await page.keyboard.press('Shift+Tab');
+    expect(await focusName(page)).toBe(rowName);
+    // The avatar still opens the sender's card by mouse.
+    await row.locator('[data-part="avatar"]').click();
+    await eventually(() => page.locator('[data-modal="user-card"]').count()).toBe(1);
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('deletes an own message by keyboard and keeps the focus in the list, on the row that took its place', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
