@@ -395,9 +395,35 @@ function xtestButton(display) {
   return { down: () => send('down'), up: () => send('up'), close: () => child.kill() };
 }
 
+/**
+ * In a page: stamps (system clock) of the steps a first press goes through there: the microphone
+ * asked for and opened, the descriptions each connection took, and the remote tracks it subscribed.
+ */
+const STEP_STAMPS = `(() => {
+  const steps = [];
+  const mark = (name) => steps.push([name, Date.now()]);
+  const ask = MediaDevices.prototype.getUserMedia;
+  MediaDevices.prototype.getUserMedia = function (...args) {
+    mark('microphone asked');
+    return ask.apply(this, args).then((stream) => (mark('microphone opened'), stream));
+  };
+  for (const [method, side] of [['setLocalDescription', 'local'], ['setRemoteDescription', 'remote']]) {
+    const original = RTCPeerConnection.prototype[method];
+    RTCPeerConnection.prototype[method] = function (...args) {
+      return original.apply(this, args).then((value) => {
+        mark(side + ' ' + (side === 'local' ? this.localDescription : this.remoteDescription)?.type + ' taken');
+        return value;
+      });
+    };
+  }
+  const probe = window.__mediaProbe;
+  probe?.engine.room?.on('trackSubscribed', (track, publication, participant) => mark('subscribed ' + track.kind + ' of ' + participant.identity));
+  return steps;
+})()`;
+
 /** In the app's page: stamps (system clock) of the host's key events and of the microphone track being switched. */
 const STAMPS = `(() => {
-  const stamps = { event: [], track: [] };
+  const stamps = { event: [], track: [], steps: ${STEP_STAMPS} };
   window.__benchStamps = stamps;
   window.__TOMIZA_IPC__.listen('tomiza://ptt-state', (pressed) => stamps.event.push([pressed, Date.now()]));
   const enabled = Object.getOwnPropertyDescriptor(MediaStreamTrack.prototype, 'enabled');
@@ -429,6 +455,10 @@ let playback = 'not reported';
 let demoIdentity = '';
 /** The first press after joining, stage by stage (ms from the press; null where not seen). */
 let firstPress = null;
+/** The same press's steps in the app, at the media server and in the listener, as lines (ms from the press). */
+let firstSteps = [];
+/** Audio packets from the app that reached the media server before its first press (must be none). */
+let sentBeforePress = null;
 /** The one-minute load average when the presses began and ended. */
 const pressLoads = [];
 const loads = [`start ${load()}`];
@@ -443,6 +473,7 @@ try {
     if (pushToTalk) {
       demoIdentity = service.control.issueTokens('demo').user.id;
       await tomiza.page.evaluate(STAMPS);
+      await listener.evaluate(`window.__benchSteps = ${STEP_STAMPS}`);
       const heard = (ms) => listener.evaluate((w) => window.__mediaProbe.heardLevel(w), ms);
       const buffers = () => listener.evaluate(() => window.__mediaProbe.jitterBuffers());
       const buffersBefore = await buffers();
@@ -491,7 +522,21 @@ try {
           heard: at(heardAt),
         };
       };
-      if (first) firstPress = stagesOf(first);
+      if (first) {
+        firstPress = stagesOf(first);
+        sentBeforePress = every.filter((t) => t < first.pressedAt).length;
+        // The first press step by step on each side, up to the moment it was heard (or its release).
+        const until = first.heardAt ?? first.releasedAt;
+        const ms = (t) => Math.round(t - first.pressedAt);
+        const within = (list) => list.filter(([, t]) => t >= first.pressedAt && t <= until).map(([name, t]) => `${name} ${ms(t)}`);
+        const server = [['first packet', firstAfter(every, first.pressedAt, until)], ['first loud packet', firstAfter(loud, first.pressedAt, until)]].filter(([, t]) => t !== null);
+        const listenerSteps = (await listener.evaluate(() => window.__benchSteps)).filter(([name]) => !name.startsWith('subscribed') || name.endsWith(demoIdentity));
+        firstSteps = [
+          `app: ${within(stamps.steps).join(', ') || 'none'}`,
+          `media server: ${within(server).join(', ') || 'none'}`,
+          `listener: ${within(listenerSteps.map(([name, t]) => [name.replace(` of ${demoIdentity}`, ''), t])).join(', ') || 'none'}`,
+        ];
+      }
       presses_.forEach((press, index) => {
         const { releasedAt } = press;
         const next = presses_[index + 1]?.pressedAt ?? Infinity;
@@ -574,6 +619,8 @@ if (stages.heard.length > 0) {
   const firstLine = firstPress ? ['event', 'track', 'server', 'heard'].map((k) => `${k} ${firstPress[k] === null ? 'not seen' : `${firstPress[k].toFixed(0)} ms`}`).join(', ') : 'not measured';
   const firstMet = firstPress?.heard !== null && firstPress?.heard !== undefined && firstPress.heard <= GOAL_FIRST_PRESS;
   console.log(`  the first press after joining (${SETTLE_MS / 1000} s after): ${firstLine} (goal: heard <= ${GOAL_FIRST_PRESS} ms) ${quiet ? verdict(firstMet) : `${verdict(firstMet)}, though the machine was not quiet`}`);
+  for (const line of firstSteps) console.log(`    ${line} ms`);
+  console.log(`  audio packets from the app at the media server before its first press: ${sentBeforePress ?? 'not measured'} (must be 0)`);
   console.log(`  audio packets from the app while the key is up: ${keyUpRate} (50/s without DTX)`);
   console.log(
     `  silence: loud packets after a release p50 ${percentile(tails, 50).toFixed(0)} ms, max ${Math.max(...tails).toFixed(0)} ms; ` +

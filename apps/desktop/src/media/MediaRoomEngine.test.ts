@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { ConnectionState, RoomEvent, Track, type Room } from 'livekit-client';
+import { ConnectionState, RoomEvent, Track, type LocalAudioTrack, type Room } from 'livekit-client';
 import type { TokenMeta } from '../api/records';
 import { JoinSuperseded, MediaRoomEngine, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
@@ -12,16 +12,43 @@ const token: TokenMeta = {
   video_limits: { max_height: 1080, max_fps: 60, max_bitrate_kbps: 6000, preferred_codecs: ['vp9'] },
 };
 
+/** What the room's own capture settings open the microphone with, as the library does on its own. */
+const ROOM_DEFAULTS = 'room defaults';
+
+/** The microphone track published closed: ended, so unmuting it alone would open it without the room's profile. */
+class ClosedMicrophone {
+  kind = 'audio';
+  isMuted = false;
+  mediaStreamTrack = { readyState: 'ended' as MediaStreamTrackState };
+  mute = vi.fn(async () => {
+    this.isMuted = true;
+  });
+  restartTrack = vi.fn(async (options: unknown) => {
+    this.room.open(options);
+    this.mediaStreamTrack.readyState = 'live';
+  });
+  constructor(private room: FakeRoom) {}
+}
+
 /** A room of the media library as far as the engine uses it. */
 class FakeRoom {
   state = ConnectionState.Disconnected;
   remoteParticipants = new Map();
   handlers = new Map<string, ((...args: unknown[]) => void)[]>();
-  published = new Map<string, { source: string; track: { kind: string } }>();
+  published = new Map<string, { source: string; track: { kind: string; isMuted?: boolean; mediaStreamTrack?: { readyState: MediaStreamTrackState } } }>();
   mic: boolean[] = [];
+  /** Each time the microphone device was opened, with what. */
+  opened: unknown[] = [];
   switched: string[] = [];
   /** What opening the microphone throws, like a browser without (or refusing) one. */
   micFailure: (() => unknown) | null = null;
+  /** Holds publishing a track until it opens; what publishing throws. */
+  publishGate: Promise<void> = Promise.resolve();
+  publishFailure: Error | null = null;
+  open(options: unknown) {
+    if (this.micFailure) throw this.micFailure();
+    this.opened.push(options);
+  }
   connect = vi.fn(async () => {
     await this.gate;
     this.state = ConnectionState.Connected;
@@ -34,9 +61,25 @@ class FakeRoom {
     name: 'Ben',
     getTrackPublication: (source: string) => this.published.get(source),
     setMicrophoneEnabled: vi.fn(async (on: boolean) => {
-      if (on && this.micFailure) throw this.micFailure();
+      const published = this.published.get(Track.Source.Microphone);
+      if (on && published?.track.mediaStreamTrack?.readyState === 'ended') {
+        // The library reopens an ended track with what that track had, not the room's profile.
+        this.open('the ended track\'s own');
+        published.track.mediaStreamTrack.readyState = 'live';
+      } else if (on && !published) {
+        this.open(ROOM_DEFAULTS);
+      }
       this.mic.push(on);
-      this.published.set(Track.Source.Microphone, { source: Track.Source.Microphone, track: { kind: 'audio' } });
+      if (published) published.track.isMuted = !on;
+      else this.published.set(Track.Source.Microphone, { source: Track.Source.Microphone, track: { kind: 'audio', isMuted: !on } });
+    }),
+    publishTrack: vi.fn(async (track: ClosedMicrophone, options: { source: string }) => {
+      const mutedWhenAsked = track.isMuted;
+      await this.publishGate;
+      if (this.publishFailure) throw this.publishFailure;
+      const publication = { source: options.source, track, mutedWhenAsked };
+      this.published.set(options.source, publication);
+      return publication;
     }),
     setCameraEnabled: vi.fn(async (on: boolean) => {
       if (!on) return undefined;
@@ -73,10 +116,12 @@ class FakeRoom {
 }
 
 function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {}) {
+  const closed: ClosedMicrophone[] = [];
+  let current: FakeRoom | undefined;
   const deviceListeners: (() => void)[] = [];
   let devices: MediaDeviceInfo[] = [];
   const env: MediaEnvironment = {
-    createRoom: () => rooms.shift() as unknown as Room,
+    createRoom: () => (current = rooms.shift()) as unknown as Room,
     graph: () => ({ close() {}, setSink: async () => undefined, identities: () => [], setGain() {}, attach() {}, detach() {}, removeIdentity() {} }) as unknown as RemoteAudioGraph,
     mediaDevices: () =>
       ({
@@ -84,6 +129,11 @@ function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {})
         addEventListener: (_: string, listener: () => void) => deviceListeners.push(listener),
       }) as unknown as MediaDevices,
     sendsLayersInOneStream: () => options.layersInOneStream ?? true,
+    closedMicrophone: () => {
+      const track = new ClosedMicrophone(current as FakeRoom);
+      closed.push(track);
+      return track as unknown as LocalAudioTrack;
+    },
   };
   const callbacks: RoomCallbacks = {
     onParticipantsChanged: vi.fn(),
@@ -95,6 +145,7 @@ function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {})
   return {
     engine: new MediaRoomEngine(env),
     callbacks,
+    closed,
     plug(list: [string, MediaDeviceKind][]) {
       devices = list.map(([deviceId, kind]) => ({ deviceId, kind, label: deviceId, groupId: '', toJSON: () => ({}) }));
       for (const listener of deviceListeners) listener();
@@ -122,6 +173,90 @@ describe('media room engine', () => {
     expect(room.mic).toEqual([true]);
   });
 
+  describe('the microphone closed on joining', () => {
+    /** The room's audio profile on the default device: what the first press must open. */
+    const profile = { deviceId: 'default', echoCancellation: true, noiseSuppression: true, autoGainControl: true, sampleRate: 48000 };
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+    it.each([
+      ['push-to-talk', { pttMode: true, muted: false }, true],
+      ['push-to-talk, muted', { pttMode: true, muted: true }, true],
+      ['open microphone, muted', { pttMode: false, muted: true }, false],
+      ['open microphone', { pttMode: false, muted: false }, false],
+    ])('%s: a closed microphone track is published muted only in push-to-talk mode, and nothing is opened', async (_name, options, prepared) => {
+      const room = new FakeRoom();
+      const { engine, callbacks, closed } = setup([room]);
+      await engine.join(token, callbacks, options);
+      await settle();
+      if (prepared) {
+        expect(room.localParticipant.publishTrack).toHaveBeenCalledTimes(1);
+        expect(room.localParticipant.publishTrack).toHaveBeenCalledWith(closed[0], { source: Track.Source.Microphone });
+        expect(room.published.get(Track.Source.Microphone)).toMatchObject({ mutedWhenAsked: true });
+        expect(room.opened).toEqual([]);
+        expect(room.mic).toEqual([]);
+      } else {
+        expect(room.localParticipant.publishTrack).not.toHaveBeenCalled();
+        expect(room.opened).toEqual(options.muted ? [] : [ROOM_DEFAULTS]);
+      }
+    });
+
+    it("the first press opens the microphone into the prepared track with the room's profile, without publishing again", async () => {
+      const room = new FakeRoom();
+      const { engine, callbacks, closed } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      engine.setPttActive(true);
+      await vi.waitFor(() => expect(room.mic).toEqual([true]));
+      expect(closed[0]!.restartTrack).toHaveBeenCalledWith(profile);
+      for (const [pressed, heldSoFar] of [[false, [true, false]], [true, [true, false, true]], [false, [true, false, true, false]]] as const) {
+        engine.setPttActive(pressed);
+        await vi.waitFor(() => expect(room.mic).toEqual(heldSoFar));
+      }
+      expect(room.opened).toEqual([profile]);
+      expect(room.localParticipant.publishTrack).toHaveBeenCalledTimes(1);
+    });
+
+    it('the chosen microphone is the one the first press opens', async () => {
+      const room = new FakeRoom();
+      const { engine, callbacks } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      await engine.setAudioDevices('usb', '');
+      engine.setPttActive(true);
+      await vi.waitFor(() => expect(room.opened).toEqual([{ ...profile, deviceId: 'usb' }]));
+    });
+
+    it.each([
+      ['held until it is ready opens the microphone through it', [true], [profile], [true]],
+      ['released before it is ready opens nothing', [true, false], [], []],
+    ])('a press while the track is still being published: %s', async (_name, presses, opened, mic) => {
+      let ready!: () => void;
+      const room = new FakeRoom();
+      room.publishGate = new Promise((resolve) => (ready = resolve));
+      const { engine, callbacks } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      for (const pressed of presses) engine.setPttActive(pressed);
+      await settle();
+      expect(room.mic).toEqual([]);
+      ready();
+      await vi.waitFor(() => expect(room.published.has(Track.Source.Microphone)).toBe(true));
+      await vi.waitFor(() => expect(room.mic).toEqual(mic));
+      await settle();
+      expect(room.mic).toEqual(mic);
+      expect(room.opened).toEqual(opened);
+      expect(room.localParticipant.publishTrack).toHaveBeenCalledTimes(1);
+    });
+
+    it('a track that could not be published leaves the press to publish the microphone as it did', async () => {
+      const room = new FakeRoom();
+      room.publishFailure = new Error('negotiation failed');
+      const { engine, callbacks } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      engine.setPttActive(true);
+      await vi.waitFor(() => expect(room.mic).toEqual([true]));
+      expect(room.opened).toEqual([ROOM_DEFAULTS]);
+      expect(callbacks.onMicrophoneUnavailable).not.toHaveBeenCalled();
+    });
+  });
+
   describe('without a microphone', () => {
     const missing = () => new DOMException('Requested device not found', 'NotFoundError');
 
@@ -147,15 +282,18 @@ describe('media room engine', () => {
     it('push-to-talk presses without a microphone ask once, then the key sends nothing', async () => {
       const room = new FakeRoom();
       room.micFailure = missing;
-      const { engine, callbacks } = setup([room]);
+      const { engine, callbacks, closed } = setup([room]);
       await engine.join(token, callbacks, { pttMode: true });
-      // Quick presses while the first one is still failing are told once.
-      for (const pressed of [true, false, true, false]) engine.setPttActive(pressed);
+      await vi.waitFor(() => expect(closed).toHaveLength(1));
+      engine.setPttActive(true);
       await vi.waitFor(() => expect(callbacks.onMicrophoneUnavailable).toHaveBeenCalledTimes(1));
-      const asked = room.localParticipant.setMicrophoneEnabled.mock.calls.filter(([on]) => on).length;
-      for (const pressed of [true, false, true]) engine.setPttActive(pressed);
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      expect(room.localParticipant.setMicrophoneEnabled.mock.calls.filter(([on]) => on)).toHaveLength(asked);
+      expect(closed[0]!.restartTrack).toHaveBeenCalledTimes(1);
+      for (const pressed of [false, true, false, true]) {
+        engine.setPttActive(pressed);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+      expect(closed[0]!.restartTrack).toHaveBeenCalledTimes(1);
+      expect(room.opened).toEqual([]);
       expect(callbacks.onMicrophoneUnavailable).toHaveBeenCalledTimes(1);
     });
 
@@ -230,6 +368,7 @@ describe('media room engine', () => {
       graph: () => { throw new Error('no graph in this test'); },
       mediaDevices: () => ({ getUserMedia: async () => stream }) as unknown as MediaDevices,
       sendsLayersInOneStream: () => true,
+      closedMicrophone: () => { throw new Error('no room in this test'); },
     });
     vi.stubGlobal('AudioContext', class {
       constructor() {

@@ -6,10 +6,12 @@
 import {
   AudioPresets,
   ConnectionState,
+  LocalAudioTrack,
   Room,
   RoomEvent,
   Track,
   loadMediaLibrary,
+  type AudioCaptureOptions,
   type LocalTrackPublication,
   type Participant,
   type RemoteParticipant,
@@ -17,7 +19,7 @@ import {
   type RemoteTrackPublication,
   type RoomOptions,
 } from './mediaLibrary';
-import type { TokenMeta } from '../api/records';
+import type { AudioProfile, TokenMeta } from '../api/records';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
 import {
   bluetoothHandsFreeWarning,
@@ -89,6 +91,12 @@ export interface MediaEnvironment {
   mediaDevices(): MediaDevices | undefined;
   /** Whether the engine sends a video's layers in one stream (a scalability mode such as L3T3_KEY). */
   sendsLayersInOneStream(): boolean;
+  /**
+   * A microphone track that never captured and never will (already ended), muted: published while
+   * the microphone stays closed, so that its sender is negotiated ahead and sends nothing until the
+   * device is opened into it.
+   */
+  closedMicrophone(): LocalAudioTrack;
 }
 
 let layersInOneStream: boolean | null = null;
@@ -114,11 +122,23 @@ function engineSendsLayersInOneStream(): boolean {
   return layersInOneStream;
 }
 
+/** An ended audio track of a receiver that never received: no device, no sound, nothing to send. */
+function closedMicrophoneTrack(): LocalAudioTrack {
+  const connection = new RTCPeerConnection();
+  const ended = connection.addTransceiver('audio', { direction: 'recvonly' }).receiver.track;
+  ended.stop();
+  connection.close();
+  const microphone = new LocalAudioTrack(ended, undefined, false);
+  microphone.source = Track.Source.Microphone;
+  return microphone;
+}
+
 const browserEnvironment: MediaEnvironment = {
   createRoom: (options) => new Room(options),
   graph: () => new RemoteAudioGraph(),
   mediaDevices: () => (typeof navigator === 'undefined' ? undefined : navigator.mediaDevices),
   sendsLayersInOneStream: engineSendsLayersInOneStream,
+  closedMicrophone: closedMicrophoneTrack,
 };
 
 const CAMERA = { width: 1280, height: 720, frameRate: 30 };
@@ -151,6 +171,8 @@ export class MediaRoomEngine {
   private preferredInputDeviceId: string | undefined;
   private preferredOutputDeviceId: string | undefined;
   private hotSwapBound = false;
+  /** Microphone changes run one after another, each on the switches as they are when it starts. */
+  private microphoneWork: Promise<void> = Promise.resolve();
 
   constructor(private readonly env: MediaEnvironment = browserEnvironment) {}
 
@@ -195,6 +217,7 @@ export class MediaRoomEngine {
       }
     }
     if (generation !== this.generation) throw new JoinSuperseded();
+    this.prepareMicrophone(room);
     this.reportParticipants();
   }
 
@@ -368,13 +391,7 @@ export class MediaRoomEngine {
     return {
       adaptiveStream: true,
       dynacast: true,
-      audioCaptureDefaults: {
-        deviceId: this.preferredInputDeviceId,
-        echoCancellation: profile.echo_cancellation,
-        noiseSuppression: profile.noise_suppression,
-        autoGainControl: profile.auto_gain_control,
-        sampleRate: profile.sample_rate_hz,
-      },
+      audioCaptureDefaults: captureOptions(profile, this.preferredInputDeviceId),
       ...(this.preferredOutputDeviceId ? { audioOutput: { deviceId: this.preferredOutputDeviceId } } : {}),
       publishDefaults: {
         dtx: profile.dtx,
@@ -452,14 +469,44 @@ export class MediaRoomEngine {
     }
   }
 
-  private async applyMicrophone(): Promise<void> {
+  private applyMicrophone(): Promise<void> {
+    const run = this.microphoneWork.then(() => this.switchMicrophone());
+    this.microphoneWork = run.catch(() => undefined);
+    return run;
+  }
+
+  private async switchMicrophone(): Promise<void> {
     const room = this.room;
     if (!room || room.state !== ConnectionState.Connected) return;
     const open = microphoneOpen(this.muted, this.pttMode, this.pttPressed);
     const published = room.localParticipant.getTrackPublication(Track.Source.Microphone);
-    // Nothing to close before the microphone was ever opened: no track, no permission prompt.
-    if (!open && !published) return;
+    const track = published?.track as LocalAudioTrack | undefined;
+    // Nothing to close before the microphone was ever opened (no track, no permission prompt), nor
+    // while it is closed.
+    if (!open && (!track || track.isMuted)) return;
+    if (open && track?.mediaStreamTrack.readyState === 'ended' && this.tokenMeta) {
+      // The sender prepared at joining (or a microphone that went away): the device opens into the
+      // published track, with no new negotiation before the first sound.
+      await track.restartTrack(captureOptions(this.tokenMeta.audio_profile, room.getActiveDevice('audioinput') ?? this.preferredInputDeviceId));
+    }
     await room.localParticipant.setMicrophoneEnabled(open);
+  }
+
+  /**
+   * Joined in push-to-talk mode, a closed microphone track is published muted: the negotiation that
+   * a first publication needs happens now instead of after the first press, and nothing is captured
+   * or sent until then. Without it, the press publishes as it always did. Outside push-to-talk a
+   * closed microphone is the user's choice or a missing device, and the room sees no track.
+   */
+  private prepareMicrophone(room: Room): void {
+    this.microphoneWork = this.microphoneWork.then(async () => {
+      const local = room.localParticipant;
+      if (this.room !== room || room.state !== ConnectionState.Connected || local.getTrackPublication(Track.Source.Microphone)) return;
+      if (!this.pttMode || microphoneOpen(this.muted, this.pttMode, this.pttPressed)) return;
+      const microphone = this.env.closedMicrophone();
+      await microphone.mute();
+      await local.publishTrack(microphone, { source: Track.Source.Microphone });
+    }).catch(() => undefined);
   }
 
   /** A microphone that cannot be opened leaves the user listening and muted; false for other failures. */
@@ -555,6 +602,17 @@ export class MediaRoomEngine {
     const identity = this.room?.localParticipant.identity;
     if (identity !== undefined && entries.delete(identity)) report();
   }
+}
+
+/** What the microphone is opened with: the room's audio profile on the chosen device. */
+function captureOptions(profile: AudioProfile, deviceId: string | undefined): AudioCaptureOptions {
+  return {
+    deviceId,
+    echoCancellation: profile.echo_cancellation,
+    noiseSuppression: profile.noise_suppression,
+    autoGainControl: profile.auto_gain_control,
+    sampleRate: profile.sample_rate_hz,
+  };
 }
 
 /** The page-wide engine. */

@@ -8,6 +8,7 @@
 import type * as Library from 'livekit-client';
 
 export type {
+  AudioCaptureOptions,
   LocalTrackPublication,
   Participant,
   RemoteParticipant,
@@ -16,11 +17,13 @@ export type {
   RoomOptions,
 } from 'livekit-client';
 
+export type LocalAudioTrack = Library.LocalAudioTrack;
 export type Room = Library.Room;
 export type Track = Library.Track;
 
 export let AudioPresets: typeof Library.AudioPresets;
 export let ConnectionState: typeof Library.ConnectionState;
+export let LocalAudioTrack: typeof Library.LocalAudioTrack;
 export let Room: typeof Library.Room;
 export let RoomEvent: typeof Library.RoomEvent;
 export let Track: typeof Library.Track;
@@ -31,7 +34,7 @@ let loading: Promise<void> | null = null;
 export function loadMediaLibrary(): Promise<void> {
   loading ??= import('./mediaLibraryValues').then(
     (library) => {
-      ({ AudioPresets, ConnectionState, Room, RoomEvent, Track } = library);
+      ({ AudioPresets, ConnectionState, LocalAudioTrack, Room, RoomEvent, Track } = library);
     },
     (error: unknown) => {
       loading = null;

@@ -64,6 +64,15 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
       channels: { id: string; kind: string }[];
     };
     const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+    // Every request for the microphone the page makes from here on is counted.
+    await page.evaluate(`(() => {
+      const ask = MediaDevices.prototype.getUserMedia;
+      window.__microphoneAsked = 0;
+      MediaDevices.prototype.getUserMedia = function (constraints) {
+        if (constraints?.audio) window.__microphoneAsked += 1;
+        return ask.call(this, constraints);
+      };
+    })()`);
     await page.click(`[data-part="rail"] [data-server-id="${serverId}"]`);
     await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${channelId}"]')`);
     await page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
@@ -75,9 +84,14 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     await until('the app in the room', () => journey.media.control.rooms()[0]?.participants.map((p) => p.identity) ?? [], (ids) => ids.includes(demoId));
 
     expect(await heard(1600)).toBeLessThan(SILENT);
+    // Before the first press the microphone was never opened, and nothing of the app's reached the room.
+    const demoAudio = () => journey.media.control.rooms()[0]?.participants.find((p) => p.identity === demoId)?.tracks.filter((t) => t.kind === 'audio') ?? [];
+    expect(await page.evaluate<number>('window.__microphoneAsked')).toBe(0);
+    expect(demoAudio().map((t) => t.packets_in)).toEqual(demoAudio().map(() => 0));
     await xdotool('mousedown', MOUSE4);
     await page.waitFor(`document.querySelector('[data-part="room-label"]').textContent === 'Genel Ses • Konuşuyor'`);
     await until('the held key heard', () => heard(), (level) => level > AUDIBLE);
+    expect(await page.evaluate<number>('window.__microphoneAsked')).toBe(1);
     await xdotool('mouseup', MOUSE4);
     await until('silence after the release', () => heard(), (level) => level < SILENT);
     await xdotool('mousedown', MOUSE4);
