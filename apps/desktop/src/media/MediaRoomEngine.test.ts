@@ -245,6 +245,19 @@ describe('media room engine', () => {
       expect(room.localParticipant.publishTrack).toHaveBeenCalledTimes(1);
     });
 
+    it('a track whose publication hangs in a room left behind does not hold the next room\'s press', async () => {
+      const stuck = new FakeRoom();
+      stuck.publishGate = new Promise(() => undefined);
+      const next = new FakeRoom();
+      const { engine, callbacks } = setup([stuck, next]);
+      await engine.join(token, callbacks, { pttMode: true });
+      await vi.waitFor(() => expect(stuck.localParticipant.publishTrack).toHaveBeenCalled());
+      await engine.join(token, callbacks, { pttMode: true });
+      engine.setPttActive(true);
+      await vi.waitFor(() => expect(next.opened).toEqual([profile]));
+      expect(next.mic).toEqual([true]);
+    });
+
     it('a track that could not be published leaves the press to publish the microphone as it did', async () => {
       const room = new FakeRoom();
       room.publishFailure = new Error('negotiation failed');

@@ -171,7 +171,10 @@ export class MediaRoomEngine {
   private preferredInputDeviceId: string | undefined;
   private preferredOutputDeviceId: string | undefined;
   private hotSwapBound = false;
-  /** Microphone changes run one after another, each on the switches as they are when it starts. */
+  /**
+   * The room's microphone changes run one after another, each on the switches as they are when it
+   * starts; a new room starts a queue of its own, so a change stuck in the old one never holds it.
+   */
   private microphoneWork: Promise<void> = Promise.resolve();
 
   constructor(private readonly env: MediaEnvironment = browserEnvironment) {}
@@ -191,6 +194,7 @@ export class MediaRoomEngine {
     this.deafened = false;
     const room = this.env.createRoom(this.roomOptions(token));
     this.room = room;
+    this.microphoneWork = Promise.resolve();
     this.graph = this.env.graph();
     if (this.preferredOutputDeviceId) void this.graph.setSink(this.preferredOutputDeviceId);
     this.bindRoom(room);
