@@ -7,7 +7,7 @@ import PictureInPicture2 from 'lucide-react/icons/picture-in-picture-2';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { gatewayClient } from '../../gateway';
 import type { SharedVideo } from '../../store';
-import { IconButton } from '../../ui';
+import { IconButton, itemName } from '../../ui';
 import { parseLaser, percentOf } from './roomCollab';
 import { useRoomCollab } from './useRoomCollab';
 
@@ -37,6 +37,9 @@ export function StreamTile({ item, badgeLabel, roomId, onReportStream }: StreamT
     if (point) setDot(point);
   });
 
+  // Several tiles show at once: each button says whose picture it acts on.
+  const named = (label: string) => itemName(label, `${item.participantName} • ${badgeLabel}`);
+
   const aim = (event: PointerEvent) => {
     if (!event.altKey) return;
     const rect = (event.currentTarget as HTMLElement).getBoundingClientRect();
@@ -61,19 +64,19 @@ export function StreamTile({ item, badgeLabel, roomId, onReportStream }: StreamT
       </figcaption>
       <div class="absolute right-2 top-2 flex gap-1 rounded-lg bg-black/60 p-0.5 text-white">
         {!item.isLocal && onReportStream ? (
-          <IconButton label="Yayını Raporla" size={1.9} class="!text-white hover:!bg-white/15" onClick={onReportStream}>
+          <IconButton label={named('Yayını Raporla')} size={1.9} class="!text-white hover:!bg-white/15" onClick={onReportStream}>
             <Flag size={14} />
           </IconButton>
         ) : null}
         <IconButton
-          label="Görüntü İçinde Görüntü (PiP — Köşeye Küçült)"
+          label={named('Görüntü İçinde Görüntü (PiP — Köşeye Küçült)')}
           size={1.9}
           class="!text-white hover:!bg-white/15"
           onClick={() => video.current?.requestPictureInPicture?.().catch(() => undefined)}
         >
           <PictureInPicture2 size={14} />
         </IconButton>
-        <IconButton label="Tam Ekran" size={1.9} class="!text-white hover:!bg-white/15" onClick={() => video.current?.requestFullscreen?.().catch(() => undefined)}>
+        <IconButton label={named('Tam Ekran')} size={1.9} class="!text-white hover:!bg-white/15" onClick={() => video.current?.requestFullscreen?.().catch(() => undefined)}>
           <Maximize size={14} />
         </IconButton>
       </div>

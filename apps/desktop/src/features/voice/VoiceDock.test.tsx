@@ -3,10 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { gatewayClient } from '../../gateway';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import type { VoiceState } from '../../store';
-import { makeStore, renderUi } from '../../testing';
+import { makeStore, renderUi, repeatedButtonNames } from '../../testing';
 import { testCallActions } from '../../testing/testCalls';
 import { DEFAULT_STATE } from '../../testing/testVoice';
 import { CallActionsContext, type CallActions } from '../calls';
+import { LiveStreams } from './LiveStreams';
 import { VoiceDock } from './VoiceDock';
 
 const nav = {} as never;
@@ -81,5 +82,25 @@ describe('voice dock', () => {
     expect(ui.find('[data-part="volumes"]')).toBeNull();
     ui.click('[data-pad="horn"]');
     expect(send).toHaveBeenCalledWith('ch1', 'soundboard', { pad: 'horn' });
+  });
+});
+
+describe('live pictures', () => {
+  it('each tile’s buttons name whose picture they act on', () => {
+    const track = { attach: vi.fn(), detach: vi.fn() } as unknown as VoiceState['screenShares'][number]['track'];
+    const video = (participantIdentity: string, participantName: string) => ({ participantIdentity, participantName, track, isLocal: false });
+    vi.spyOn(gatewayClient, 'onEvent').mockImplementation(() => () => undefined);
+    state().patchVoice({ ...DEFAULT_STATE, connected: true, channelId: 'ch1', screenShares: [video('u2', 'Zeynep')], cameras: [video('u2', 'Zeynep'), video('u3', 'Mert')] });
+    const ui = renderUi(
+      <CallActionsContext.Provider value={actions}>
+        <LiveStreams />
+      </CallActionsContext.Provider>,
+    );
+    expect(ui.findAll('[data-identity="u3"] button').map((b) => b.getAttribute('aria-label'))).toEqual([
+      'Yayını Raporla: Mert • Kamera',
+      'Görüntü İçinde Görüntü (PiP — Köşeye Küçült): Mert • Kamera',
+      'Tam Ekran: Mert • Kamera',
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
   });
 });
