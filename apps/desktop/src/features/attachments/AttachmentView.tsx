@@ -6,6 +6,7 @@ import Download from 'lucide-react/icons/download';
 import { useState } from 'preact/hooks';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
+import { itemName } from '../../ui';
 import { attachmentKind } from './attachmentKind';
 import { FileChip } from './FileChip';
 import { ImageLightbox } from './ImageLightbox';
@@ -28,15 +29,17 @@ export function AttachmentView({ attachment, dataSaver = false }: AttachmentView
 
   if (kind === 'view-once') return <ViewOnceItem attachment={attachment} />;
   if (visual && !allowed) {
+    const gate = `Veri Tasarrufu Açık — Görseli Yükle (${formatFileSize(attachment.size_bytes)})`;
     return (
       <button
         type="button"
         data-part="data-saver-gate"
+        aria-label={itemName(gate, attachment.original_filename)}
         onClick={() => setAllowed(true)}
         class="t-smooth inline-flex items-center gap-2 rounded-xl border border-dashed border-line-strong bg-surface-2 px-3 py-2 text-xs font-semibold text-ink-muted hover:text-ink"
       >
         <Download size={14} />
-        Veri Tasarrufu Açık — Görseli Yükle ({formatFileSize(attachment.size_bytes)})
+        {gate}
       </button>
     );
   }

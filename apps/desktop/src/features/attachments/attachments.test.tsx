@@ -3,7 +3,7 @@ import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
 import { act } from 'preact/test-utils';
 import type { ComponentChild } from 'preact';
-import { fakeEndpoints, makeStore, renderUi, settle } from '../../testing';
+import { fakeEndpoints, makeStore, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
 
 const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>() }));
 vi.mock('../../api/client', async (original) => ({
@@ -105,6 +105,22 @@ describe('AttachmentView', () => {
     const ui = renderUi(<AttachmentView attachment={attachment('foto.png', 'image/png')} />);
     await settle();
     expect(ui.find('[data-part="file-chip"]')?.textContent).toContain('foto.png');
+  });
+
+  it('with the data saver each gate names the picture it loads', async () => {
+    const ui = renderUi(
+      <div>
+        <AttachmentView attachment={attachment('harita.png', 'image/png')} dataSaver />
+        <AttachmentView attachment={attachment('skor.png', 'image/png')} dataSaver />
+      </div>,
+    );
+    await settle();
+    expect(ui.findAll('[data-part="data-saver-gate"]').map((b) => b.getAttribute('aria-label'))).toEqual([
+      'Veri Tasarrufu Açık — Görseli Yükle (2 KB): harita.png',
+      'Veri Tasarrufu Açık — Görseli Yükle (2 KB): skor.png',
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
   });
 
   it('with the data saver an image waits behind its gate; a voice note loads anyway', async () => {
