@@ -3,7 +3,12 @@
 
 type Named = HTMLElement;
 
-const visibleText = (el: Element) => (el.textContent ?? '').replace(/\s+/g, ' ').trim();
+/** The words a control shows, leaving out marks hidden from screen readers (a "×" beside its name). */
+function visibleText(el: Element): string {
+  const copy = el.cloneNode(true) as Element;
+  for (const hidden of copy.querySelectorAll('[aria-hidden="true"]')) hidden.remove();
+  return (copy.textContent ?? '').replace(/\s+/g, ' ').trim();
+}
 
 function accessibleName(el: Named): string {
   const label = el.getAttribute('aria-label');

@@ -234,4 +234,20 @@ describe('buttons repeated on each row', () => {
     expect(repeatedButtonNames(ui.host)).toEqual([]);
     expect(namesHidingText(ui.host)).toEqual([]);
   });
+
+  it('the saved accounts name the account each switch and removal acts on', async () => {
+    const saved = ['ada', 'bora', 'cem'].map((username, i) => ({ userId: i === 0 ? 'me' : `u${i}`, username, displayName: username, accessToken: 'a', refreshToken: 'r' }));
+    const { ui, openTab } = openDialog({}, { tomiza_saved_accounts: JSON.stringify(saved) });
+    await settle();
+    openTab('extras');
+    expect(ui.findAll('[data-part="saved-accounts"] button').map((b) => b.getAttribute('aria-label'))).toEqual([
+      '@ada hesabını listeden kaldır',
+      'Geç: @bora',
+      '@bora hesabını listeden kaldır',
+      'Geç: @cem',
+      '@cem hesabını listeden kaldır',
+    ]);
+    expect(repeatedButtonNames(ui.host)).toEqual([]);
+    expect(namesHidingText(ui.host)).toEqual([]);
+  });
 });

@@ -1,6 +1,6 @@
 import type { SavedAccount } from '../../../api/client';
 import { ZOOM_OPTIONS } from '../../../store';
-import { Button, Field } from '../../../ui';
+import { Button, Field, itemName } from '../../../ui';
 import { OptionSelect } from '../OptionSelect';
 import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
@@ -42,7 +42,7 @@ export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAcco
               <li key={account.userId} class="flex items-center gap-1.5 rounded-full border border-line bg-surface py-1 pl-3 pr-1 text-xs font-semibold text-ink">
                 @{account.username}
                 {account.userId !== userId ? (
-                  <Button size="sm" variant="primary" class="!rounded-full !px-2 !py-0.5" onClick={() => switchAccount(account)}>
+                  <Button size="sm" variant="primary" class="!rounded-full !px-2 !py-0.5" aria-label={itemName('Geç', `@${account.username}`)} onClick={() => switchAccount(account)}>
                     Geç
                   </Button>
                 ) : null}
@@ -52,7 +52,7 @@ export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAcco
                   class="grid h-6 w-6 place-items-center rounded-full text-ink-soft hover:bg-hover hover:text-ink"
                   onClick={() => onSavedAccounts(forgetSavedAccount(account.userId))}
                 >
-                  ×
+                  <span aria-hidden="true">×</span>
                 </button>
               </li>
             ))}
