@@ -4,7 +4,7 @@ import LifeBuoy from 'lucide-react/icons/life-buoy';
 import LogOut from 'lucide-react/icons/log-out';
 import X from 'lucide-react/icons/x';
 import type { ModalProps } from '../../store';
-import { Dialog, rovingGroupKeys } from '../../ui';
+import { Dialog, rovingGroupKeys, tabId, tabPanelId } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';
 import { AudioTab } from './audio/AudioTab';
 import { ExtrasTab } from './extras/ExtrasTab';
@@ -75,10 +75,10 @@ function SettingsPanels({ nav, close }: ModalProps) {
                   key={id}
                   type="button"
                   role="tab"
-                  id={`settings-tab-${id}`}
+                  id={tabId('settings', id)}
                   aria-selected={selected}
                   tabIndex={selected ? 0 : -1}
-                  aria-controls={`settings-panel-${id}`}
+                  aria-controls={tabPanelId('settings', id)}
                   onClick={() => open(id)}
                   class={`t-smooth flex items-center gap-2.5 rounded-xl border px-3 py-2.5 text-left text-[0.8125rem] font-semibold ${
                     selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-muted hover:bg-hover hover:text-ink'
@@ -114,8 +114,8 @@ function SettingsPanels({ nav, close }: ModalProps) {
               <section
                 key={id}
                 role="tabpanel"
-                id={`settings-panel-${id}`}
-                aria-labelledby={`settings-tab-${id}`}
+                id={tabPanelId('settings', id)}
+                aria-labelledby={tabId('settings', id)}
                 hidden={tab !== id}
                 class="h-full overflow-y-auto p-6"
                 data-settings-tab={id}
