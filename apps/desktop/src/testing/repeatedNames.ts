@@ -1,8 +1,6 @@
 // Buttons repeated down a list must tell their items apart, and a name given in place of a button's
 // words must begin with those words (what speech input users say to press it).
 
-type Named = HTMLElement;
-
 /** The words a control shows, leaving out marks hidden from screen readers (a "×" beside its name). */
 function visibleText(el: Element): string {
   const copy = el.cloneNode(true) as Element;
@@ -10,19 +8,23 @@ function visibleText(el: Element): string {
   return (copy.textContent ?? '').replace(/\s+/g, ' ').trim();
 }
 
-function accessibleName(el: Named): string {
+function accessibleName(el: HTMLElement): string {
   const label = el.getAttribute('aria-label');
   return (label ?? visibleText(el)).replace(/\s+/g, ' ').trim();
 }
 
-function buttonsIn(root: ParentNode): Named[] {
-  return [...root.querySelectorAll<Named>('button, [role="button"], a[href]')].filter((el) => !el.closest('[aria-hidden="true"]') && el.tabIndex >= 0);
+/** The buttons and links a screen reader lists (those hidden from it, such as a pointer-only avatar, are not). */
+function buttonsIn(root: ParentNode): HTMLElement[] {
+  return [...root.querySelectorAll<HTMLElement>('button, [role="button"], a[href]')].filter((el) => !el.closest('[aria-hidden="true"]'));
 }
 
 /** Names that more than one button under `root` carries, each once. */
 export function repeatedButtonNames(root: ParentNode): string[] {
   const seen = new Map<string, number>();
-  for (const el of buttonsIn(root)) seen.set(accessibleName(el), (seen.get(accessibleName(el)) ?? 0) + 1);
+  for (const el of buttonsIn(root)) {
+    const name = accessibleName(el);
+    seen.set(name, (seen.get(name) ?? 0) + 1);
+  }
   return [...seen].filter(([, count]) => count > 1).map(([name]) => name);
 }
 
