@@ -490,7 +490,7 @@ try {
         await sleep(300);
         const releasedAt = await button.up();
         for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
-        // The first press after joining publishes the microphone and gives the listener its first
+        // The first press after joining opens the microphone and gives the listener its first
         // sound of this voice: the press users notice, measured on its own and kept out of the rest.
         if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt });
         else first = { pressedAt, heardAt, releasedAt };
