@@ -215,6 +215,24 @@ describe('media room engine', () => {
       expect(room.localParticipant.publishTrack).toHaveBeenCalledTimes(1);
     });
 
+    it('presses and releases reach the room within the key handler\'s own turn, before the page redraws for them', async () => {
+      const room = new FakeRoom();
+      const { engine, callbacks, closed } = setup([room]);
+      await engine.join(token, callbacks, { pttMode: true });
+      await vi.waitFor(() => expect(room.published.has(Track.Source.Microphone)).toBe(true));
+      await settle();
+      const microphone = room.localParticipant.setMicrophoneEnabled;
+      engine.setPttActive(true);
+      expect(closed[0]!.restartTrack).toHaveBeenCalledTimes(1);
+      await vi.waitFor(() => expect(room.mic).toEqual([true]));
+      await settle();
+      for (const pressed of [false, true]) {
+        engine.setPttActive(pressed);
+        expect(microphone).toHaveBeenLastCalledWith(pressed);
+        await settle();
+      }
+    });
+
     it('the chosen microphone is the one the first press opens', async () => {
       const room = new FakeRoom();
       const { engine, callbacks } = setup([room]);

@@ -175,7 +175,7 @@ export class MediaRoomEngine {
    * The room's microphone changes run one after another, each on the switches as they are when it
    * starts; a new room starts a queue of its own, so a change stuck in the old one never holds it.
    */
-  private microphoneWork: Promise<void> = Promise.resolve();
+  private microphoneQueue: MicrophoneQueue = { tail: Promise.resolve(), pending: 0 };
 
   constructor(private readonly env: MediaEnvironment = browserEnvironment) {}
 
@@ -194,7 +194,7 @@ export class MediaRoomEngine {
     this.deafened = false;
     const room = this.env.createRoom(this.roomOptions(token));
     this.room = room;
-    this.microphoneWork = Promise.resolve();
+    this.microphoneQueue = { tail: Promise.resolve(), pending: 0 };
     this.graph = this.env.graph();
     if (this.preferredOutputDeviceId) void this.graph.setSink(this.preferredOutputDeviceId);
     this.bindRoom(room);
@@ -474,8 +474,20 @@ export class MediaRoomEngine {
   }
 
   private applyMicrophone(): Promise<void> {
-    const run = this.microphoneWork.then(() => this.switchMicrophone());
-    this.microphoneWork = run.catch(() => undefined);
+    return this.queueMicrophone(() => this.switchMicrophone());
+  }
+
+  /**
+   * Work on an idle queue starts at once, within the caller's turn: a press reaches the microphone
+   * before the page redraws for it.
+   */
+  private queueMicrophone(work: () => Promise<void>): Promise<void> {
+    const queue = this.microphoneQueue;
+    const run = queue.pending === 0 ? work() : queue.tail.then(work);
+    queue.pending += 1;
+    queue.tail = run.catch(() => undefined).finally(() => {
+      queue.pending -= 1;
+    });
     return run;
   }
 
@@ -503,10 +515,10 @@ export class MediaRoomEngine {
    * closed microphone is the user's choice or a missing device, and the room sees no track.
    */
   private prepareMicrophone(room: Room): void {
-    this.microphoneWork = this.microphoneWork.then(async () => {
+    if (!this.pttMode || microphoneOpen(this.muted, this.pttMode, this.pttPressed)) return;
+    void this.queueMicrophone(async () => {
       const local = room.localParticipant;
       if (this.room !== room || room.state !== ConnectionState.Connected || local.getTrackPublication(Track.Source.Microphone)) return;
-      if (!this.pttMode || microphoneOpen(this.muted, this.pttMode, this.pttPressed)) return;
       const microphone = this.env.closedMicrophone();
       await microphone.mute();
       await local.publishTrack(microphone, { source: Track.Source.Microphone });
@@ -606,6 +618,12 @@ export class MediaRoomEngine {
     const identity = this.room?.localParticipant.identity;
     if (identity !== undefined && entries.delete(identity)) report();
   }
+}
+
+interface MicrophoneQueue {
+  /** Settles once every change queued so far has. */
+  tail: Promise<void>;
+  pending: number;
 }
 
 /** What the microphone is opened with: the room's audio profile on the chosen device. */

@@ -94,7 +94,7 @@ describe('host events', () => {
       leaveRooms: async () => void calls.push('leave'),
       readyToQuit: async () => void calls.push('ready'),
       playPtt: (p) => void calls.push(p ? 'tone-on' : 'tone-off'),
-      setPttActive: (p) => void calls.push(`mic-${p}`),
+      setPttActive: (p) => void calls.push(`mic-${p}`, `pressed in the store: ${String(state().voice.pttPressed)}`),
       toggleMute: async () => void calls.push('mute'),
       toggleDeafen: async () => void calls.push('deafen'),
     });
@@ -104,7 +104,8 @@ describe('host events', () => {
     listeners.game(true as never);
     expect(state().gameMode).toBe(true);
     for (const id of ['toggle_mute', 'toggle_deafen', 'show_hide']) listeners.tray(id as never);
-    expect(calls).toEqual(['tone-on', 'mic-true', 'mute', 'deafen']);
+    // The room hears of the press before the page records it (and redraws) or plays its tone.
+    expect(calls).toEqual(['mic-true', 'pressed in the store: false', 'tone-on', 'mute', 'deafen']);
     expect(state().toast).toBeNull();
     stop();
     expect(Object.keys(listeners)).toEqual([]);

@@ -69,9 +69,10 @@ export function listenToHost(deps: NativeEventDeps): () => void {
     );
   keep(
     deps.onPttState((pressed) => {
+      // The room first: the microphone starts opening before the page redraws and plays its tone.
+      deps.setPttActive(pressed);
       deps.state().patchVoice({ pttPressed: pressed });
       deps.playPtt(pressed);
-      deps.setPttActive(pressed);
     }),
   );
   // The tray has already switched the host: no presence message and no toast here.
