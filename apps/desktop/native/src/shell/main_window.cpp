@@ -1,9 +1,12 @@
 #include "shell/main_window.h"
 
+#include "shell/frame_backing.h"
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QGuiApplication>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -30,6 +33,10 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) child->installEventFilter(this);
+    }
+    // The view's drawing widget is complete only once it is polished.
+    if (event->type() == QEvent::ChildPolished) {
+        back_web_frames(qobject_cast<QQuickWidget*>(static_cast<QChildEvent*>(event)->child()));
     }
     return QWebEngineView::event(event);
 }
