@@ -48,8 +48,8 @@ public:
     void set_rect(const QRectF& rect) { m_rect = rect; }
 
     void render(const RenderState* state) override {
-        auto* painter = static_cast<QPainter*>(
-            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+        const QSGRendererInterface* renderer = m_window->rendererInterface();
+        auto* painter = renderer ? static_cast<QPainter*>(renderer->getResource(m_window, QSGRendererInterface::PainterResource)) : nullptr;
         if (painter == nullptr) return;
         const QSGImageNode* frame = nearest_frame(this);
         const QColor colour = m_window->color();
@@ -104,7 +104,9 @@ protected:
 
 void back_web_frames(QQuickWidget* view) {
     // Only the software renderer clears with a painter; other backends keep their own path.
-    if (view == nullptr || view->quickWindow()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) return;
+    if (view == nullptr) return;
+    const QSGRendererInterface* renderer = view->quickWindow()->rendererInterface();
+    if (renderer == nullptr || renderer->graphicsApi() != QSGRendererInterface::Software) return;
     // The view's root is a bare container; the item that draws the page's frames is its child.
     QQuickItem* root = view->rootObject();
     if (root == nullptr) return;
