@@ -88,6 +88,9 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
     // Her first frames are lost on the way, the key frame among them: the picture comes only from a
     // key frame asked of the host.
     expect(journey.media.control.loseVideo(ayse.userId, 10)).toBe(1);
+    // The host's smaller encodings start late, their first key frames lost, while its largest already
+    // goes to her: her small tile switches only at a key frame the media server must ask for.
+    expect(journey.media.control.loseSmallEncodings(userId, 2_000)).toBe(1);
     await app.devtools.click('[data-part="voice-room"] [data-action="camera"]');
     await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${userId}"]`, { timeout: SCREEN_TIMEOUT_MS });
     const camera = () =>

@@ -127,9 +127,14 @@ export function startsKeyFrame(mimeType, payload) {
   return false;
 }
 
+/** How long a switch waiting for its encoding's key frame waits before asking for one again. */
+export const KEYFRAME_ASK_INTERVAL_MS = 250;
+
 /**
  * One subscriber's view of a simulcast camera: until a layer is chosen, the default encoding from its
- * first packet; after a choice, the chosen encoding from its next key frame on.
+ * first packet; after a choice, the chosen encoding from its next key frame on. A choice made before
+ * its encoding sends anything is kept; while the chosen encoding's packets arrive without a key frame,
+ * one is asked for again now and then, since a request sent before the encoding flowed reached no one.
  * @param {{ mimeType: string, defaultRid: () => string | undefined, requestKeyframe: (rid: string) => void }} options
  */
 export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe }) {
@@ -141,12 +146,18 @@ export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe
   let tsOffset = 0;
   /** @type {{ sequenceNumber: number, timestamp: number, at: number } | null} */
   let last = null;
+  let askedAt = -Infinity;
   return {
     /** @param {string | null} rid the encoding to forward; null forwards nothing */
     select(rid) {
       wanted = rid;
       if (rid === null) current = null;
       else if (rid !== current) requestKeyframe(rid);
+    },
+    /** The subscriber lost its picture: a key frame of the encoding it gets, or is switching to. */
+    requestKeyframe() {
+      const rid = wanted === undefined ? (current ?? defaultRid()) : wanted;
+      if (rid !== null && rid !== undefined) requestKeyframe(rid);
     },
     /**
      * The packet's sequence number and timestamp on the subscriber's stream, or null when it is not forwarded.
@@ -159,12 +170,17 @@ export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe
       const target = wanted === undefined ? defaultRid() : wanted;
       if (target === null || target === undefined) return null;
       if (current === undefined && wanted === undefined) current = target;
-      if (rid === target && current !== target && startsKeyFrame(mimeType, payload)) {
-        current = target;
-        if (last) {
-          seqOffset = (last.sequenceNumber + 1 - header.sequenceNumber) & 0xffff;
-          const elapsed = Math.max(1, Math.round((now - last.at) * 90));
-          tsOffset = (last.timestamp + elapsed - header.timestamp) >>> 0;
+      if (rid === target && current !== target) {
+        if (startsKeyFrame(mimeType, payload)) {
+          current = target;
+          if (last) {
+            seqOffset = (last.sequenceNumber + 1 - header.sequenceNumber) & 0xffff;
+            const elapsed = Math.max(1, Math.round((now - last.at) * 90));
+            tsOffset = (last.timestamp + elapsed - header.timestamp) >>> 0;
+          }
+        } else if (now - askedAt >= KEYFRAME_ASK_INTERVAL_MS) {
+          askedAt = now;
+          requestKeyframe(target);
         }
       }
       if (rid !== current) return null;

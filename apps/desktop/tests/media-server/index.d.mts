@@ -38,6 +38,7 @@ export interface MediaServerControl {
   kick(identity: string, room?: string): number;
   dropSignal(identity: string, room?: string): number;
   loseVideo(identity: string, count: number, room?: string): number;
+  loseSmallEncodings(identity: string, ms: number, room?: string): number;
 }
 
 export interface MediaServer {

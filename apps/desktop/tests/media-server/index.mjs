@@ -83,6 +83,17 @@ export async function startMediaServer(options = {}) {
       for (const p of found) rooms.loseVideo(p, count);
       return found.length;
     },
+    /**
+     * Loses the packets of a publisher's next simulcast camera's smaller encodings for their first
+     * milliseconds, their first key frames among them, while its largest goes through: a subscriber
+     * switched to a smaller one gets its picture only by a key frame asked for.
+     * @param {string} identity @param {number} ms @param {string} [room]
+     */
+    loseSmallEncodings(identity, ms, room) {
+      const found = rooms.find(identity, room);
+      for (const p of found) rooms.loseSmallEncodings(p, ms);
+      return found.length;
+    },
   };
 
   /** @param {import('node:http').ServerResponse} res @param {number} status @param {unknown} body */

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { createLayerFilter, createSimulcastForwarder, layerFor, startsKeyFrame, vp9Descriptor } from './cameraLayers.mjs';
+import { KEYFRAME_ASK_INTERVAL_MS, createLayerFilter, createSimulcastForwarder, layerFor, startsKeyFrame, vp9Descriptor } from './cameraLayers.mjs';
 import { SpeakingMeter, bundleAsOffered, codecsPreferred, dtxAnswered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
@@ -230,5 +230,37 @@ describe('camera layers (simulcast)', () => {
     forwarder.select('q');
     expect(pass('q', 15, 16_000, false, 150)).toBeNull();
     expect(pass('q', 16, 19_000, true, 180)).toEqual({ sequenceNumber: 504, timestamp: 93_000 + 33 * 90 + 3000 + 81 * 90 });
+  });
+
+  it('keeps a choice made before its encoding sent anything, and asks for its key frame while its packets come without one', () => {
+    const keyframe = vi.fn();
+    // The sender's first packets are of its large encoding: it became the default.
+    const forwarder = createSimulcastForwarder({ mimeType: 'video/vp8', defaultRid: () => 'f', requestKeyframe: keyframe });
+    const pass = (rid: string, sequenceNumber: number, key: boolean, now: number) => forwarder.pass(rid, { sequenceNumber, timestamp: sequenceNumber * 3000 }, vp8(key), now);
+
+    forwarder.select('q');
+    keyframe.mockClear();
+    expect(pass('f', 1, true, 0)).toBeNull();
+    expect(pass('q', 1, false, 0)).toBeNull();
+    expect(pass('q', 2, false, 10)).toBeNull();
+    expect(keyframe.mock.calls).toEqual([['q']]);
+    expect(pass('q', 3, false, KEYFRAME_ASK_INTERVAL_MS)).toBeNull();
+    expect(keyframe.mock.calls).toEqual([['q'], ['q']]);
+    expect(pass('q', 4, true, KEYFRAME_ASK_INTERVAL_MS + 30)).toEqual({ sequenceNumber: 4, timestamp: 12_000 });
+    expect(pass('f', 2, true, KEYFRAME_ASK_INTERVAL_MS + 30)).toBeNull();
+    expect(keyframe).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['before a choice, of the default encoding', [], 'h'],
+    ['after a choice, of the chosen encoding', ['q'], 'q'],
+    ['while hidden, of none', [null], undefined],
+  ] as const)("a subscriber's lost picture asks for a key frame %s", (_name, choices, asked) => {
+    const keyframe = vi.fn();
+    const forwarder = createSimulcastForwarder({ mimeType: 'video/vp8', defaultRid: () => 'h', requestKeyframe: keyframe });
+    for (const rid of choices) forwarder.select(rid);
+    keyframe.mockClear();
+    forwarder.requestKeyframe();
+    expect(keyframe.mock.calls).toEqual(asked === undefined ? [] : [[asked]]);
   });
 });

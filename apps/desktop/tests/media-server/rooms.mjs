@@ -59,6 +59,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {Map<string, () => void>} keyframeRequests asks for a key frame of one encoding, by rid
  * @property {() => void} [dispose]
  * @property {string} [forwardedRid] the default encoding: the first that arrived (empty without simulcast)
+ * @property {boolean} [simulcast] sent as several encodings, known as the first of them is announced
  * @property {string} [codec] the video codec the publisher asked for (such as vp9)
  * @property {string} [answeredMime] the codec the publisher asked for and the answer names first
  */
@@ -94,6 +95,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {boolean} speaking
  * @property {boolean} gone
  * @property {number} videoLoss video packets still to be lost on their way to this participant
+ * @property {number} smallEncodingsLostMs how long the packets of this publisher's next camera's smaller encodings are lost
  */
 
 /**
@@ -249,6 +251,7 @@ export function createRooms(options = {}) {
       speaking: false,
       gone: false,
       videoLoss: 0,
+      smallEncodingsLostMs: 0,
     };
   }
 
@@ -480,7 +483,12 @@ export function createRooms(options = {}) {
     const track = [...p.tracks.values()].find((t) => t.cid === section?.trackId);
     if (!track) return;
     const levelId = transceiver.headerExtensions.find((e) => e.uri === AUDIO_LEVEL_URI)?.id;
+    // Known before any packet: a subscriber's layer choice may come before the first one.
+    if (mediaTrack.rid) track.simulcast = true;
+    const largest = track.info.layers.length > 1 ? ridOf([...track.info.layers].sort((a, b) => a.width - b.width)[track.info.layers.length - 1]) : '';
+    const lostUntil = mediaTrack.rid && mediaTrack.rid !== largest && p.smallEncodingsLostMs > 0 ? Date.now() + p.smallEncodingsLostMs : 0;
     const { unSubscribe } = mediaTrack.onReceiveRtp.subscribe((packet) => {
+      if (lostUntil && Date.now() < lostUntil) return;
       // Simulcast sends several encodings in one section. The first one that delivers a packet is
       // every subscriber's default (the sender starts with its small layers while its bandwidth
       // estimate is low); a subscriber's layer choice switches it to another at a key frame.
@@ -584,7 +592,8 @@ export function createRooms(options = {}) {
         void transceiver.sender.sendRtp(copy).catch(() => {});
       },
     };
-    transceiver.sender.onPictureLossIndication.subscribe(() => track.requestKeyframe());
+    // A lost picture is of the encoding this subscriber gets, which need not be the default one.
+    transceiver.sender.onPictureLossIndication.subscribe(() => (subscription.encodings ? subscription.encodings.requestKeyframe() : track.requestKeyframe()));
     p.subscriptions.set(track.sid, subscription);
     track.listeners.add(subscription.forward);
     negotiateSubscriber(p);
@@ -604,7 +613,7 @@ export function createRooms(options = {}) {
       if (!subscription || !track || track.kind !== 'video' || track.info.layers.length < 2) continue;
       const layers = [...track.info.layers].sort((a, b) => a.width - b.width);
       const layer = layerFor(layers, setting);
-      if (track.keyframeRequests.size > 1 || track.forwardedRid) {
+      if (track.simulcast || track.keyframeRequests.size > 1 || track.forwardedRid) {
         subscription.encodings?.select(layer < 0 ? null : ridOf(layers[layer]));
       } else if (track.info.mimeType === 'video/vp9') {
         subscription.layers ??= createLayerFilter(() => track.requestKeyframe());
@@ -785,6 +794,10 @@ export function createRooms(options = {}) {
     /** @param {Participant} p @param {number} count */
     loseVideo(p, count) {
       p.videoLoss = count;
+    },
+    /** @param {Participant} p @param {number} ms */
+    loseSmallEncodings(p, ms) {
+      p.smallEncodingsLostMs = ms;
     },
     close() {
       for (const room of [...rooms.values()]) closeRoom(room);
