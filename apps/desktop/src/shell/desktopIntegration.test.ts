@@ -93,19 +93,16 @@ describe('host events', () => {
       onAppQuitting: register('quitting'),
       leaveRooms: async () => void calls.push('leave'),
       readyToQuit: async () => void calls.push('ready'),
-      playPtt: (p) => void calls.push(p ? 'tone-on' : 'tone-off'),
-      setPttActive: (p) => void calls.push(`mic-${p}`, `pressed in the store: ${String(state().voice.pttPressed)}`),
+      pushToTalk: (p) => void calls.push(`ptt-${p}`),
       toggleMute: async () => void calls.push('mute'),
       toggleDeafen: async () => void calls.push('deafen'),
     });
     await Promise.resolve();
     listeners.ptt(true as never);
-    expect(state().voice.pttPressed).toBe(true);
     listeners.game(true as never);
     expect(state().gameMode).toBe(true);
     for (const id of ['toggle_mute', 'toggle_deafen', 'show_hide']) listeners.tray(id as never);
-    // The room hears of the press before the page records it (and redraws) or plays its tone.
-    expect(calls).toEqual(['mic-true', 'pressed in the store: false', 'tone-on', 'mute', 'deafen']);
+    expect(calls).toEqual(['ptt-true', 'mute', 'deafen']);
     expect(state().toast).toBeNull();
     stop();
     expect(Object.keys(listeners)).toEqual([]);
@@ -132,8 +129,7 @@ describe('host events', () => {
         return leave();
       },
       readyToQuit: async () => void calls.push('ready'),
-      playPtt: () => undefined,
-      setPttActive: () => undefined,
+      pushToTalk: () => undefined,
       toggleMute: () => undefined,
       toggleDeafen: () => undefined,
     });

@@ -52,8 +52,8 @@ export interface NativeEventDeps {
   leaveRooms(): Promise<void>;
   /** Tells the host the rooms are left, so it ends without waiting out its bound. */
   readyToQuit(): Promise<unknown>;
-  playPtt(pressed: boolean): void;
-  setPttActive(pressed: boolean): void;
+  /** The push-to-talk key's press or release, as the calls act on it. */
+  pushToTalk(pressed: boolean): void;
   toggleMute(): unknown;
   toggleDeafen(): unknown;
 }
@@ -67,14 +67,7 @@ export function listenToHost(deps: NativeEventDeps): () => void {
       (stop) => (stopped ? stop() : stops.push(stop)),
       () => undefined,
     );
-  keep(
-    deps.onPttState((pressed) => {
-      // The room first: the microphone starts opening before the page redraws and plays its tone.
-      deps.setPttActive(pressed);
-      deps.state().patchVoice({ pttPressed: pressed });
-      deps.playPtt(pressed);
-    }),
-  );
+  keep(deps.onPttState((pressed) => deps.pushToTalk(pressed)));
   // The tray has already switched the host: no presence message and no toast here.
   keep(deps.onGameModeChanged((enabled) => deps.state().setGameMode(enabled)));
   keep(

@@ -1,10 +1,8 @@
 // Desktop integration and deep links wired to the page's single instances.
 
 import { serviceEndpoints } from '../api/endpoints';
-import { toggleDeafen, toggleMute } from '../features/calls';
+import { pushToTalk, toggleDeafen, toggleMute } from '../features/calls';
 import { leaveMediaRooms } from '../features/session';
-import { mediaRoomEngine } from '../media/MediaRoomEngine';
-import { toneSynth } from '../media/ToneSynth';
 import {
   getLaunchDeepLink,
   getRuntimeTelemetry,
@@ -47,8 +45,7 @@ export function startDesktopIntegration(): () => void {
         onAppQuitting: async (l) => (await onAppQuitting(() => l())) ?? (() => undefined),
         leaveRooms: leaveMediaRooms,
         readyToQuit,
-        playPtt: (pressed) => (pressed ? toneSynth.playPttOn() : toneSynth.playPttOff()),
-        setPttActive: (pressed) => mediaRoomEngine.setPttActive(pressed),
+        pushToTalk,
         toggleMute,
         toggleDeafen,
       })

@@ -190,6 +190,21 @@ describe('calls: a machine without a microphone', () => {
   });
 });
 
+describe('calls: the push-to-talk key', () => {
+  it.each([
+    [true, 'playPttOn'],
+    [false, 'playPttOff'],
+  ] as const)('pressed %s: the room hears of it before the page records it or plays %s', (pressed, tone) => {
+    const t = setup();
+    const order: string[] = [];
+    t.engine.setPttActive.mockImplementation((p: boolean) => void order.push(`room ${String(p)}, recorded ${String(t.state().voice.pttPressed)}`));
+    t.tones[tone]!.mockImplementation(() => void order.push(`tone, recorded ${String(t.state().voice.pttPressed)}`));
+    if (!pressed) t.state().patchVoice({ pttPressed: true });
+    t.actions.pushToTalk(pressed);
+    expect(order).toEqual([`room ${String(pressed)}, recorded ${String(!pressed)}`, `tone, recorded ${String(pressed)}`]);
+  });
+});
+
 describe('calls: voice channels and switches', () => {
   it('joining applies the stored switches and tells the channel; leaving tells it with everything off', async () => {
     const t = setup();

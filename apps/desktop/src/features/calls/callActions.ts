@@ -389,12 +389,15 @@ export function createCallActions(deps: CallDeps) {
     await deps.engine.leave();
   }
 
-  /** The host's push-to-talk key: recorded, heard, and handed to the room. */
+  /**
+   * The host's push-to-talk key: handed to the room first, so the microphone starts opening before
+   * the page records the press (and redraws) and plays its tone.
+   */
   function pushToTalk(pressed: boolean): void {
+    deps.engine.setPttActive(pressed);
     store().patchVoice({ pttPressed: pressed });
     if (pressed) deps.tones.playPttOn();
     else deps.tones.playPttOff();
-    deps.engine.setPttActive(pressed);
   }
 
   return {
