@@ -7,13 +7,14 @@
 //   build/native/bench/tomiza_frame_bench [rounds] [frames per round]     (default 7 rounds of 300)
 #include "shell/frame_backing.h"
 
+#include "fake_web_frame.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,25 +30,6 @@ double thread_cpu_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// A new image node for every frame, as the web view's item makes one.
-class FrameItem : public QQuickItem {
-public:
-    FrameItem(QQuickItem* parent, QImage frame) : QQuickItem(parent), m_frame(std::move(frame)) { setFlag(ItemHasContents); }
-
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
-        delete old;
-        QSGImageNode* node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setTexture(window()->createTextureFromImage(m_frame));
-        node->setRect(QRectF(QPointF(0, 0), m_frame.size()));
-        return node;
-    }
-
-private:
-    QImage m_frame;
-};
-
 // Ends the wait for a frame once the view has painted it into the backing store.
 class View : public QQuickWidget {
 public:
@@ -62,11 +44,12 @@ protected:
 
 struct Scene {
     View view;
-    FrameItem* frames = nullptr;
+    FakeWebFrame* frames = nullptr;
 
     Scene(const QImage& frame, bool backed) {
         auto* root = new QQuickItem;
-        frames = new FrameItem(root, frame);
+        frames = new FakeWebFrame(root);
+        frames->show_frame(frame);
         frames->setSize(frame.size());
         view.setResizeMode(QQuickWidget::SizeRootObjectToView);
         view.setContent(QUrl(), nullptr, root);

@@ -1,5 +1,7 @@
 #include "shell/frame_backing.h"
 
+#include "fake_web_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <optional>
 #include <string>
@@ -46,32 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UncoveredCase{"a page that is not opaque", QRectF(0, 0, 200, 100), QColor(0, 0, 0, 0), QRegion(0, 0, 200, 100)},
                     UncoveredCase{"a page that is nearly opaque", QRectF(0, 0, 200, 100), QColor(20, 40, 60, 254), QRegion(0, 0, 200, 100)}));
 
-// Puts a new image node into the scene for every frame, as the web view's item does: the frame's
-// pixels with alpha, its size that of the last frame the page drew.
-class FakeFrameItem : public QQuickItem {
-public:
-    explicit FakeFrameItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
-
-    void show_frame(const QImage& frame) {
-        m_frame = frame;
-        update();
-    }
-
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
-        delete old;
-        if (m_frame.isNull()) return nullptr;
-        QSGImageNode* node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setTexture(window()->createTextureFromImage(m_frame));
-        node->setRect(QRectF(QPointF(0, 0), m_frame.size()));
-        return node;
-    }
-
-private:
-    QImage m_frame;
-};
-
 // Colours as #aarrggbb, so a failure reads plainly.
 std::string argb(const QImage& image, int x, int y) { return image.pixelColor(x, y).name(QColor::HexArgb).toStdString(); }
 std::string argb(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
@@ -87,7 +62,7 @@ class BackedView : public testing::Test {
 protected:
     void SetUp() override {
         root = new QQuickItem;
-        frames = new FakeFrameItem(root);
+        frames = new FakeWebFrame(root);
         frames->setSize(QSizeF(200, 100));
         view.setResizeMode(QQuickWidget::SizeRootObjectToView);
         view.setContent(QUrl(), nullptr, root);
@@ -114,7 +89,7 @@ protected:
     QColor page_colour{20, 40, 60};
     QQuickWidget view;
     QQuickItem* root = nullptr;
-    FakeFrameItem* frames = nullptr;
+    FakeWebFrame* frames = nullptr;
 };
 
 TEST_F(BackedView, AFrameThatCoversTheViewIsShownWhole) {
