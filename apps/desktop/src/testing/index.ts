@@ -9,3 +9,4 @@ export { ManualObserver } from './manualObserver';
 export { recordToasts } from './toasts';
 export { fieldsWithoutName } from './fieldNames';
 export { namesHidingText, repeatedButtonNames } from './repeatedNames';
+export { untiedTabs } from './tabPanels';

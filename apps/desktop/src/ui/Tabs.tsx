@@ -65,10 +65,25 @@ export function Tabs<T extends string>({
   );
 }
 
-/** The panel of the chosen tab of the `Tabs` given the same base, named by that tab. */
-export function TabPanel({ idBase, value, class: className, children }: { idBase: string; value: string; class?: string; children: ComponentChildren }) {
+/**
+ * The panel of the chosen tab of the `Tabs` given the same base, named by that tab. A panel that keeps
+ * running while another tab is chosen stays drawn with `hidden`.
+ */
+export function TabPanel({
+  idBase,
+  value,
+  hidden,
+  class: className,
+  children,
+}: {
+  idBase: string;
+  value: string;
+  hidden?: boolean;
+  class?: string;
+  children: ComponentChildren;
+}) {
   return (
-    <div role="tabpanel" id={tabPanelId(idBase, value)} aria-labelledby={tabId(idBase, value)} class={className}>
+    <div role="tabpanel" id={tabPanelId(idBase, value)} aria-labelledby={tabId(idBase, value)} hidden={hidden} class={className}>
       {children}
     </div>
   );

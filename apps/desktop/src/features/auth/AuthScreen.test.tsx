@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { fakeEndpoints, fieldsWithoutName, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import { fakeEndpoints, fieldsWithoutName, makeStore, recordToasts, untiedTabs, type FakeEndpoints } from '../../testing';
 import { createAuthActions, type AuthActions } from './authActions';
 import { AuthActionsContext } from './authContext';
 import { AuthScreen } from './AuthScreen';
@@ -72,6 +72,10 @@ async function toRegister() {
 }
 
 describe('sign-in', () => {
+  it('ties the sign-in and registration tabs to the form each shows', () => {
+    expect(untiedTabs(host)).toEqual([]);
+  });
+
   it('sends the name as typed and the code trimmed, and shows the second-factor field after the prompt', async () => {
     request('login').mockRejectedValueOnce(new ApiError(401, '2fa_required', '2FA_REQUIRED: Kodu gir'));
     await type(byPlaceholder('kuzey_gg veya kuzey@ornek.com'), ' ada ');

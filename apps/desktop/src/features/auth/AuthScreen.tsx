@@ -3,7 +3,7 @@
 // the session and setting the store's user; the shell then shows the signed-in interface.
 
 import { useEffect, useRef } from 'preact/hooks';
-import { BrandMark, recoverFocus, rovingGroupKeys } from '../../ui';
+import { BrandMark, recoverFocus, rovingGroupKeys, TabPanel, tabId, tabPanelId } from '../../ui';
 import { AuthCarousel } from './AuthCarousel';
 import { type AuthMode, type AuthState, type PatchAuthState, useAuthState } from './authState';
 import { LoginForm } from './LoginForm';
@@ -41,8 +41,16 @@ export function AuthScreen() {
         <div ref={card} class="t-card t-animate-enter my-auto w-full max-w-[430px] self-center rounded-3xl p-7">
           <CardHeader mode={state.mode} />
           {state.mode !== 'verify' && <Tabs mode={state.mode} patch={patch} />}
-          {state.mode === 'login' && <LoginForm state={state} patch={patch} onSubmit={actions.signIn} onAppeal={actions.appeal} />}
-          {state.mode === 'register' && <RegisterForm state={state} patch={patch} kvkk={kvkk} onSubmit={actions.register} />}
+          {state.mode === 'login' && (
+            <TabPanel idBase={TABS_ID} value="login">
+              <LoginForm state={state} patch={patch} onSubmit={actions.signIn} onAppeal={actions.appeal} />
+            </TabPanel>
+          )}
+          {state.mode === 'register' && (
+            <TabPanel idBase={TABS_ID} value="register">
+              <RegisterForm state={state} patch={patch} kvkk={kvkk} onSubmit={actions.register} />
+            </TabPanel>
+          )}
           {state.mode === 'verify' && <VerifyForm state={state} patch={patch} onSubmit={actions.verify} onResend={actions.resend} />}
           {state.mode === 'reset' && <ResetForm state={state} patch={patch} onRequestCode={actions.requestReset} onReset={actions.reset} />}
         </div>
@@ -98,6 +106,7 @@ function CardHeader({ mode }: { mode: AuthMode }) {
 }
 
 const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+const TABS_ID = 'auth';
 
 function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState }) {
   const tab = (target: AuthMode, label: string) => {
@@ -106,6 +115,8 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
       <button
         type="button"
         role="tab"
+        id={tabId(TABS_ID, target)}
+        aria-controls={tabPanelId(TABS_ID, target)}
         aria-selected={active}
         tabIndex={active ? 0 : -1}
         class={`t-smooth flex-1 rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.5rem-1px)] text-sm font-semibold ${

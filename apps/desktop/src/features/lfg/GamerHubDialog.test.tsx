@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, untiedTabs, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { GamerHubDialog, type GamerHubDialogProps } from './GamerHubDialog';
 import { createLfgActions } from './lfgActions';
@@ -90,6 +90,14 @@ describe('GamerHubDialog', () => {
     expect(joined).toHaveBeenCalledWith('c1', '🎮 Rust • Duo');
     expect(state().modal).toBe(null);
     expect(toast()).toEqual({ kind: 'success', text: 'Rust takım lobisine katıldın!' });
+  });
+});
+
+describe('game tabs', () => {
+  it('tie each game to the panel of its ads', async () => {
+    const { ui } = openLobby({ listLfgPosts: () => Promise.resolve([post()]) });
+    await settle();
+    expect(untiedTabs(ui.host)).toEqual([]);
   });
 });
 

@@ -9,7 +9,7 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, Dialog, itemName, rovingGroupKeys, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, tabId, tabPanelId, Toggle, useGuardedSubmit } from '../../ui';
 import { lfgActions } from './pageLfg';
 import type { LfgActions } from './lfgActions';
 import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
@@ -17,6 +17,9 @@ import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
 
 const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+const TABS_ID = 'lobby';
+/** A game's name holds spaces, which an id cannot: its tab and panel go by its place in the list. */
+const gameKey = (name: string) => String(GAME_LIST.indexOf(name));
 
 export interface GamerHubDialogProps {
   onJoinedSquad?: (conversationId: RecordId, title: string) => unknown;
@@ -90,6 +93,8 @@ function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
             key={name}
             type="button"
             role="tab"
+            id={tabId(TABS_ID, gameKey(name))}
+            aria-controls={tabPanelId(TABS_ID, gameKey(name))}
             aria-selected={game === name}
             tabIndex={game === name ? 0 : -1}
             onClick={() => setGame(name)}
@@ -101,7 +106,7 @@ function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
           </button>
         ))}
       </div>
-      <div class="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+      <TabPanel idBase={TABS_ID} value={gameKey(game)} class="min-h-0 flex-1 overflow-y-auto px-5 py-4">
         {formShown && <AdForm form={form} setForm={setForm} onSubmit={create.onSubmit} busy={create.busy} />}
         {shown.length === 0 ? (
           <div class="flex flex-col items-center gap-2 rounded-2xl border border-dashed border-line px-4 py-10 text-center">
@@ -118,7 +123,7 @@ function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
             ))}
           </div>
         )}
-      </div>
+      </TabPanel>
     </Dialog>
   );
 }

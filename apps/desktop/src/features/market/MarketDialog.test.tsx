@@ -1,6 +1,6 @@
 import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { fakeEndpoints, fieldsWithoutName, makeStore, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
+import { fakeEndpoints, fieldsWithoutName, makeStore, namesHidingText, renderUi, repeatedButtonNames, settle, untiedTabs } from '../../testing';
 import { createMarketActions } from './marketActions';
 import { MarketActionsContext } from './marketContext';
 import { MarketDialog } from './MarketDialog';
@@ -84,5 +84,10 @@ describe('market dialog', () => {
     expect(ui.findAll(selector).map((b) => b.getAttribute('aria-label'))).toEqual(names);
     expect(repeatedButtonNames(ui.host)).toEqual([]);
     expect(namesHidingText(ui.host)).toEqual([]);
+  });
+
+  it('ties each tab to the panel it shows', async () => {
+    const ui = await open();
+    expect(untiedTabs(ui.host)).toEqual([]);
   });
 });

@@ -1,7 +1,7 @@
 import ShoppingBag from 'lucide-react/icons/shopping-bag';
 import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
-import { Dialog, Tabs } from '../../ui';
+import { Dialog, TabPanel, Tabs } from '../../ui';
 import { CheckoutPanel } from './CheckoutPanel';
 import { groupedNumber } from '../../lib/format';
 import { InventoryTab } from './InventoryTab';
@@ -86,11 +86,13 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
       </header>
       <div class="flex shrink-0 flex-wrap items-center justify-between gap-x-3 gap-y-1.5 border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
         <div class="shrink-0">
-          <Tabs label="Market" tabs={tabs} value={tab} onChange={setTab} />
+          <Tabs label="Market" idBase="market" tabs={tabs} value={tab} onChange={setTab} />
         </div>
         <LivePreview catalog={catalog} />
       </div>
-      <div class="min-h-0 flex-1 overflow-y-auto px-5 py-4">{body()}</div>
+      <TabPanel idBase="market" value={tab} class="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+        {body()}
+      </TabPanel>
       {market.target ? (
         <CheckoutPanel
           target={market.target}

@@ -1,5 +1,5 @@
 import { useState } from 'preact/hooks';
-import { Dialog, Tabs } from '../../ui';
+import { Dialog, TabPanel, Tabs } from '../../ui';
 import { AimArenaPanel } from './AimArenaPanel';
 import { LevelCard } from './LevelCard';
 import { achievementLabel, dailyQuests, weeklyQuests } from './questDisplay';
@@ -64,13 +64,15 @@ export function QuestsDialog({ onRefreshMe, onClose }: QuestsDialogProps) {
   return (
     <Dialog width="lg" name="quests" title="Günlük & Haftalık Görevler, Aim Arenası & T-Kristal (💎)" onClose={onClose}>
       <div class="mb-4 overflow-x-auto">
-        <Tabs label="Görevler" tabs={TABS} value={tab} onChange={setTab} />
+        <Tabs label="Görevler" idBase="quests" tabs={TABS} value={tab} onChange={setTab} />
       </div>
-      {tab === 'aim' ? (
-        <AimArenaPanel arena={aim.arena} bestScore={record?.aim_best_score ?? 0} onStart={aim.start} onHit={aim.hit} />
-      ) : (
-        questTab()
-      )}
+      <TabPanel idBase="quests" value={tab}>
+        {tab === 'aim' ? (
+          <AimArenaPanel arena={aim.arena} bestScore={record?.aim_best_score ?? 0} onStart={aim.start} onHit={aim.hit} />
+        ) : (
+          questTab()
+        )}
+      </TabPanel>
     </Dialog>
   );
 }

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { Button, Dialog, itemName, rovingGroupKeys, Tabs, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, Tabs, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { serverTemplates } from './serverTemplates';
 
@@ -51,6 +51,7 @@ export function DiscoveryDialog({ onOpenServer }: DiscoveryDialogProps) {
     >
       <Tabs<Tab>
         label="Keşfet"
+        idBase="discovery"
         tabs={[
           { id: 'discover', label: '🌐 Herkese Açık Sunucuları Keşfet' },
           { id: 'templates', label: '⚡ Tek Tıkla Hazır Şablonla Sunucu Kur' },
@@ -58,7 +59,9 @@ export function DiscoveryDialog({ onOpenServer }: DiscoveryDialogProps) {
         value={tab}
         onChange={setTab}
       />
-      <div class="mt-4">{tab === 'discover' ? <DiscoverTab onOpenServer={onOpenServer} close={close} /> : <TemplatesTab onOpenServer={onOpenServer} close={close} />}</div>
+      <TabPanel idBase="discovery" value={tab} class="mt-4">
+        {tab === 'discover' ? <DiscoverTab onOpenServer={onOpenServer} close={close} /> : <TemplatesTab onOpenServer={onOpenServer} close={close} />}
+      </TabPanel>
     </Dialog>
   );
 }

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
 import type { PublicServerEntry, ServerSecuritySettings } from '../../api/endpoints';
-import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, type Rendered } from '../../testing';
+import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingText, renderUi, repeatedButtonNames, settle, untiedTabs, type Rendered } from '../../testing';
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
@@ -90,6 +90,13 @@ describe('DiscoveryDialog', () => {
     answers.get('')?.resolve([{ id: 'h', name: 'Tomiza Topluluğu', description: 'Resmi' }]);
     await settle();
     expect(ui.texts('[data-section="public-servers"] h3')).toEqual(['Valorant TR']);
+  });
+
+  it('ties each tab to the panel it shows', async () => {
+    const { show } = servers({ listPublicServers: async () => [] });
+    const ui = show(<DiscoveryDialog />);
+    await settle();
+    expect(untiedTabs(ui.host)).toEqual([]);
   });
 });
 

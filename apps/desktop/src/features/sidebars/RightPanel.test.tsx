@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../../api/records';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
-import { me, message, repeatedButtonNames } from '../../testing';
+import { me, message, repeatedButtonNames, untiedTabs } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
 import { memberStatusLine, sharedLinks } from '../people';
 import { RightPanel } from './RightPanel';
@@ -61,6 +61,12 @@ describe('RightPanel members', () => {
   it('nothing open: the hint', () => {
     const ui = show(<RightPanel nav={nav()} />);
     expect(ui.host.textContent).toContain('Katılımcıları görmek için bir sohbet seçin.');
+  });
+
+  it('ties each tab to the panel it shows', () => {
+    store.getState().setActiveConversation('c1', 'Zeynep');
+    const ui = show(<RightPanel nav={nav()} />);
+    expect(untiedTabs(ui.host)).toEqual([]);
   });
 });
 

@@ -11,7 +11,7 @@ import { AttachmentView, Avatar } from '../attachments';
 import { ShieldedLink } from '../conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
 import type { ShellNavigationControl } from '../../store';
-import { EmptyState, itemName, Tabs } from '../../ui';
+import { EmptyState, itemName, TabPanel, Tabs } from '../../ui';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 type PanelTab = 'members' | 'gallery';
@@ -26,9 +26,11 @@ export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
   return (
     <aside data-part="right-panel" aria-label="Sağ panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar min-[1280px]:flex">
       <header class="flex h-[60px] shrink-0 items-center border-b border-line px-3">
-        <Tabs tabs={TABS} value={tab} onChange={setTab} label="Sağ panel" />
+        <Tabs tabs={TABS} value={tab} onChange={setTab} label="Sağ panel" idBase="right-panel" />
       </header>
-      <div class="min-h-0 flex-1 overflow-y-auto px-2 py-3">{tab === 'members' ? <MembersTab nav={nav} /> : <MediaTab />}</div>
+      <TabPanel idBase="right-panel" value={tab} class="min-h-0 flex-1 overflow-y-auto px-2 py-3">
+        {tab === 'members' ? <MembersTab nav={nav} /> : <MediaTab />}
+      </TabPanel>
     </aside>
   );
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
-import { fieldsWithoutName, renderUi, repeatedButtonNames } from '../../testing';
+import { fieldsWithoutName, renderUi, repeatedButtonNames, untiedTabs } from '../../testing';
 import { RoomActivities } from './RoomActivities';
 
 let listeners: ((event: GatewayEvent) => void)[] = [];
@@ -85,5 +85,12 @@ describe('room activities', () => {
     ui.click('[data-tab="watch"]');
     expect(ui.findAll('input').length).toBeGreaterThan(0);
     expect(fieldsWithoutName(ui.host)).toEqual([]);
+  });
+
+  it('ties each tab to the panel it shows, the radio kept playing behind the others included', () => {
+    vi.stubGlobal('AudioContext', undefined);
+    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    expect(untiedTabs(ui.host)).toEqual([]);
+    vi.unstubAllGlobals();
   });
 });

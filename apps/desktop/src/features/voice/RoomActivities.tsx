@@ -3,7 +3,7 @@
 
 import X from 'lucide-react/icons/x';
 import { useRef, useState } from 'preact/hooks';
-import { IconButton, Tabs, usePanelFocus } from '../../ui';
+import { IconButton, TabPanel, Tabs, usePanelFocus } from '../../ui';
 import { AmbientRadio } from './AmbientRadio';
 import { MiniGames } from './MiniGames';
 import { TacticsBoard, type BoardHandle } from './TacticsBoard';
@@ -63,19 +63,23 @@ export function RoomActivities({ roomId, onClose }: RoomActivitiesProps) {
     <section ref={panel.ref} onKeyDown={panel.onKeyDown} data-part="room-activities" class="t-animate-enter border-b border-line bg-surface px-4 py-3">
       <div class="mb-3 flex items-center gap-2">
         <div class="min-w-0 flex-1 overflow-x-auto">
-          <Tabs label="Etkinlikler" tabs={TABS} value={tab} onChange={setTab} />
+          <Tabs label="Etkinlikler" idBase="room-activities" tabs={TABS} value={tab} onChange={setTab} />
         </div>
         <IconButton label="Etkinlikleri Kapat" onClick={onClose}>
           <X size={16} />
         </IconButton>
       </div>
-      {tab === 'watch' ? <WatchTogether roomId={roomId} videoId={videoId} onVideo={setVideoId} /> : null}
-      {tab === 'whiteboard' ? <TacticsBoard roomId={roomId} handle={board} /> : null}
-      {tab === 'games' ? <MiniGames roomId={roomId} xox={xox} onXox={setXox} /> : null}
+      {tab !== 'radio' ? (
+        <TabPanel idBase="room-activities" value={tab}>
+          {tab === 'watch' ? <WatchTogether roomId={roomId} videoId={videoId} onVideo={setVideoId} /> : null}
+          {tab === 'whiteboard' ? <TacticsBoard roomId={roomId} handle={board} /> : null}
+          {tab === 'games' ? <MiniGames roomId={roomId} xox={xox} onXox={setXox} /> : null}
+        </TabPanel>
+      ) : null}
       {/* The radio keeps its own state while other tabs are shown; only its button stops it. */}
-      <div hidden={tab !== 'radio'}>
+      <TabPanel idBase="room-activities" value="radio" hidden={tab !== 'radio'}>
         <AmbientRadio />
-      </div>
+      </TabPanel>
     </section>
   );
 }

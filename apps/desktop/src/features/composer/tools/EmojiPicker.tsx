@@ -1,5 +1,5 @@
 import X from 'lucide-react/icons/x';
-import { rovingGroupKeys, usePanelFocus } from '../../../ui';
+import { rovingGroupKeys, TabPanel, tabId, tabPanelId, usePanelFocus } from '../../../ui';
 import { emojiSets, selectedEmojiSet } from './toolData';
 
 export interface EmojiPickerProps {
@@ -12,6 +12,7 @@ export interface EmojiPickerProps {
 }
 
 const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true });
+const TABS_ID = 'emoji-set';
 
 export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose }: EmojiPickerProps) {
   const shown = selectedEmojiSet(setId);
@@ -30,6 +31,8 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
             key={set.id}
             type="button"
             role="tab"
+            id={tabId(TABS_ID, set.id)}
+            aria-controls={tabPanelId(TABS_ID, set.id)}
             aria-selected={set.id === shown.id}
             tabIndex={set.id === shown.id ? 0 : -1}
             class={`t-smooth rounded-lg border px-2.5 py-1 text-xs font-semibold ${
@@ -41,7 +44,7 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
           </button>
         ))}
       </div>
-      <div class="grid max-h-44 grid-cols-8 gap-1 overflow-y-auto">
+      <TabPanel idBase={TABS_ID} value={shown.id} class="grid max-h-44 grid-cols-8 gap-1 overflow-y-auto">
         {shown.emojis.map((emoji) => (
           <button
             key={emoji}
@@ -53,7 +56,7 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
             {emoji}
           </button>
         ))}
-      </div>
+      </TabPanel>
     </div>
   );
 }
