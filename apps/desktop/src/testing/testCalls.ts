@@ -14,11 +14,15 @@ export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngin
     setPttActive: vi.fn(),
     toggleCamera: vi.fn(async (on: boolean) => on),
     toggleScreenShare: vi.fn(async (on: boolean) => ({ active: on, resolutionLabel: on ? '1080p60' : null })),
+    setParticipantVolume: vi.fn(),
+    listAudioDevices: vi.fn(async () => []),
+    detectBluetoothHandsFreeWarning: vi.fn(() => null),
     ...engine,
   };
   const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
     get: (target, name: string) => (target[name] ??= vi.fn()),
   });
+  const gateway = { sendVoiceState: vi.fn(), sendCallSignal: vi.fn(), sendRoomCollab: vi.fn() };
   const deps: CallDeps = {
     store,
     api: {
@@ -27,9 +31,9 @@ export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngin
     },
     engine: fakeEngine,
     tones: tones as unknown as CallDeps['tones'],
-    gateway: { sendVoiceState: vi.fn(), sendCallSignal: vi.fn() },
+    gateway,
     setTimer: () => null,
     clearTimer: () => undefined,
   };
-  return { actions: createCallActions(deps), engine: fakeEngine };
+  return { actions: createCallActions(deps), engine: fakeEngine, gateway };
 }

@@ -37,6 +37,7 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     startMicTest: vi.fn(async () => () => undefined),
     setPttMode: vi.fn(),
   } satisfies SettingsDeps['media'];
+  const tones = { playVoiceJoin: vi.fn() } satisfies SettingsDeps['tones'];
   const session = {
     signOutOfPage: vi.fn(async () => undefined),
     switchToSavedAccount: vi.fn(async () => true),
@@ -49,6 +50,7 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     store: made.store,
     host,
     media,
+    tones,
     savedAccounts: { read: () => readSavedAccounts(made.storage), remove: (userId) => removeSavedAccount(made.storage, userId) },
     session,
     storage: () => made.storage,
@@ -60,5 +62,5 @@ export function fakeSettings(given: Parameters<typeof fakeEndpoints>[0] = {}, fa
     },
     fetchMediaBlobUrl: async (address) => address,
   };
-  return { actions: createSettingsActions(deps), api, ...made, host, media, session, savedAddresses, download };
+  return { actions: createSettingsActions(deps), api, ...made, host, media, tones, session, savedAddresses, download };
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { TokenMeta } from '../../api/records';
-import { JoinSuperseded, type RoomCallbacks } from '../../media/MediaRoomEngine';
+import { JoinSuperseded, type AudioDeviceEntry, type RoomCallbacks } from '../../media/MediaRoomEngine';
+import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
 import { makeStore } from '../../testing';
 import { RING_TIMEOUT_MS, createCallActions, type CallDeps } from './callActions';
 
@@ -8,11 +9,12 @@ const token = (room: string) => ({ livekit_url: 'ws://media', token: room }) as 
 
 const noMicrophone = () => new DOMException('Requested device not found', 'NotFoundError');
 
-function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number; microphone?: () => unknown } = {}) {
+function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number; microphone?: () => unknown; devices?: () => Promise<AudioDeviceEntry[]> } = {}) {
   const { store, state } = makeStore();
   state().setUser({ id: 'me', username: 'demo', display_name: '', avatar_url: null } as never);
   const signals: unknown[] = [];
   const voiceStates: unknown[] = [];
+  const collabs: unknown[][] = [];
   const timers: { run: () => void; ms: number; cleared: boolean }[] = [];
   let callbacks: RoomCallbacks | null = null;
   const engine = {
@@ -30,6 +32,9 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
     setPttActive: vi.fn(),
     toggleCamera: vi.fn(async (on: boolean) => on),
     toggleScreenShare: vi.fn(async () => ({ active: true, resolutionLabel: '1080p60' })),
+    setParticipantVolume: vi.fn(),
+    listAudioDevices: vi.fn(options.devices ?? (async () => [])),
+    detectBluetoothHandsFreeWarning: vi.fn(bluetoothHandsFreeWarning),
   };
   const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
     get: (target, name: string) => (target[name] ??= vi.fn()),
@@ -42,7 +47,11 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
     },
     engine,
     tones: tones as unknown as CallDeps['tones'],
-    gateway: { sendVoiceState: (f) => voiceStates.push(f), sendCallSignal: (f) => signals.push(f) },
+    gateway: {
+      sendVoiceState: (f) => voiceStates.push(f),
+      sendCallSignal: (f) => signals.push(f),
+      sendRoomCollab: (...sent) => void collabs.push(sent),
+    },
     setTimer: (run, ms) => {
       const timer = { run, ms, cleared: false };
       timers.push(timer);
@@ -56,7 +65,7 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
   const fire = () => {
     for (const timer of timers.splice(0)) if (!timer.cleared) timer.run();
   };
-  return { actions, state, store, engine, tones, signals, voiceStates, timers, fire, room: () => callbacks as unknown as RoomCallbacks };
+  return { actions, state, store, engine, tones, signals, voiceStates, collabs, timers, fire, room: () => callbacks as unknown as RoomCallbacks };
 }
 
 describe('calls: ringing', () => {
@@ -256,5 +265,41 @@ describe('calls: voice channels and switches', () => {
     t.room().onScreenShareEnded?.();
     expect(t.state().voice).toMatchObject({ streaming: false, streamResolution: null });
     expect(t.voiceStates.at(-1)).toMatchObject({ channel_id: 'ch1', streaming: false });
+  });
+});
+
+describe('calls: what the room panels hand to the room', () => {
+  it.each([
+    ['a board move', (t: ReturnType<typeof setup>) => t.actions.sendRoomCollab('ch1', 'xox_move', { cells: ['X', '', '', '', '', '', '', '', ''], xIsNext: false }), ['ch1', 'xox_move', { cells: ['X', '', '', '', '', '', '', '', ''], xIsNext: false }]],
+    ['a cleared board', (t: ReturnType<typeof setup>) => t.actions.sendRoomCollab('dm-c1', 'whiteboard_clear', {}), ['dm-c1', 'whiteboard_clear', {}]],
+    ['a laser point', (t: ReturnType<typeof setup>) => t.actions.sendRoomCollab('ch2', 'laser', { x: 12.5, y: 80 }), ['ch2', 'laser', { x: 12.5, y: 80 }]],
+  ])('%s goes to the gateway for that room unchanged', (_name, act, sent) => {
+    const t = setup();
+    act(t);
+    expect(t.collabs).toEqual([sent]);
+  });
+
+  it('a volume slider sets that one person in the room', () => {
+    const t = setup();
+    t.actions.setParticipantVolume('u2', 150);
+    expect(t.engine.setParticipantVolume).toHaveBeenCalledWith('u2', 150);
+    expect(t.engine.setParticipantVolume).toHaveBeenCalledTimes(1);
+  });
+
+  const device = (label: string): AudioDeviceEntry => ({ deviceId: label, label, kind: 'audioinput' });
+  it.each([
+    ['no devices', [], null],
+    ['a plain headset', [device('USB Headset')], null],
+    ['a headset in hands-free mode', [device('USB Headset'), device('WH-1000 Hands-Free AG Audio')], expect.stringContaining('(WH-1000 Hands-Free AG Audio)')],
+  ])('the hands-free warning with %s comes from the devices the room lists', async (_name, devices, warning) => {
+    const t = setup({ devices: async () => devices });
+    await expect(t.actions.handsFreeWarning()).resolves.toEqual(warning);
+    expect(t.engine.detectBluetoothHandsFreeWarning).toHaveBeenCalledWith(devices);
+  });
+
+  it('a device list that fails reaches the caller, with no warning made up', async () => {
+    const t = setup({ devices: async () => Promise.reject(new Error('no permission')) });
+    await expect(t.actions.handsFreeWarning()).rejects.toThrow('no permission');
+    expect(t.engine.detectBluetoothHandsFreeWarning).not.toHaveBeenCalled();
   });
 });

@@ -3,8 +3,8 @@
 // record describes the room; the media-room engine holds it; the gateway tells the others.
 
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
-import type { CallSignalFields, VoiceStateFields } from '../../gateway/gatewayMessages';
-import { JoinSuperseded, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import type { CallSignalFields, RoomCollabKind, RoomCollabPayloads, VoiceStateFields } from '../../gateway/gatewayMessages';
+import { JoinSuperseded, type AudioDeviceEntry, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
 import { microphoneFailure } from '../../media/mediaRoomRules';
 import type { ClientStoreApi, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
@@ -41,6 +41,9 @@ export interface CallEngine {
   setPttActive(pressed: boolean): void;
   toggleCamera(on: boolean): Promise<boolean>;
   toggleScreenShare(on: boolean, request?: ScreenShareRequest): Promise<{ active: boolean; resolutionLabel: string | null }>;
+  setParticipantVolume(identity: string, percent: number): void;
+  listAudioDevices(): Promise<AudioDeviceEntry[]>;
+  detectBluetoothHandsFreeWarning(devices: readonly AudioDeviceEntry[]): string | null;
 }
 
 export interface CallTones {
@@ -66,6 +69,7 @@ export interface CallDeps {
   gateway: {
     sendVoiceState(fields: VoiceStateFields): void;
     sendCallSignal(fields: CallSignalFields): void;
+    sendRoomCollab<K extends RoomCollabKind>(roomId: string, kind: K, payload: RoomCollabPayloads[K]): void;
   };
   setTimer(run: () => void, ms: number): unknown;
   clearTimer(handle: unknown): void;
@@ -400,6 +404,21 @@ export function createCallActions(deps: CallDeps) {
     else deps.tones.playPttOff();
   }
 
+  /** A shared activity of a room (a move, a stroke, a pointer, a video) goes to everyone in it. */
+  function sendRoomCollab<K extends RoomCollabKind>(roomId: string, kind: K, payload: RoomCollabPayloads[K]): void {
+    deps.gateway.sendRoomCollab(roomId, kind, payload);
+  }
+
+  /** How loud one person of the room is heard here, in percent. */
+  function setParticipantVolume(identity: string, percent: number): void {
+    deps.engine.setParticipantVolume(identity, percent);
+  }
+
+  /** The warning for a Bluetooth headset in its low-quality hands-free mode, else null. */
+  async function handsFreeWarning(): Promise<string | null> {
+    return deps.engine.detectBluetoothHandsFreeWarning(await deps.engine.listAudioDevices());
+  }
+
   return {
     /** The store these actions change; the call overlays and the voice dock read the same one. */
     store: deps.store,
@@ -415,6 +434,9 @@ export function createCallActions(deps: CallDeps) {
     toggleCamera,
     toggleScreenShare,
     pushToTalk,
+    sendRoomCollab,
+    setParticipantVolume,
+    handsFreeWarning,
     dropCalls,
     leaveRoomForSessionEnd,
   };

@@ -142,6 +142,16 @@ describe('settings dialog', () => {
     ui.click(button('Çıkış Yap')!);
     expect(session.signOutOfPage).toHaveBeenCalledTimes(1);
   });
+
+  it('an entrance sound is kept for the next join and heard as it is chosen', async () => {
+    const { ui, openTab, button, tones, state } = openDialog({});
+    await settle();
+    openTab('appearance');
+    ui.click(button('Cyber Pulse')!);
+    expect(state().voice.entranceSound).toBe('cyber');
+    expect(tones.playVoiceJoin.mock.calls).toEqual([['cyber']]);
+    expect(button('Cyber Pulse')?.getAttribute('aria-pressed')).toBe('true');
+  });
 });
 
 describe('field names', () => {

@@ -3,6 +3,7 @@
 import { fetchMediaBlobUrl, getApiBase, readSavedAccounts, removeSavedAccount, setApiBase } from '../../api/client';
 import { serviceEndpoints } from '../../api/endpoints';
 import { downloadJson } from '../../lib/downloadJson';
+import { toneSynth } from '../../media/ToneSynth';
 import { NativeBridge } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
 import { endDeletedAccountSession, leaveMediaRoomsWithin, signOutOfPage, switchToSavedAccount } from '../session';
@@ -24,6 +25,7 @@ export const settingsActions = createSettingsActions({
   // The install ends the process: the others in a room see the user leave first.
   host: { ...NativeBridge, applyUpdateAndRestart: () => leaveMediaRoomsWithin().then(NativeBridge.applyUpdateAndRestart) },
   media: settingsMedia,
+  tones: toneSynth,
   savedAccounts: { read: readSavedAccounts, remove: removeSavedAccount },
   session: { signOutOfPage, switchToSavedAccount, endDeletedAccountSession },
   storage: pageStorage,

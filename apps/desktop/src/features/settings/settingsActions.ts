@@ -3,6 +3,7 @@
 
 import type { SavedAccount } from '../../api/client';
 import type { ClientStoreApi } from '../../store';
+import { createAppearanceActions, type AppearanceDeps } from './appearance/appearanceActions';
 import { createAudioActions, type AudioDeps, type ServiceAddressDeps } from './audio/audioActions';
 import type { SettingsMedia } from './audio/settingsMedia';
 import { createExtrasActions, type ExtrasDeps, type SavedAccountList } from './extras/extrasActions';
@@ -14,6 +15,7 @@ export interface SettingsDeps {
   store: ClientStoreApi;
   host: AudioDeps['host'] & ExtrasDeps['host'];
   media: SettingsMedia;
+  tones: AppearanceDeps['tones'];
   savedAccounts: SavedAccountList;
   /** Sign-out, the account switch and the end of a deleted account, as the session area does them. */
   session: {
@@ -32,6 +34,7 @@ export function createSettingsActions(deps: SettingsDeps) {
     /** The store these actions change; the dialog's components read the same one. */
     store: deps.store,
     ...createProfileActions(deps),
+    ...createAppearanceActions(deps),
     ...createAudioActions(deps),
     ...createExtrasActions(deps),
     ...createPrivacyActions(deps),

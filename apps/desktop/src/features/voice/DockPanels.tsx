@@ -1,7 +1,7 @@
 // The dock's three panels: the soundboard, the screen-share quality and the volume of each person.
 
-import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import type { RemoteMember, VoiceState } from '../../store';
+import { useCallActions } from '../calls';
 import { SOUNDBOARD_PADS } from './roomCollab';
 import { pressPad } from './soundboard';
 
@@ -68,6 +68,7 @@ export function QualityPanel({ systemAudio, onSystemAudio, onPick }: { systemAud
 }
 
 export function VolumePanel({ members }: { members: RemoteMember[] }) {
+  const { setParticipantVolume } = useCallActions();
   return (
     <PanelFrame title="Kişi Bazlı Ses (%0 – %200)" name="volumes">
       {members.length === 0 ? (
@@ -86,7 +87,7 @@ export function VolumePanel({ members }: { members: RemoteMember[] }) {
                 max={200}
                 value={member.volumePercent}
                 aria-label={`${member.name} ses düzeyi`}
-                onInput={(e) => mediaRoomEngine.setParticipantVolume(member.identity, Number((e.currentTarget as HTMLInputElement).value))}
+                onInput={(e) => setParticipantVolume(member.identity, Number((e.currentTarget as HTMLInputElement).value))}
                 class="mt-1 w-full accent-[var(--t-accent)]"
               />
             </li>

@@ -1,5 +1,4 @@
 import { useState } from 'preact/hooks';
-import { gatewayClient } from '../../gateway';
 import { useCallActions } from '../calls';
 import { Button, itemName } from '../../ui';
 import { TRIVIA_QUESTIONS, type XoxState } from './roomCollab';
@@ -15,11 +14,11 @@ export function xoxAfterPress(state: XoxState, index: number): XoxState | null {
 }
 
 export function MiniGames({ roomId, xox, onXox }: { roomId: string; xox: XoxState; onXox(state: XoxState): void }) {
-  const { store } = useCallActions();
+  const { store, sendRoomCollab } = useCallActions();
   const [question, setQuestion] = useState(0);
   const share = (next: XoxState) => {
     onXox(next);
-    gatewayClient.sendRoomCollab(roomId, 'xox_move', next);
+    sendRoomCollab(roomId, 'xox_move', next);
   };
   const trivia = TRIVIA_QUESTIONS[question];
   return (

@@ -2,7 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
-import { fieldsWithoutName, renderUi, repeatedButtonNames, untiedTabs } from '../../testing';
+import { fieldsWithoutName, makeStore, me, renderUi, repeatedButtonNames, untiedTabs } from '../../testing';
+import { testCallActions } from '../../testing/testCalls';
+import { CallActionsContext } from '../calls';
 import { RoomActivities } from './RoomActivities';
 
 let listeners: ((event: GatewayEvent) => void)[] = [];
@@ -17,9 +19,21 @@ beforeEach(() => {
       listeners = listeners.filter((l) => l !== listener);
     };
   });
-  vi.spyOn(gatewayClient, 'sendRoomCollab').mockImplementation(() => undefined);
 });
 afterEach(() => vi.restoreAllMocks());
+
+/** The panel of one room, with call actions of its own that record what the room is sent. */
+function renderRoom(roomId: string) {
+  const { store } = makeStore();
+  store.getState().setUser(me);
+  const calls = testCallActions(store);
+  const ui = renderUi(
+    <CallActionsContext.Provider value={calls.actions}>
+      <RoomActivities roomId={roomId} onClose={() => undefined} />
+    </CallActionsContext.Provider>,
+  );
+  return { ui, sent: calls.gateway.sendRoomCollab };
+}
 
 const player = (ui: ReturnType<typeof renderUi>) => ui.find<HTMLIFrameElement>('[data-part="watch-player"]')?.getAttribute('src') ?? '';
 
@@ -38,13 +52,39 @@ describe('room activities', () => {
     expect(ui.texts('[data-part="xox"] button')[0]).toBe('O');
   });
 
-  it('a move on a free cell is shared with the room; a taken cell sends nothing', () => {
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
-    ui.click('[data-tab="games"]');
-    ui.click('[data-cell="4"]');
-    ui.click('[data-cell="4"]');
-    expect(gatewayClient.sendRoomCollab).toHaveBeenCalledTimes(1);
-    expect(gatewayClient.sendRoomCollab).toHaveBeenCalledWith('c1', 'xox_move', { cells: ['', '', '', '', 'X', '', '', '', ''], xIsNext: false });
+  it.each([
+    [
+      'a move on a free cell, once though the cell is pressed again',
+      (ui: ReturnType<typeof renderUi>) => {
+        ui.click('[data-tab="games"]');
+        ui.click('[data-cell="4"]');
+        ui.click('[data-cell="4"]');
+      },
+      [['c1', 'xox_move', { cells: ['', '', '', '', 'X', '', '', '', ''], xIsNext: false }]],
+    ],
+    [
+      'a cleared tactics board',
+      (ui: ReturnType<typeof renderUi>) => {
+        ui.click('[data-tab="whiteboard"]');
+        ui.click(ui.findAll('button').find((b) => b.textContent === 'Tahtayı Temizle')!);
+      },
+      [['c1', 'whiteboard_clear', {}]],
+    ],
+    [
+      'a video link, with who opened it; a link that is no video sends nothing',
+      (ui: ReturnType<typeof renderUi>) => {
+        ui.click('[data-tab="watch"]');
+        ui.type('[data-part="watch-link"]', 'https://example.com/no-video');
+        act(() => ui.find<HTMLFormElement>('form')!.requestSubmit());
+        ui.type('[data-part="watch-link"]', 'https://www.youtube.com/watch?v=dQw4w9WgXcQ');
+        act(() => ui.find<HTMLFormElement>('form')!.requestSubmit());
+      },
+      [['c1', 'watch_sync', { ytId: 'dQw4w9WgXcQ', by: me.username }]],
+    ],
+  ])('%s is shared with the room', (_name, press, sent) => {
+    const room = renderRoom('c1');
+    press(room.ui);
+    expect(room.sent.mock.calls).toEqual(sent);
   });
 
   it('the listener follows the room id, and the radio plays on across tabs and rooms until its button stops it', () => {

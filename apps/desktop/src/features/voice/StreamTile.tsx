@@ -5,9 +5,9 @@ import Flag from 'lucide-react/icons/flag';
 import Maximize from 'lucide-react/icons/maximize';
 import PictureInPicture2 from 'lucide-react/icons/picture-in-picture-2';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { gatewayClient } from '../../gateway';
 import type { SharedVideo } from '../../store';
 import { IconButton, itemName } from '../../ui';
+import { useCallActions } from '../calls';
 import { parseLaser, percentOf } from './roomCollab';
 import { useRoomCollab } from './useRoomCollab';
 
@@ -19,6 +19,7 @@ export interface StreamTileProps {
 }
 
 export function StreamTile({ item, badgeLabel, roomId, onReportStream }: StreamTileProps) {
+  const { sendRoomCollab } = useCallActions();
   const video = useRef<HTMLVideoElement>(null);
   const [dot, setDot] = useState<{ x: number; y: number } | null>(null);
 
@@ -45,7 +46,7 @@ export function StreamTile({ item, badgeLabel, roomId, onReportStream }: StreamT
     const rect = (event.currentTarget as HTMLElement).getBoundingClientRect();
     const point = { x: percentOf(event.clientX - rect.left, rect.width), y: percentOf(event.clientY - rect.top, rect.height) };
     setDot(point);
-    gatewayClient.sendRoomCollab(roomId, 'laser', point);
+    sendRoomCollab(roomId, 'laser', point);
   };
 
   return (

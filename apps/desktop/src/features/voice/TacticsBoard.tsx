@@ -1,7 +1,7 @@
 import type { MutableRef } from 'preact/hooks';
 import { useEffect, useRef } from 'preact/hooks';
-import { gatewayClient } from '../../gateway';
 import { Button } from '../../ui';
+import { useCallActions } from '../calls';
 import { STROKE_COLOR, type Stroke } from './roomCollab';
 
 /** Board units; the two axes are scaled separately to the displayed size. */
@@ -19,6 +19,7 @@ export function boardPoint(offsetX: number, offsetY: number, shownWidth: number,
 }
 
 export function TacticsBoard({ roomId, handle }: { roomId: string; handle: MutableRef<BoardHandle | null> }) {
+  const { sendRoomCollab } = useCallActions();
   const canvas = useRef<HTMLCanvasElement>(null);
   const last = useRef<{ x: number; y: number } | null>(null);
 
@@ -59,7 +60,7 @@ export function TacticsBoard({ roomId, handle }: { roomId: string; handle: Mutab
           size="sm"
           onClick={() => {
             handle.current?.clear();
-            gatewayClient.sendRoomCollab(roomId, 'whiteboard_clear', {});
+            sendRoomCollab(roomId, 'whiteboard_clear', {});
           }}
         >
           Tahtayı Temizle
@@ -80,7 +81,7 @@ export function TacticsBoard({ roomId, handle }: { roomId: string; handle: Mutab
           const to = pointAt(event);
           const stroke = { x1: from.x, y1: from.y, x2: to.x, y2: to.y, color: STROKE_COLOR };
           handle.current?.draw(stroke);
-          gatewayClient.sendRoomCollab(roomId, 'whiteboard_stroke', stroke);
+          sendRoomCollab(roomId, 'whiteboard_stroke', stroke);
           last.current = to;
         }}
         onPointerUp={() => {

@@ -1,9 +1,10 @@
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import { gatewayClient } from '../../gateway';
-import { mediaRoomEngine } from '../../media/MediaRoomEngine';
+import type { AudioDeviceEntry } from '../../media/MediaRoomEngine';
+import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
 import type { VoiceState } from '../../store';
-import { makeStore, renderUi, repeatedButtonNames } from '../../testing';
+import { makeStore, renderUi, repeatedButtonNames, settle } from '../../testing';
 import { testCallActions } from '../../testing/testCalls';
 import { DEFAULT_STATE } from '../../testing/testVoice';
 import { CallActionsContext, type CallActions } from '../calls';
@@ -14,10 +15,13 @@ const nav = {} as never;
 let state: ReturnType<typeof makeStore>['state'];
 let calls: ReturnType<typeof testCallActions>;
 let actions: CallActions;
+/** What the room lists as the machine's audio devices; a test may list others. */
+let devices: Mock<() => Promise<AudioDeviceEntry[]>>;
 beforeEach(() => {
   const made = makeStore();
   state = made.state;
-  calls = testCallActions(made.store);
+  devices = vi.fn(async () => []);
+  calls = testCallActions(made.store, { listAudioDevices: devices, detectBluetoothHandsFreeWarning: bluetoothHandsFreeWarning });
   actions = calls.actions;
 });
 
@@ -42,12 +46,10 @@ describe('voice dock', () => {
     ['push-to-talk held while muted', { pttEnabled: true, pttPressed: true, muted: true, pttKey: 'V' }, 'Lobi • Bas-Konuş (V)'],
     ['an open microphone', {}, 'Lobi'],
   ])('room line with %s', (_name, voice, line) => {
-    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
     expect(show(voice).texts('[data-part="room-label"]')).toEqual([line]);
   });
 
   it('while streaming the screen button names the quality and stops the share without a panel', () => {
-    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
     const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
     expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);
     expect(ui.texts('[data-part="ping"]')).toEqual(['12ms']);
@@ -57,7 +59,6 @@ describe('voice dock', () => {
   });
 
   it('a quality picked by keyboard starts the share and hands the focus back to the screen button as the panel goes', async () => {
-    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
     const ui = show({});
     const screen = ui.find<HTMLButtonElement>('[data-action="screen"]')!;
     act(() => screen.focus());
@@ -72,7 +73,6 @@ describe('voice dock', () => {
   });
 
   it('with nobody else the volume panel says so; a pad is heard and sent to the own room', () => {
-    vi.spyOn(mediaRoomEngine, 'listAudioDevices').mockResolvedValue([]);
     const send = vi.spyOn(gatewayClient, 'sendRoomCollab').mockImplementation(() => undefined);
     const ui = show({});
     expect(ui.texts('[data-action="volumes"]')).toEqual(['Ses (0)']);
@@ -82,6 +82,25 @@ describe('voice dock', () => {
     expect(ui.find('[data-part="volumes"]')).toBeNull();
     ui.click('[data-pad="horn"]');
     expect(send).toHaveBeenCalledWith('ch1', 'soundboard', { pad: 'horn' });
+  });
+
+  it("a person's slider sets how loud that person is heard", () => {
+    const ui = show({ remoteMembers: [{ identity: 'u2', name: 'Zeynep', isSpeaking: false, volumePercent: 100 }, { identity: 'u3', name: 'Mert', isSpeaking: false, volumePercent: 100 }] });
+    ui.click('[data-action="volumes"]');
+    ui.type('[data-member="u3"] input[type="range"]', '160');
+    expect(calls.engine.setParticipantVolume).toHaveBeenCalledWith('u3', 160);
+    expect(calls.engine.setParticipantVolume).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['a headset in hands-free mode warns, naming it', async () => [{ deviceId: 'bt', label: 'Kulaklık Hands-Free AG Audio', kind: 'audioinput' as const }], expect.stringContaining('(Kulaklık Hands-Free AG Audio)')],
+    ['plain devices give no warning', async () => [{ deviceId: 'usb', label: 'USB Mikrofon', kind: 'audioinput' as const }], null],
+    ['a device list that fails gives no warning', async () => Promise.reject(new Error('izin yok')), null],
+  ])('in a room, %s', async (_name, listed, warning) => {
+    devices.mockImplementation(listed);
+    const ui = show({});
+    await settle();
+    expect(ui.find('[data-part="bluetooth-warning"]')?.textContent ?? null).toEqual(warning);
   });
 });
 
@@ -102,5 +121,24 @@ describe('live pictures', () => {
       'Tam Ekran: Mert • Kamera',
     ]);
     expect(repeatedButtonNames(ui.host)).toEqual([]);
+  });
+
+  it('the pointer over a picture is shared with the room only while Alt is held, and shown here', () => {
+    const track = { attach: vi.fn(), detach: vi.fn() } as unknown as VoiceState['screenShares'][number]['track'];
+    vi.spyOn(gatewayClient, 'onEvent').mockImplementation(() => () => undefined);
+    state().patchVoice({ ...DEFAULT_STATE, connected: true, channelId: 'ch1', screenShares: [{ participantIdentity: 'u2', participantName: 'Zeynep', track, isLocal: false }] });
+    const ui = renderUi(
+      <CallActionsContext.Provider value={actions}>
+        <LiveStreams />
+      </CallActionsContext.Provider>,
+    );
+    const tile = ui.find('[data-part="stream-tile"]')!;
+    const move = (altKey: boolean) => act(() => void tile.dispatchEvent(new PointerEvent('pointermove', { altKey, clientX: 0, clientY: 0, bubbles: true })));
+    move(false);
+    expect(calls.gateway.sendRoomCollab).not.toHaveBeenCalled();
+    move(true);
+    // The picture has no size here, so the point falls in its middle.
+    expect(calls.gateway.sendRoomCollab.mock.calls).toEqual([['ch1', 'laser', { x: 50, y: 50 }]]);
+    expect(ui.find('[data-part="laser"]')).not.toBeNull();
   });
 });

@@ -9,7 +9,6 @@ import Sparkles from 'lucide-react/icons/sparkles';
 import Volume2 from 'lucide-react/icons/volume-2';
 import AudioLines from 'lucide-react/icons/audio-lines';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import { microphoneOpen } from '../../media/mediaRoomRules';
 import type { ShellNavigation } from '../../store';
 import { IconButton } from '../../ui';
@@ -22,7 +21,7 @@ import { useSoundboardListener } from './useSoundboardListener';
 type Panel = 'volume' | 'quality' | 'soundboard' | null;
 
 export function VoiceDock(_props: { nav: ShellNavigation }) {
-  const { leaveVoice, toggleCamera, toggleScreenShare } = useCallActions();
+  const { leaveVoice, toggleCamera, toggleScreenShare, handsFreeWarning } = useCallActions();
   const voice = useCallStore((s) => s.voice);
   const ping = useCallStore((s) => s.wsPingMs);
   const [panel, setPanel] = useState<Panel>(null);
@@ -39,14 +38,13 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
       return undefined;
     }
     let live = true;
-    void mediaRoomEngine
-      .listAudioDevices()
-      .then((devices) => live && setWarning(mediaRoomEngine.detectBluetoothHandsFreeWarning(devices)))
+    void handsFreeWarning()
+      .then((text) => live && setWarning(text))
       .catch(() => undefined);
     return () => {
       live = false;
     };
-  }, [connected]);
+  }, [connected, handsFreeWarning]);
 
   const toggle = (which: Exclude<Panel, null>) => setPanel((open) => (open === which ? null : which));
   // "Konuşuyor" only while something is sent: the key never opens a muted microphone.

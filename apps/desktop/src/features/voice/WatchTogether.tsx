@@ -1,5 +1,4 @@
 import { useState } from 'preact/hooks';
-import { gatewayClient } from '../../gateway';
 import { useCallActions } from '../calls';
 import { Button, INPUT_CLASS } from '../../ui';
 import { embedAddress, extractVideoId, watchAddress } from './roomCollab';
@@ -7,7 +6,7 @@ import { embedAddress, extractVideoId, watchAddress } from './roomCollab';
 const PLAYER_PERMISSIONS = 'accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture; web-share';
 
 export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; videoId: string; onVideo(id: string): void }) {
-  const { store } = useCallActions();
+  const { store, sendRoomCollab } = useCallActions();
   const [link, setLink] = useState(() => watchAddress(videoId));
   const submit = (event: Event) => {
     event.preventDefault();
@@ -18,7 +17,7 @@ export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; vi
       return;
     }
     onVideo(id);
-    gatewayClient.sendRoomCollab(roomId, 'watch_sync', { ytId: id, by: user?.username ?? '' });
+    sendRoomCollab(roomId, 'watch_sync', { ytId: id, by: user?.username ?? '' });
     showToast('success', 'Video odadaki herkesle senkronize edildi!');
   };
   return (

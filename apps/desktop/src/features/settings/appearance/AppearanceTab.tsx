@@ -2,9 +2,8 @@ import type { ComponentChildren } from 'preact';
 import Check from 'lucide-react/icons/check';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Volume2 from 'lucide-react/icons/volume-2';
-import { toneSynth } from '../../../media/ToneSynth';
 import { rovingGroupKeys } from '../../../ui';
-import { useSettingsStore } from '../settingsContext';
+import { useSettingsActions, useSettingsStore } from '../settingsContext';
 import { chatStyleOptions, entranceSoundOptions, themeOptions } from './appearanceOptions';
 
 const RADIO_KEYS = rovingGroupKeys('radio', { orientation: 'both', wrap: true });
@@ -57,7 +56,7 @@ export function AppearanceTab() {
   const setTheme = useSettingsStore((s) => s.setTheme);
   const setChatStyle = useSettingsStore((s) => s.setChatStyle);
   const setSoundEnabled = useSettingsStore((s) => s.setSoundEnabled);
-  const patchVoice = useSettingsStore((s) => s.patchVoice);
+  const { chooseEntranceSound } = useSettingsActions();
 
   return (
     <div class="flex flex-col gap-6">
@@ -117,10 +116,7 @@ export function AppearanceTab() {
                 key={option.id}
                 type="button"
                 aria-pressed={selected}
-                onClick={() => {
-                  patchVoice({ entranceSound: option.id });
-                  toneSynth.playVoiceJoin(option.id);
-                }}
+                onClick={() => chooseEntranceSound(option.id)}
                 class={`t-smooth rounded-xl border px-3 py-1.5 text-xs font-semibold ${
                   selected ? 'border-accent bg-accent-soft text-accent-text' : 'border-line bg-surface-2 text-ink-muted hover:border-line-strong hover:text-ink'
                 }`}
