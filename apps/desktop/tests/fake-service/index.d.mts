@@ -140,6 +140,8 @@ export interface FakeService {
   host: string;
   port: number;
   control: FakeServiceControl;
+  /** ends every HTTP connection: a request still on its way on one is never served */
+  dropConnections(): void;
   close(): Promise<void>;
 }
 

@@ -26,6 +26,8 @@ export function journeyPerFile(options: JourneyOptions = {}): FileJourney {
   });
   afterEach(async () => {
     await Promise.all(kept.splice(0).map((app) => app.close()));
+    // A request a page sent as it closed may still be on its way: it must not reach the next test's world.
+    started?.service.dropConnections();
     started?.service.control.reset();
   });
   afterAll(async () => {
