@@ -270,6 +270,12 @@ describe('the screen by keyboard', () => {
 });
 
 describe('switching forms by keyboard', () => {
+  it('with the password reset open, the tab row keeps one stop for the keyboard', async () => {
+    await click(button('Şifremi Unuttum'));
+    const stops = [...host.querySelectorAll<HTMLElement>('[role="tab"]')].filter((tab) => tab.tabIndex === 0).map((tab) => tab.textContent);
+    expect(stops).toEqual(['Giriş Yap']);
+  });
+
   it.each([
     ['Şifremi Unuttum', 'deniz@ornek.com'],
     ['E-postanı doğrula', 'deniz@ornek.com'],

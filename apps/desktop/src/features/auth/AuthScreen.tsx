@@ -109,6 +109,9 @@ const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'horizontal', wrap: true 
 const TABS_ID = 'auth';
 
 function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState }) {
+  // With another form open (a reset, a verification) neither tab is chosen; the first stays the
+  // row's stop so the keyboard can still reach it.
+  const noneChosen = mode !== 'login' && mode !== 'register';
   const tab = (target: AuthMode, label: string) => {
     const active = mode === target;
     return (
@@ -118,7 +121,7 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
         id={tabId(TABS_ID, target)}
         aria-controls={tabPanelId(TABS_ID, target)}
         aria-selected={active}
-        tabIndex={active ? 0 : -1}
+        tabIndex={active || (noneChosen && target === 'login') ? 0 : -1}
         class={`t-smooth flex-1 rounded-lg border px-[calc(0.75rem-1px)] py-[calc(0.5rem-1px)] text-sm font-semibold ${
           active ? 'border-accent bg-surface text-ink shadow-sm' : 'border-transparent text-ink-soft'
         }`}
