@@ -1,7 +1,5 @@
 // @vitest-environment node
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { connect as connectTcp } from 'node:net';
-import { once } from 'node:events';
 import WebSocket from 'ws';
 import { startFakeService, type FakeService } from './index.mjs';
 
@@ -190,27 +188,6 @@ describe('Idempotency-Key', () => {
     const after = await call('GET', '/api/v1/market/catalog', { token });
     expect(after.body.wallet_balance_kurus).toBe(balance - first.price_kurus - second.price_kurus);
     expect((await call('GET', '/api/v1/market/orders', { token })).body).toHaveLength(2);
-  });
-});
-
-describe('between tests', () => {
-  it.each([
-    ['kept, it is served in the fresh world and logged there', false, 1],
-    ['dropped, it is never served nor logged', true, 0],
-  ])('a request still on its way at a reset, its connection %s', async (_name, drop, logged) => {
-    // A page closing as it sent the request: its first bytes are in, the rest still to come.
-    const socket = connectTcp(service.port, service.host);
-    socket.on('error', () => undefined);
-    await once(socket, 'connect');
-    socket.write('GET /api/v1/users/me HTTP/1.1\r\nHost: fake\r\n');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    if (drop) service.dropConnections();
-    service.control.reset();
-    socket.write('\r\n');
-    // An answer on a kept connection, or the end of a dropped one.
-    await Promise.race([once(socket, 'data'), once(socket, 'close')]);
-    socket.destroy();
-    expect(service.control.requests({ path: '/api/v1/users/me' })).toHaveLength(logged);
   });
 });
 

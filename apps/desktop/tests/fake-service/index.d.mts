@@ -140,8 +140,6 @@ export interface FakeService {
   host: string;
   port: number;
   control: FakeServiceControl;
-  /** ends every HTTP connection: a request still on its way on one is never served */
-  dropConnections(): void;
   close(): Promise<void>;
 }
 

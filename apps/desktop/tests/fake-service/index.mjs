@@ -107,13 +107,6 @@ export async function startFakeService(options = {}) {
     host,
     port,
     control,
-    /**
-     * Ends every HTTP connection. A page closed as it sent a request may leave that request on its
-     * way; with its connection gone it is never served, nor logged after a reset.
-     */
-    dropConnections() {
-      server.closeAllConnections();
-    },
     async close() {
       clearInterval(tick);
       gateway.close();

@@ -14,6 +14,14 @@ export interface Journey {
   close(): Promise<void>;
 }
 
+export interface RenewableJourney extends Journey {
+  /**
+   * Replaces the fake service by a fresh one on another port. A page closed as it sent a request
+   * may still send it; it then reaches the old port, where nothing answers, never the new world.
+   */
+  renewService(): Promise<void>;
+}
+
 export interface JourneyOptions {
   /** further folders the static server serves, by URL prefix */
   mounts?: Record<string, string>;
@@ -27,16 +35,22 @@ export interface JourneyOptions {
  * Everything one journey file needs: the built interface on a loopback port, the fake service on
  * another (so every request is cross-origin, as from the desktop host), and a browser.
  */
-export async function startJourney(options: JourneyOptions = {}): Promise<Journey> {
+export async function startJourney(options: JourneyOptions = {}): Promise<RenewableJourney> {
   const dist = ensureDist();
-  const service = await startFakeService({ accessTtlMs: options.accessTtlMs });
+  let service = await startFakeService({ accessTtlMs: options.accessTtlMs });
   const app = await serveStatic(dist, options.mounts);
   const browser = await launchBrowser(options.browserArgs);
   return {
     browser,
-    service,
+    get service() {
+      return service;
+    },
     app,
     open: (openOptions = {}) => openApp(browser, { serviceUrl: service.url, ...openOptions, appUrl: app.url }),
+    async renewService() {
+      await service.close();
+      service = await startFakeService({ accessTtlMs: options.accessTtlMs });
+    },
     async close() {
       await browser.close();
       await app.close();

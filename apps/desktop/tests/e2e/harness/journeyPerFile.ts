@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { AppPage } from './page';
-import { startJourney, type Journey, type JourneyOptions } from './journey';
+import { startJourney, type Journey, type JourneyOptions, type RenewableJourney } from './journey';
 
 export interface FileJourney extends Journey {
   /** Hands over a page to be closed when the current test ends; answers the page. */
@@ -9,14 +9,15 @@ export interface FileJourney extends Journey {
 
 /**
  * One journey for a whole test file: started before its first test and closed after its last.
- * Each test starts clean: the pages it kept are closed and the fake service is reset after it.
+ * Each test starts clean: the pages it kept are closed and the fake service is replaced by a fresh
+ * one after it.
  * The answer stands for the journey at once, though the journey exists only once the file's
  * hooks have run, so it is for use inside tests and hooks.
  */
 export function journeyPerFile(options: JourneyOptions = {}): FileJourney {
-  let started: Journey | undefined;
+  let started: RenewableJourney | undefined;
   const kept: AppPage[] = [];
-  const current = (): Journey => {
+  const current = (): RenewableJourney => {
     if (!started) throw new Error('the journey starts before the first test; use it inside tests and hooks');
     return started;
   };
@@ -26,9 +27,7 @@ export function journeyPerFile(options: JourneyOptions = {}): FileJourney {
   });
   afterEach(async () => {
     await Promise.all(kept.splice(0).map((app) => app.close()));
-    // A request a page sent as it closed may still be on its way: it must not reach the next test's world.
-    started?.service.dropConnections();
-    started?.service.control.reset();
+    await started?.renewService();
   });
   afterAll(async () => {
     await started?.close();
