@@ -115,12 +115,7 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   <p class="text-xs text-ink-muted">
                     Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
                   </p>
-                  <div class="flex gap-2">
-                    <TextInput maxLength={6} inputMode="numeric" value={totpCode} aria-label="Uygulamadaki 6 haneli kod" placeholder="Uygulamadaki 6 haneli kod" onValue={setTotpCode} class="min-w-0 flex-1" />
-                    <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmTotp}>
-                      Doğrula & Aç
-                    </Button>
-                  </div>
+                  <CodeEntry label="Uygulamadaki 6 haneli kod" value={totpCode} onValue={setTotpCode} onConfirm={confirmTotp} />
                 </div>
               </div>
             ) : null}
@@ -138,18 +133,25 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   <Button onClick={sendSms}>SMS Kodu Gönder</Button>
                 </div>
                 {smsSent ? (
-                  <div class="flex gap-2">
-                    <TextInput maxLength={6} inputMode="numeric" value={smsCode} aria-label="Gelen 6 haneli SMS kodu" placeholder="Gelen 6 haneli SMS kodu" onValue={setSmsCode} class="min-w-0 flex-1" />
-                    <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={confirmSms}>
-                      Doğrula & Aç
-                    </Button>
-                  </div>
+                  <CodeEntry label="Gelen 6 haneli SMS kodu" value={smsCode} onValue={setSmsCode} onConfirm={confirmSms} />
                 ) : null}
               </div>
             ) : null}
           </div>
         )}
       </SettingsBox>
+    </div>
+  );
+}
+
+/** A six-digit code field and the button that confirms it, named by what the code is. */
+function CodeEntry({ label, value, onValue, onConfirm }: { label: string; value: string; onValue(code: string): void; onConfirm(): void }) {
+  return (
+    <div class="flex gap-2">
+      <TextInput maxLength={6} inputMode="numeric" value={value} aria-label={label} placeholder={label} onValue={onValue} class="min-w-0 flex-1" />
+      <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={onConfirm}>
+        Doğrula & Aç
+      </Button>
     </div>
   );
 }
