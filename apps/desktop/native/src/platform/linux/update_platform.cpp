@@ -136,6 +136,13 @@ Status start_install_script(const std::string& script, const InstallerCopy& inst
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, static_cast<int>(installer.handle()), install_script_installer_descriptor);
+    // Nothing else of this process may pass on: a media or gateway connection that the installer
+    // and the new version inherited would keep the old session alive on the service for the new
+    // version's whole life. Closing a descriptor that is not open is no error here.
+    for (int fd = STDERR_FILENO + 1; fd < install_script_installer_descriptor; ++fd) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, install_script_installer_descriptor + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);

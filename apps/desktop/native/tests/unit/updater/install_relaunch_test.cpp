@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,16 +32,41 @@ using testing::ScopedEnv;
 using testing::TempDir;
 using testing::write_file;
 
-// A silent installer stand-in: it writes down how it was called and puts a new program in place
-// of the old one; the new program marks that it was started, and from which path.
+// A silent installer stand-in: it writes down how it was called and which descriptors it holds,
+// and puts the new program in place of the old one.
 const std::string fake_installer = testing::padded_file(
     "#!/bin/sh\n"
-    "printf '%s\\n' \"$#\" \"$@\" > \"$FAKE_ARGS_FILE\"\n"
-    "printf '#!/bin/sh\\nprintf \"%%s\" \"$0\" > \"$FAKE_MARK_FILE\"\\n' > \"$FAKE_EXE.new\"\n"
+    "printf '%s\\n' \"$#\" \"$@\" >> \"$FAKE_ARGS_FILE\"\n"
+    "sh -c 'ls -l /proc/$PPID/fd > \"$0\"' \"$FAKE_ARGS_FILE.fds\"\n"
+    "cp \"$FAKE_NEW_PROGRAM\" \"$FAKE_EXE.new\"\n"
     "chmod 700 \"$FAKE_EXE.new\"\n"
     "mv -f \"$FAKE_EXE.new\" \"$FAKE_EXE\"\n"
     "exit 0\n",
     300000);
+
+// The new program marks that it was started, from which path, and with which descriptors.
+const std::string fake_new_program =
+    "#!/bin/sh\n"
+    "sh -c 'ls -l /proc/$PPID/fd > \"$0\"' \"$FAKE_MARK_FILE.fds\"\n"
+    "printf '%s' \"$0\" > \"$FAKE_MARK_FILE\"\n";
+
+// A shell's own descriptors are listed from a child shell: the shell's redirection of the listing
+// would otherwise show up in it.
+// The descriptors of an `ls -l /proc/<pid>/fd` listing beyond the standard three whose target
+// does not contain `own_file` (a script's interpreter holds its script open).
+std::vector<std::string> foreign_descriptors(const std::string& listing, const std::string& own_file) {
+    std::vector<std::string> foreign;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const auto arrow = line.find(" -> ");
+        if (arrow == std::string::npos) continue;
+        const auto number = line.substr(line.rfind(' ', arrow - 1) + 1, arrow - line.rfind(' ', arrow - 1) - 1);
+        const auto target = line.substr(arrow + 4);
+        if (number == "0" || number == "1" || number == "2" || target.find(own_file) != std::string::npos) continue;
+        foreign.push_back(number + " -> " + target);
+    }
+    return foreign;
+}
 
 bool wait_for_file(const std::filesystem::path& path, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -65,9 +91,17 @@ protected:
           m_no_proxy("no_proxy", "127.0.0.1"),
           m_args_env("FAKE_ARGS_FILE", args_file().string()),
           m_mark_env("FAKE_MARK_FILE", mark_file().string()),
-          m_exe_env("FAKE_EXE", program().string()) {
+          m_exe_env("FAKE_EXE", program().string()),
+          m_new_program_env("FAKE_NEW_PROGRAM", new_program().string()),
+          m_held_env("FAKE_HELD_FILE", held_file().string()) {
+        write_file(new_program(), fake_new_program);
+        write_file(held_file(), "the old process's own file");
         server.set_route("/Tomiza-setup.exe", 200, fake_installer);
         server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(fake_installer, "0.4.0"));
+        stage();
+    }
+
+    void stage() {
         download_update_installer(
             UpdateDownloadJob{nullptr, "0.4.0", server.url("/Tomiza-setup.exe"), "", signer.public_key_line()});
     }
@@ -117,6 +151,10 @@ protected:
     std::filesystem::path program() const { return m_root.path() / "Tomiza app" / "tomiza"; }
     std::filesystem::path args_file() const { return m_root.path() / "installer-args"; }
     std::filesystem::path mark_file() const { return m_root.path() / "relaunched"; }
+    std::filesystem::path new_program() const { return m_root.path() / "new-program"; }
+    // The stand-in host holds this file and a socket open, as the real one holds its profile's
+    // files and its connections.
+    std::filesystem::path held_file() const { return m_root.path() / "held-by-the-old-process"; }
 
     TempDir m_root;
     ScopedEnv m_local;
@@ -124,6 +162,8 @@ protected:
     ScopedEnv m_args_env;
     ScopedEnv m_mark_env;
     ScopedEnv m_exe_env;
+    ScopedEnv m_new_program_env;
+    ScopedEnv m_held_env;
     testing::LocalHttpServer server;
     MinisignSigner signer;
 };
@@ -138,6 +178,18 @@ TEST_F(InstallTest, InstallsSilentlyAndStartsTheProgramAgainFromItsPath) {
     EXPECT_EQ(read_file(mark_file()), program().string());
     EXPECT_FALSE(std::filesystem::exists(record()));
     EXPECT_TRUE(std::filesystem::exists(installer()));
+}
+
+// Whatever the old process held open (its media connections, its profile's files) must not live
+// on in the installer or in the new version: the service would keep the old session alive.
+TEST_F(InstallTest, TheInstallerAndTheNewProgramGetOnlyTheStandardDescriptors) {
+    ASSERT_EQ(run_program(signer.public_key_line()), 0);
+    ASSERT_TRUE(wait_for_file(mark_file(), 15s));
+
+    const auto installer_fds = read_file(args_file().string() + ".fds");
+    EXPECT_EQ(foreign_descriptors(installer_fds, "memfd:tomiza-installer"), std::vector<std::string>{}) << installer_fds;
+    const auto program_fds = read_file(mark_file().string() + ".fds");
+    EXPECT_EQ(foreign_descriptors(program_fds, program().string()), std::vector<std::string>{}) << program_fds;
 }
 
 // The staged file may be replaced after it was checked and before the detached script starts it
@@ -250,8 +302,14 @@ TEST_P(InstallRefusalTest, NothingUnsoundIsStartedAndTheProgramRunsOn) {
         EXPECT_FALSE(std::filesystem::exists(refused_installer));
         EXPECT_FALSE(std::filesystem::exists(refused_installer.string() + ".sig"));
     }
-    std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(std::filesystem::exists(args_file()));
+
+    // A sound install afterwards is the marker: had the refused call started a script, that
+    // script's installer run would be written down before this one's.
+    stage();
+    ASSERT_EQ(run_program(signer.public_key_line()), 0);
+    ASSERT_TRUE(wait_for_file(mark_file(), 15s));
+    EXPECT_EQ(read_file(args_file()), "1\n/S\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
