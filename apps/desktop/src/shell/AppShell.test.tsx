@@ -38,6 +38,7 @@ vi.mock('./loadSignedInApp', async (original) => ({
 }));
 
 const { AppShell } = await import('./AppShell');
+const { joinSession } = await import('../features/session');
 const { clientStore } = await import('../store');
 const signedInApp = await import('./signedInApp');
 
@@ -99,6 +100,17 @@ describe('gate', () => {
     expect(banner()).toBe('signed-in');
     update(() => clientStore.setState({ appLocked: true, appPinHash: 'pbkdf2-sha256$1$AA==$AA==' }));
     expect(banner()).toBeNull();
+  });
+
+  it("installs from the banner through the orderly quit: the voice room is left first", async () => {
+    const leaveMediaRoom = vi.fn(() => Promise.resolve());
+    const leave = joinSession({ leaveMediaRoom });
+    update(() => boot.view!.showUpdateBanner(staged));
+    update(() => boot.view!.endBooting());
+    host.querySelector<HTMLButtonElement>('[data-part="update-banner"] button')!.click();
+    await settle();
+    expect(leaveMediaRoom).toHaveBeenCalledTimes(1);
+    leave();
   });
 
   it('keeps one backdrop element behind the splash, the sign-in and the lock screen, and none behind the layout', async () => {

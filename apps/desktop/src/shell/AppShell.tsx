@@ -7,6 +7,7 @@ import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { AuthScreen } from '../features/auth/AuthScreen';
 // The lock screen alone, not the session area's index: the first script stays small.
 import { LockScreen } from '../features/session/LockScreen';
+import { quitPageForUpdate } from '../features/session';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
@@ -21,6 +22,9 @@ import { Toast } from './Toast';
 import { UpdateBanner } from './UpdateBanner';
 import { startLaterUpdateChecks } from './updateChecks';
 import { useRootAttributes } from './useRootAttributes';
+
+// A false answer (nothing sound staged) leaves the banner as it is.
+const installUpdate = () => void quitPageForUpdate();
 
 export function AppShell() {
   const [booting, setBooting] = useState(true);
@@ -98,7 +102,7 @@ export function AppShell() {
     <>
       {backdrop ? <Backdrop key="backdrop" /> : null}
       {screen}
-      {banner && bannerPlacement ? <UpdateBanner key="banner" update={banner} placement={bannerPlacement} /> : null}
+      {banner && bannerPlacement ? <UpdateBanner key="banner" update={banner} placement={bannerPlacement} onInstall={installUpdate} /> : null}
       {booting ? null : <Toast key="toast" />}
     </>
   );

@@ -2,19 +2,16 @@
 // control. Over the sign-in screen it is a card in the bottom-left corner; over the signed-in
 // layout a narrower strip beside the rail (whose buttons stay usable) that keeps clear of the voice dock.
 
-import { applyUpdateAndRestart, type StagedUpdateMeta } from '../native/NativeBridge';
+import type { StagedUpdateMeta } from '../native/NativeBridge';
 
 interface UpdateBannerProps {
   update: StagedUpdateMeta;
   placement: 'sign-in' | 'signed-in';
+  /** The orderly quit for the install; the host ends the process when it installs. */
+  onInstall(): void;
 }
 
-function install() {
-  // The host ends the process when it installs; a false answer leaves the banner as it is.
-  void applyUpdateAndRestart().catch(() => undefined);
-}
-
-export function UpdateBanner({ update, placement }: UpdateBannerProps) {
+export function UpdateBanner({ update, placement, onInstall }: UpdateBannerProps) {
   const signedIn = placement === 'signed-in';
   return (
     <div
@@ -29,7 +26,7 @@ export function UpdateBanner({ update, placement }: UpdateBannerProps) {
         {signedIn ? `🚀 Yeni Sürüm v${update.version} Hazır!` : `🚀 Yeni Tomiza v${update.version} Hazır!`}
       </p>
       <p class={`text-xs text-white/90 ${signedIn ? 'truncate' : ''}`}>{update.announcement}</p>
-      <button type="button" class="rounded-lg bg-white px-3 py-1.5 text-xs font-bold text-indigo-700" onClick={install}>
+      <button type="button" class="rounded-lg bg-white px-3 py-1.5 text-xs font-bold text-indigo-700" onClick={onInstall}>
         Güncelle ve Yeniden Başlat
       </button>
     </div>

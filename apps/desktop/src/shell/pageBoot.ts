@@ -2,8 +2,8 @@
 
 import { readTokens } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
-import { leaveMediaRoomsWithin, SESSION_EXPIRED_TEXT } from '../features/session';
-import { applyUpdateAndRestart, onUpdateReady } from '../native/NativeBridge';
+import { quitPageForUpdate, SESSION_EXPIRED_TEXT } from '../features/session';
+import { onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
 import { abortableWait } from '../lib/abortableWait';
@@ -13,8 +13,7 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
   return {
     sessionStorage: () => window.sessionStorage,
     onUpdateReady,
-    // The install ends the process: the others in a room see the user leave first.
-    applyUpdateAndRestart: () => leaveMediaRoomsWithin().then(applyUpdateAndRestart),
+    applyUpdateAndRestart: quitPageForUpdate,
     checkForUpdates,
     readAccessToken: () => readTokens().accessToken,
     getMe: () => serviceEndpoints.getMe(),

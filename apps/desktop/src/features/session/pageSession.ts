@@ -6,10 +6,11 @@ import { setSignInHint } from '../auth';
 import { serviceEndpoints } from '../../api/endpoints';
 import { gatewayClient } from '../../gateway';
 import { toneSynth } from '../../media/ToneSynth';
-import { configurePtt } from '../../native/NativeBridge';
+import { applyUpdateAndRestart, configurePtt } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
 import { endLostSession, endSession, switchAccount, type SessionDeps } from './sessionEnd';
-import { clearCallOverlays, leaveMediaRooms } from './sessionParticipants';
+import { clearCallOverlays, leaveMediaRooms, leaveMediaRoomsWithin } from './sessionParticipants';
+import { quitForUpdate } from './updateQuit';
 import { createPlaceKeeper } from './placeKeeper';
 
 const store = () => clientStore.getState();
@@ -75,3 +76,11 @@ export const dropEndedSession = () => endSession(pageSessionDeps, { logout: fals
 export const dropLostSession = () => endLostSession(pageSessionDeps);
 
 export const switchToSavedAccount = (account: SavedAccount) => switchAccount(pageSessionDeps, account);
+
+/** Leaves the voice room, then hands the staged update to the host, which ends the page. */
+export const quitPageForUpdate = () =>
+  quitForUpdate({
+    leaveMediaRooms: () => leaveMediaRoomsWithin(),
+    applyUpdateAndRestart,
+    showFailure: (error, fallback) => store().showFailure(error, fallback),
+  });

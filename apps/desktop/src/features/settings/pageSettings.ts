@@ -6,7 +6,7 @@ import { downloadJson } from '../../lib/downloadJson';
 import { toneSynth } from '../../media/ToneSynth';
 import { NativeBridge } from '../../native/NativeBridge';
 import { clientStore } from '../../store';
-import { endDeletedAccountSession, leaveMediaRoomsWithin, signOutOfPage, switchToSavedAccount } from '../session';
+import { endDeletedAccountSession, quitPageForUpdate, signOutOfPage, switchToSavedAccount } from '../session';
 import { probeServiceHealth } from './audio/serviceAddress';
 import { settingsMedia } from './audio/settingsMedia';
 import { createSettingsActions } from './settingsActions';
@@ -22,8 +22,7 @@ function pageStorage(): Storage | null {
 export const settingsActions = createSettingsActions({
   api: serviceEndpoints,
   store: clientStore,
-  // The install ends the process: the others in a room see the user leave first.
-  host: { ...NativeBridge, applyUpdateAndRestart: () => leaveMediaRoomsWithin().then(NativeBridge.applyUpdateAndRestart) },
+  host: { ...NativeBridge, applyUpdateAndRestart: quitPageForUpdate },
   media: settingsMedia,
   tones: toneSynth,
   savedAccounts: { read: readSavedAccounts, remove: removeSavedAccount },
