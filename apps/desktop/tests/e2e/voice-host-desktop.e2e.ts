@@ -2,7 +2,8 @@
 // consent: the host asks in a dialog of its own before it lets the page capture the screen; the dialog
 // is answered by real key presses through the display server, and the media server shows what was
 // published. The host's camera goes out in layers, so a member's small tile gets a small one, and a
-// member who lost its first frames gets a new key frame.
+// member who lost its first frames gets a new key frame. The host encodes only the layers someone
+// gets: a member who enlarges the tile brings the largest back, and it pauses again when she leaves.
 
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -107,7 +108,39 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
     await eventually(tile).toSatisfy(({ received, shown }) => received >= shown && received < 720);
     // Layers the media server can choose from: the host's engine sends no layers inside one VP9 stream.
     expect(camera()?.mime_type.toLowerCase()).toBe('video/vp8');
+
+    // Told that only the small layer is wanted, the host stops encoding the others: the 720 lines
+    // ("f") stand still while the small encoding goes on.
+    const encodings = () => camera()?.packets_by_encoding ?? {};
+    const pausedWhileSmallFlows = async (paused: string[]) => {
+      let before = encodings();
+      await expect
+        .poll(
+          () => {
+            const now = encodings();
+            const was = before;
+            before = now;
+            return { small: (now.q ?? 0) - (was.q ?? 0), paused: paused.map((rid) => (now[rid] ?? 0) - (was[rid] ?? 0)) };
+          },
+          { timeout: SCREEN_TIMEOUT_MS, interval: 1_000 },
+        )
+        .toSatisfy(({ small, paused: grown }) => small >= 20 && grown.every((n: number) => n === 0));
+    };
+    await until('the small layer alone wanted', () => camera()?.wanted_qualities, (wanted) => JSON.stringify(wanted) === '[0]');
+    await pausedWhileSmallFlows(['h', 'f']);
+
+    // Full screen, her tile needs the largest layer: it is encoded again and reaches her.
+    await ayse.page.getByRole('button', { name: /^Tam Ekran/ }).click();
+    await expect.poll(tile, { timeout: SCREEN_TIMEOUT_MS }).toSatisfy(({ received }) => received === 720);
+    expect(camera()?.wanted_qualities).toContain(2);
+    await ayse.page.evaluate(() => document.exitFullscreen());
+    await expect.poll(tile, { timeout: SCREEN_TIMEOUT_MS }).toSatisfy(({ received }) => received < 720);
+    await until('the small layer alone wanted again', () => camera()?.wanted_qualities, (wanted) => JSON.stringify(wanted) === '[0]');
+
+    // Once she leaves, nobody wants any of it.
+    await ayse.page.click('[data-action="disconnect-voice"]');
+    await until('no layer wanted', () => camera()?.wanted_qualities, (wanted) => wanted?.length === 0);
     await app.devtools.click('[data-part="voice-room"] [data-action="camera"]');
-    await ayse.page.waitForSelector(`[data-part="stream-tile"][data-identity="${userId}"]`, { state: 'detached' });
+    await until('the camera gone', () => camera(), (track) => track === undefined);
   });
 });

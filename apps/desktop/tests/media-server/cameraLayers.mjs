@@ -49,8 +49,9 @@ export function layerFor(layers, setting) {
 /**
  * One subscriber's filter over a VP9 stream; until a layer is chosen every layer passes.
  * @param {() => void} requestKeyframe
+ * @param {() => void} [onNeedsChanged] the layers it needs changed: a switch ended at a key frame
  */
-export function createLayerFilter(requestKeyframe) {
+export function createLayerFilter(requestKeyframe, onNeedsChanged = () => {}) {
   let target = Infinity;
   let current = Infinity;
   let dropped = 0;
@@ -61,14 +62,22 @@ export function createLayerFilter(requestKeyframe) {
       if (target > current) requestKeyframe();
     },
     /**
+     * The highest spatial layer this subscriber needs of its publisher: the one it gets and, while a
+     * switch up waits for its key frame, the one it switches to; Infinity before a choice, -1 for none.
+     */
+    needs() {
+      return Math.max(target, current);
+    },
+    /**
      * The packet's new sequence number and marker, or null when it is dropped.
      * @param {{ sequenceNumber: number, marker: boolean }} header
      * @param {Uint8Array} payload
      */
     pass(header, payload) {
       const descriptor = vp9Descriptor(payload);
-      if (descriptor?.start && descriptor.spatial === 0) {
-        if (target < current || (target > current && !descriptor.interPicture)) current = target;
+      if (descriptor?.start && descriptor.spatial === 0 && (target < current || (target > current && !descriptor.interPicture))) {
+        current = target;
+        onNeedsChanged();
       }
       if (current < 0 || (descriptor && descriptor.spatial > current)) {
         dropped += 1;
@@ -135,9 +144,10 @@ export const KEYFRAME_ASK_INTERVAL_MS = 250;
  * first packet; after a choice, the chosen encoding from its next key frame on. A choice made before
  * its encoding sends anything is kept; while the chosen encoding's packets arrive without a key frame,
  * one is asked for again now and then, since a request sent before the encoding flowed reached no one.
- * @param {{ mimeType: string, defaultRid: () => string | undefined, requestKeyframe: (rid: string) => void }} options
+ * @param {{ mimeType: string, defaultRid: () => string | undefined, requestKeyframe: (rid: string) => void, onNeedsChanged?: () => void }} options
+ *   onNeedsChanged: the encodings it needs changed without a choice: a switch ended at a key frame
  */
-export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe }) {
+export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe, onNeedsChanged = () => {} }) {
   /** @type {string | null | undefined} the chosen encoding; null while hidden; undefined before a choice */
   let wanted;
   /** @type {string | null | undefined} the encoding forwarded now; null while waiting for a key frame */
@@ -153,6 +163,19 @@ export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe
       wanted = rid;
       if (rid === null) current = null;
       else if (rid !== current) requestKeyframe(rid);
+    },
+    /**
+     * The encodings this subscriber needs of its publisher: the one it gets and, while a switch waits
+     * for its key frame, the one it switches to; null while that is not known yet (no choice made and
+     * no encoding arrived), when any of them may be the one it gets.
+     * @returns {string[] | null}
+     */
+    needs() {
+      if (wanted === undefined) {
+        const rid = current ?? defaultRid();
+        return rid === undefined || rid === null ? null : [rid];
+      }
+      return [...new Set([wanted, current])].filter((rid) => typeof rid === 'string');
     },
     /** The subscriber lost its picture: a key frame of the encoding it gets, or is switching to. */
     requestKeyframe() {
@@ -172,12 +195,15 @@ export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe
       if (current === undefined && wanted === undefined) current = target;
       if (rid === target && current !== target) {
         if (startsKeyFrame(mimeType, payload)) {
+          const switched = current !== undefined && current !== null;
           current = target;
           if (last) {
             seqOffset = (last.sequenceNumber + 1 - header.sequenceNumber) & 0xffff;
             const elapsed = Math.max(1, Math.round((now - last.at) * 90));
             tsOffset = (last.timestamp + elapsed - header.timestamp) >>> 0;
           }
+          // The encoding left behind may now go unwanted.
+          if (switched) onNeedsChanged();
         } else if (now - askedAt >= KEYFRAME_ASK_INTERVAL_MS) {
           askedAt = now;
           requestKeyframe(target);
@@ -189,4 +215,21 @@ export function createSimulcastForwarder({ mimeType, defaultRid, requestKeyframe
       return forwarded;
     },
   };
+}
+
+/**
+ * Which layers of a camera anyone in the room needs, as its publisher is told them so that it
+ * encodes only those: a layer is wanted when a subscriber gets it or is switching to it. Each
+ * subscriber's need is its encodings (simulcast), null when that is not known yet (then any layer
+ * may be the one it gets), or the highest spatial layer it takes of one stream (VP9; -1 for none).
+ * Nobody subscribed wants nothing.
+ * @param {{ quality: number, rid?: string }[]} layers the published layers, smallest first
+ * @param {(string[] | number | null)[]} needs one per subscriber
+ * @returns {{ quality: number, enabled: boolean }[]}
+ */
+export function wantedQualities(layers, needs) {
+  return layers.map((layer, index) => ({
+    quality: layer.quality,
+    enabled: needs.some((need) => need === null || (typeof need === 'number' ? index <= need : need.includes(ridOf(layer)))),
+  }));
 }

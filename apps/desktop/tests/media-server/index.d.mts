@@ -16,6 +16,10 @@ export interface TrackReport {
   active: boolean;
   packets_in: number;
   bytes_in: number;
+  /** Packets of each encoding by its stream id ("" without simulcast). */
+  packets_by_encoding: Record<string, number>;
+  /** The qualities (0 low, 1 medium, 2 high) its publisher was last told someone needs; empty before it was told. */
+  wanted_qualities: number[];
 }
 
 export interface ParticipantReport {

@@ -56,6 +56,8 @@ export async function startMediaServer(options = {}) {
             active: t.active,
             packets_in: t.counters.packetsIn,
             bytes_in: t.counters.bytesIn,
+            packets_by_encoding: Object.fromEntries(t.counters.byEncoding),
+            wanted_qualities: (t.toldLayers ?? []).filter((q) => q.enabled).map((q) => q.quality),
           })),
           subscriptions: [...p.subscriptions.values()].map((s) => ({ track_sid: s.track.sid, from: s.track.owner.identity, kind: s.track.kind, packets_out: s.packetsOut })),
         })),

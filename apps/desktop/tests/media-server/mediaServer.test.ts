@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { KEYFRAME_ASK_INTERVAL_MS, createLayerFilter, createSimulcastForwarder, layerFor, startsKeyFrame, vp9Descriptor } from './cameraLayers.mjs';
+import { KEYFRAME_ASK_INTERVAL_MS, createLayerFilter, createSimulcastForwarder, layerFor, startsKeyFrame, vp9Descriptor, wantedQualities } from './cameraLayers.mjs';
 import { SpeakingMeter, bundleAsOffered, codecsPreferred, dtxAnswered, inactiveSectionsKept, isSending, linearLevel, mediaSections, readAudioLevel, signRoomToken, verifyRoomToken } from './index.mjs';
 
 describe('room tokens', () => {
@@ -191,6 +191,26 @@ describe('camera layers (VP9 with spatial layers)', () => {
     filter.select(-1);
     expect(run(pictures(1)).every(([, kept]) => kept === null)).toBe(true);
   });
+
+  it('needs every layer before a choice, and the layer it switches up to only from the choice; a switch down ends at the next picture', () => {
+    const changed = vi.fn();
+    const filter = createLayerFilter(() => {}, changed);
+    const picture = (key: boolean) => [0, 1, 2].forEach((spatial) => filter.pass({ sequenceNumber: 1, marker: spatial === 2 }, vp9(spatial, { key })));
+    expect(filter.needs()).toBe(Infinity);
+    filter.select(0);
+    // Still sending every layer until the next picture starts.
+    expect(filter.needs()).toBe(Infinity);
+    picture(false);
+    expect([filter.needs(), changed.mock.calls.length]).toEqual([0, 1]);
+    filter.select(2);
+    picture(false);
+    expect([filter.needs(), changed.mock.calls.length]).toEqual([2, 1]);
+    picture(true);
+    expect([filter.needs(), changed.mock.calls.length]).toEqual([2, 2]);
+    filter.select(-1);
+    picture(false);
+    expect(filter.needs()).toBe(-1);
+  });
 });
 
 describe('camera layers (simulcast)', () => {
@@ -249,6 +269,48 @@ describe('camera layers (simulcast)', () => {
     expect(pass('q', 4, true, KEYFRAME_ASK_INTERVAL_MS + 30)).toEqual({ sequenceNumber: 4, timestamp: 12_000 });
     expect(pass('f', 2, true, KEYFRAME_ASK_INTERVAL_MS + 30)).toBeNull();
     expect(keyframe).toHaveBeenCalledTimes(2);
+  });
+
+  it('needs the encoding it gets and, while a switch waits for its key frame, the one it switches to', () => {
+    const changed = vi.fn();
+    const arrived: { rid?: string } = {};
+    const forwarder = createSimulcastForwarder({ mimeType: 'video/vp8', defaultRid: () => arrived.rid, requestKeyframe: () => {}, onNeedsChanged: changed });
+    const pass = (rid: string, key: boolean) => forwarder.pass(rid, { sequenceNumber: 1, timestamp: 1 }, vp8(key), 0);
+    // Nothing arrived and nothing chosen: any encoding may become the one it gets.
+    expect(forwarder.needs()).toBeNull();
+    arrived.rid = 'q';
+    expect(forwarder.needs()).toEqual(['q']);
+    pass('q', true);
+    forwarder.select('f');
+    expect(forwarder.needs()).toEqual(['f', 'q']);
+    pass('f', false);
+    expect([forwarder.needs(), changed.mock.calls.length]).toEqual([['f', 'q'], 0]);
+    pass('f', true);
+    expect([forwarder.needs(), changed.mock.calls.length]).toEqual([['f'], 1]);
+    forwarder.select(null);
+    expect(forwarder.needs()).toEqual([]);
+    // A choice made while hidden needs only its own encoding; reaching it is no change of need.
+    forwarder.select('h');
+    pass('h', true);
+    expect([forwarder.needs(), changed.mock.calls.length]).toEqual([['h'], 1]);
+  });
+
+  const cameraLayers = [
+    { quality: 0, rid: 'q', width: 320, height: 180 },
+    { quality: 1, rid: 'h', width: 640, height: 360 },
+    { quality: 2, rid: 'f', width: 1280, height: 720 },
+  ];
+  it.each([
+    ['nobody subscribed wants nothing', [], [false, false, false]],
+    ['small tiles want the smallest layer only', [['q'], ['q']], [true, false, false]],
+    ['one member full size wants the largest too', [['q'], ['f']], [true, false, true]],
+    ['a switch in progress keeps both encodings', [['h', 'q']], [true, true, false]],
+    ['a hidden tile wants nothing', [[]], [false, false, false]],
+    ['a subscriber whose encoding is not known yet wants every layer', [['q'], null], [true, true, true]],
+    ['a spatial layer of one stream wants the layers below it', [1], [true, true, false]],
+    ['no spatial layer of one stream wants nothing', [-1], [false, false, false]],
+  ] as const)('the publisher is told: %s', (_name, needs, enabled) => {
+    expect(wantedQualities(cameraLayers, needs as unknown as (string[] | number | null)[])).toEqual(enabled.map((on, quality) => ({ quality, enabled: on })));
   });
 
   it.each([

@@ -20,6 +20,7 @@ import {
   SignalResponse,
   SignalTarget,
   SpeakerInfo,
+  SubscribedQuality,
   TrackInfo,
   TrackSource,
   TrackType,
@@ -28,7 +29,7 @@ import {
 import { MediaStream } from 'werift';
 import { AUDIO_LEVEL_URI, bundleAsOffered, codecsPreferred, createPeer, dtxAnswered, inactiveSectionsKept, isSending, mediaSections } from './peer.mjs';
 import { SpeakingMeter, linearLevel, readAudioLevel } from './audioLevel.mjs';
-import { createLayerFilter, createSimulcastForwarder, layerFor, ridOf } from './cameraLayers.mjs';
+import { createLayerFilter, createSimulcastForwarder, layerFor, ridOf, wantedQualities } from './cameraLayers.mjs';
 
 /** Video codecs the server's connections answer with (see createPeer); a publisher's choice among them is honoured. */
 const ANSWERED_VIDEO_CODECS = ['vp9', 'vp8', 'h264'];
@@ -54,7 +55,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {boolean} active the media has arrived and can be subscribed to
  * @property {Set<(packet: import('werift').RtpPacket, level: number | null, rid?: string) => void>} listeners
  * @property {SpeakingMeter} meter
- * @property {{ packetsIn: number, bytesIn: number }} counters
+ * @property {{ packetsIn: number, bytesIn: number, byEncoding: Map<string, number> }} counters packets and bytes of the default encoding; packets of every encoding by rid
  * @property {() => void} requestKeyframe asks for a key frame of the default encoding
  * @property {Map<string, () => void>} keyframeRequests asks for a key frame of one encoding, by rid
  * @property {() => void} [dispose]
@@ -62,6 +63,7 @@ const sid = (/** @type {string} */ prefix) => `${prefix}_${randomBytes(9).toStri
  * @property {boolean} [simulcast] sent as several encodings, known as the first of them is announced
  * @property {string} [codec] the video codec the publisher asked for (such as vp9)
  * @property {string} [answeredMime] the codec the publisher asked for and the answer names first
+ * @property {{ quality: number, enabled: boolean }[]} [toldLayers] the layers its publisher was last told are wanted
  */
 
 /**
@@ -264,6 +266,11 @@ export function createRooms(options = {}) {
     if (old && old !== ws) old.terminate();
     bindSocket(p, ws);
     send(p, { case: 'reconnect', value: new ReconnectResponse({ clientConfiguration: new ClientConfiguration({}), serverInfo: serverInfo() }) });
+    // What was told while the socket was away never arrived.
+    for (const track of p.tracks.values()) {
+      track.toldLayers = undefined;
+      tellWantedLayers(track);
+    }
     log(`resume ${p.room.name} ${p.identity}`);
   }
 
@@ -296,10 +303,12 @@ export function createRooms(options = {}) {
     p.gone = true;
     for (const track of [...p.tracks.values()]) unpublish(track, false);
     for (const subscription of p.subscriptions.values()) subscription.track.listeners.delete(subscription.forward);
+    const watched = [...p.subscriptions.values()].map((subscription) => subscription.track);
     p.subscriptions.clear();
     void p.publisher?.close().catch(() => {});
     void p.subscriber?.close().catch(() => {});
     p.room.participants.delete(p.sid);
+    for (const track of watched) tellWantedLayers(track);
     announce(p);
     log(`leave ${p.room.name} ${p.identity} (${DisconnectReason[reason] ?? reason})`);
     const people = [...p.room.participants.values()].filter((o) => !o.virtual);
@@ -465,7 +474,7 @@ export function createRooms(options = {}) {
       active: false,
       listeners: new Set(),
       meter: new SpeakingMeter(),
-      counters: { packetsIn: 0, bytesIn: 0 },
+      counters: { packetsIn: 0, bytesIn: 0, byEncoding: new Map() },
       requestKeyframe: () => {},
       keyframeRequests: new Map(),
     };
@@ -485,7 +494,7 @@ export function createRooms(options = {}) {
     const levelId = transceiver.headerExtensions.find((e) => e.uri === AUDIO_LEVEL_URI)?.id;
     // Known before any packet: a subscriber's layer choice may come before the first one.
     if (mediaTrack.rid) track.simulcast = true;
-    const largest = track.info.layers.length > 1 ? ridOf([...track.info.layers].sort((a, b) => a.width - b.width)[track.info.layers.length - 1]) : '';
+    const largest = track.info.layers.length > 1 ? ridOf(layersOf(track)[track.info.layers.length - 1]) : '';
     const lostUntil = mediaTrack.rid && mediaTrack.rid !== largest && p.smallEncodingsLostMs > 0 ? Date.now() + p.smallEncodingsLostMs : 0;
     const { unSubscribe } = mediaTrack.onReceiveRtp.subscribe((packet) => {
       if (lostUntil && Date.now() < lostUntil) return;
@@ -493,13 +502,18 @@ export function createRooms(options = {}) {
       // every subscriber's default (the sender starts with its small layers while its bandwidth
       // estimate is low); a subscriber's layer choice switches it to another at a key frame.
       const rid = mediaTrack.rid ?? '';
-      track.forwardedRid ??= rid;
+      if (track.forwardedRid === undefined) {
+        track.forwardedRid = rid;
+        // Subscribers that chose nothing get this encoding: the others may pause.
+        tellWantedLayers(track);
+      }
       if (!track.keyframeRequests.has(rid)) {
         // The packet names its encoding's stream: the library leaves a simulcast encoding's track
         // without one, and a key frame asked of no stream never comes.
         const ssrc = packet.header.ssrc;
         track.keyframeRequests.set(rid, () => void transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {}));
       }
+      track.counters.byEncoding.set(rid, (track.counters.byEncoding.get(rid) ?? 0) + 1);
       if (rid === track.forwardedRid) {
         track.requestKeyframe = track.keyframeRequests.get(rid) ?? track.requestKeyframe;
         track.counters.packetsIn += 1;
@@ -522,6 +536,8 @@ export function createRooms(options = {}) {
     track.active = true;
     announce(p);
     for (const other of p.room.participants.values()) if (other !== p) subscribe(other, track);
+    // Nobody to send it to yet: nothing of it is wanted.
+    tellWantedLayers(track);
     log(`publish ${p.room.name} ${p.identity} ${track.kind} ${track.info.mimeType} (${track.sid})`);
   }
 
@@ -564,7 +580,12 @@ export function createRooms(options = {}) {
       packetsOut: 0,
       encodings:
         track.kind === 'video'
-          ? createSimulcastForwarder({ mimeType: track.info.mimeType, defaultRid: () => track.forwardedRid, requestKeyframe: (rid) => track.keyframeRequests.get(rid)?.() })
+          ? createSimulcastForwarder({
+              mimeType: track.info.mimeType,
+              defaultRid: () => track.forwardedRid,
+              requestKeyframe: (rid) => track.keyframeRequests.get(rid)?.(),
+              onNeedsChanged: () => tellWantedLayers(track),
+            })
           : null,
       layers: null,
       forward: (packet, _level, rid = '') => {
@@ -597,6 +618,39 @@ export function createRooms(options = {}) {
     p.subscriptions.set(track.sid, subscription);
     track.listeners.add(subscription.forward);
     negotiateSubscriber(p);
+    tellWantedLayers(track);
+  }
+
+  /** A camera's layers, smallest first. @param {PublishedTrack} track */
+  const layersOf = (track) => [...track.info.layers].sort((a, b) => a.width - b.width);
+
+  /** Whether a camera's layers come as encodings of their own rather than inside one stream. @param {PublishedTrack} track */
+  const sentAsEncodings = (track) => Boolean(track.simulcast || track.keyframeRequests.size > 1 || track.forwardedRid);
+
+  /**
+   * Tells a camera's publisher which of its layers anyone needs, as the client library's dynacast
+   * expects, so that it pauses the others; again whenever that changes (a choice, a switch ended, a
+   * subscriber come or gone). A screen share or a single-layer camera is left alone.
+   * @param {PublishedTrack} track
+   */
+  function tellWantedLayers(track) {
+    const owner = track.owner;
+    if (track.kind !== 'video' || !track.active || owner.virtual || owner.gone || track.info.layers.length < 2) return;
+    /** @type {(string[] | number | null)[]} */
+    const needs = [];
+    for (const p of owner.room.participants.values()) {
+      const subscription = p.subscriptions.get(track.sid);
+      if (!subscription) continue;
+      if (sentAsEncodings(track)) needs.push(subscription.encodings?.needs() ?? null);
+      else needs.push(subscription.layers ? subscription.layers.needs() : null);
+    }
+    const qualities = wantedQualities(layersOf(track), needs);
+    if (track.toldLayers && qualities.every((q, i) => q.enabled === track.toldLayers?.[i]?.enabled)) return;
+    track.toldLayers = qualities;
+    const subscribed = qualities.map((q) => new SubscribedQuality(q));
+    const codec = track.info.mimeType.replace(/^video\//, '');
+    send(owner, { case: 'subscribedQualityUpdate', value: { trackSid: track.sid, subscribedQualities: subscribed, subscribedCodecs: [{ codec, qualities: subscribed }] } });
+    log(`layers ${owner.room.name} ${owner.identity} ${track.sid}: ${qualities.map((q) => `${q.quality}${q.enabled ? '+' : '-'}`).join(' ')}`);
   }
 
   /**
@@ -611,14 +665,18 @@ export function createRooms(options = {}) {
       const subscription = p.subscriptions.get(trackSid);
       const track = subscription?.track;
       if (!subscription || !track || track.kind !== 'video' || track.info.layers.length < 2) continue;
-      const layers = [...track.info.layers].sort((a, b) => a.width - b.width);
+      const layers = layersOf(track);
       const layer = layerFor(layers, setting);
-      if (track.simulcast || track.keyframeRequests.size > 1 || track.forwardedRid) {
+      if (sentAsEncodings(track)) {
         subscription.encodings?.select(layer < 0 ? null : ridOf(layers[layer]));
       } else if (track.info.mimeType === 'video/vp9') {
-        subscription.layers ??= createLayerFilter(() => track.requestKeyframe());
+        subscription.layers ??= createLayerFilter(
+          () => track.requestKeyframe(),
+          () => tellWantedLayers(track),
+        );
         subscription.layers.select(layer);
       }
+      tellWantedLayers(track);
     }
   }
 
