@@ -2,11 +2,12 @@ import Download from 'lucide-react/icons/download';
 import FileText from 'lucide-react/icons/file-text';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
-import { attachmentActions } from './pageAttachments';
+import { useAttachmentActions } from './attachmentsContext';
 
 /** Any other file, or media still loading or failed: a chip that downloads it on a click. */
 export function FileChip({ attachment }: { attachment: AttachmentRecord }) {
-  const download = () => attachmentActions.downloadMedia(attachment.download_url, attachment.original_filename);
+  const { downloadMedia } = useAttachmentActions();
+  const download = () => downloadMedia(attachment.download_url, attachment.original_filename);
   return (
     <button
       type="button"

@@ -3,8 +3,7 @@ import Flame from 'lucide-react/icons/flame';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { AttachmentRecord } from '../../api/records';
 import { Dialog, LAYERS } from '../../ui';
-import type { ViewOnceDeps } from './attachmentActions';
-import { attachmentActions } from './pageAttachments';
+import { useAttachmentActions } from './attachmentsContext';
 
 type Stage = { stage: 'closed' } | { stage: 'open'; url: string } | { stage: 'consumed' };
 
@@ -14,7 +13,8 @@ type Stage = { stage: 'closed' } | { stage: 'open'; url: string } | { stage: 'co
  * later opening fetches again (and the service answers that it is spent) instead of showing a
  * revoked address.
  */
-export function ViewOnceItem({ attachment, deps = attachmentActions.viewOnce }: { attachment: AttachmentRecord; deps?: ViewOnceDeps }) {
+export function ViewOnceItem({ attachment }: { attachment: AttachmentRecord }) {
+  const deps = useAttachmentActions().viewOnce;
   const [view, setView] = useState<Stage>({ stage: 'closed' });
   const opening = useRef(false);
   const isVideo = (attachment.detected_mime ?? '').startsWith('video/');

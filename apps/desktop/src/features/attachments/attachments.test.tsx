@@ -171,11 +171,27 @@ describe('ViewOnceItem', () => {
     consume: vi.fn(async () => undefined),
     revoke: vi.fn(),
   });
+  /** The item with its view-once fetches, report and revokes through the test's own actions. */
+  const showItem = (item: AttachmentRecord, viewOnce: ReturnType<typeof deps>) => {
+    const actions = createAttachmentActions({
+      api: fakeEndpoints({}),
+      store: makeStore().store,
+      fetchBlob: async (address) => `blob:${address}`,
+      fetchOnce: viewOnce.fetchOnce,
+      revoke: viewOnce.revoke,
+      save: () => undefined,
+    });
+    return renderUi(
+      <AttachmentActionsContext.Provider value={{ ...actions, viewOnce }}>
+        <ViewOnceItem attachment={item} />
+      </AttachmentActionsContext.Provider>,
+    );
+  };
 
   it('opens once, spends the media, and on close revokes its own address and shows the consumed chip', async () => {
     const d = deps();
     const item = attachment('view_once_a.png', 'image/png');
-    const ui = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    const ui = showItem(item, d);
     expect(ui.find('[data-part="view-once"]')?.textContent).toBe('🔥 Bir Kez Görüntüle (Fotoğraf) — Açmak için tıkla');
     ui.click('[data-part="view-once"]');
     await settle();
@@ -189,7 +205,7 @@ describe('ViewOnceItem', () => {
 
   it.each(closings)('the viewer stands outside the item; %s closes it and spends the item', async (_how, closeIt) => {
     const d = deps();
-    const ui = renderUi(<ViewOnceItem attachment={attachment('view_once_a.png', 'image/png')} deps={d} />);
+    const ui = showItem(attachment('view_once_a.png', 'image/png'), d);
     ui.click('[data-part="view-once"]');
     await settle();
     expect(ui.host.contains(overlay('[data-modal="view-once-viewer"]'))).toBe(false);
@@ -202,11 +218,11 @@ describe('ViewOnceItem', () => {
   it('shown again, the item offers the button again and a second opening fetches afresh, never the revoked address', async () => {
     const d = deps();
     const item = attachment('view_once_a.mp4', 'video/mp4');
-    const first = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    const first = showItem(item, d);
     first.click('[data-part="view-once"]');
     await settle();
     first.click(overlay('[data-part="view-once-viewer"]'));
-    const second = renderUi(<ViewOnceItem attachment={item} deps={d} />);
+    const second = showItem(item, d);
     expect(second.find('[data-part="view-once"]')?.textContent).toContain('(Video)');
     second.click('[data-part="view-once"]');
     await settle();
@@ -217,7 +233,7 @@ describe('ViewOnceItem', () => {
 
   it('a failed fetch goes straight to the consumed chip', async () => {
     const d = { ...deps(), fetchOnce: vi.fn(async () => Promise.reject(new Error('410'))) };
-    const ui = renderUi(<ViewOnceItem attachment={attachment('view_once_a.png', 'image/png')} deps={d} />);
+    const ui = showItem(attachment('view_once_a.png', 'image/png'), d);
     ui.click('[data-part="view-once"]');
     await settle();
     expect(ui.find('[data-part="view-once-consumed"]')).not.toBeNull();

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { attachmentActions } from './pageAttachments';
+import { useAttachmentActions } from './attachmentsContext';
 
 /** Protected media (the service's "/api/v1/media/" addresses) goes through the token-carrying fetch. */
 export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
@@ -9,7 +9,8 @@ export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
  * previous picture stays until then), any other address as it is, null for none. An answer for an
  * address that has since changed is ignored; a failed fetch gives null.
  */
-export function useAvatarUrl(address: string | null | undefined, fetchBlob = attachmentActions.fetchBlob): string | null {
+export function useAvatarUrl(address: string | null | undefined): string | null {
+  const { fetchBlob } = useAttachmentActions();
   const [loaded, setLoaded] = useState<{ address: string; url: string | null } | null>(null);
   const protectedAddress = address && address.startsWith(PROTECTED_MEDIA_PREFIX) ? address : null;
 
@@ -38,7 +39,8 @@ export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'rea
  * Loads a protected media address through the shared cache once `enabled`; an answer that comes
  * after the address changed or the item left the screen is ignored.
  */
-export function useMediaLoad(address: string, enabled: boolean, fetchBlob = attachmentActions.fetchBlob): MediaLoad {
+export function useMediaLoad(address: string, enabled: boolean): MediaLoad {
+  const { fetchBlob } = useAttachmentActions();
   const [load, setLoad] = useState<{ address: string; result: MediaLoad } | null>(null);
   useEffect(() => {
     if (!enabled) return undefined;

@@ -5,6 +5,7 @@ import { deferred, fakeEndpoints, fieldsWithoutName, makeStore, me, namesHidingT
 import { buttonByText } from '../../testing/dialogTestSupport';
 import { GamerHubDialog, type GamerHubDialogProps } from './GamerHubDialog';
 import { createLfgActions } from './lfgActions';
+import { LfgActionsContext } from './lfgContext';
 import type { LfgPost } from './lfgRecords';
 
 const DESCRIPTION = 'input[placeholder^="Kısa açıklama"]';
@@ -27,11 +28,15 @@ const post = (extra: Partial<LfgPost> = {}): LfgPost => ({
 });
 
 /** The lobby over a fake service and a store of its own, signed in as "me". */
-function openLobby(given: Parameters<typeof fakeEndpoints>[0], props: Omit<GamerHubDialogProps, 'actions'> = {}) {
+function openLobby(given: Parameters<typeof fakeEndpoints>[0], props: GamerHubDialogProps = {}) {
   const api = fakeEndpoints(given);
   const { store, state } = makeStore();
   state().setUser(me);
-  const ui = renderUi(<GamerHubDialog {...props} actions={createLfgActions({ api, store })} />);
+  const ui = renderUi(
+    <LfgActionsContext.Provider value={createLfgActions({ api, store })}>
+      <GamerHubDialog {...props} />
+    </LfgActionsContext.Provider>,
+  );
   return { ui, api, state, toast: () => state().toast };
 }
 

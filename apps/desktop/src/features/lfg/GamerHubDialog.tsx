@@ -10,9 +10,7 @@ import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
 import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, tabId, tabPanelId, Toggle, useGuardedSubmit } from '../../ui';
-import { lfgActions } from './pageLfg';
-import type { LfgActions } from './lfgActions';
-import { LfgActionsContext, useLfgActions, useLfgStore } from './lfgContext';
+import { useLfgActions, useLfgStore } from './lfgContext';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
 
@@ -23,19 +21,9 @@ const gameKey = (name: string) => String(GAME_LIST.indexOf(name));
 
 export interface GamerHubDialogProps {
   onJoinedSquad?: (conversationId: RecordId, title: string) => unknown;
-  /** The lobby's actions; the page's unless a test hands in its own. */
-  actions?: LfgActions;
 }
 
-export function GamerHubDialog({ actions = lfgActions, ...props }: GamerHubDialogProps) {
-  return (
-    <LfgActionsContext.Provider value={actions}>
-      <GamerHub {...props} />
-    </LfgActionsContext.Provider>
-  );
-}
-
-function GamerHub({ onJoinedSquad }: Omit<GamerHubDialogProps, 'actions'>) {
+export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
   const { listLfgPosts, createLfgPost, showFailure, lobbyToast } = useLfgActions();
   const setModal = useLfgStore((s) => s.setModal);
   const user = useLfgStore((s) => s.user);

@@ -6,12 +6,8 @@ import { Button, Dialog, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { DEFAULT_ROLE_COLOR, DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
-export interface ServerRolesDialogProps {
-  onRefreshServer?: () => unknown;
-}
-
-export function ServerRolesDialog({ onRefreshServer }: ServerRolesDialogProps) {
-  const { createRole, showFailure, serverToast } = useServerActions();
+export function ServerRolesDialog() {
+  const { createRole, refreshActiveServer, showFailure, serverToast } = useServerActions();
   const setModal = useServerStore((s) => s.setModal);
   const serverId = useServerStore((s) => s.activeServerId);
   const detail = useServerStore((s) => s.activeServerDetail);
@@ -30,7 +26,7 @@ export function ServerRolesDialog({ onRefreshServer }: ServerRolesDialogProps) {
       return;
     }
     setName('');
-    await onRefreshServer?.();
+    await refreshActiveServer();
     serverToast('success', 'Yeni rol oluşturuldu.');
   });
 

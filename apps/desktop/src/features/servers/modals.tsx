@@ -1,7 +1,6 @@
 // This area's dialogs by modal id; the shell's modal router joins this table with the others.
 
 import type { ModalProps, ModalTable } from '../../store';
-import { serverActions } from './pageServers';
 import { CreateServerDialog } from './CreateServerDialog';
 import { DiscoveryDialog } from './DiscoveryDialog';
 import { ServerRolesDialog } from './ServerRolesDialog';
@@ -23,6 +22,6 @@ declare module '../../store/uiSlice' {
 export const serversModals: ModalTable<keyof ServersModals> = {
   'create-server': ({ nav }: ModalProps<'create-server'>) => <CreateServerDialog onServerReady={nav.openServer} />,
   discovery: ({ nav }: ModalProps<'discovery'>) => <DiscoveryDialog onOpenServer={nav.openServer} />,
-  'server-roles': () => <ServerRolesDialog onRefreshServer={serverActions.refreshActiveServer} />,
+  'server-roles': ServerRolesDialog,
   'server-security': ServerSecurityDialog,
 };

@@ -5,6 +5,7 @@ import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, sett
 import { marketItem } from '../../testing/testItems';
 import { SettingsDialog } from './SettingsDialog';
 import { fakeSettings } from '../../testing/testSettings';
+import { SettingsActionsContext } from './settingsContext';
 
 const nav = { toggleGameMode: vi.fn(async () => undefined) } as unknown as ShellNavigation;
 const sessions = [
@@ -15,7 +16,11 @@ const sessions = [
 function openDialog(given: Parameters<typeof fakeSettings>[0], stored: Record<string, string> = {}) {
   const fakes = fakeSettings(given, { stored });
   const close = () => fakes.state().setModal(null);
-  const ui = renderUi(<SettingsDialog modal="settings" nav={nav} close={close} actions={fakes.actions} />);
+  const ui = renderUi(
+    <SettingsActionsContext.Provider value={fakes.actions}>
+      <SettingsDialog modal="settings" nav={nav} close={close} />
+    </SettingsActionsContext.Provider>,
+  );
   const openTab = (id: string) => ui.click(`#settings-tab-${id}`);
   const button = (text: string) => ui.findAll<HTMLButtonElement>('button').find((b) => b.textContent?.trim() === text);
   return { ...fakes, ui, openTab, button };

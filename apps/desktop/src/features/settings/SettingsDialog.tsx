@@ -8,11 +8,9 @@ import { Dialog, rovingGroupKeys, tabId, tabPanelId } from '../../ui';
 import { AppearanceTab } from './appearance/AppearanceTab';
 import { AudioTab } from './audio/AudioTab';
 import { ExtrasTab } from './extras/ExtrasTab';
-import { settingsActions } from './pageSettings';
 import { PrivacyTab } from './privacy/PrivacyTab';
 import { ProfileTab } from './profile/ProfileTab';
-import type { SettingsActions } from './settingsActions';
-import { SettingsActionsContext, useSettingsActions } from './settingsContext';
+import { useSettingsActions } from './settingsContext';
 import { settingsTabs, type SettingsTabId } from './settingsTabs';
 import { useMicCheck } from './useMicCheck';
 import { useSettingsData } from './useSettingsData';
@@ -21,20 +19,11 @@ const TAB_KEYS = rovingGroupKeys('tab', { orientation: 'vertical', wrap: true })
 
 const TITLE = 'Ayarlar ve Profil';
 
-/** The settings dialog with the page's actions, or with the ones a test hands in. */
-export function SettingsDialog({ actions = settingsActions, ...props }: ModalProps & { actions?: SettingsActions }) {
-  return (
-    <SettingsActionsContext.Provider value={actions}>
-      <SettingsPanels {...props} />
-    </SettingsActionsContext.Provider>
-  );
-}
-
 /**
- * A rail of five tabs and the open tab beside it. A tab is drawn the first time it is opened and
- * then kept, so what was typed into it survives a look at another tab.
+ * The settings dialog: a rail of five tabs and the open tab beside it. A tab is drawn the first time
+ * it is opened and then kept, so what was typed into it survives a look at another tab.
  */
-function SettingsPanels({ nav, close }: ModalProps) {
+export function SettingsDialog({ nav, close }: ModalProps) {
   const actions = useSettingsActions();
   const [tab, setTab] = useState<SettingsTabId>('profile');
   const [visited, setVisited] = useState<ReadonlySet<SettingsTabId>>(() => new Set(['profile']));
