@@ -34,6 +34,11 @@ export interface DispatchContext {
   /** Ends a session the service has terminated: room, gateway, tokens, store. */
   endTerminatedSession(): void;
   nav: { openConversation(conversationId: RecordId, label: string | null): Promise<void> };
+  /**
+   * A conversation's pins and polls asked for again, through the same latest-only requests as the
+   * conversation's own reloads, so an older answer never replaces a newer one.
+   */
+  lists: { reloadPins(conversationId: RecordId): Promise<unknown>; reloadPolls(conversationId: RecordId): Promise<unknown> };
 }
 
 export type GatewayHandler<T extends GatewayEventType> = (event: EventOf<T>, ctx: DispatchContext) => void | Promise<unknown>;

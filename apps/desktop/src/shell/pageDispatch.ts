@@ -6,6 +6,7 @@ import { toneSynth } from '../media/ToneSynth';
 import { stageBackgroundUpdate } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import { showDesktopNotification } from '../updates/desktopNotification';
+import { reloadConversationPins, reloadConversationPolls } from '../features/conversation';
 import { dropEndedSession } from '../features/session';
 import { shellNavigation } from './pageNavigation';
 
@@ -27,5 +28,6 @@ export function pageDispatchContext(timers: ReturnType<typeof createKeyedTimers>
     stageUpdate: stageBackgroundUpdate,
     endTerminatedSession: () => void dropEndedSession(),
     nav: shellNavigation,
+    lists: { reloadPins: reloadConversationPins, reloadPolls: reloadConversationPolls },
   };
 }

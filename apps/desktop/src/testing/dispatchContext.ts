@@ -41,6 +41,7 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
       store.getState().resetAll();
     },
     nav: { openConversation: vi.fn(async () => undefined) },
+    lists: { reloadPins: vi.fn(async () => undefined), reloadPolls: vi.fn(async () => undefined) },
   };
   return { ctx, record, timers, away, clock };
 }

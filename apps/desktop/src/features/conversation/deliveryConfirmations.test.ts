@@ -100,3 +100,18 @@ describe('delivered confirmations', () => {
     expect(t.state().messagesByConv.c1.map((m) => m.id)).toEqual(['theirs', 'own']);
   });
 });
+
+describe('pins and polls', () => {
+  it.each([
+    ['conversation.pins_updated', 'reloadPins'],
+    ['poll.updated', 'reloadPolls'],
+  ] as const)('"%s" asks for the open conversation\'s list again through the context, never for another one', (type, reload) => {
+    const { store, state } = makeStore();
+    state().setActiveConversation('c1');
+    const fake = fakeDispatchContext(store, {});
+    const dispatch = createDispatcher(conversationGatewayHandlers, fake.ctx);
+    dispatch({ type, conversation_id: 'c2' } as GatewayEvent);
+    dispatch({ type, conversation_id: 'c1' } as GatewayEvent);
+    expect(vi.mocked(fake.ctx.lists[reload]).mock.calls).toEqual([['c1']]);
+  });
+});

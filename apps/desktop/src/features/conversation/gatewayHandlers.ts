@@ -3,7 +3,6 @@
 import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
-import { conversationActions } from './pageConversation';
 import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;
@@ -124,8 +123,8 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
 
   // The open conversation's pins and polls follow their events; another conversation's load when it opens.
   'conversation.pins_updated': ({ conversation_id: conversationId }, ctx) =>
-    conversationId === ctx.state().activeConversationId ? conversationActions.reloadPins(conversationId) : undefined,
+    conversationId === ctx.state().activeConversationId ? ctx.lists.reloadPins(conversationId) : undefined,
 
   'poll.updated': ({ conversation_id: conversationId }, ctx) =>
-    conversationId === ctx.state().activeConversationId ? conversationActions.reloadPolls(conversationId) : undefined,
+    conversationId === ctx.state().activeConversationId ? ctx.lists.reloadPolls(conversationId) : undefined,
 };
