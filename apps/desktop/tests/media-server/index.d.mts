@@ -63,6 +63,8 @@ export function startMediaServer(options?: {
   log?: (line: string) => void;
   /** Every audio packet that arrives from a publisher, with its audio level (-dBov) when it carries one. */
   onAudioPacket?: (identity: string, level: number | null) => void;
+  /** Every audio packet as it is handed on to one subscriber (publisher and subscriber identities). */
+  onAudioForward?: (from: string, to: string, level: number | null, rtpTimestamp: number) => void;
 }): Promise<MediaServer>;
 
 export function signRoomToken(grant: RoomGrant, secret: string): string;

@@ -25,6 +25,8 @@ const CORS = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers
  * @param {(line: string) => void} [options.log]
  * @param {(identity: string, level: number | null) => void} [options.onAudioPacket] every audio packet that
  *   arrives from a publisher, with its audio level (-dBov) when it carries one; for timing benchmarks
+ * @param {(from: string, to: string, level: number | null, rtpTimestamp: number) => void} [options.onAudioForward]
+ *   every audio packet as it is handed on to one subscriber, for the listener's stages in timing benchmarks
  */
 export async function startMediaServer(options = {}) {
   const host = options.host ?? '127.0.0.1';
@@ -33,6 +35,7 @@ export async function startMediaServer(options = {}) {
     log: options.log,
     echo: options.echo ? { room: options.echo.room, delayMs: options.echo.delayMs ?? 600 } : undefined,
     onAudioPacket: options.onAudioPacket,
+    onAudioForward: options.onAudioForward,
   });
   const wss = new WebSocketServer({ noServer: true });
 

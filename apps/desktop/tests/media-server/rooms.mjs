@@ -114,11 +114,12 @@ const encode = (message) => new SignalResponse({ message }).toBinary();
 
 /**
  * The rooms of one media server and everything that happens in them.
- * @param {{ log?: (line: string) => void, echo?: { room: string, delayMs: number }, onAudioPacket?: (identity: string, level: number | null) => void }} [options]
+ * @param {{ log?: (line: string) => void, echo?: { room: string, delayMs: number }, onAudioPacket?: (identity: string, level: number | null) => void, onAudioForward?: (from: string, to: string, level: number | null, rtpTimestamp: number) => void }} [options]
  */
 export function createRooms(options = {}) {
   const log = options.log ?? (() => {});
   const onAudioPacket = options.onAudioPacket;
+  const onAudioForward = options.onAudioForward;
   /** @type {Map<string, RoomState>} */
   const rooms = new Map();
 
@@ -588,7 +589,7 @@ export function createRooms(options = {}) {
             })
           : null,
       layers: null,
-      forward: (packet, _level, rid = '') => {
+      forward: (packet, level, rid = '') => {
         const header = { sequenceNumber: packet.header.sequenceNumber, timestamp: packet.header.timestamp, marker: packet.header.marker };
         if (subscription.encodings) {
           const forwarded = subscription.encodings.pass(rid, header, packet.payload, Date.now());
@@ -610,6 +611,7 @@ export function createRooms(options = {}) {
         copy.header.extensions = [];
         copy.header.extension = false;
         subscription.packetsOut += 1;
+        if (track.kind === 'audio') onAudioForward?.(track.owner.identity, p.identity, level, header.timestamp);
         void transceiver.sender.sendRtp(copy).catch(() => {});
       },
     };
