@@ -3,8 +3,13 @@
 //     when the press is sent to the X server) to the first rise of audio energy inside another member's
 //     playback graph (p50, p99 over N presses), with the stages between: the host's event in the page,
 //     the microphone track enabled, the first loud packet at the media server. The app's own share ends
-//     at the media server (judged at any load); the rest is the listener's jitter buffer, so the whole
-//     way is judged only on a quiet machine. The first press after joining is measured on its own.
+//     at the media server (judged at any load); the rest is the listener's, whose jitter buffer grows
+//     with the load, so the whole way is judged only on a quiet machine. Both other members listen, one
+//     as the interface builds its receivers and playback graph, one held to the engine's defaults, and
+//     each prints its side stage by stage: the first loud packet handed on by the media server, its
+//     arrival, its frame out of the jitter buffer decoded, the energy in the playback graph. A steady
+//     voice (the key held) then counts what each receiver concealed. The first press after joining is
+//     measured on its own.
 //     Privacy: no loud packet may arrive later than 100 ms after a release, and a muted user's key
 //     sends nothing;
 //  2. process-tree CPU and memory of the Tomiza executable against Debian's Chromium in app mode (with
@@ -21,6 +26,8 @@
 //   TOMIZA_CHROMIUM      the browser (default: /usr/bin/chromium)
 //   BENCH_LOAD_PROCESSES  busy processes kept running during the presses, to judge the app's own share
 //                         under load (default 0)
+//   BENCH_STEADY_S       seconds of steady voice after the presses, for the receivers' concealment
+//                         (default 30; 0 leaves it out)
 
 import { execFile, spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -59,6 +66,12 @@ const RELEASE_GRACE_MS = 100;
 const GOAL_SENDER_P99 = 40;
 const GOAL_HEARD_P99 = 100;
 const GOAL_FIRST_PRESS = 150;
+/** How long each press's listener-side trace runs, from just before the press. */
+const TRACE_MS = 800;
+/** Payload bytes per packet from which a packet carries sound (the voice's silence and DTX packets carry a few). */
+const SOUND_BYTES = 30;
+/** A steady voice after the presses, the key held down this long, for the listeners' concealment (BENCH_STEADY_S, 0 leaves it out). */
+const STEADY_MS = Number(process.env.BENCH_STEADY_S ?? 30) * 1000;
 /** A machine whose load average over a minute is below this counts as quiet. */
 const QUIET_LOAD = 2;
 const LOAD_PROCESSES = Number(process.env.BENCH_LOAD_PROCESSES ?? 0);
@@ -84,6 +97,23 @@ chmodSync(work, 0o755);
 toneWav(join(work, 'tone.wav'));
 chmodSync(join(work, 'tone.wav'), 0o644);
 const MEDIA_FLAGS = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${join(work, 'tone.wav')}`];
+
+/**
+ * In the second listener's page before the interface loads: whatever the interface asks, its voice
+ * receivers keep the engine's own playout delay and its playback context the engine's default latency.
+ */
+const ENGINE_DEFAULTS = `(() => {
+  for (const key of ['jitterBufferTarget', 'playoutDelayHint']) {
+    const own = Object.getOwnPropertyDescriptor(RTCRtpReceiver.prototype, key);
+    if (own?.set) Object.defineProperty(RTCRtpReceiver.prototype, key, { ...own, set() {} });
+  }
+  const Native = window.AudioContext;
+  window.AudioContext = class extends Native {
+    constructor({ latencyHint, ...options } = {}) {
+      super(options);
+    }
+  };
+})()`;
 
 // ---- small helpers: static files, DevTools ----
 
@@ -237,7 +267,14 @@ const percentile = (values, p) => {
 const loudPackets = new Map();
 /** Every audio packet's arrival by publisher identity, for the packet rate while the key is up (DTX). */
 const allPackets = new Map();
+/** Audio packets handed on by the media server, by publisher and subscriber identity: [time (system clock, ms), level, RTP timestamp]. */
+const forwards = new Map();
 const media = await startMediaServer({
+  onAudioForward: (from, to, level, rtpTimestamp) => {
+    const key = `${from}>${to}`;
+    if (!forwards.has(key)) forwards.set(key, []);
+    forwards.get(key).push([Date.now(), level, rtpTimestamp]);
+  },
   onAudioPacket: (identity, level) => {
     if (!allPackets.has(identity)) allPackets.set(identity, []);
     allPackets.get(identity).push(Date.now());
@@ -267,11 +304,16 @@ const servers = await api('demo', '/api/v1/servers');
 const serverId = servers.find((s) => s.name === 'Valorant TR').id;
 const channelId = (await api('demo', `/api/v1/servers/${serverId}`)).channels.find((c) => c.kind === 'voice').id;
 
-// The two other members: muted, cameras on; the first one listens for the push-to-talk rises.
+// The two other members: muted, cameras on; both listen for the push-to-talk rises, the first with its
+// voice receivers and playback graph as the interface builds them, the second with the engine's defaults
+// (a playout delay left to the engine, the playback context at its default latency), side by side on
+// the same presses.
 const members = await playwright.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required', ...MEDIA_FLAGS] });
 const memberPages = [];
 for (const user of ['ayse', 'zeynep']) {
-  const page = await (await members.newContext()).newPage();
+  const context = await members.newContext();
+  if (user === 'zeynep') await context.addInitScript(ENGINE_DEFAULTS);
+  const page = await context.newPage();
   await page.goto(`${appUrl}__probe/media.html`);
   await page.waitForFunction(() => '__mediaProbe' in window);
   const token = await api(user, `/api/v1/rtc/channels/${channelId}/token`, { method: 'POST' });
@@ -282,6 +324,11 @@ for (const user of ['ayse', 'zeynep']) {
   memberPages.push(page);
 }
 const listener = memberPages[0];
+const LISTENERS = [
+  { name: 'as built', user: 'ayse', page: memberPages[0] },
+  { name: 'engine defaults', user: 'zeynep', page: memberPages[1] },
+];
+for (const l of LISTENERS) l.identity = service.control.issueTokens(l.user).user.id;
 
 /** Signs the demo account in, optionally turns push-to-talk on, joins the channel and turns the camera on. */
 async function joinCall(page, pushToTalk) {
@@ -439,6 +486,63 @@ const STAMPS = `(() => {
 })()`;
 
 const firstAfter = (times, from, to = Infinity) => times.find((t) => t >= from && t < to) ?? null;
+
+/** One listener's receiver statistics for the app's voice (see the probe's jitterBuffers), or null. */
+const receiverFigures = async (page) => (await page.evaluate(() => window.__mediaProbe.jitterBuffers())).find((b) => b.identity === demoIdentity) ?? null;
+/** What a receiver did between two readings: the buffer's mean delay, target and minimum (ms), samples concealed per minute and in all. */
+function receiverDelta(before, after) {
+  if (!after || after.emitted <= (before?.emitted ?? 0)) return null;
+  const d = (key) => after[key] - (before?.[key] ?? 0);
+  const perSample = (key) => (d(key) / d('emitted')) * 1000;
+  return {
+    delay: perSample('delay'),
+    target: perSample('target'),
+    minimum: perSample('minimum'),
+    received: d('received'),
+    concealed: d('concealed'),
+    silentConcealed: d('silentConcealed'),
+    concealments: d('concealments'),
+    inserted: d('inserted'),
+    removed: d('removed'),
+  };
+}
+
+/**
+ * A press's stages on one listener's side, in ms from the press (null where not seen): the first loud
+ * packet handed on to it by the media server, its arrival (the first packet the size of sound, as
+ * silence and DTX packets carry a few bytes, read from the receiver's counters), its frame delivered
+ * out of the jitter buffer decoded (the receiver's synchronization source reaching that packet's RTP
+ * timestamp), and the energy in the playback graph; and the time each step between took.
+ */
+function listenerStages({ pressedAt, releasedAt }, forwarded, { heardAt, trace }, loud) {
+  const first = forwarded.find(([t, level]) => t >= pressedAt && t < releasedAt && level !== null && level <= LOUD_DBOV) ?? null;
+  const serverIn = firstAfter(loud, pressedAt, releasedAt);
+  let arrived = null;
+  let decoded = null;
+  if (first) {
+    const [forwardedAt, , rtp] = first;
+    for (let k = 1; k < trace.packets.length && arrived === null; k++) {
+      const [count, bytes, lastAt] = trace.packets[k];
+      const [count0, bytes0] = trace.packets[k - 1];
+      if ((bytes - bytes0) / (count - count0) >= SOUND_BYTES && lastAt >= forwardedAt - 1) arrived = lastAt;
+    }
+    // RTP timestamps wrap: compare them as signed 32-bit differences.
+    decoded = trace.delivered.find(([ts]) => ((ts - rtp) | 0) >= 0)?.[1] ?? null;
+  }
+  const forwardedAt = first?.[0] ?? null;
+  const since = (t, from) => (t === null || from === null ? null : t - from);
+  return {
+    forwarded: since(forwardedAt, pressedAt),
+    arrived: since(arrived, pressedAt),
+    decoded: since(decoded, pressedAt),
+    heard: since(heardAt, pressedAt),
+    forward: since(forwardedAt, serverIn),
+    buffer: since(decoded, arrived),
+    graph: since(heardAt, decoded),
+  };
+}
+const stageFigures = (values) =>
+  values.length ? `p50 ${percentile(values, 50).toFixed(0)}, p99 ${percentile(values, 99).toFixed(0)} [${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}] (${values.length})` : 'none';
 const stageLine = (name, values) =>
   values.length ? `  ${name.padEnd(44)} p50 ${percentile(values, 50).toFixed(0)} ms, p99 ${percentile(values, 99).toFixed(0)} ms [${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}] (${values.length})` : `  ${name.padEnd(44)} none`;
 
@@ -449,7 +553,6 @@ const stages = { event: [], track: [], server: [], heard: [], released: [] };
 const tails = [];
 let lateLoud = 0;
 let mutedLoud = null;
-let jitterBuffer = 'not reported';
 let keyUpRate = 'n/a';
 let playback = 'not reported';
 let demoIdentity = '';
@@ -475,37 +578,47 @@ try {
       await tomiza.page.evaluate(STAMPS);
       await listener.evaluate(`window.__benchSteps = ${STEP_STAMPS}`);
       const heard = (ms) => listener.evaluate((w) => window.__mediaProbe.heardLevel(w), ms);
-      const buffers = () => listener.evaluate(() => window.__mediaProbe.jitterBuffers());
-      const buffersBefore = await buffers();
+      const receiverBefore = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
       const presses_ = [];
       let first = null;
       const stopLoad = busyLoad(LOAD_PROCESSES);
       if (LOAD_PROCESSES) await sleep(3000);
       pressLoads.push(loadavg()[0]);
       for (let i = 0; i <= presses; i++) {
-        const rise = listener.evaluate((t) => window.__mediaProbe.firstRise(t, 3000), RISE);
+        const rises = LISTENERS.map((l) => l.page.evaluate((t) => window.__mediaProbe.firstRise(t, 3000), RISE));
+        const traces = LISTENERS.map((l) => l.page.evaluate(([who, ms]) => window.__mediaProbe.traceVoice(who, ms), [demoIdentity, TRACE_MS]));
         await sleep(30);
         const pressedAt = await button.down();
-        const heardAt = await rise;
+        const heardBy = await Promise.all(rises);
+        const heardAt = heardBy[0];
         await sleep(300);
         const releasedAt = await button.up();
+        const traced = await Promise.all(traces);
         for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
+        const heardOf = LISTENERS.map((l, n) => ({ heardAt: heardBy[n], trace: traced[n] }));
         // The first press after joining opens the microphone and gives the listener its first
         // sound of this voice: the press users notice, measured on its own and kept out of the rest.
-        if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt });
+        if (i > 0) presses_.push({ pressedAt, heardAt, releasedAt, heardOf });
         else first = { pressedAt, heardAt, releasedAt };
         if (i % 10 === 0) console.error(`  press ${i}: ${heardAt === null ? 'not heard' : `${heardAt - pressedAt} ms`}`);
+      }
+      const receiverAfter = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
+      LISTENERS.forEach((l, n) => (l.presses = receiverDelta(receiverBefore[n], receiverAfter[n])));
+      // A steady voice: the key held down, to count what the listeners' receivers concealed.
+      const steadyFrom = Date.now();
+      if (STEADY_MS > 0) {
+        const steadyBefore = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
+        await button.down();
+        await sleep(STEADY_MS);
+        await button.up();
+        const steadyAfter = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
+        LISTENERS.forEach((l, n) => (l.steady = receiverDelta(steadyBefore[n], steadyAfter[n])));
+        await sleep(1000);
       }
       pressLoads.push(loadavg()[0]);
       stopLoad();
       const latency = await listener.evaluate(() => window.__mediaProbe.playbackLatency());
       if (latency) playback = `base ${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms`;
-      const buffersAfter = (await buffers()).find((b) => b.identity === demoIdentity);
-      const start_ = buffersBefore.find((b) => b.identity === demoIdentity) ?? { emitted: 0, delay: 0, target: 0, minimum: 0 };
-      if (buffersAfter && buffersAfter.emitted > start_.emitted) {
-        const per = (key) => (((buffersAfter[key] - start_[key]) / (buffersAfter.emitted - start_.emitted)) * 1000).toFixed(0);
-        jitterBuffer = `delay ${per('delay')} ms, target ${per('target')} ms, minimum ${per('minimum')} ms`;
-      }
       const page = await tomiza.page.evaluate('JSON.stringify(window.__benchStamps)');
       const stamps = JSON.parse(page);
       const loud = loudPackets.get(demoIdentity) ?? [];
@@ -539,9 +652,14 @@ try {
       }
       presses_.forEach((press, index) => {
         const { releasedAt } = press;
-        const next = presses_[index + 1]?.pressedAt ?? Infinity;
+        const next = presses_[index + 1]?.pressedAt ?? steadyFrom;
         for (const [name, value] of Object.entries(stagesOf(press))) if (value !== null) stages[name].push(value);
-        if (next !== Infinity) {
+        LISTENERS.forEach((l, n) => {
+          l.stages ??= { forwarded: [], arrived: [], decoded: [], heard: [], forward: [], buffer: [], graph: [] };
+          const found = listenerStages(press, forwards.get(`${demoIdentity}>${l.identity}`) ?? [], press.heardOf[n], loud);
+          for (const [name, value] of Object.entries(found)) if (value !== null) l.stages[name].push(value);
+        });
+        if (index + 1 < presses_.length) {
           // From 200 ms after the release to the next press: the microphone sends silence, or nothing with DTX.
           upPackets += every.filter((t) => t >= releasedAt + 200 && t < next).length;
           upMs += Math.max(0, next - releasedAt - 200);
@@ -614,7 +732,28 @@ if (stages.heard.length > 0) {
     `  the whole way, press to the listener's playback graph: p99 ${p99(stages.heard).toFixed(0)} ms (goal <= ${GOAL_HEARD_P99} ms on a quiet machine, load under ${QUIET_LOAD}) ` +
       (quiet ? verdict(p99(stages.heard) <= GOAL_HEARD_P99) : 'not judged: the machine was not quiet'),
   );
-  console.log(`  the listener's jitter buffer for this voice over the presses (mean per sample): ${jitterBuffer}`);
+  console.log(`  the listeners' side, side by side on the same presses (${LISTENERS.map((l) => l.name).join(' | ')}):`);
+  const pairLine = (name, pick) =>
+    console.log(`    ${name.padEnd(52)} ${LISTENERS.map((l) => stageFigures(pick(l.stages ?? {}) ?? [])).join(' | ')}`);
+  pairLine('press to the first loud packet handed on (server)', (st) => st.forwarded);
+  pairLine('press to its arrival at the listener', (st) => st.arrived);
+  pairLine('press to its frame out of the jitter buffer, decoded', (st) => st.decoded);
+  pairLine('press to energy in the playback graph', (st) => st.heard);
+  pairLine('  media server: arrival to hand-on', (st) => st.forward);
+  pairLine('  receiver: arrival to decoded frame (jitter buffer)', (st) => st.buffer);
+  pairLine('  playback graph: decoded frame to energy', (st) => st.graph);
+  const receiverLine = (r) =>
+    r ? `delay ${r.delay.toFixed(0)} ms, target ${r.target.toFixed(0)} ms, minimum ${r.minimum.toFixed(0)} ms` : 'not reported';
+  const concealLine = (r) =>
+    r
+      ? `${((r.concealed / (STEADY_MS / 60_000))).toFixed(0)} samples/min concealed (${r.silentConcealed} as silence, ${r.concealments} events), ` +
+        `stretched ${r.inserted}, squeezed ${r.removed} samples; ${receiverLine(r)}`
+      : 'not reported';
+  console.log(`    ${'jitter buffer over the presses (mean per sample)'.padEnd(52)} ${LISTENERS.map((l) => receiverLine(l.presses)).join(' | ')}`);
+  if (STEADY_MS > 0) {
+    console.log(`    steady voice, the key held ${STEADY_MS / 1000} s:`);
+    for (const l of LISTENERS) console.log(`      ${l.name}: ${concealLine(l.steady)}`);
+  }
   console.log(`  the listener's playback context: ${playback}`);
   const firstLine = firstPress ? ['event', 'track', 'server', 'heard'].map((k) => `${k} ${firstPress[k] === null ? 'not seen' : `${firstPress[k].toFixed(0)} ms`}`).join(', ') : 'not measured';
   const firstMet = firstPress?.heard !== null && firstPress?.heard !== undefined && firstPress.heard <= GOAL_FIRST_PRESS;

@@ -88,6 +88,44 @@ const room = () => (mediaRoomEngine as unknown as { room: import('livekit-client
 const received: string[] = [];
 let listening: import('livekit-client').Room | null = null;
 
+/** A stamp from the engine's statistics in the system clock's milliseconds (some engines count from the page's time origin). */
+const systemTime = (stamp: number) => (stamp > 1e12 ? stamp : performance.timeOrigin + stamp);
+
+/**
+ * What one remote voice's receiver did over a window, for the listener's stages of a press: every
+ * frame the receiver delivered out of its jitter buffer, decoded (RTP timestamp, when), and every change
+ * of its packet counters (packets and payload bytes so far, the last packet's arrival, when read).
+ */
+async function traceVoice(identity: string, windowMs: number) {
+  const delivered: [number, number][] = [];
+  const packets: [number, number, number, number][] = [];
+  const receiver = room()?.remoteParticipants.get(identity)?.audioTrackPublications.values().next().value?.track?.receiver;
+  if (!receiver) return { delivered, packets };
+  const end = performance.now() + windowMs;
+  const readSources = async () => {
+    while (performance.now() < end) {
+      for (const source of receiver.getSynchronizationSources()) {
+        const last = delivered[delivered.length - 1];
+        if (!last || last[0] !== source.rtpTimestamp) delivered.push([source.rtpTimestamp, systemTime(source.timestamp)]);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1));
+    }
+  };
+  const readCounters = async () => {
+    while (performance.now() < end) {
+      (await receiver.getStats()).forEach((s: Record<string, number | string>) => {
+        if (s.type !== 'inbound-rtp') return;
+        const last = packets[packets.length - 1];
+        const count = Number(s.packetsReceived);
+        if (!last || last[0] !== count) packets.push([count, Number(s.bytesReceived), systemTime(Number(s.lastPacketReceivedTimestamp)), Date.now()]);
+      });
+      await new Promise((resolve) => setTimeout(resolve, 2));
+    }
+  };
+  await Promise.all([readSources(), readCounters()]);
+  return { delivered, packets };
+}
+
 export const probe = {
   /** Sends a reliable data packet, to the whole room or to the given identities. */
   async sendData(text: string, to: string[] = []) {
@@ -105,18 +143,32 @@ export const probe = {
   engine: mediaRoomEngine,
   /**
    * The jitter buffer of each remote voice so far, from the receivers' statistics: samples played out
-   * and the summed delay, target and minimum delay (seconds) they spent in the buffer.
+   * and the summed delay, target and minimum delay (seconds) they spent in the buffer; samples received,
+   * concealed (in all and as silence) and the concealment events; samples the buffer stretched or
+   * squeezed out to follow its target.
    */
   async jitterBuffers() {
     const current = room();
-    const found: { identity: string; emitted: number; delay: number; target: number; minimum: number }[] = [];
+    const found: ({ identity: string } & Record<'emitted' | 'delay' | 'target' | 'minimum' | 'received' | 'concealed' | 'silentConcealed' | 'concealments' | 'inserted' | 'removed', number>)[] = [];
     for (const participant of current?.remoteParticipants.values() ?? []) {
       for (const publication of participant.audioTrackPublications.values()) {
         const stats = await publication.track?.receiver?.getStats();
         stats?.forEach((s: Record<string, number | string>) => {
           if (s.type !== 'inbound-rtp') return;
           const n = (key: string) => (typeof s[key] === 'number' ? (s[key] as number) : 0);
-          found.push({ identity: participant.identity, emitted: n('jitterBufferEmittedCount'), delay: n('jitterBufferDelay'), target: n('jitterBufferTargetDelay'), minimum: n('jitterBufferMinimumDelay') });
+          found.push({
+            identity: participant.identity,
+            emitted: n('jitterBufferEmittedCount'),
+            delay: n('jitterBufferDelay'),
+            target: n('jitterBufferTargetDelay'),
+            minimum: n('jitterBufferMinimumDelay'),
+            received: n('totalSamplesReceived'),
+            concealed: n('concealedSamples'),
+            silentConcealed: n('silentConcealedSamples'),
+            concealments: n('concealmentEvents'),
+            inserted: n('insertedSamplesForDeceleration'),
+            removed: n('removedSamplesForAcceleration'),
+          });
         });
       }
     }
@@ -130,6 +182,7 @@ export const probe = {
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
   firstRise,
+  traceVoice,
   async join(token: TokenMeta, options: { pttMode: boolean; muted?: boolean }) {
     await mediaRoomEngine.join(
       token,
