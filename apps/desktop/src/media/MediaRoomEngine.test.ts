@@ -380,6 +380,18 @@ describe('media room engine', () => {
     expect(room.localParticipant.setCameraEnabled).toHaveBeenCalledWith(true, expect.anything(), { videoCodec: codec, simulcast: true });
   });
 
+  it("a subscribed voice asks its receiver for the smallest playout delay; a camera's receiver keeps its own", async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: false });
+    const voice = { kind: Track.Kind.Audio, mediaStreamTrack: {}, receiver: { jitterBufferTarget: null } };
+    const camera = { kind: Track.Kind.Video, mediaStreamTrack: {}, receiver: { jitterBufferTarget: null } };
+    const ayse = { identity: 'ayse', name: 'Ayşe' };
+    room.emit(RoomEvent.TrackSubscribed, voice, { trackSid: 'TR_voice', source: Track.Source.Microphone }, ayse);
+    room.emit(RoomEvent.TrackSubscribed, camera, { trackSid: 'TR_camera', source: Track.Source.Camera }, ayse);
+    expect([voice.receiver.jitterBufferTarget, camera.receiver.jitterBufferTarget]).toEqual([0, null]);
+  });
+
   it('an unplugged preferred microphone falls back to the default one, and returns when plugged in again', async () => {
     const room = new FakeRoom();
     const { engine, callbacks, plug } = setup([room]);

@@ -20,7 +20,7 @@ import {
   type RoomOptions,
 } from './mediaLibrary';
 import type { AudioProfile, TokenMeta } from '../api/records';
-import { RemoteAudioGraph } from './RemoteAudioGraph';
+import { preferSmallestPlayoutDelay, RemoteAudioGraph } from './RemoteAudioGraph';
 import {
   bluetoothHandsFreeWarning,
   clampVolume,
@@ -446,6 +446,7 @@ export class MediaRoomEngine {
 
   private trackSubscribed(track: RemoteTrack, publication: RemoteTrackPublication, participant: RemoteParticipant): void {
     if (track.kind === Track.Kind.Audio) {
+      preferSmallestPlayoutDelay(track.receiver);
       this.graph?.attach(participant.identity, publication.trackSid, track.mediaStreamTrack, this.gainOf(participant.identity));
       return;
     }

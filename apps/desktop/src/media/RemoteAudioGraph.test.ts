@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { RemoteAudioGraph, type AudioGraphEnvironment } from './RemoteAudioGraph';
+import { browserAudioGraphEnvironment, preferSmallestPlayoutDelay, RemoteAudioGraph, type AudioGraphEnvironment } from './RemoteAudioGraph';
 
 // A WebAudio stand-in that records which node feeds which.
 class FakeNode {
@@ -105,5 +105,46 @@ describe('remote audio graph', () => {
     expect(live(sources)).toEqual([]);
     expect(ctx.close).toHaveBeenCalled();
     expect(elements.some((e) => e.isConnected)).toBe(false);
+  });
+
+  it("the playback context asks for the output device's own low-latency buffer, at the media server's rate", () => {
+    const made: AudioContextOptions[] = [];
+    vi.stubGlobal('AudioContext', class {
+      constructor(options: AudioContextOptions) {
+        made.push(options);
+      }
+    });
+    browserAudioGraphEnvironment.createContext();
+    expect(made).toEqual([{ sampleRate: 48_000, latencyHint: 'interactive' }]);
+  });
+});
+
+describe("a remote voice's playout delay", () => {
+  // Fake receivers shaped as each engine has them: the knobs an engine lacks are absent, not undefined.
+  const receiverWith = (knobs: Record<string, number | null>) => ({ ...knobs }) as unknown as RTCRtpReceiver & Record<string, unknown>;
+
+  it.each([
+    ['an engine with the standard target (milliseconds)', { jitterBufferTarget: null }, { jitterBufferTarget: 0 }],
+    ["Chromium 102's non-standard hint (seconds)", { playoutDelayHint: null }, { playoutDelayHint: 0 }],
+    ['an engine with both: the standard one only', { jitterBufferTarget: null, playoutDelayHint: null }, { jitterBufferTarget: 0, playoutDelayHint: null }],
+    ['an engine that a call had raised', { jitterBufferTarget: 500 }, { jitterBufferTarget: 0 }],
+    ['an engine with neither keeps its own', {}, {}],
+  ])('%s', (_, knobs, expected) => {
+    const receiver = receiverWith(knobs);
+    preferSmallestPlayoutDelay(receiver);
+    expect({ ...receiver }).toEqual(expected);
+  });
+
+  it('an engine that refuses the value, or a track without a receiver, leaves the voice playing', () => {
+    const refusing = {
+      get jitterBufferTarget() {
+        return null;
+      },
+      set jitterBufferTarget(_: number | null) {
+        throw new RangeError('out of range');
+      },
+    } as unknown as RTCRtpReceiver;
+    expect(() => preferSmallestPlayoutDelay(refusing)).not.toThrow();
+    expect(() => preferSmallestPlayoutDelay(undefined)).not.toThrow();
   });
 });

@@ -19,9 +19,33 @@ interface TrackSource {
 const SAMPLE_RATE = 48_000;
 
 export const browserAudioGraphEnvironment: AudioGraphEnvironment = {
-  createContext: () => new AudioContext({ sampleRate: SAMPLE_RATE }),
+  // The output device's own low-latency buffer and nothing more: a push-to-talk press is heard as soon
+  // as the device can play it.
+  createContext: () => new AudioContext({ sampleRate: SAMPLE_RATE, latencyHint: 'interactive' }),
   createElement: () => document.createElement('audio'),
 };
+
+/** A receiver's playout-delay knobs: the standard one (milliseconds) and Chromium's older one (seconds). */
+interface PlayoutDelayKnobs {
+  jitterBufferTarget?: number | null;
+  playoutDelayHint?: number | null;
+}
+
+/**
+ * Asks a remote voice's receiver for the smallest playout delay the engine offers, so the time a voice
+ * waits before it plays is only what the network's jitter needs: the engine still grows its buffer on a
+ * loaded or lossy network, which keeps the sound unbroken. Engines without either knob keep their own.
+ */
+export function preferSmallestPlayoutDelay(receiver: RTCRtpReceiver | undefined): void {
+  if (!receiver) return;
+  const knobs = receiver as unknown as PlayoutDelayKnobs;
+  try {
+    if ('jitterBufferTarget' in knobs) knobs.jitterBufferTarget = 0;
+    else if ('playoutDelayHint' in knobs) knobs.playoutDelayHint = 0;
+  } catch {
+    // An engine that refuses the value plays the voice with its own delay.
+  }
+}
 
 export class RemoteAudioGraph {
   private ctx: AudioContext | null = null;
