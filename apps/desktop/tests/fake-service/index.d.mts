@@ -74,6 +74,10 @@ export interface SeedData {
     attachment_ids?: string[];
     reply_to_message_id?: string | null;
     created_at?: string;
+    /** users by id or name who reacted with each emoji */
+    reactions?: Record<string, string[]>;
+    /** users by id or name who have read it */
+    read_by?: string[];
   }[];
   servers?: { name: string; owner: string; members?: string[]; is_public?: boolean; channels?: { name: string; kind: 'text' | 'voice' }[] }[];
   /** direct conversations full of rich text, code blocks, links and pictures */

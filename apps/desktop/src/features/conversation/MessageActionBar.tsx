@@ -9,7 +9,7 @@ import SmilePlus from 'lucide-react/icons/smile-plus';
 import Trash2 from 'lucide-react/icons/trash-2';
 import type { ComponentChildren } from 'preact';
 import type { MessageRecord, RecordId } from '../../api/records';
-import { useGuardedPress } from '../../ui';
+import { isPlainKey, rovingTarget, useGuardedPress } from '../../ui';
 import type { ClientStoreApi } from '../../store';
 import { focusComposer } from '../composer';
 import { useConversationActions } from './conversationContext';
@@ -40,6 +40,22 @@ function reply(store: ClientStoreApi, message: MessageRecord) {
   focusComposer();
 }
 
+/** The label the bar's toolbar is read by, apart from the row's own reading. */
+export const MESSAGE_ACTIONS_LABEL = 'Mesaj işlemleri';
+
+/**
+ * Left and Right (Home, End) move between the bar's buttons, as in any toolbar; each button stays a
+ * Tab stop too, so the keyboard reaches the bar from its row by Tab alone.
+ */
+function onBarKey(event: KeyboardEvent) {
+  if (!isPlainKey(event)) return;
+  const buttons = Array.from((event.currentTarget as HTMLElement).querySelectorAll<HTMLElement>('button'));
+  const to = rovingTarget(event.key, buttons.indexOf(event.target as HTMLElement), buttons.length, { orientation: 'horizontal', wrap: true });
+  if (to === null) return;
+  event.preventDefault();
+  buttons[to].focus();
+}
+
 /** The row's hover bar: reactions for everyone, edit and delete for the author only. */
 export function MessageActionBar({ conversationId, message, own }: { conversationId: RecordId; message: MessageRecord; own: boolean }) {
   const actions = useConversationActions();
@@ -48,6 +64,9 @@ export function MessageActionBar({ conversationId, message, own }: { conversatio
   return (
     <div
       data-part="message-actions"
+      role="toolbar"
+      aria-label={MESSAGE_ACTIONS_LABEL}
+      onKeyDown={onBarKey}
       class="t-float absolute -top-4 right-3 z-10 flex items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg"
     >
       {messageQuickEmojis.map((emoji) => (
@@ -58,7 +77,7 @@ export function MessageActionBar({ conversationId, message, own }: { conversatio
       <BarButton title="Tüm Emojiler" onClick={() => store().openEmojiPicker(message.id)}>
         <SmilePlus size={15} />
       </BarButton>
-      <span class="mx-0.5 h-4 w-px bg-line" />
+      <span aria-hidden="true" class="mx-0.5 h-4 w-px bg-line" />
       <BarButton title="Yanıtla" onClick={() => reply(actions.store, message)}>
         <Reply size={15} />
       </BarButton>

@@ -6,7 +6,7 @@ import { ManualObserver, makeStore, me, message, reaction, renderUi } from '../.
 import { tabbablesIn } from '../../ui';
 import { testConversationActions, withConversation } from '../../testing/testConversation';
 import type { ConversationActions } from './conversationActions';
-import { SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
+import { clockTime, SHOWN_ATTACHMENTS_MAX, SHOWN_REACTIONS_MAX, SHOWN_TEXT_MAX } from './conversationRows';
 import { FIRST_ROWS, LATER_ROWS, MESSAGE_GAP_TEXT, MessageList } from './MessageList';
 
 // An attachment named "boom" fails to render, as a broken record would.
@@ -67,6 +67,27 @@ describe('MessageList', () => {
     expect(ui.find('[data-message-id="m4"] [data-receipt]')?.getAttribute('data-receipt')).toBe('read');
     expect(ui.find('[data-message-id="m1"] b')).toBeNull();
     expect(ui.texts('[data-message-id="m1"] strong')).toEqual(['gg']);
+  });
+
+  it('reads a row as its content, never its bar, and offers the bar as a named toolbar walked by the arrows', () => {
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
+    hover(ui, 'm4');
+    const row = ui.find('[data-message-id="m4"]') as HTMLElement;
+    // The own bubble shows no name; the user's own is read.
+    expect(row.getAttribute('aria-label')).toBe(`Ada, yanıt: Yanıtlanan mesaj, benim, ${clockTime(at(3))}, okundu`);
+    expect(ui.find('[data-message-id="m1"]')?.getAttribute('aria-label')).toBe(`Zeynep, gg <b>x</b>, ${clockTime(at(0))}`);
+    const bar = row.querySelector('[data-part="message-actions"]') as HTMLElement;
+    expect([bar.getAttribute('role'), bar.getAttribute('aria-label')]).toEqual(['toolbar', 'Mesaj işlemleri']);
+    const buttons = Array.from(bar.querySelectorAll('button'));
+    buttons[0].focus();
+    act(() => {
+      buttons[0].dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', bubbles: true }));
+    });
+    expect(document.activeElement).toBe(buttons[buttons.length - 1]);
+    act(() => {
+      document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    });
+    expect(document.activeElement).toBe(buttons[0]);
   });
 
   it.each([

@@ -46,6 +46,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
   const freshPoll = useConversationStore((s) => s.freshPoll);
   const ownId = useConversationStore((s) => s.user?.id ?? null);
   const ownAvatar = useConversationStore((s) => s.user?.avatar_url ?? null);
+  const ownName = useConversationStore((s) => (s.user ? s.user.display_name || s.user.username : null));
   const bubbles = useConversationStore((s) => s.chatStyle === 'bubbles' && s.activeServerId === null);
   const gameMode = useConversationStore((s) => s.gameMode);
   const dataSaver = useConversationStore((s) => s.dataSaverMode);
@@ -274,6 +275,7 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
                 translation={translations[message.id]}
                 cosmetics={message.sender_id ? cosmeticsByUser[message.sender_id] : undefined}
                 ownAvatar={ownId !== null && message.sender_id === ownId ? ownAvatar : null}
+                ownName={ownId !== null && message.sender_id === ownId ? ownName : null}
                 current={message.id === currentId}
               />
             );

@@ -3,7 +3,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { CosmeticsRecord, MessageRecord, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { AttachmentView, Avatar } from '../attachments';
-import { boundedList, boundedText, clockTime, receiptMark, senderCard, senderName, SHOWN_ATTACHMENTS_MAX } from './conversationRows';
+import { boundedList, boundedText, clockTime, RECEIPT_WORDS, receiptMark, rowReading, senderCard, senderName, SHOWN_ATTACHMENTS_MAX } from './conversationRows';
 import { EditBox } from './EditBox';
 import { MessageActionBar } from './MessageActionBar';
 import { ReactionChips } from './ReactionChips';
@@ -32,6 +32,8 @@ export interface MessageRowProps {
   cosmetics: CosmeticsRecord | undefined;
   /** The own user's current avatar, for own rows in the stream style (null otherwise). */
   ownAvatar: string | null;
+  /** The own user's name, read for own rows whose message names no sender (null for others' rows). */
+  ownName: string | null;
   /** The list's one tab stop: the row the arrow keys last reached (the newest one at first). */
   current: boolean;
 }
@@ -50,6 +52,7 @@ function sameRow(a: MessageRowProps, b: MessageRowProps): boolean {
     a.translation === b.translation &&
     a.cosmetics === b.cosmetics &&
     a.ownAvatar === b.ownAvatar &&
+    a.ownName === b.ownName &&
     a.continues === b.continues &&
     a.own === b.own &&
     a.bubbles === b.bubbles &&
@@ -143,7 +146,7 @@ function Body({
 function Receipt({ message }: { message: MessageRecord }) {
   const mark = receiptMark(message);
   return (
-    <span data-receipt={mark} class={`font-bold tracking-[-0.3em] ${mark === 'read' ? 'text-sky-300' : ''}`}>
+    <span data-receipt={mark} role="img" aria-label={RECEIPT_WORDS[mark]} class={`font-bold tracking-[-0.3em] ${mark === 'read' ? 'text-sky-300' : ''}`}>
       {mark === 'sent' ? '✓' : '✓✓'}
     </span>
   );
@@ -272,6 +275,8 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
       data-message-id={message.id}
       data-own={props.own}
       tabIndex={props.current ? 0 : -1}
+      // The row is read as its content; its bar is a toolbar of its own, reached by Tab.
+      aria-label={rowReading(message, { ownName: props.own ? props.ownName : null, repliedTo: props.repliedTo })}
       class={`group relative px-5 focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}

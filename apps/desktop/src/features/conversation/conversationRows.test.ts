@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { MessageRecord } from '../../api/records';
 import type { ClientState } from '../../store';
-import { makeStore, message } from '../../testing';
+import { makeStore, message, reaction } from '../../testing';
 import {
   arrivalText,
   arrivalsText,
@@ -10,6 +10,7 @@ import {
   boundedText,
   exportConversationText,
   exportFileName,
+  rowReading,
   groupContinuations,
   peerStatusLine,
   receiptMark,
@@ -196,5 +197,32 @@ describe('arrivedFromOthers', () => {
   ])('reads out %s', (_name, count, expected) => {
     const arrived = Array.from({ length: count }, (_, i) => message(`m${i + 1}`, { sender_display_name: 'Mert', content: `m${i + 1}` }));
     expect(arrivalsText(arrived)).toBe(expected);
+  });
+});
+
+describe('rowReading', () => {
+  const quoted = message('q', { sender_display_name: 'Elif' });
+  it.each([
+    ['a text with markup and a spoiler', message('a', { sender_display_name: 'Ayşe Kaya', content: '**Ben** varım ||sır||', created_at: '2026-01-01T17:00:00' }), null, undefined, 'Ayşe Kaya, Ben varım gizli metin, 17:00'],
+    [
+      'edited, with reactions',
+      message('b', { sender_display_name: 'Ayşe', content: 'gg', is_edited: true, created_at: '2026-01-01T09:05:00', reactions: [reaction('👍', 2, true), reaction('🔥', 1, false)] }),
+      null,
+      undefined,
+      'Ayşe, gg, 09:05, düzenlendi, tepkiler: 👍 2 kişi, siz de; 🔥 1 kişi',
+    ],
+    ['an own bubble without a sender name, read', message('c', { sender_id: 'me', content: 'tamam', created_at: '2026-01-01T10:00:00', read_count: 1 }), 'Ada', undefined, 'Ada, tamam, 10:00, okundu'],
+    ['an own message only sent', message('d', { sender_display_name: 'Ada', content: 'x', created_at: '2026-01-01T10:00:00' }), 'Ada', undefined, 'Ada, x, 10:00, gönderildi'],
+    ['a reply to a loaded message', message('e', { sender_display_name: 'Can', content: 'evet', reply_to_message_id: 'q', created_at: '2026-01-01T10:00:00' }), null, quoted, 'Can, yanıt: Elif, evet, 10:00'],
+    ['a reply to one not loaded', message('f', { sender_display_name: 'Can', content: 'evet', reply_to_message_id: 'x', created_at: '2026-01-01T10:00:00' }), null, undefined, 'Can, yanıt: Yanıtlanan mesaj, evet, 10:00'],
+    ['a voice note', message('g', { sender_display_name: 'Can', content: '', message_type: 'voice_note', created_at: '2026-01-01T10:00:00' }), null, undefined, 'Can, Sesli mesaj, 10:00'],
+  ])('reads %s', (_case, row, ownName, repliedTo, expected) => {
+    expect(rowReading(row, { ownName, repliedTo })).toBe(expected);
+  });
+
+  it('never reads the row as its delivery ticks', () => {
+    const read = rowReading(message('h', { content: 'x', delivered_count: 1 }), { ownName: 'Ada', repliedTo: undefined });
+    expect(read).toContain('iletildi');
+    expect(read).not.toContain('✓');
   });
 });

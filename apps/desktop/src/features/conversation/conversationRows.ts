@@ -4,6 +4,7 @@
 import type { CosmeticsRecord, MessageRecord, PresenceStatus, RecordId } from '../../api/records';
 import { coarsePresenceLabel } from '../../lib/display';
 import { foldedMatcher } from '../../lib/foldText';
+import { spokenText } from './richText/richTextParse';
 
 /** A later message from the same sender within this time joins the group above it. */
 export const GROUP_WINDOW_MS = 300_000;
@@ -152,4 +153,33 @@ export const ANNOUNCED_AT_ONCE_MAX = 3;
 export function arrivalsText(arrived: readonly MessageRecord[]): string {
   if (arrived.length <= ANNOUNCED_AT_ONCE_MAX) return arrived.map(arrivalText).join('\n');
   return `${arrived.length} yeni mesaj. ${arrivalText(arrived[arrived.length - 1])}`;
+}
+
+/** The receipt of an own message in words, as a screen reader says what the ticks show. */
+export const RECEIPT_WORDS: Record<ReceiptMark, string> = { sent: 'gönderildi', delivered: 'iletildi', read: 'okundu' };
+
+/**
+ * What a screen reader says for a row: the sender (the user's own name on an own bubble, which
+ * shows none), a reply's cue, the text without its markup or what was sent, the time, and then
+ * what the row shows as marks (edited, reactions, the receipt) in words. Never the row's buttons.
+ */
+export function rowReading(message: MessageRecord, { ownName, repliedTo }: { ownName: string | null; repliedTo: MessageRecord | undefined }): string {
+  const own = ownName !== null;
+  const parts = [own && !message.sender_display_name && !message.sender_username ? ownName : senderName(message)];
+  if (message.reply_to_message_id) parts.push(`yanıt: ${repliedTo ? senderName(repliedTo) : 'Yanıtlanan mesaj'}`);
+  const text = boundedText(spokenText(message.content)).text;
+  if (text) parts.push(text);
+  const files = message.attachments.length;
+  if (!text) parts.push(message.message_type === 'voice_note' ? 'Sesli mesaj' : files > 0 ? `${files} dosya` : 'Boş mesaj');
+  else if (files > 0) parts.push(`${files} dosya`);
+  const time = clockTime(message.created_at);
+  if (time) parts.push(time);
+  if (message.is_edited) parts.push('düzenlendi');
+  if (message.reactions.length > 0) {
+    const { shown, more } = boundedList(message.reactions, SHOWN_REACTIONS_MAX);
+    const words = shown.map((r) => `${r.emoji_key} ${r.count} kişi${r.reacted_by_me ? ', siz de' : ''}`);
+    parts.push(`tepkiler: ${words.join('; ')}${more > 0 ? `; ${more} tepki daha` : ''}`);
+  }
+  if (own) parts.push(RECEIPT_WORDS[receiptMark(message)]);
+  return parts.join(', ');
 }

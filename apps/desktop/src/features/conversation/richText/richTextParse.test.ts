@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { codeBlockParts, linksIn, splitBlocks, tokenizeInline } from './richTextParse';
+import { codeBlockParts, linksIn, splitBlocks, spokenText, tokenizeInline } from './richTextParse';
 
 describe('splitBlocks', () => {
   it.each([
@@ -51,5 +51,16 @@ describe('codeBlockParts', () => {
     ['', { label: 'code', body: '' }],
   ])('%j', (raw, parts) => {
     expect(codeBlockParts(raw)).toEqual(parts);
+  });
+});
+
+describe('spokenText', () => {
+  it.each([
+    ['**gg** *wp* `x`', 'gg wp x'],
+    ['a ||sır|| b', 'a gizli metin b'],
+    ['bak https://x.test/a\n```js\nlet a```', 'bak https://x.test/a js let a'],
+    ['<b>hi</b>', '<b>hi</b>'],
+  ])('%j', (content, spoken) => {
+    expect(spokenText(content)).toBe(spoken);
   });
 });

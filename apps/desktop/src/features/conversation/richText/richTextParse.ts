@@ -115,3 +115,21 @@ export function codeBlockParts(raw: string): CodeBlockParts {
   }
   return { label: 'code', body: raw };
 }
+
+/** What a spoiler is read as until it is opened: its words stay hidden from the ear too. */
+export const SPOKEN_SPOILER = 'gizli metin';
+
+/** The text as it reads without its markup: the words of each token, code as written, spoilers unsaid. */
+export function spokenText(content: string): string {
+  return splitBlocks(content)
+    .map((block) =>
+      block.kind === 'code'
+        ? block.raw
+        : tokenizeInline(block.text)
+            .map((token) => (token.kind === 'link' ? token.url : token.kind === 'spoiler' ? SPOKEN_SPOILER : token.text))
+            .join(''),
+    )
+    .join(' ')
+    .replace(/\s+/g, ' ')
+    .trim();
+}

@@ -1,0 +1,45 @@
+// What a screen reader hears in the real desktop executable, whose engine is an older Chromium with
+// its own accessibility names: read from the engine's accessibility tree over the DevTools Protocol.
+
+import { describe, expect, it } from 'vitest';
+import { desktopBinary, focusWindow, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { readNode, type ProtocolSend } from './readingSupport';
+
+const bin = desktopBinary();
+const SCREEN_TIMEOUT_MS = 20_000;
+
+const desktop = desktopJourneyPerFile();
+
+const protocol = (page: DevToolsPage): ProtocolSend => (method, params) => page.send(method, params);
+
+describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
+  it('reads a message row as its content and its bar as a named toolbar', async () => {
+    const [conversationId] = desktop.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { messages } = desktop.service.control.seed({
+      messages: [
+        { conversation_id: conversationId, sender: 'ayse', content: 'Ben **varım**', reactions: { '👍': ['ayse'] } },
+        { conversation_id: conversationId, sender: 'demo', content: 'Süper', read_by: ['ayse'] },
+      ],
+    });
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    const entry = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
+    await page.waitFor(`document.querySelector('${entry}')`, SCREEN_TIMEOUT_MS);
+    await page.click(entry);
+    await page.waitFor(`document.querySelectorAll('[data-part="message-list"] > [data-message-id]').length === 2`, SCREEN_TIMEOUT_MS);
+
+    const theirs = `[data-message-id="${messages[0]}"]`;
+    // Focus events reach the page only while its window holds the focus.
+    await focusWindow(app.display, 'Tomiza');
+    await page.click('[data-part="composer-input"]');
+    await page.evaluate(`document.querySelector('[data-message-id="${messages[1]}"]').focus()`);
+    await page.press('ArrowUp');
+    await page.waitFor(`document.querySelector('${theirs} [data-part="message-actions"]')`, SCREEN_TIMEOUT_MS);
+    const send = protocol(page);
+    expect((await readNode(send, theirs))?.name).toMatch(/^Ayşe Kaya, Ben varım, \d\d:\d\d, tepkiler: 👍 1 kişi$/);
+    expect(await readNode(send, `${theirs} [data-part="message-actions"]`)).toMatchObject({ role: 'toolbar', name: 'Mesaj işlemleri' });
+    expect((await readNode(send, `[data-message-id="${messages[1]}"]`))?.name).toMatch(/^Demo Oyuncu, Süper, \d\d:\d\d, okundu$/);
+  });
+});

@@ -1,0 +1,41 @@
+// What a screen reader hears, read from Chromium's accessibility tree against the fake service:
+// message rows read as their content with the action bar a toolbar of its own.
+
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { journeyPerFile } from './harness';
+import { pageProtocol, readNode } from './readingSupport';
+import { openSignedIn, UI_TIMEOUT_MS } from './shellSupport';
+
+const journey = journeyPerFile();
+
+async function openConversation(page: Page, conversationId: string, rows: number): Promise<void> {
+  await page.locator(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`).click();
+  await page.waitForFunction((n) => document.querySelectorAll('[data-part="message-list"] > [data-message-id]').length === n, rows, { timeout: UI_TIMEOUT_MS });
+}
+
+describe('message rows as a screen reader reads them', () => {
+  it('reads sender, text, time and reactions in words, the own bubble with the own name, and never the bar', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { messages } = journey.service.control.seed({
+      messages: [
+        { conversation_id: conversationId, sender: 'ayse', content: 'Ben **varım**', reactions: { '👍': ['demo', 'ayse'] } },
+        { conversation_id: conversationId, sender: 'demo', content: 'Süper', read_by: ['ayse'] },
+      ],
+    });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 2);
+    const send = await pageProtocol(page);
+
+    const theirs = `[data-message-id="${messages[0]}"]`;
+    await page.locator(theirs).focus();
+    await page.waitForSelector(`${theirs} [data-part="message-actions"]`, { timeout: UI_TIMEOUT_MS });
+    const row = await readNode(send, theirs);
+    expect(row?.name).toMatch(/^Ayşe Kaya, Ben varım, \d\d:\d\d, tepkiler: 👍 2 kişi, siz de$/);
+    expect(row?.props.focused).toBe(true);
+    expect(await readNode(send, `${theirs} [data-part="message-actions"]`)).toMatchObject({ role: 'toolbar', name: 'Mesaj işlemleri' });
+
+    const own = await readNode(send, `[data-message-id="${messages[1]}"]`);
+    expect(own?.name).toMatch(/^Demo Oyuncu, Süper, \d\d:\d\d, okundu$/);
+  });
+});
