@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "platform/paths.h"
@@ -17,6 +18,13 @@ namespace {
 void remove_quietly(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+}
+
+bool write_whole_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 std::string build_script_for_this_system(unsigned long process_id, const std::string& installer,
@@ -44,10 +52,9 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
     }
     const auto process_id = platform::current_process_id();
 
-    // From here on the record is gone, whatever follows, so a failing install cannot loop.
     const auto dir = updates_dir();
     if (!dir) return false;
-    remove_quietly(*dir / "pending_update.json");
+    const auto record_path = *dir / "pending_update.json";
 
     // The staged file may be replaced at any moment, also after a check and before the detached
     // script starts it. So the install runs a private copy that nothing can change, and the checks
@@ -56,7 +63,8 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
     // another release (an older one, say). A refused installer is thrown away so that the next
     // staging request fetches a sound one.
     const auto installer = path_from_utf8(staged->meta.installer_path);
-    const auto refuse = [&installer] {
+    const auto refuse = [&] {
+        remove_quietly(record_path);
         remove_staged_file(installer);
         remove_staged_file(signature_path_for(installer));
         return false;
@@ -70,6 +78,14 @@ Result<bool> apply_update_and_restart(std::string_view release_key) {
                                  staged->meta.version) != SignatureCheck::valid) {
         return refuse();
     }
+
+    // From here on the record says that this installer was started. A program that comes back
+    // as the old version finds it so and offers the release again only at the user's word, so a
+    // failing installer cannot loop; without that mark the record goes, for the same reason.
+    auto started_record = *staged;
+    started_record.install_started = true;
+    started_record.meta.install_failed = false;
+    if (!write_whole_file(record_path, write_pending_update_record(started_record))) remove_quietly(record_path);
 
     const auto script = build_script_for_this_system(process_id, copy->script_path(), utf8_from_path(*executable));
     if (const auto started = platform::start_install_script(script, copy.value()); !started) {

@@ -72,6 +72,12 @@ std::optional<PendingUpdateRecord> parse_record(const std::string& text) {
         {fields[0]->get<std::string>(), fields[1]->get<std::string>(), fields[2]->get<std::string>()},
         fields[3]->get<std::string>()};
     if (!is_sha256_hex(record.installer_sha256)) return std::nullopt;
+    if (value.is_object()) {
+        if (const auto started = value.find("install_started"); started != value.end()) {
+            if (!started->is_boolean()) return std::nullopt;
+            record.install_started = started->get<bool>();
+        }
+    }
     return record;
 }
 
@@ -128,6 +134,7 @@ std::string write_staged_update_meta(const StagedUpdateMeta& meta) {
     record["version"] = meta.version;
     record["installer_path"] = meta.installer_path;
     record["announcement"] = meta.announcement;
+    if (meta.install_failed) record["install_failed"] = true;
     return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -137,6 +144,7 @@ std::string write_pending_update_record(const PendingUpdateRecord& record) {
     json["installer_path"] = record.meta.installer_path;
     json["announcement"] = record.meta.announcement;
     json["installer_sha256"] = record.installer_sha256;
+    if (record.install_started) json["install_started"] = true;
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -162,6 +170,9 @@ std::optional<PendingUpdateRecord> read_pending_update_record() {
         remove_staged_file(signature_path_for(installer));
         return std::nullopt;
     }
+    // Still newer than this program after its install was started: this is the old version,
+    // started again by the script after the installer gave up.
+    record->meta.install_failed = record->install_started;
     return record;
 }
 

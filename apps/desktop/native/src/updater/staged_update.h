@@ -7,11 +7,14 @@
 namespace tomiza::updater {
 
 // What a finished download staged: the release version as the interface named it, the
-// installer's full path and the announcement to show with it.
+// installer's full path and the announcement to show with it. `install_failed` says that this
+// very installer was already started and the program came back as the version it was meant to
+// replace: the interface then offers it again only at the user's word.
 struct StagedUpdateMeta {
     std::string version;
     std::string installer_path;
     std::string announcement;
+    bool install_failed = false;
 
     friend bool operator==(const StagedUpdateMeta&, const StagedUpdateMeta&) = default;
 };
@@ -22,6 +25,9 @@ struct StagedUpdateMeta {
 struct PendingUpdateRecord {
     StagedUpdateMeta meta;
     std::string installer_sha256;
+    // Set just before the install script starts. A program that still finds the record newer
+    // than itself is the old version started again: the install failed.
+    bool install_started = false;
 
     friend bool operator==(const PendingUpdateRecord&, const PendingUpdateRecord&) = default;
 };
@@ -33,10 +39,12 @@ std::optional<std::filesystem::path> updates_dir();
 // "pending_update.json" in the updates folder.
 std::optional<std::filesystem::path> pending_update_path();
 
-// The staged update as compact JSON in field order: the event's payload and the command's answer.
+// The staged update as compact JSON in field order: the event's payload and the command's answer;
+// "install_failed":true follows the three fields when it is set.
 std::string write_staged_update_meta(const StagedUpdateMeta& meta);
 
-// The pending-update file's content: the three fields, then "installer_sha256".
+// The pending-update file's content: the three fields, then "installer_sha256", then
+// "install_started":true when it is set.
 std::string write_pending_update_record(const PendingUpdateRecord& record);
 
 // The detached signature that travels with an installer.

@@ -176,8 +176,45 @@ TEST_F(InstallTest, InstallsSilentlyAndStartsTheProgramAgainFromItsPath) {
     ASSERT_TRUE(wait_for_file(mark_file(), 15s));
     EXPECT_EQ(read_file(args_file()), "1\n/S\n");
     EXPECT_EQ(read_file(mark_file()), program().string());
-    EXPECT_FALSE(std::filesystem::exists(record()));
     EXPECT_TRUE(std::filesystem::exists(installer()));
+    // The record says the install was started; to the new version it is no longer newer, and its
+    // first read removes it.
+    EXPECT_NE(read_file(record()).find("\"install_started\":true"), std::string::npos);
+}
+
+// An installer that fails leaves the old version, which the script starts again. It must find
+// the release remembered as failed (so the interface does not install it again on its own) and
+// must not fetch it again.
+TEST_F(InstallTest, AFailedInstallIsRememberedAndTheReleaseIsNotFetchedAgain) {
+    const std::string failing = testing::padded_file(
+        "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"$FAKE_ARGS_FILE\"\nexit 1\n", 300000);
+    server.set_route("/Tomiza-setup.exe", 200, failing);
+    server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(failing, "0.4.0"));
+    stage();
+    const auto downloads = server.requests().size();
+
+    ASSERT_EQ(run_program(signer.public_key_line()), 0);
+    ASSERT_TRUE(wait_for_file(mark_file(), 15s));
+    EXPECT_EQ(read_file(mark_file()), "the old version");
+    EXPECT_EQ(read_file(args_file()), "1\n/S\n");
+
+    const auto staged = read_pending_update();
+    ASSERT_TRUE(staged.has_value());
+    EXPECT_TRUE(staged->install_failed);
+    EXPECT_TRUE(write_staged_update_meta(*staged).ends_with(",\"install_failed\":true}"));
+
+    std::vector<std::string> announced;
+    const UpdateEventEmitter emit = [&](std::string_view, const std::string& payload) { announced.push_back(payload); };
+    EXPECT_EQ(run_update_staging(UpdateDownloadJob{emit, "0.4.0", server.url("/Tomiza-setup.exe"), "", signer.public_key_line()}),
+              StagingOutcome::announced_staged);
+    EXPECT_EQ(announced, std::vector<std::string>{write_staged_update_meta(*staged)});
+    EXPECT_EQ(server.requests().size(), downloads);
+
+    // At the user's word it is tried once more, and once only.
+    std::filesystem::remove(mark_file());
+    ASSERT_EQ(run_program(signer.public_key_line()), 0);
+    ASSERT_TRUE(wait_for_file(mark_file(), 15s));
+    EXPECT_EQ(read_file(args_file()), "1\n/S\n1\n/S\n");
 }
 
 // Whatever the old process held open (its media connections, its profile's files) must not live

@@ -95,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ExtraKeySkipped",
                  R"({"version":"0.4.0","channel":{"a":[1,null]},"installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@"})",
                  staged, false},
+        // Still newer after its install was started: the old version came back, the install failed.
+        ReadCase{"InstallStarted",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@","install_started":true})",
+                 StagedUpdateMeta{"0.4.0", "@INSTALLER@", "Yeni sürüm", true}, false},
+        ReadCase{"InstallNotStarted",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@","install_started":false})",
+                 staged, false},
+        ReadCase{"InstallStartedNotABoolean",
+                 R"({"version":"0.4.0","installer_path":"@INSTALLER@","announcement":"Yeni sürüm","installer_sha256":"@SHA@","install_started":"yes"})",
+                 std::nullopt, false},
+        ReadCase{"InstallStartedOfTheRunningVersion",
+                 R"({"version":"0.3.0","installer_path":"@INSTALLER@","announcement":"","installer_sha256":"@SHA@","install_started":true})",
+                 std::nullopt, true},
         ReadCase{"ArrayInFieldOrder", R"(["0.4.0","@INSTALLER@","Yeni sürüm","@SHA@"])", staged, false},
         ReadCase{"EmptyAnnouncement", R"(["0.4.0","@INSTALLER@","","@SHA@"])",
                  StagedUpdateMeta{"0.4.0", "@INSTALLER@", ""}, false},
@@ -279,8 +292,10 @@ TEST_P(WriteStagedUpdateMetaTest, IsCompactInFieldOrderAndReadsBack) {
     StagedFolder folder;
     auto on_disk = meta;
     on_disk.installer_path = folder.installer().string();
-    write_file(folder.record(), write_pending_update_record({on_disk, digest}));
-    EXPECT_EQ(read_pending_update_record(), (PendingUpdateRecord{on_disk, digest}));
+    // A record written as started reads back, by a program still older than it, as failed.
+    const PendingUpdateRecord written{on_disk, digest, meta.install_failed};
+    write_file(folder.record(), write_pending_update_record(written));
+    EXPECT_EQ(read_pending_update_record(), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"version":"0.4.0","installer_path":"/x/Tomiza-0.4.0-setup.exe","announcement":""})"},
         WriteCase{{"0.4.0/..\\x", "C:\\Users\\Ayşe\\Tomiza-0.4.0..x-setup.exe", "\"Büyük\" güncelleme\n\t\x01"},
                   "{\"version\":\"0.4.0/..\\\\x\",\"installer_path\":\"C:\\\\Users\\\\Ayşe\\\\Tomiza-0.4.0..x-"
-                  "setup.exe\",\"announcement\":\"\\\"Büyük\\\" güncelleme\\n\\t\\u0001\"}"}));
+                  "setup.exe\",\"announcement\":\"\\\"Büyük\\\" güncelleme\\n\\t\\u0001\"}"},
+        WriteCase{{"0.4.0", "/x/Tomiza-0.4.0-setup.exe", "", true},
+                  R"({"version":"0.4.0","installer_path":"/x/Tomiza-0.4.0-setup.exe","announcement":"","install_failed":true})"}));
 
 }  // namespace
 }  // namespace tomiza::updater
