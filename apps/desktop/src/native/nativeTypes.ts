@@ -25,6 +25,8 @@ export interface StagedUpdateMeta {
   version: string;
   installer_path: string;
   announcement: string;
+  /** This installer was started before and the old version came back: offered only at the user's word. */
+  install_failed?: boolean;
 }
 
 export interface PttConfigResult {

@@ -24,7 +24,13 @@ vi.mock('./accountWork', () => ({
     return () => work.stopped.push(userId);
   },
 }));
-vi.mock('../features/auth/AuthScreen', () => ({ AuthScreen: () => <div data-screen="auth" /> }));
+vi.mock('../features/auth/AuthScreen', () => ({
+  AuthScreen: () => (
+    <div data-screen="auth">
+      <input aria-label="Kullanıcı adı" />
+    </div>
+  ),
+}));
 vi.mock('./loadSignedInApp', async (original) => ({
   ...(await original<typeof import('./loadSignedInApp')>()),
   loadSignedInApp: () => {
@@ -107,10 +113,37 @@ describe('gate', () => {
     const leave = joinSession({ leaveMediaRoom });
     update(() => boot.view!.showUpdateBanner(staged));
     update(() => boot.view!.endBooting());
-    host.querySelector<HTMLButtonElement>('[data-part="update-banner"] button')!.click();
+    [...host.querySelectorAll<HTMLButtonElement>('[data-part="update-banner"] button')].find((b) => b.textContent === 'Güncelle ve Yeniden Başlat')!.click();
     await settle();
     expect(leaveMediaRoom).toHaveBeenCalledTimes(1);
     leave();
+  });
+
+  it('gives the signed-in banner its own room in the sidebar, above the voice dock, over nothing', async () => {
+    update(() => boot.view!.showUpdateBanner(staged));
+    update(() => boot.view!.endBooting());
+    update(() => clientStore.getState().setUser(user('u1')));
+    await settle();
+    const shown = host.querySelector<HTMLElement>('[data-part="update-banner"]')!;
+    expect(shown.parentElement?.getAttribute('data-part')).toBe('sidebar');
+    expect(shown.nextElementSibling?.getAttribute('data-part')).toBe('voice-dock');
+    expect(shown.className).not.toMatch(/\b(fixed|absolute)\b/);
+  });
+
+  it('closes the banner for the session, keeps the focus on the page, and offers a newer version again', async () => {
+    update(() => boot.view!.showUpdateBanner(staged));
+    update(() => boot.view!.endBooting());
+    const close = host.querySelector<HTMLButtonElement>('[data-part="update-banner"] button[aria-label="Güncelleme bildirimini kapat"]')!;
+    close.focus();
+    update(() => close.click());
+    act(() => void vi.advanceTimersByTime(20));
+    expect(banner()).toBeNull();
+    expect(document.activeElement).not.toBe(document.body);
+    // The same offer again (the next check) stays closed; a newer release is a new offer.
+    update(() => boot.view!.showUpdateBanner({ ...staged }));
+    expect(banner()).toBeNull();
+    update(() => boot.view!.showUpdateBanner({ ...staged, version: '0.3.2' }));
+    expect(banner()).toBe('sign-in');
   });
 
   it('keeps one backdrop element behind the splash, the sign-in and the lock screen, and none behind the layout', async () => {

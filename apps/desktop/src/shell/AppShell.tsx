@@ -10,6 +10,7 @@ import { LockScreen } from '../features/session/LockScreen';
 import { quitPageForUpdate } from '../features/session';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import { useClientStore } from '../store';
+import { recoverFocus } from '../ui';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
 import { Backdrop } from './Backdrop';
 import { INITIAL_SPLASH_TEXT, startBoot } from './bootRoutine';
@@ -30,6 +31,8 @@ export function AppShell() {
   const [booting, setBooting] = useState(true);
   const [splashText, setSplashText] = useState(INITIAL_SPLASH_TEXT);
   const [banner, setBanner] = useState<StagedUpdateMeta | null>(null);
+  // The version whose offer the user closed; it stays closed for this session.
+  const [closedVersion, setClosedVersion] = useState<string | null>(null);
   const userId = useClientStore((state) => state.user?.id ?? null);
   const locked = useClientStore((state) => state.appLocked && Boolean(state.appPinHash));
   const [signedInApp, setSignedInApp] = useState<SignedInApp | null>(null);
@@ -81,28 +84,34 @@ export function AppShell() {
   // The backdrop, the gate's screen, the banner and the toast keep their places in the tree: the
   // backdrop stays the same element from the splash to the sign-in and lock screens, and a toast
   // raised at sign-in is the same toast, with the same timer, after the screen changes.
+  const offered = banner && banner.version !== closedVersion ? banner : null;
+  const bannerIn = (placement: 'sign-in' | 'signed-in') =>
+    offered ? <UpdateBanner key="banner" update={offered} placement={placement} onInstall={installUpdate} onClose={() => closeBanner(offered.version)} /> : null;
+  const closeBanner = (version: string) => {
+    setClosedVersion(version);
+    // The close button goes with the banner: the focus moves on to what lies beside it.
+    requestAnimationFrame(() => recoverFocus(() => document.querySelector<HTMLElement>('[data-part="voice-dock"] button, [data-screen="auth"] input')));
+  };
   let screen;
-  let bannerPlacement: 'sign-in' | 'signed-in' | null;
+  let bannerPlacement: 'sign-in' | null = null;
   if (booting) {
     screen = <Splash text={splashText} />;
-    bannerPlacement = null;
   } else if (userId === null) {
     screen = <AuthScreen />;
     bannerPlacement = 'sign-in';
   } else if (locked) {
     screen = <LockScreen />;
-    bannerPlacement = null;
   } else {
     // The page background alone for the moment the signed-in part may still be loading.
-    screen = signedInApp ? <signedInApp.SignedInLayout /> : <div class="h-full w-full" />;
-    bannerPlacement = 'signed-in';
+    // The layout gives the banner its own room at the sidebar's foot.
+    screen = signedInApp ? <signedInApp.SignedInLayout updateBanner={bannerIn('signed-in')} /> : <div class="h-full w-full" />;
   }
   const backdrop = booting || userId === null || locked;
   return (
     <>
       {backdrop ? <Backdrop key="backdrop" /> : null}
       {screen}
-      {banner && bannerPlacement ? <UpdateBanner key="banner" update={banner} placement={bannerPlacement} onInstall={installUpdate} /> : null}
+      {bannerPlacement ? bannerIn(bannerPlacement) : null}
       {booting ? null : <Toast key="toast" />}
     </>
   );

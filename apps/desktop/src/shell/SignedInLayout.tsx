@@ -7,6 +7,7 @@ import { SuspendedServerDialog } from '../features/servers';
 import { VoiceDock } from '../features/voice';
 import { toggleCamera } from '../features/calls';
 import { useEffect, useRef } from 'preact/hooks';
+import type { ComponentChildren } from 'preact';
 import { HomeSidebar, Rail, RightPanel, ServerSidebar } from '../features/sidebars';
 import { clientStore, useClientStore } from '../store';
 import { focusIsLost, recoverFocus } from '../ui';
@@ -74,7 +75,7 @@ function useFocusAfterVoice(sidebar: { current: HTMLElement | null }) {
   }, [sidebar]);
 }
 
-export function SignedInLayout() {
+export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChildren }) {
   const sidebar = useRef<HTMLElement>(null);
   useLandingFocus(sidebar);
   useFocusAfterVoice(sidebar);
@@ -86,6 +87,7 @@ export function SignedInLayout() {
       <Rail nav={nav} />
       <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
+        {updateBanner}
         <VoiceDock nav={nav} />
       </aside>
       <ConversationView

@@ -103,6 +103,11 @@ describe('boot routine', () => {
       ['session tomiza_session_booted=1', 'check', 'splash 🚀 Yeni sürüm (v0.3.1) uygulanıyor...', 'apply', 'getMe', 'setUser u1', 'end booting'],
     ],
     [
+      'first boot with a staged update whose install failed offers it in the banner and does not install',
+      { check: { connected: true, stagedUpdate: { ...staged, install_failed: true }, remoteNewerVersion: '0.3.1' } },
+      ['session tomiza_session_booted=1', 'check', 'banner 0.3.1', 'getMe', 'setUser u1', 'end booting'],
+    ],
+    [
       'a reload offers the staged update in the banner and does not wait',
       { reload: true, check: { connected: true, stagedUpdate: staged, remoteNewerVersion: '0.3.1' } },
       ['session tomiza_session_booted=1', 'check', 'banner 0.3.1', 'getMe', 'setUser u1', 'end booting'],
@@ -157,6 +162,13 @@ describe('boot routine', () => {
       expect(run.log.slice(4)).toEqual(['splash 🚀 Yeni sürüm (v0.4.0) kuruluyor...', 'apply']);
       await run.finishWait();
       expect(run.log.slice(6)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
+    it('offers an update whose install failed in the banner, also during the wait', async () => {
+      const run = boot(newer);
+      await run.answerCheck();
+      run.emitUpdateReady({ ...staged, version: '0.4.0', install_failed: true });
+      expect(run.log.slice(4)).toEqual(['banner 0.4.0']);
     });
 
     it('shows the banner when the update is ready after the wait', async () => {

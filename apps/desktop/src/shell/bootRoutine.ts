@@ -54,7 +54,8 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
   void deps
     .onUpdateReady((update) => {
       if (cancelled) return;
-      if (waitingForUpdate) {
+      // A release whose install already failed is never installed again on the boot's own accord.
+      if (waitingForUpdate && !update.install_failed) {
         view.setSplashText(installingSplash(update.version));
         install();
       } else {
@@ -78,7 +79,7 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
       // A host command that refused counts as "no update": the restore below still runs.
     }
     if (cancelled) return;
-    if (check?.stagedUpdate && firstBoot) {
+    if (check?.stagedUpdate && firstBoot && !check.stagedUpdate.install_failed) {
       view.setSplashText(applyingSplash(check.stagedUpdate.version));
       install();
     } else if (check?.stagedUpdate) {

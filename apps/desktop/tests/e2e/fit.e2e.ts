@@ -163,7 +163,7 @@ describe('own bar at 100 %', () => {
 });
 
 describe('update banner', () => {
-  it.each(SIZES)('leaves every rail button usable at $name', async (size) => {
+  it.each(SIZES)('leaves every rail and voice dock button usable at $name', async (size) => {
     const { page, emitHostEvent } = journey.keep(
       await openSignedIn(journey, { storage: { tomiza_zoom: size.zoom }, host: {} }),
     );
@@ -171,7 +171,7 @@ describe('update banner', () => {
     await emitHostEvent('tomiza://update-ready', { version: '9.9.9', installer_path: '/tmp/Tomiza-9.9.9-setup.exe', announcement: 'Yeni sürüm hazır, yeniden başlatınca kurulur.' });
     const banner = page.locator('[data-part="update-banner"]');
     await eventually(() => banner.count()).toBe(1);
-    const covered = await page.locator('nav button').evaluateAll((buttons) =>
+    const covered = await page.locator('nav button, [data-part="voice-dock"] button').evaluateAll((buttons) =>
       buttons
         .filter((button) => {
           const r = button.getBoundingClientRect();
