@@ -4,7 +4,7 @@ import type { IncomingCall, OutgoingCall } from '../store';
 import { fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { DELIVERY_WINDOW_MS } from '../features/conversation/deliveryConfirmations';
-import { assembleHandlers, createDispatcher, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
+import { assembleHandlers, createDispatcher, createGatewaySubscriptions, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
 import type { GatewayEvent } from './gatewayMessages';
 
 beforeEach(() => {
@@ -84,6 +84,53 @@ describe('dispatch mechanism', () => {
     remove();
     expect(listeners.size).toBe(0);
     expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('shared event types', () => {
+  /** A source the test pushes events into, with the dispatch installed on it. */
+  function installed(table: GatewayHandlerTable) {
+    const heard: string[] = [];
+    const reports: string[] = [];
+    const listeners = new Set<(e: GatewayEvent) => void>();
+    const source = { onEvent: (l: (e: GatewayEvent) => void) => (listeners.add(l), () => void listeners.delete(l)) };
+    const subscriptions = createGatewaySubscriptions();
+    const { ctx } = fakeDispatchContext(makeStore().store, {});
+    const remove = installGatewayDispatch(source, () => ({ ...ctx, subscribe: subscriptions.subscribe }), {
+      table,
+      subscriptions,
+      report: (type) => void reports.push(type),
+    });
+    const push = (event: unknown) => listeners.forEach((l) => l(event as GatewayEvent));
+    return { heard, reports, subscriptions, push, remove };
+  }
+  const collab = (room_id: string) => ({ type: 'room.collab', room_id, kind: 'soundboard', payload: { pad: 'gg' } });
+
+  it('every listener of a type hears it after the handler; one that throws is reported and stops no other', () => {
+    const t = installed({ 'room.collab': (e) => void t.heard.push(`handler ${e.room_id}`) });
+    t.subscriptions.subscribe('room.collab', () => {
+      throw new Error('boom');
+    });
+    t.subscriptions.subscribe('room.collab', (e) => void t.heard.push(`listener ${e.room_id}`));
+    t.push(collab('r1'));
+    t.push({ type: 'user.updated' });
+    expect(t.heard).toEqual(['handler r1', 'listener r1']);
+    expect(t.reports).toEqual(['room.collab']);
+  });
+
+  it('a stopped listener, even the same function subscribed twice, hears nothing more; a removed dispatch hands nothing on', () => {
+    const t = installed({});
+    const listener = (e: { room_id: string }) => void t.heard.push(e.room_id);
+    const stopFirst = t.subscriptions.subscribe('room.collab', listener);
+    const stopSecond = t.subscriptions.subscribe('room.collab', listener);
+    t.push(collab('r1'));
+    stopFirst();
+    t.push(collab('r2'));
+    t.remove();
+    t.push(collab('r3'));
+    stopSecond();
+    expect(t.heard).toEqual(['r1', 'r1', 'r2']);
+    expect(t.subscriptions.count()).toBe(0);
   });
 });
 

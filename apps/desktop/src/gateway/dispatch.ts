@@ -10,6 +10,16 @@ import type { GatewayEvent, GatewayEventType } from './gatewayMessages';
 
 export type EventOf<T extends GatewayEventType> = Extract<GatewayEvent, { type: T }>;
 
+/**
+ * The types that several parts must hear: besides the table's one handler (if any), listeners that
+ * come and go (the reconnect catch-up's anchors, a room's shared activities while it is on screen).
+ * Every other type has its one handler in the table and nothing else.
+ */
+export type SharedGatewayEventType = 'message.created' | 'room.collab';
+
+/** Hears every event of one shared type after the table's handler; answers how to stop. */
+export type GatewaySubscribe = <T extends SharedGatewayEventType>(type: T, listener: (event: EventOf<T>) => void) => () => void;
+
 /** What a handler may use; the shell builds it from the page's single instances, tests from fakes. */
 export interface DispatchContext {
   state(): ClientState;
@@ -39,6 +49,7 @@ export interface DispatchContext {
    * conversation's own reloads, so an older answer never replaces a newer one.
    */
   lists: { reloadPins(conversationId: RecordId): Promise<unknown>; reloadPolls(conversationId: RecordId): Promise<unknown> };
+  subscribe: GatewaySubscribe;
 }
 
 export type GatewayHandler<T extends GatewayEventType> = (event: EventOf<T>, ctx: DispatchContext) => void | Promise<unknown>;
@@ -91,6 +102,41 @@ export function createDispatcher(
   };
 }
 
+/**
+ * The listeners of the shared types. The dispatch hands them each event after the table's handler,
+ * while it is installed: nothing of a signed-out account reaches them. A listener that throws is
+ * reported like a handler and keeps neither the others nor later events from being heard.
+ */
+export function createGatewaySubscriptions() {
+  const listeners = new Map<string, Set<(event: GatewayEvent) => void>>();
+  const subscribe: GatewaySubscribe = (type, listener) => {
+    // A listener of its own per subscription, so the same function subscribed twice stops twice.
+    const entry = (event: GatewayEvent) => listener(event as EventOf<typeof type>);
+    let ofType = listeners.get(type);
+    if (!ofType) listeners.set(type, (ofType = new Set()));
+    ofType.add(entry);
+    return () => void ofType.delete(entry);
+  };
+  return {
+    subscribe,
+    deliver(event: GatewayEvent, report: HandlerErrorReporter = reportToConsole): void {
+      const ofType = listeners.get(event.type);
+      if (!ofType) return;
+      for (const listener of [...ofType]) {
+        try {
+          listener(event);
+        } catch (error) {
+          report(event.type, error);
+        }
+      }
+    },
+    /** How many listeners are subscribed, for the checks that nothing is left behind. */
+    count: () => [...listeners.values()].reduce((sum, ofType) => sum + ofType.size, 0),
+  };
+}
+
+export type GatewaySubscriptions = ReturnType<typeof createGatewaySubscriptions>;
+
 /** The part of the gateway client the dispatch needs. */
 export interface DispatchSource {
   onEvent(listener: (event: GatewayEvent) => void): () => void;
@@ -124,17 +170,22 @@ export function createKeyedTimers() {
 }
 
 /**
- * Installs the dispatch on a gateway source; answers the function that removes it and cancels the
- * timers its handlers left (typing marks), so nothing of one account reaches the next.
+ * Installs the dispatch on a gateway source: each event goes to its handler in the table, then to
+ * the listeners of its type when it is a shared one. Answers the function that removes it and
+ * cancels the timers its handlers left (typing marks), so nothing of one account reaches the next.
  */
 export function installGatewayDispatch(
   source: DispatchSource,
   makeContext: (timers: ReturnType<typeof createKeyedTimers>) => DispatchContext,
-  options: { table: GatewayHandlerTable; report?: HandlerErrorReporter },
+  options: { table: GatewayHandlerTable; subscriptions?: GatewaySubscriptions; report?: HandlerErrorReporter },
 ): () => void {
   const timers = createKeyedTimers();
   const ctx = makeContext(timers);
-  const stop = source.onEvent(createDispatcher(options.table, ctx, options.report));
+  const dispatch = createDispatcher(options.table, ctx, options.report);
+  const stop = source.onEvent((event) => {
+    dispatch(event);
+    if (typeof event === 'object' && event !== null) options.subscriptions?.deliver(event, options.report);
+  });
   return () => {
     stop();
     timers.cancelAll();

@@ -1,5 +1,6 @@
 import { getApiBase, readTokens } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
+import { createGatewaySubscriptions } from './dispatch';
 import { GatewayClient } from './GatewayClient';
 
 export { GatewayClient, PING_INTERVAL_MS, RECONNECT_DELAY_MS } from './GatewayClient';
@@ -25,3 +26,6 @@ export const gatewayClient = new GatewayClient({
   openSocket: (url) => new WebSocket(url),
   confirmSession,
 });
+
+/** The page's listeners of the event types several parts must hear; the dispatch feeds them. */
+export const gatewaySubscriptions = createGatewaySubscriptions();

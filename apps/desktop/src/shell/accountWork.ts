@@ -4,7 +4,7 @@
 
 import type { RecordId } from '../api/records';
 import { onSessionEnded } from '../api/client';
-import { gatewayClient } from '../gateway';
+import { gatewayClient, gatewaySubscriptions } from '../gateway';
 import { dropLostSession, placeKeeper } from '../features/session';
 import { installGatewayDispatch } from '../gateway/dispatch';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
@@ -61,12 +61,12 @@ const connectGateway: AccountTask = () => {
   });
   // Only what the gateway itself delivers moves a conversation's anchor; the user's own sends come
   // back by REST even while the socket is down.
-  const stopAnchors = gatewayClient.onEvent((event) => {
-    if (event.type === 'message.created') pageSyncAnchors.noteDelivered(event.message.conversation_id, event.message);
-  });
+  const stopAnchors = gatewaySubscriptions.subscribe('message.created', (event) =>
+    pageSyncAnchors.noteDelivered(event.message.conversation_id, event.message),
+  );
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
-  const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS });
+  const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
   return () => {
     stopOpen();
     stopAnchors();

@@ -1,6 +1,7 @@
 // The gateway dispatch's context, wired to the page's single instances.
 
 import { serviceEndpoints } from '../api/endpoints';
+import { gatewaySubscriptions } from '../gateway';
 import type { createKeyedTimers, DispatchContext } from '../gateway/dispatch';
 import { toneSynth } from '../media/ToneSynth';
 import { stageBackgroundUpdate } from '../native/NativeBridge';
@@ -29,5 +30,6 @@ export function pageDispatchContext(timers: ReturnType<typeof createKeyedTimers>
     endTerminatedSession: () => void dropEndedSession(),
     nav: shellNavigation,
     lists: { reloadPins: reloadConversationPins, reloadPolls: reloadConversationPolls },
+    subscribe: gatewaySubscriptions.subscribe,
   };
 }

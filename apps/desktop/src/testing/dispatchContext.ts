@@ -3,7 +3,7 @@
 
 import { vi } from 'vitest';
 import type { ServiceEndpoints } from '../api/endpoints';
-import { createKeyedTimers, type DispatchContext } from '../gateway/dispatch';
+import { createGatewaySubscriptions, createKeyedTimers, type DispatchContext } from '../gateway/dispatch';
 import type { ClientStoreApi } from '../store';
 
 export interface DispatchRecord {
@@ -16,6 +16,7 @@ export interface DispatchRecord {
 export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceEndpoints>, options: { away?: boolean; now?: number } = {}) {
   const record: DispatchRecord = { tones: [], notifications: [], staged: [], sessionsEnded: 0 };
   const timers = createKeyedTimers();
+  const subscriptions = createGatewaySubscriptions();
   const tone = (name: string) => () => void record.tones.push(name);
   const away = { value: options.away ?? false };
   // Stands still unless a test moves it.
@@ -42,6 +43,7 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
     },
     nav: { openConversation: vi.fn(async () => undefined) },
     lists: { reloadPins: vi.fn(async () => undefined), reloadPolls: vi.fn(async () => undefined) },
+    subscribe: subscriptions.subscribe,
   };
-  return { ctx, record, timers, away, clock };
+  return { ctx, record, timers, subscriptions, away, clock };
 }
