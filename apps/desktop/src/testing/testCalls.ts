@@ -1,8 +1,10 @@
 // Call actions for component tests: the real factory on the test's own store, with an engine, tones,
-// gateway and timers that do nothing unless a test replaces them (and records what was asked).
+// gateway and timers that do nothing unless a test replaces them (and records what was asked); the
+// gateway's events are the ones the test delivers.
 
 import { vi } from 'vitest';
 import { createCallActions, type CallDeps, type CallEngine } from '../features/calls/callActions';
+import { createGatewaySubscriptions } from '../gateway/dispatch';
 import type { ClientStoreApi } from '../store';
 
 export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngine> = {}) {
@@ -17,12 +19,15 @@ export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngin
     setParticipantVolume: vi.fn(),
     listAudioDevices: vi.fn(async () => []),
     detectBluetoothHandsFreeWarning: vi.fn(() => null),
+    startMicTest: vi.fn(async () => () => undefined),
     ...engine,
   };
   const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
     get: (target, name: string) => (target[name] ??= vi.fn()),
   });
-  const gateway = { sendVoiceState: vi.fn(), sendCallSignal: vi.fn(), sendRoomCollab: vi.fn() };
+  // What the others in the room do arrives through `events.deliver`.
+  const events = createGatewaySubscriptions();
+  const gateway = { sendVoiceState: vi.fn(), sendCallSignal: vi.fn(), sendRoomCollab: vi.fn(), subscribe: events.subscribe };
   const deps: CallDeps = {
     store,
     api: {
@@ -35,5 +40,5 @@ export function testCallActions(store: ClientStoreApi, engine: Partial<CallEngin
     setTimer: () => null,
     clearTimer: () => undefined,
   };
-  return { actions: createCallActions(deps), engine: fakeEngine, gateway };
+  return { actions: createCallActions(deps), engine: fakeEngine, gateway, tones, events };
 }

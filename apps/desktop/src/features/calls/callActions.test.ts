@@ -35,6 +35,7 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
     setParticipantVolume: vi.fn(),
     listAudioDevices: vi.fn(options.devices ?? (async () => [])),
     detectBluetoothHandsFreeWarning: vi.fn(bluetoothHandsFreeWarning),
+    startMicTest: vi.fn(async () => () => undefined),
   };
   const tones = new Proxy({} as Record<string, ReturnType<typeof vi.fn>>, {
     get: (target, name: string) => (target[name] ??= vi.fn()),
@@ -51,6 +52,7 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
       sendVoiceState: (f) => voiceStates.push(f),
       sendCallSignal: (f) => signals.push(f),
       sendRoomCollab: (...sent) => void collabs.push(sent),
+      subscribe: () => () => undefined,
     },
     setTimer: (run, ms) => {
       const timer = { run, ms, cleared: false };

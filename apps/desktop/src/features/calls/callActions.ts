@@ -3,8 +3,9 @@
 // record describes the room; the media-room engine holds it; the gateway tells the others.
 
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
-import type { CallSignalFields, RoomCollabKind, RoomCollabPayloads, VoiceStateFields } from '../../gateway/gatewayMessages';
-import { JoinSuperseded, type AudioDeviceEntry, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import type { GatewaySubscribe } from '../../gateway/dispatch';
+import type { CallSignalFields, RoomCollabEvent, RoomCollabKind, RoomCollabPayloads, VoiceStateFields } from '../../gateway/gatewayMessages';
+import { JoinSuperseded, type AudioDeviceEntry, type MicTestOptions, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
 import { microphoneFailure } from '../../media/mediaRoomRules';
 import type { ClientStoreApi, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
@@ -44,6 +45,7 @@ export interface CallEngine {
   setParticipantVolume(identity: string, percent: number): void;
   listAudioDevices(): Promise<AudioDeviceEntry[]>;
   detectBluetoothHandsFreeWarning(devices: readonly AudioDeviceEntry[]): string | null;
+  startMicTest(onLevel: (level: number) => void, options?: MicTestOptions): Promise<() => void>;
 }
 
 export interface CallTones {
@@ -56,6 +58,7 @@ export interface CallTones {
   stopRingtone(): void;
   playCallConnectedChime(): void;
   playCallDeclined(): void;
+  playSoundboardPad(pad: string): void;
 }
 
 export interface CallDeps {
@@ -70,6 +73,7 @@ export interface CallDeps {
     sendVoiceState(fields: VoiceStateFields): void;
     sendCallSignal(fields: CallSignalFields): void;
     sendRoomCollab<K extends RoomCollabKind>(roomId: string, kind: K, payload: RoomCollabPayloads[K]): void;
+    subscribe: GatewaySubscribe;
   };
   setTimer(run: () => void, ms: number): unknown;
   clearTimer(handle: unknown): void;
@@ -409,6 +413,21 @@ export function createCallActions(deps: CallDeps) {
     deps.gateway.sendRoomCollab(roomId, kind, payload);
   }
 
+  /** Every room's shared activities as they arrive, until the answered function is called. */
+  function onRoomCollab(listener: (event: RoomCollabEvent) => void): () => void {
+    return deps.gateway.subscribe('room.collab', listener);
+  }
+
+  /** A soundboard pad heard here: the presser's own, or one pressed by another in the room. */
+  function playSoundboardPad(pad: string): void {
+    deps.tones.playSoundboardPad(pad);
+  }
+
+  /** The welcome card's microphone check, with the keyboard-noise filter on; answers what ends it. */
+  function startMicCheck(onLevel: (level: number) => void): Promise<() => void> {
+    return deps.engine.startMicTest(onLevel, { aiKeyboardFilter: true });
+  }
+
   /** How loud one person of the room is heard here, in percent. */
   function setParticipantVolume(identity: string, percent: number): void {
     deps.engine.setParticipantVolume(identity, percent);
@@ -435,6 +454,9 @@ export function createCallActions(deps: CallDeps) {
     toggleScreenShare,
     pushToTalk,
     sendRoomCollab,
+    onRoomCollab,
+    playSoundboardPad,
+    startMicCheck,
     setParticipantVolume,
     handsFreeWarning,
     dropCalls,

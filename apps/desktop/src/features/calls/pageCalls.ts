@@ -1,7 +1,7 @@
 // The call actions wired to the page's single instances.
 
 import { serviceEndpoints } from '../../api/endpoints';
-import { gatewayClient } from '../../gateway';
+import { gatewayClient, gatewaySubscriptions } from '../../gateway';
 import { mediaRoomEngine } from '../../media/MediaRoomEngine';
 import { toneSynth } from '../../media/ToneSynth';
 import { clientStore } from '../../store';
@@ -12,7 +12,12 @@ export const callActions = createCallActions({
   api: serviceEndpoints,
   engine: mediaRoomEngine,
   tones: toneSynth,
-  gateway: gatewayClient,
+  gateway: {
+    sendVoiceState: (fields) => gatewayClient.sendVoiceState(fields),
+    sendCallSignal: (fields) => gatewayClient.sendCallSignal(fields),
+    sendRoomCollab: (roomId, kind, payload) => gatewayClient.sendRoomCollab(roomId, kind, payload),
+    subscribe: gatewaySubscriptions.subscribe,
+  },
   setTimer: (run, ms) => setTimeout(run, ms),
   clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
 });

@@ -5,7 +5,7 @@ import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { BrandMark, useGuardedPress } from '../../ui';
-import { startWelcomeMicCheck } from './welcomeMicCheck';
+import { useCallActions } from '../calls';
 import { serverActions } from '../servers';
 import { useConversationActions, useConversationStore } from './conversationContext';
 
@@ -31,6 +31,7 @@ function Tile({ title, line, icon, onClick, name }: { title: string; line: strin
 /** Shown while no conversation is open: the hub, the lobby and a microphone check. */
 export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId): Promise<void> | void }) {
   const conversationActions = useConversationActions();
+  const { startMicCheck } = useCallActions();
   const name = useConversationStore((s) => s.user?.display_name ?? '');
   const [testing, setTesting] = useState(false);
   const [level, setLevel] = useState<number | null>(null);
@@ -66,7 +67,7 @@ export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId)
       return;
     }
     try {
-      const stopTest = await startWelcomeMicCheck((value) => {
+      const stopTest = await startMicCheck((value) => {
         if (mounted.current) setLevel(Math.round(value));
       });
       if (!mounted.current) {

@@ -22,6 +22,7 @@ function PanelFrame({ title, name, children }: { title: string; name: string; ch
 }
 
 export function SoundboardPanel({ voice }: { voice: VoiceState }) {
+  const actions = useCallActions();
   return (
     <PanelFrame title="🎛️ Oda Ses Paneli (Soundboard)" name="soundboard">
       <div class="grid grid-cols-2 gap-1.5">
@@ -30,7 +31,7 @@ export function SoundboardPanel({ voice }: { voice: VoiceState }) {
             key={pad.id}
             type="button"
             data-pad={pad.id}
-            onClick={() => pressPad(voice, pad.id)}
+            onClick={() => pressPad(actions, voice, pad.id)}
             class="t-smooth rounded-lg border border-line bg-surface-2 px-2 py-2 text-xs font-semibold text-ink hover:border-accent hover:bg-accent-soft active:scale-95"
           >
             {pad.label}

@@ -1,45 +1,36 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
-import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
 import { fieldsWithoutName, makeStore, me, renderUi, repeatedButtonNames, untiedTabs } from '../../testing';
 import { testCallActions } from '../../testing/testCalls';
 import { CallActionsContext } from '../calls';
 import { RoomActivities } from './RoomActivities';
 
-let listeners: ((event: GatewayEvent) => void)[] = [];
+/** The gateway of the room rendered last: what the others in it send arrives here. */
+let events: ReturnType<typeof testCallActions>['events'];
 const deliver = (room_id: string, kind: string, payload: unknown) =>
-  act(() => listeners.forEach((l) => l({ type: 'room.collab', room_id, kind, payload } as GatewayEvent)));
-
-beforeEach(() => {
-  listeners = [];
-  vi.spyOn(gatewayClient, 'onEvent').mockImplementation((listener) => {
-    listeners.push(listener);
-    return () => {
-      listeners = listeners.filter((l) => l !== listener);
-    };
-  });
-});
-afterEach(() => vi.restoreAllMocks());
+  act(() => events.deliver({ type: 'room.collab', room_id, kind, payload } as GatewayEvent));
 
 /** The panel of one room, with call actions of its own that record what the room is sent. */
 function renderRoom(roomId: string) {
   const { store } = makeStore();
   store.getState().setUser(me);
   const calls = testCallActions(store);
-  const ui = renderUi(
+  events = calls.events;
+  const panel = (id: string) => (
     <CallActionsContext.Provider value={calls.actions}>
-      <RoomActivities roomId={roomId} onClose={() => undefined} />
-    </CallActionsContext.Provider>,
+      <RoomActivities roomId={id} onClose={() => undefined} />
+    </CallActionsContext.Provider>
   );
-  return { ui, sent: calls.gateway.sendRoomCollab };
+  const ui = renderUi(panel(roomId));
+  return { ui, sent: calls.gateway.sendRoomCollab, moveTo: (id: string) => ui.rerender(panel(id)) };
 }
 
 const player = (ui: ReturnType<typeof renderUi>) => ui.find<HTMLIFrameElement>('[data-part="watch-player"]')?.getAttribute('src') ?? '';
 
 describe('room activities', () => {
   it("applies the room's checked messages and ignores other rooms and malformed payloads", () => {
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    const ui = renderRoom('c1').ui;
     deliver('c1', 'watch_sync', { ytId: 'dQw4w9WgXcQ', by: 'ayse' });
     expect(player(ui)).toContain('/embed/dQw4w9WgXcQ?');
     deliver('c2', 'watch_sync', { ytId: 'aaaaaaaaaaa' });
@@ -89,12 +80,12 @@ describe('room activities', () => {
 
   it('the listener follows the room id, and the radio plays on across tabs and rooms until its button stops it', () => {
     vi.stubGlobal('AudioContext', undefined);
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    const { ui, moveTo } = renderRoom('c1');
     ui.click('[data-tab="radio"]');
     ui.click('[data-action="radio"]');
     ui.click('[data-tab="watch"]');
-    ui.rerender(<RoomActivities roomId="c2" onClose={() => undefined} />);
-    expect(listeners).toHaveLength(1);
+    moveTo('c2');
+    expect(events.count()).toBe(1);
     ui.click('[data-tab="radio"]');
     expect(ui.texts('[data-action="radio"]')).toEqual(['Radyoyu Durdur']);
     ui.click('[data-action="radio"]');
@@ -103,7 +94,7 @@ describe('room activities', () => {
   });
 
   it('names each cell of the board by its place, after the mark it holds', () => {
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    const ui = renderRoom('c1').ui;
     ui.click('[data-tab="games"]');
     deliver('c1', 'xox_move', { cells: ['O', '', '', '', 'X', '', '', '', ''], xIsNext: true });
     expect(ui.findAll('[data-part="xox"] button').map((b) => b.getAttribute('aria-label'))).toEqual([
@@ -121,7 +112,7 @@ describe('room activities', () => {
   });
 
   it('names the video link field besides its placeholder', () => {
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    const ui = renderRoom('c1').ui;
     ui.click('[data-tab="watch"]');
     expect(ui.findAll('input').length).toBeGreaterThan(0);
     expect(fieldsWithoutName(ui.host)).toEqual([]);
@@ -129,7 +120,7 @@ describe('room activities', () => {
 
   it('ties each tab to the panel it shows, the radio kept playing behind the others included', () => {
     vi.stubGlobal('AudioContext', undefined);
-    const ui = renderUi(<RoomActivities roomId="c1" onClose={() => undefined} />);
+    const ui = renderRoom('c1').ui;
     expect(untiedTabs(ui.host)).toEqual([]);
     vi.unstubAllGlobals();
   });

@@ -1,6 +1,5 @@
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
-import { gatewayClient } from '../../gateway';
 import type { AudioDeviceEntry } from '../../media/MediaRoomEngine';
 import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
 import type { VoiceState } from '../../store';
@@ -73,7 +72,7 @@ describe('voice dock', () => {
   });
 
   it('with nobody else the volume panel says so; a pad is heard and sent to the own room', () => {
-    const send = vi.spyOn(gatewayClient, 'sendRoomCollab').mockImplementation(() => undefined);
+    const send = calls.gateway.sendRoomCollab;
     const ui = show({});
     expect(ui.texts('[data-action="volumes"]')).toEqual(['Ses (0)']);
     ui.click('[data-action="volumes"]');
@@ -82,6 +81,19 @@ describe('voice dock', () => {
     expect(ui.find('[data-part="volumes"]')).toBeNull();
     ui.click('[data-pad="horn"]');
     expect(send).toHaveBeenCalledWith('ch1', 'soundboard', { pad: 'horn' });
+    expect(calls.tones.playSoundboardPad.mock.calls).toEqual([['horn']]);
+  });
+
+  it("the others' pads are heard from the own room only, and not once the dock is gone", () => {
+    const pad = (room_id: string, padId: string) =>
+      act(() => calls.events.deliver({ type: 'room.collab', room_id, kind: 'soundboard', payload: { pad: padId } }));
+    const ui = show({});
+    pad('ch2', 'gg');
+    pad('ch1', 'clap');
+    ui.rerender(null);
+    pad('ch1', 'horn');
+    expect(calls.tones.playSoundboardPad.mock.calls).toEqual([['clap']]);
+    expect(calls.events.count()).toBe(0);
   });
 
   it("a person's slider sets how loud that person is heard", () => {
@@ -108,7 +120,6 @@ describe('live pictures', () => {
   it('each tile’s buttons name whose picture they act on', () => {
     const track = { attach: vi.fn(), detach: vi.fn() } as unknown as VoiceState['screenShares'][number]['track'];
     const video = (participantIdentity: string, participantName: string) => ({ participantIdentity, participantName, track, isLocal: false });
-    vi.spyOn(gatewayClient, 'onEvent').mockImplementation(() => () => undefined);
     state().patchVoice({ ...DEFAULT_STATE, connected: true, channelId: 'ch1', screenShares: [video('u2', 'Zeynep')], cameras: [video('u2', 'Zeynep'), video('u3', 'Mert')] });
     const ui = renderUi(
       <CallActionsContext.Provider value={actions}>
@@ -125,7 +136,6 @@ describe('live pictures', () => {
 
   it('the pointer over a picture is shared with the room only while Alt is held, and shown here', () => {
     const track = { attach: vi.fn(), detach: vi.fn() } as unknown as VoiceState['screenShares'][number]['track'];
-    vi.spyOn(gatewayClient, 'onEvent').mockImplementation(() => () => undefined);
     state().patchVoice({ ...DEFAULT_STATE, connected: true, channelId: 'ch1', screenShares: [{ participantIdentity: 'u2', participantName: 'Zeynep', track, isLocal: false }] });
     const ui = renderUi(
       <CallActionsContext.Provider value={actions}>

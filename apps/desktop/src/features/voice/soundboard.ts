@@ -1,20 +1,19 @@
 // Soundboard pads: heard at once by the presser and by everyone else in the same room.
 
-import { gatewayClient } from '../../gateway';
 import type { GatewayEvent } from '../../gateway/gatewayMessages';
-import { toneSynth } from '../../media/ToneSynth';
 import type { VoiceState } from '../../store';
+import type { CallActions } from '../calls';
 import { parseSoundboardPad, voiceRoomId, type SoundboardPad } from './roomCollab';
 
 /** The room a pad belongs to; none outside a room. */
 const roomOf = (voice: VoiceState) => (voice.connected ? voiceRoomId(voice, '') || null : null);
 
-export function pressPad(voice: VoiceState, pad: SoundboardPad): void {
+export function pressPad(actions: Pick<CallActions, 'playSoundboardPad' | 'sendRoomCollab'>, voice: VoiceState, pad: SoundboardPad): void {
   const room = roomOf(voice);
   // Without a room there is nobody to hear it, so nothing is sent.
   if (!room) return;
-  toneSynth.playSoundboardPad(pad);
-  gatewayClient.sendRoomCollab(room, 'soundboard', { pad });
+  actions.playSoundboardPad(pad);
+  actions.sendRoomCollab(room, 'soundboard', { pad });
 }
 
 /** A received pad plays only when it was pressed in the room this user is in. */
