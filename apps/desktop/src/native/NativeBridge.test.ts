@@ -153,6 +153,7 @@ describe('NativeBridge', () => {
       ['tomiza://tray-action', bridge.onTrayAction, 'toggle_mute'],
       ['tomiza://update-ready', bridge.onUpdateReady, { version: '0.4.0', installer_path: '/x', announcement: 'a' }],
       ['tomiza://app-quitting', bridge.onAppQuitting, null],
+      ['tomiza://deep-link', bridge.onDeepLink, 'tomiza://invite/MASA42'],
     ];
 
     it.each(events)('%s installs nothing without the host', async (_event, on) => {

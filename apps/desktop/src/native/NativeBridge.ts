@@ -171,6 +171,8 @@ export const onUpdateReady = (listener: (update: StagedUpdateMeta) => void) =>
 
 export const onAppQuitting = (listener: (payload: null) => void) => listenNative('tomiza://app-quitting', listener);
 
+export const onDeepLink = (listener: (link: string) => void) => listenNative('tomiza://deep-link', listener);
+
 /** The page-wide bridge to the desktop host. */
 export const NativeBridge = {
   isHostPresent,
@@ -195,4 +197,5 @@ export const NativeBridge = {
   onTrayAction,
   onUpdateReady,
   onAppQuitting,
+  onDeepLink,
 } as const;

@@ -81,6 +81,8 @@ export interface NativeEvents {
   'tomiza://update-ready': StagedUpdateMeta;
   /** The application is about to end (tray, window, system); the host waits about a second for "ready_to_quit". */
   'tomiza://app-quitting': null;
+  /** A later start of the app handed its invite link to this running one. */
+  'tomiza://deep-link': string;
 }
 
 export type NativeEvent = keyof NativeEvents;

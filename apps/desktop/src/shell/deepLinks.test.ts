@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError, failureText } from '../api/apiError';
 import { MemoryStorage } from '../testing';
-import { captureAddressLink, handleDeepLinks, linkFromAddress, parseDeepLink, type DeepLinkDeps } from './deepLinks';
+import { captureAddressLink, handleDeepLinks, handleHandedLink, linkFromAddress, parseDeepLink, type DeepLinkDeps } from './deepLinks';
 
 describe('parseDeepLink', () => {
   it.each([
@@ -152,5 +152,23 @@ describe('handleDeepLinks', () => {
     });
     await handleDeepLinks(deps);
     expect([calls.opened, calls.toasts]).toEqual([[], []]);
+  });
+});
+
+describe('a link handed over by a later start of the app', () => {
+  it('is acted on at once, each time it comes, and not again when the host answers it as the launch link', async () => {
+    const { deps, calls } = setup({ launch: 'tomiza://invite/abc' });
+    await handleHandedLink(deps, 'tomiza://invite/abc');
+    await handleHandedLink(deps, 'tomiza://invite/abc');
+    // The next sign-in in this process: the host now answers the handed link.
+    await handleDeepLinks(deps);
+    expect(calls.join).toEqual(['abc', 'abc']);
+    expect(calls.opened).toEqual(['s9', 's9']);
+  });
+
+  it('in any other form does nothing', async () => {
+    const { deps, calls } = setup();
+    await handleHandedLink(deps, 'tomiza://server/abc');
+    expect([calls.join, calls.friend, calls.toasts]).toEqual([[], [], []]);
   });
 });

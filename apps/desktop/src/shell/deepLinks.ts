@@ -117,9 +117,26 @@ async function nextLink(deps: DeepLinkDeps): Promise<string | null> {
 /** Runs once when an account signs in. Answers for an account that has since gone are dropped. */
 export async function handleDeepLinks(deps: DeepLinkDeps): Promise<void> {
   const account = deps.ownUserId();
-  const stillHere = () => deps.ownUserId() === account;
   const link = await nextLink(deps);
-  if (!link || !stillHere()) return;
+  if (!link || deps.ownUserId() !== account) return;
+  await actOnLink(deps, account, link);
+}
+
+/**
+ * A link that a later start of the app handed to this one while an account is signed in: acted on
+ * at once, and marked as handled, since the host now answers it as the launch link.
+ */
+export async function handleHandedLink(deps: DeepLinkDeps, link: string): Promise<void> {
+  try {
+    deps.session?.setItem(SESSION_KEYS.launchLinkHandled, link);
+  } catch {
+    // Without session storage the link may be handled again at a later sign-in.
+  }
+  await actOnLink(deps, deps.ownUserId(), link);
+}
+
+async function actOnLink(deps: DeepLinkDeps, account: RecordId | null, link: string): Promise<void> {
+  const stillHere = () => deps.ownUserId() === account;
   let parsed: DeepLink | null;
   try {
     parsed = parseDeepLink(link);

@@ -13,9 +13,10 @@ import {
   onTrayAction,
   readyToQuit,
   setGameMode,
+  subscribeNative,
 } from '../native/NativeBridge';
 import { clientStore } from '../store';
-import { captureAddressLink, handleDeepLinks } from './deepLinks';
+import { captureAddressLink, handleDeepLinks, handleHandedLink, type DeepLinkDeps } from './deepLinks';
 import { listenToHost, listenToShortcuts, startTelemetryPoll } from './desktopIntegration';
 import { shellNavigation } from './pageNavigation';
 
@@ -58,18 +59,25 @@ export function startDesktopIntegration(): () => void {
 
 export const startShortcuts = () => listenToShortcuts(window, { state, toggleGameMode: () => shellNavigation.toggleGameMode() });
 
-export function startDeepLinks(): void {
-  void handleDeepLinks({
-    launchLink: getLaunchDeepLink,
-    local: storage('localStorage'),
-    session: storage('sessionStorage'),
-    ownUsername: () => state().user?.username ?? null,
-    ownUserId: () => state().user?.id ?? null,
-    sendFriendRequest: (name) => serviceEndpoints.sendFriendRequest(name),
-    joinInvite: (code) => serviceEndpoints.joinInvite(code),
-    refreshLists: () => shellNavigation.refreshLists(),
-    openServer: (id) => shellNavigation.openServer(id),
-    showToast: (kind, text) => state().showToast(kind, text),
-    showFailure: (error, fallback) => state().showFailure(error, fallback),
-  });
+const deepLinkDeps: DeepLinkDeps = {
+  launchLink: getLaunchDeepLink,
+  local: storage('localStorage'),
+  session: storage('sessionStorage'),
+  ownUsername: () => state().user?.username ?? null,
+  ownUserId: () => state().user?.id ?? null,
+  sendFriendRequest: (name) => serviceEndpoints.sendFriendRequest(name),
+  joinInvite: (code) => serviceEndpoints.joinInvite(code),
+  refreshLists: () => shellNavigation.refreshLists(),
+  openServer: (id) => shellNavigation.openServer(id),
+  showToast: (kind, text) => state().showToast(kind, text),
+  showFailure: (error, fallback) => state().showFailure(error, fallback),
+};
+
+/**
+ * At each sign-in the launch link (or the address's), then, while the account stays signed in, the
+ * links that later starts of the app hand to this one.
+ */
+export function startDeepLinks(): () => void {
+  void handleDeepLinks(deepLinkDeps);
+  return subscribeNative('tomiza://deep-link', (link) => void handleHandedLink(deepLinkDeps, link));
 }

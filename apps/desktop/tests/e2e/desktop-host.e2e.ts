@@ -114,4 +114,32 @@ describe.skipIf(!bin)('desktop host', () => {
     }
     expect(await close(app)).toBe(0);
   });
+
+  it('a start with an invite link while the app runs hands the link to it and ends; the running app joins', async () => {
+    const app = await start();
+    await restoreSession(app.devtools, service.url, service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    const owner = service.control.issueTokens('ayse');
+    const hub = (await (await fetch(`${service.url}/api/v1/servers`, { headers: { Authorization: `Bearer ${owner.access_token}` } })).json())[0];
+    const invite = await (
+      await fetch(`${service.url}/api/v1/servers/${hub.id}/invites`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${owner.access_token}`, 'Content-Type': 'application/json' },
+        body: '{"expires_in_hours":24}',
+      })
+    ).json();
+    const joins = () => service.control.requests({ prefix: '/api/v1/invites/' }).filter((r) => r.method === 'POST' && r.path === `/api/v1/invites/${invite.code}/join`);
+
+    // Starts that carry no link, or something that is not one, only bring the window forward.
+    expect((await app.startAgain([])).code).toBe(0);
+    expect((await app.startAgain([`TOMIZA://invite/${invite.code}`])).code).toBe(0);
+
+    const second = await app.startAgain([`tomiza://invite/${invite.code}`]);
+    expect(second.code).toBe(0);
+    await app.devtools.waitFor(`[...document.querySelectorAll('[data-part="toast"]')].some((t) => t.textContent === '🏰 Davet linki ile ${hub.name} sunucusuna katıldın!')`, SCREEN_TIMEOUT_MS);
+    await app.devtools.waitFor(`document.querySelector('[data-part="server-name"]')?.textContent === ${JSON.stringify(hub.name)}`, SCREEN_TIMEOUT_MS);
+    expect(joins()).toHaveLength(1);
+    // One window and one process: the app that ran is the one that is still running.
+    expect(app.stderr()).not.toMatch(/did not answer/);
+    expect(await close(app)).toBe(0);
+  });
 });

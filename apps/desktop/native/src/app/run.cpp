@@ -7,6 +7,9 @@
 #include "shell/app_scheme.h"
 #include "bridge/command_table.h"
 #include "shell/desktop_shell.h"
+#include "shell/single_instance.h"
+#include "shell/web_profile.h"
+#include "integration/deep_link.h"
 #include "base/fatal_stop.h"
 #include "app/rendering_path.h"
 #include "bridge/native_events.h"
@@ -23,9 +26,11 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +42,9 @@ namespace {
 constexpr std::size_t config_thread_stack_bytes = 8 * 1024 * 1024;
 constexpr const char* config_thread_name = "gen-app-context";
 constexpr int config_failure_exit_code = 101;
+// How long a start waits for the running instance to take its request (it may be starting itself).
+constexpr std::chrono::milliseconds hand_off_wait{5000};
+constexpr int no_answer_exit_code = 1;
 
 QtMessageHandler framework_message_handler = nullptr;
 
@@ -132,6 +140,21 @@ int run_application(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
     if (context.default_window_icon) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*context.default_window_icon)));
 
+    // A start on a data folder that an instance already runs on hands its link (or a request to
+    // show the window) to that instance and ends: the web engine cannot share one profile.
+    std::unique_ptr<InstanceChannel> instance;
+    if (const auto folder = web_data_folder(context.config.identifier)) {
+        if (const auto address = instance_address(*folder)) {
+            auto claim = claim_instance(*address, get_launch_deep_link(commands.launch_arguments), hand_off_wait);
+            if (claim.role == InstanceClaim::Role::HandedOff) return 0;
+            if (claim.role == InstanceClaim::Role::NoAnswer) {
+                std::fputs("Tomiza already runs on this data folder and did not answer\n", stderr);
+                return no_answer_exit_code;
+            }
+            instance = std::move(claim.channel);
+        }
+    }
+
     OrderlyQuit quit(events->sender());
     running_quit = &quit;
     commands.ready_to_quit = [&quit] { quit.page_ready(); };
@@ -149,6 +172,20 @@ int run_application(int argc, char** argv) {
         },
         events);
     shell.open_main_window();
+    if (instance) {
+        instance->set_handler([&shell, &commands, &events](const std::optional<std::string>& handed) {
+            bring_to_front(shell.main_window());
+            // Checked exactly as a link on the command line is; it then stands in for that link,
+            // so a page that is still starting finds it when an account signs in.
+            if (!handed) return;
+            const std::string program = commands.launch_arguments.empty() ? std::string() : commands.launch_arguments.front();
+            const std::vector<std::string> handed_line{program, *handed};
+            const auto link = get_launch_deep_link(handed_line);
+            if (!link) return;
+            commands.launch_arguments = handed_line;
+            events->send(deep_link_event, *link);
+        });
+    }
     const game_mode::IdleTrimWatch idle_trim;
 
     // The setup hook runs once the event loop has started, after the main window exists. The tray

@@ -49,6 +49,12 @@ export interface DesktopApp {
   reconnect(timeoutMs?: number): Promise<DevToolsPage>;
   /** everything the process wrote to standard error so far */
   stderr(): string;
+  /**
+   * Starts the executable once more on the same display, home and data folders, as a click on an
+   * invite link does while the app runs; answers how that start ended (null when it has not ended
+   * within the time, after which it is stopped).
+   */
+  startAgain(args: string[], timeoutMs?: number): Promise<{ code: number | null; stderr: string }>;
   /** resolves with the exit code (null when a signal ended it) */
   exited: Promise<number | null>;
   /** asks the process to end (SIGTERM, as a logout would), waits for it, stops its X server */
@@ -382,6 +388,21 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
       return devtools;
     },
     stderr: () => stderr,
+    async startAgain(args, timeoutMs = 15_000) {
+      const again = spawn(bin, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+      let text = '';
+      again.stderr!.on('data', (chunk: Buffer) => (text += chunk.toString()));
+      const ended = new Promise<number | null>((resolve) => again.once('exit', (code) => resolve(code)));
+      let timer: NodeJS.Timeout | undefined;
+      const late = new Promise<'late'>((resolve) => (timer = setTimeout(() => resolve('late'), timeoutMs)));
+      const outcome = await Promise.race([ended, late]);
+      clearTimeout(timer);
+      if (outcome === 'late') {
+        await stopProcess(again, 5_000);
+        return { code: null, stderr: text };
+      }
+      return { code: outcome, stderr: text };
+    },
     exited,
     async close() {
       devtools.close();

@@ -16,7 +16,7 @@ TEST(NativeEventNames, AreTheContractsEvents) {
     for (const auto& [name, payload] : events.items()) contract.push_back(name);
     EXPECT_EQ(contract, (std::vector<std::string>{std::string(ptt_state_event), std::string(game_mode_changed_event),
                                                   std::string(tray_action_event), std::string(update_ready_event),
-                                                  std::string(app_quitting_event)}));
+                                                  std::string(app_quitting_event), std::string(deep_link_event)}));
 }
 
 TEST(NativeEventHub, DeliversCompactJsonOnlyWhileAttached) {

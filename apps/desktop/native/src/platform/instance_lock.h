@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tomiza::platform {
+
+// An exclusive hold on a lock file, kept until the holder lets go or the process ends in any way
+// (a crash included), so a hold is never left behind by an instance that is gone.
+class InstanceLock {
+public:
+    enum class State {
+        Held,           // this process holds the lock
+        HeldElsewhere,  // another process holds it
+        Unavailable,    // the file cannot be opened or locked at all
+    };
+
+    // Takes the lock without waiting, creating the file (readable by its owner only) when missing.
+    static InstanceLock take(const std::filesystem::path& file);
+
+    InstanceLock(InstanceLock&& other) noexcept;
+    InstanceLock& operator=(InstanceLock&& other) noexcept;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    State state() const { return m_state; }
+
+private:
+    InstanceLock(State state, long long handle) : m_state(state), m_handle(handle) {}
+    void release();
+
+    State m_state;
+    long long m_handle;
+};
+
+}  // namespace tomiza::platform

@@ -1,0 +1,38 @@
+#include "platform/instance_lock.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace tomiza::platform {
+
+InstanceLock InstanceLock::take(const std::filesystem::path& file) {
+    // A file opened without sharing cannot be opened again until its handle closes, which the
+    // system does when the process ends in any way.
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return InstanceLock(State::Held, reinterpret_cast<long long>(handle));
+    const DWORD error = GetLastError();
+    return InstanceLock(error == ERROR_SHARING_VIOLATION ? State::HeldElsewhere : State::Unavailable, -1);
+}
+
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : m_state(other.m_state), m_handle(std::exchange(other.m_handle, -1)) {}
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_state = other.m_state;
+        m_handle = std::exchange(other.m_handle, -1);
+    }
+    return *this;
+}
+
+InstanceLock::~InstanceLock() { release(); }
+
+void InstanceLock::release() {
+    if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
+}
+
+}  // namespace tomiza::platform
