@@ -15,3 +15,22 @@ export async function copyText(
     return false;
   }
 }
+
+/** The one wording of a copy the clipboard refused: the text follows, so it can be copied by hand. */
+export const copyFailedText = (text: string) => `Panoya kopyalanamadı. Elle kopyala: ${text}`;
+
+/**
+ * Copies through `copy` and says how it went: the success words only when the clipboard took the
+ * text, otherwise the one copy failure, which shows the text. Answers whether it was copied.
+ */
+export async function copyAndSay(
+  copy: (text: string) => Promise<boolean>,
+  text: string,
+  toast: (kind: 'success' | 'info' | 'error', text: string) => void,
+  success: { kind: 'success' | 'info'; text: string },
+): Promise<boolean> {
+  const copied = await copy(text);
+  if (copied) toast(success.kind, success.text);
+  else toast('error', copyFailedText(text));
+  return copied;
+}

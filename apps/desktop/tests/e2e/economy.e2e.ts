@@ -121,6 +121,6 @@ describe('market and quests', () => {
     });
     await railButton(page, 'Görevler, Aim Arenası & T-Kristal (💎)').click();
     await page.locator(QUESTS).getByRole('button', { name: 'Kodu Kopyala' }).click();
-    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('Kod panoya kopyalanamadı. Elle kopyala: TMZ-DEMO');
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('Panoya kopyalanamadı. Elle kopyala: TMZ-DEMO');
   });
 });

@@ -181,7 +181,7 @@ describe('signed-in shell', () => {
     await page.getByRole('button', { name: 'Davet Kodu Kopyala' }).click();
     const toast = page.locator('[data-part="toast"]');
     await eventually(() => toast.getAttribute('data-kind')).toBe('error');
-    expect(await toast.textContent()).toMatch(/^Bağlantı panoya kopyalanamadı\. Elle kopyala: \S+invite\S+$/);
+    expect(await toast.textContent()).toMatch(/^Panoya kopyalanamadı\. Elle kopyala: \S+invite\S+$/);
     expect(app.pageErrors).toEqual([]);
   });
 

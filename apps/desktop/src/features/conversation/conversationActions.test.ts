@@ -77,7 +77,7 @@ describe('reactions', () => {
 describe('message actions', () => {
   it.each([
     [true, { kind: 'info', text: 'Mesaj panoya kopyalandı.' }],
-    [false, { kind: 'error', text: 'Panoya kopyalanamadı: selam' }],
+    [false, { kind: 'error', text: 'Panoya kopyalanamadı. Elle kopyala: selam' }],
   ])('a copy the clipboard took (%s) says so', async (took, toast) => {
     const { state, actions } = setup(fakeEndpoints(), async () => took);
     await actions.copyMessage('selam');

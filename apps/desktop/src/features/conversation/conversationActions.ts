@@ -6,6 +6,7 @@ import { CONVERSATION_LIST_FALLBACKS, conversationName } from '../../lib/display
 import { forwardedMessageBody, type ServiceEndpoints } from '../../api/endpoints';
 import type { ConversationSummary, MessageRecord, RecordId } from '../../api/records';
 import { saveObjectUrl } from '../../lib/downloadJson';
+import { copyAndSay } from '../../lib/copyText';
 import { latestOnly, type LatestOnly } from '../../lib/latestOnly';
 import type { ClientStoreApi } from '../../store';
 import { exportConversationText, exportFileName } from './conversationRows';
@@ -121,8 +122,7 @@ export function createConversationActions(deps: ConversationActionDeps) {
     },
 
     async copyMessage(content: string): Promise<void> {
-      if (await copy(content)) toast('info', 'Mesaj panoya kopyalandı.');
-      else toast('error', `Panoya kopyalanamadı: ${content}`);
+      await copyAndSay(copy, content, toast, { kind: 'info', text: 'Mesaj panoya kopyalandı.' });
     },
 
     async remind(conversationId: RecordId, message: MessageRecord): Promise<void> {

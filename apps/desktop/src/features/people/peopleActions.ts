@@ -5,6 +5,7 @@ import type { RichStatusUpdate, ServiceEndpoints } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { passThrough } from '../../lib/passThrough';
+import { copyAndSay } from '../../lib/copyText';
 
 export interface PeopleDeps {
   api: Pick<
@@ -45,10 +46,7 @@ export function createPeopleActions(deps: PeopleDeps) {
 
     /** Copies and says so only when the clipboard took the text; otherwise shows the text to copy by hand. */
     async copyWithToast(text: string, kind: 'success' | 'info', success: string): Promise<boolean> {
-      const copied = await deps.copyText(text);
-      if (copied) toast(kind, success);
-      else toast('error', `Panoya kopyalanamadı, elle kopyalayın: ${text}`);
-      return copied;
+      return copyAndSay(deps.copyText, text, toast, { kind, text: success });
     },
 
     friendLink: (username: string) => deps.friendLink(username),

@@ -4,6 +4,7 @@
 import type { ServiceEndpoints } from '../../api/endpoints';
 import type { ClientStoreApi, ToastKind } from '../../store';
 import { passThrough } from '../../lib/passThrough';
+import { copyAndSay } from '../../lib/copyText';
 
 export interface QuestDeps {
   api: Pick<ServiceEndpoints, 'getGamification' | 'claimDailyStreak' | 'claimProgressiveQuest' | 'submitAimScore'>;
@@ -35,16 +36,13 @@ export function createQuestActions(deps: QuestDeps) {
     // The referral card's copies: a success only when the clipboard took the text; otherwise an
     // error that still shows the text, so it can be copied by hand.
     async copyReferralCode(code: string): Promise<void> {
-      if (await deps.copyText(code)) showToast('success', 'Kişisel davet kodun panoya kopyalandı!');
-      else showToast('error', `Kod panoya kopyalanamadı. Elle kopyala: ${code}`);
+      await copyAndSay(deps.copyText, code, showToast, { kind: 'success', text: 'Kişisel davet kodun panoya kopyalandı!' });
     },
     async copyFriendLink(username: string): Promise<void> {
-      const link = deps.friendLink(username);
-      if (await deps.copyText(link)) {
-        showToast('success', 'Paylaşılabilir Arkadaş Davet Linki kopyalandı! (Uygulama yüklü değilse indirme sayfasına yönlendirir)');
-      } else {
-        showToast('error', `Bağlantı panoya kopyalanamadı. Elle kopyala: ${link}`);
-      }
+      await copyAndSay(deps.copyText, deps.friendLink(username), showToast, {
+        kind: 'success',
+        text: 'Paylaşılabilir Arkadaş Davet Linki kopyalandı! (Uygulama yüklü değilse indirme sayfasına yönlendirir)',
+      });
     },
   };
 }

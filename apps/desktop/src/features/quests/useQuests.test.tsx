@@ -131,8 +131,8 @@ describe('claims', () => {
 describe('referral copies', () => {
   it.each([
     [true, () => actions.copyReferralCode('TMZ-DEMO'), 'success', 'Kişisel davet kodun panoya kopyalandı!'],
-    [false, () => actions.copyReferralCode('TMZ-DEMO'), 'error', 'Kod panoya kopyalanamadı. Elle kopyala: TMZ-DEMO'],
-    [false, () => actions.copyFriendLink('demo'), 'error', 'Bağlantı panoya kopyalanamadı. Elle kopyala: https://x/?friend=demo'],
+    [false, () => actions.copyReferralCode('TMZ-DEMO'), 'error', 'Panoya kopyalanamadı. Elle kopyala: TMZ-DEMO'],
+    [false, () => actions.copyFriendLink('demo'), 'error', 'Panoya kopyalanamadı. Elle kopyala: https://x/?friend=demo'],
   ])('clipboard took it: %s', async (took, copy, kind, text) => {
     copyText.mockResolvedValue(took);
     await copy();

@@ -17,7 +17,7 @@ function setup(given: Parameters<typeof fakeEndpoints>[0], clipboardTakes = true
 describe('server sidebar actions', () => {
   it.each([
     [true, 'success', '🔗 Sunucu davet linki kopyalandı! (Kod: AB12)'],
-    [false, 'error', 'Bağlantı panoya kopyalanamadı. Elle kopyala: https://t.test/?invite=AB12'],
+    [false, 'error', 'Panoya kopyalanamadı. Elle kopyala: https://t.test/?invite=AB12'],
   ] as const)('an invite copy the clipboard took: %s', async (takes, kind, text) => {
     const { actions, state } = setup({ createInvite: async () => ({ code: 'AB12' }) }, takes);
     await actions.copyServerInvite('s1');

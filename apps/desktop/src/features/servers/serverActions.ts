@@ -6,6 +6,7 @@ import type { ChannelKind, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { parseInviteInput } from './parseInviteInput';
 import { passThrough } from '../../lib/passThrough';
+import { copyAndSay } from '../../lib/copyText';
 
 export interface ServerDeps {
   api: Pick<
@@ -48,8 +49,7 @@ export function createServerActions({ api, store, copyText, inviteLink }: Server
         return;
       }
       const link = inviteLink(code);
-      if (await copyText(link)) state().showToast('success', `🔗 Sunucu davet linki kopyalandı! (Kod: ${code})`);
-      else state().showToast('error', `Bağlantı panoya kopyalanamadı. Elle kopyala: ${link}`);
+      await copyAndSay(copyText, link, state().showToast, { kind: 'success', text: `🔗 Sunucu davet linki kopyalandı! (Kod: ${code})` });
     },
 
     /** Answers whether the channel was made, so the form empties only then. */
