@@ -1,7 +1,7 @@
 // Sign-out and the account switch wired to the page's single instances.
 
 import { clearTokens, forgetSavedSession, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../../api/client';
-import { failureText, isApiError } from '../../api/apiError';
+import { isApiError } from '../../api/apiError';
 import { setSignInHint } from '../auth';
 import { serviceEndpoints } from '../../api/endpoints';
 import { gatewayClient } from '../../gateway';
@@ -59,7 +59,7 @@ export const pageSessionDeps: SessionDeps = {
   setUser: (user) => store().setUser(user),
   closeModal: () => store().setModal(null),
   showToast: (kind, text) => store().showToast(kind, text),
-  failureText,
+  showFailure: (error, fallback) => store().showFailure(error, fallback),
   forgetPlace: (userId) => placeKeeper.forget(userId),
 };
 

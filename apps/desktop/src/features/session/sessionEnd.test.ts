@@ -61,7 +61,7 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
     setUser: (user) => log(`setUser ${user.id}`),
     closeModal: () => log('close modal'),
     showToast: (kind, text) => log(`toast ${kind} ${text}`),
-    failureText,
+    showFailure: (error, fallback) => log(`toast error ${failureText(error, fallback)}`),
     forgetPlace: () => log('forget place'),
   };
   return { deps, world };

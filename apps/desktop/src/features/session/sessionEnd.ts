@@ -35,7 +35,8 @@ export interface SessionDeps {
   setUser(user: UserRecord): void;
   closeModal(): void;
   showToast(kind: ToastKind, text: string): void;
-  failureText(error: unknown, fallback: string): string;
+  /** An error toast of the failure's words: the service's own message when it sent one, else `fallback`. */
+  showFailure(error: unknown, fallback: string): void;
   /** Empties the account's kept place and composer drafts. */
   forgetPlace(userId: RecordId): void;
 }
@@ -180,7 +181,7 @@ async function switchTo(deps: SessionDeps, account: SavedAccount): Promise<boole
     } else {
       deps.clearTokens();
     }
-    deps.showToast('error', deps.failureText(error, SWITCH_FAILED_TEXT));
+    deps.showFailure(error, SWITCH_FAILED_TEXT);
     return false;
   }
   keepCurrentSession(deps, previous);
