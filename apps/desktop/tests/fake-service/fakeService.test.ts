@@ -30,6 +30,8 @@ async function call(method: string, path: string, options: { token?: string; bod
 
 const refresh = (refreshToken: string) => call('POST', '/api/v1/auth/refresh', { body: { refresh_token: refreshToken } });
 
+let markers = 0;
+
 /** A gateway connection that records what it receives. */
 async function connect(token: string) {
   const socket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(token)}`);
@@ -48,7 +50,20 @@ async function connect(token: string) {
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
   };
-  return { socket, received, waitFor };
+  /**
+   * Everything the service sent this connection's user before now has arrived once a marker pushed
+   * now has: one socket delivers in order. A check that nothing else came follows this, never a pause.
+   */
+  const settled = async (user: string) => {
+    const n = ++markers;
+    service.control.push(user, { type: 'test.marker', n });
+    const deadline = Date.now() + 2000;
+    while (!received.some((frame) => frame.type === 'test.marker' && frame.n === n)) {
+      if (Date.now() > deadline) throw new Error(`marker ${n} never arrived`);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  };
+  return { socket, received, waitFor, settled };
 }
 
 describe('tokens', () => {
@@ -134,8 +149,7 @@ describe('Idempotency-Key', () => {
     expect(fresh.body.id).not.toBe(first.body.id);
     const history = await call('GET', `${path}?limit=60`, { token });
     expect(history.body.filter((m: { content: string }) => m.content === 'bir kez')).toHaveLength(2);
-    await peer.waitFor('message.created');
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await peer.settled('zeynep');
     expect(peer.received.filter((f) => f.type === 'message.created').map((f) => (f.message as { id: string }).id)).toEqual([first.body.id, fresh.body.id]);
     peer.socket.close();
   });
@@ -252,7 +266,7 @@ describe('gateway', () => {
     for (const member of [demo, zeynep]) {
       expect(await member.waitFor('message.created')).toMatchObject({ message: { id: sent.body.id, content: 'herkese' } });
     }
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await outsider.settled('can');
     expect(outsider.received.filter((f) => f.type === 'message.created')).toEqual([]);
     for (const c of [demo, zeynep, outsider]) c.socket.close();
   });
@@ -272,7 +286,7 @@ describe('gateway', () => {
 
     expect((await call('POST', `/api/v1/messages/${second}/delivered`, { token: demoToken })).status).toBeLessThan(300);
     await call('POST', `/api/v1/messages/${second}/delivered`, { token: demoToken });
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await zeynep.settled('zeynep');
     const receipts = zeynep.received.filter((f) => f.type === 'message.receipt').map((f) => f.message_id);
     // The seeded history before them counts too; nothing after the confirmed one, nothing twice.
     expect(receipts.slice(-2)).toEqual([first, second]);
@@ -294,7 +308,7 @@ describe('gateway', () => {
     for (const client of [sameUserElsewhere, other]) {
       expect(await client.waitFor('room.collab')).toMatchObject({ room_id: 'global', kind: 'soundboard', payload: { pad: 'gg' } });
     }
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await sender.settled('demo');
     expect(sender.received.filter((f) => f.type === 'room.collab')).toEqual([]);
     for (const c of [sender, sameUserElsewhere, other]) c.socket.close();
   });
