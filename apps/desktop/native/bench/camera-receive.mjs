@@ -10,62 +10,21 @@
 //   node native/bench/camera-receive.mjs [rounds]      (from apps/desktop; after scripts/build-native; default 3)
 //   TOMIZA_DESKTOP_BIN, TOMIZA_WEB_DIST, TOMIZA_CHROMIUM as for the other benchmarks (lib/apps.mjs)
 
-import { DEMO_PASSWORD, startFakeService } from '../../tests/fake-service/index.mjs';
+import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer } from '../../tests/media-server/index.mjs';
-import { LABEL, launch, pointAtService, requireInputs, runNote, serveInterface, signIn } from './lib/apps.mjs';
+import { LABEL, launch, requireInputs, runNote, serveInterface } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
-import { cpuSeconds, processTree } from './lib/procfs.mjs';
+import { treeCpuPercent } from './lib/procfs.mjs';
 import { loadAverage, median, medianAndRange, ratio } from './lib/stats.mjs';
+import { joinVoiceChannel, setCamera, voiceChannel } from './lib/voiceRoom.mjs';
 
 const ROUNDS = Math.max(1, Number(process.argv[2] ?? 3));
 const SETTLE_MS = 6_000;
 const MEASURE_MS = 12_000;
 const GOAL_RATIO = 1.2;
 const PUBLISHERS = ['tomiza', 'chromium'];
-const SERVER_NAME = 'Valorant TR';
 
 requireInputs();
-
-/** The receiver's whole process tree, as % of one core over the window. */
-async function treeCpuPercent(rootPid, ms) {
-  const before = cpuSeconds(processTree(rootPid));
-  const started = performance.now();
-  await sleep(ms);
-  const after = cpuSeconds(processTree(rootPid));
-  const elapsed = (performance.now() - started) / 1000;
-  let spent = 0;
-  for (const [pid, seconds] of after) spent += seconds - (before.get(pid) ?? 0);
-  return (100 * spent) / elapsed;
-}
-
-/** The server and voice channel ids, asked of the service as the user. */
-async function voiceChannel(service, username) {
-  const headers = { Authorization: `Bearer ${service.control.issueTokens(username).access_token}` };
-  const servers = await (await fetch(`${service.url}/api/v1/servers`, { headers })).json();
-  const serverId = servers.find((s) => s.name === SERVER_NAME)?.id;
-  const detail = await (await fetch(`${service.url}/api/v1/servers/${serverId}`, { headers })).json();
-  return { serverId, channelId: detail.channels.find((c) => c.kind === 'voice')?.id };
-}
-
-/** Signs in through the form and joins the voice channel from the sidebar, as a user does. */
-async function joinAs(app, service, username, ids) {
-  await pointAtService(app, service.url);
-  await signIn(app, username, DEMO_PASSWORD);
-  const { page } = app;
-  if (!(await page.waitFor(`document.querySelector('[data-part="rail"] [data-server-id="${ids.serverId}"]')`, 20_000))) throw new Error('no server in the rail');
-  await page.click(`[data-part="rail"] [data-server-id="${ids.serverId}"]`);
-  await page.waitFor(`document.querySelector('[data-part="voice-channels"] [data-channel-id="${ids.channelId}"]')`, 20_000);
-  await page.click(`[data-part="voice-channels"] [data-channel-id="${ids.channelId}"]`);
-  if (!(await page.waitFor(`document.querySelector('[data-part="voice-room"]')`, 20_000))) throw new Error(`${username} did not join the channel`);
-}
-
-const setCamera = async (app, on) => {
-  await app.page.evaluate(`document.querySelector('[data-part="voice-room"] [data-action="camera"]').click()`);
-  const expected = on ? 'Kapat' : 'Kamera';
-  if (!(await app.page.waitFor(`document.querySelector('[data-part="voice-room"] [data-action="camera"]').textContent.trim() === '${expected}'`, 20_000))) {
-    throw new Error(`the camera did not turn ${on ? 'on' : 'off'}`);
-  }
-};
 
 /** What the receiver's tile gets and shows, in lines. */
 const TILE = `(() => {
@@ -82,7 +41,7 @@ const results = Object.fromEntries(PUBLISHERS.map((kind) => [kind, { off: [], on
 const loads = [];
 
 try {
-  await joinAs(receiver, service, 'ayse', ids);
+  await joinVoiceChannel(receiver, service, 'ayse', ids);
   for (let round = 0; round < ROUNDS; round += 1) {
     const order = round % 2 === 0 ? PUBLISHERS : [...PUBLISHERS].reverse();
     for (const kind of order) {
@@ -90,7 +49,7 @@ try {
       for (const room of media.control.rooms()) for (const p of room.participants) if (p.name !== 'Ayşe Kaya') media.control.kick(p.identity);
       const publisher = await launch(kind, { interfaceUrl: site.url, fakeMedia: true });
       try {
-        await joinAs(publisher, service, 'demo', ids);
+        await joinVoiceChannel(publisher, service, 'demo', ids);
         await sleep(SETTLE_MS);
         const off = await treeCpuPercent(receiver.pid, MEASURE_MS);
         await setCamera(publisher, true);

@@ -253,3 +253,15 @@ export function sandboxSummary(tree) {
   }
   return [...byRole].map(([role, kinds]) => `${role} ${[...kinds].join(' / ')}`).join('; ');
 }
+
+/** A process tree's CPU over a window as % of one core; processes that start meanwhile count from zero. */
+export async function treeCpuPercent(rootPid, ms) {
+  const before = cpuSeconds(processTree(rootPid));
+  const started = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const after = cpuSeconds(processTree(rootPid));
+  const elapsed = (performance.now() - started) / 1000;
+  let spent = 0;
+  for (const [pid, seconds] of after) spent += seconds - (before.get(pid) ?? 0);
+  return (100 * spent) / elapsed;
+}

@@ -2,6 +2,7 @@
 // the page-wide media-room engine with the callbacks the app shell gives it, and a meter on what the
 // page plays. Never part of the built interface.
 import type { TokenMeta } from '../../../src/api/records';
+import { Track } from 'livekit-client';
 import { mediaRoomEngine, type ParticipantEntry } from '../../../src/media/MediaRoomEngine';
 
 interface Snapshot {
@@ -81,6 +82,46 @@ async function firstRise(threshold: number, timeoutMs: number): Promise<number |
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
   return null;
+}
+
+/** Reads a video track's decoded frames as they come; the reader lives as long as the track. */
+interface FrameReader {
+  firstOfHeight(height: number, from: number, timeoutMs: number): Promise<number | null>;
+}
+/** Chromium's reader of a track's frames (not in the DOM typings this build uses). */
+declare const MediaStreamTrackProcessor: new (init: { track: MediaStreamTrack }) => { readable: ReadableStream<{ displayHeight: number; close(): void }> };
+const readers = new WeakMap<MediaStreamTrack, FrameReader>();
+
+function cameraReader(track: MediaStreamTrack): FrameReader {
+  const known = readers.get(track);
+  if (known) return known;
+  const waiting = new Set<{ height: number; from: number; done: (ms: number) => void }>();
+  const frames = new MediaStreamTrackProcessor({ track }).readable.getReader();
+  void (async () => {
+    for (;;) {
+      const { value, done } = await frames.read();
+      if (done) return;
+      const at = performance.now();
+      for (const wait of waiting) {
+        if (value.displayHeight !== wait.height) continue;
+        waiting.delete(wait);
+        wait.done(at - wait.from);
+      }
+      value.close();
+    }
+  })();
+  const reader: FrameReader = {
+    firstOfHeight: (height, from, timeoutMs) =>
+      new Promise((resolve) => {
+        const wait = { height, from, done: resolve };
+        waiting.add(wait);
+        setTimeout(() => {
+          if (waiting.delete(wait)) resolve(null);
+        }, timeoutMs);
+      }),
+  };
+  readers.set(track, reader);
+  return reader;
 }
 
 /** The engine's room, for the data-packet check only. */
@@ -178,6 +219,21 @@ export const probe = {
   playbackLatency() {
     const ctx = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph?.ctx;
     return ctx ? { base: ctx.baseLatency, output: ctx.outputLatency } : null;
+  },
+  /**
+   * Asks for a participant's camera in a quality of the library (0 low, 1 medium, 2 high), as a tile
+   * of that size would, and answers the milliseconds from the choice to the first decoded frame of
+   * the given height (null when none comes within the time limit). Frames are read off the track
+   * itself, so no element on the page adds a choice of its own.
+   */
+  async chooseCamera(identity: string, quality: number, height: number, timeoutMs = 5_000): Promise<number | null> {
+    const publication = room()?.remoteParticipants.get(identity)?.getTrackPublication(Track.Source.Camera);
+    const track = publication?.track?.mediaStreamTrack;
+    if (!publication || !track) return null;
+    const reader = cameraReader(track);
+    const from = performance.now();
+    publication.setVideoQuality(quality);
+    return reader.firstOfHeight(height, from, timeoutMs);
   },
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,

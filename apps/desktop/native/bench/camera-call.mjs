@@ -1,0 +1,141 @@
+// What a camera costs its publisher in a three-person call, the Tomiza executable against Debian's
+// Chromium in app mode (--disable-gpu) showing the same built interface, and how quickly a member who
+// enlarges its tile gets the larger layer. The two other members are headless Chromium pages running
+// the interface's media-room engine, their cameras on. In each round each publisher in turn (the
+// order alternating by round) joins "Genel Ses" as the demo user and turns its camera on; its
+// process-tree CPU is measured while both members take its camera in their smallest layer, then while
+// one of them takes it full size. The media server tells the publisher which layers are wanted, so a
+// publisher that sends its layers as encodings of their own (the host: VP8 simulcast) pauses the rest;
+// Chromium sends its layers in one VP9 stream, which goes on whole while anyone takes any of it.
+// Then the member switches between the smallest and the full size; each switch up is timed from the
+// choice to the first decoded frame of 720 lines.
+// Goals: the host's CPU at most 0.9x Chromium's with members on small tiles, at most 1.1x with one
+// member full size; a switch up within 500 ms (p95).
+//
+//   node native/bench/camera-call.mjs [rounds] [switches]      (from apps/desktop; after scripts/build-native; default 3, 8)
+//   TOMIZA_DESKTOP_BIN, TOMIZA_WEB_DIST, TOMIZA_CHROMIUM as for the other benchmarks (lib/apps.mjs)
+
+import { startFakeService } from '../../tests/fake-service/index.mjs';
+import { startMediaServer } from '../../tests/media-server/index.mjs';
+import { KINDS, LABEL, launch, requireInputs, runNote, sampleOrder, serveInterface } from './lib/apps.mjs';
+import { sleep } from './lib/devtools.mjs';
+import { startProbeMembers } from './lib/mediaProbe.mjs';
+import { treeCpuPercent } from './lib/procfs.mjs';
+import { loadAverage, median, medianAndRange } from './lib/stats.mjs';
+import { joinVoiceChannel, setCamera, voiceChannel } from './lib/voiceRoom.mjs';
+
+const ROUNDS = Math.max(1, Number(process.argv[2] ?? 3));
+const SWITCHES = Math.max(1, Number(process.argv[3] ?? 8));
+const SETTLE_MS = 8_000;
+const MEASURE_MS = 20_000;
+/** The library's qualities and the lines of the host's camera layers they bring. */
+const SMALL = { quality: 0, height: 180 };
+const FULL = { quality: 2, height: 720 };
+const GOAL_SMALL = 0.9;
+const GOAL_FULL = 1.1;
+const GOAL_SWITCH_P95_MS = 500;
+
+requireInputs();
+
+const media = await startMediaServer();
+const service = await startFakeService({ port: 0, media: { url: media.url, secret: media.secret } });
+const site = await serveInterface();
+const ids = await voiceChannel(service, 'demo');
+const publisherId = service.control.issueTokens('demo').user.id;
+const members = await startProbeMembers(service);
+const watcher = await members.join('ayse', ids.channelId);
+const other = await members.join('zeynep', ids.channelId);
+
+/** A member takes the publisher's camera in a size; answers ms to its first frame of that size, or null. */
+const choose = (page, size, timeoutMs = 10_000) =>
+  page.evaluate(([id, q, h, ms]) => window.__mediaProbe.chooseCamera(id, q, h, ms), [publisherId, size.quality, size.height, timeoutMs]);
+
+/** The publisher's camera at the media server: packets of each encoding so far. */
+const encodingsIn = () =>
+  media.control
+    .rooms()
+    .flatMap((room) => room.participants)
+    .find((p) => p.identity === publisherId)
+    ?.tracks.find((t) => t.source === 1)?.packets_by_encoding ?? {};
+
+/** CPU of the tree over the window, and the packets per second of each encoding arriving meanwhile. */
+async function measure(pid) {
+  const before = encodingsIn();
+  const cpu = await treeCpuPercent(pid, MEASURE_MS);
+  const after = encodingsIn();
+  const rates = Object.keys(after)
+    .sort()
+    .map((rid) => `${rid || 'one stream'} ${(((after[rid] - (before[rid] ?? 0)) * 1000) / MEASURE_MS).toFixed(0)}`)
+    .join(', ');
+  return { cpu, rates };
+}
+
+const results = Object.fromEntries(KINDS.map((kind) => [kind, { small: [], full: [], switches: [], rates: [] }]));
+const loads = [];
+
+try {
+  for (let round = 0; round < ROUNDS; round += 1) {
+    for (const kind of sampleOrder(KINDS, round)) {
+      console.error(`round ${round + 1}: ${LABEL[kind]}`);
+      media.control.kick(publisherId);
+      const app = await launch(kind, { interfaceUrl: site.url, fakeMedia: true });
+      try {
+        await joinVoiceChannel(app, service, 'demo', ids);
+        await setCamera(app, true);
+        for (const page of [watcher, other]) {
+          // The camera reaches the members a moment after the button says it is on.
+          let first = null;
+          for (let tries = 0; first === null && tries < 10; tries += 1) first = await choose(page, SMALL, 3_000).catch(() => null);
+          if (first === null) throw new Error(`a member gets no small picture of ${LABEL[kind]}`);
+        }
+        await sleep(SETTLE_MS);
+        const small = await measure(app.pid);
+        if ((await choose(watcher, FULL)) === null) throw new Error(`the member gets no full picture of ${LABEL[kind]}`);
+        await sleep(SETTLE_MS);
+        const full = await measure(app.pid);
+        for (let i = 0; i < SWITCHES; i += 1) {
+          await choose(watcher, SMALL);
+          await sleep(1_000);
+          results[kind].switches.push((await choose(watcher, FULL)) ?? Infinity);
+        }
+        results[kind].small.push(small.cpu);
+        results[kind].full.push(full.cpu);
+        results[kind].rates.push(`${small.rates} | ${full.rates}`);
+        loads.push(loadAverage());
+      } finally {
+        await app.close();
+      }
+    }
+  }
+} finally {
+  await members.close();
+  await site.close();
+  await service.close();
+  await media.close();
+}
+
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.ceil((p / 100) * values.length) - 1)];
+const verdict = (met) => (met ? 'met' : 'NOT met');
+console.log(`A camera's publisher in a 3-person call, ${ROUNDS} round(s) of ${MEASURE_MS / 1000} s each, process-tree CPU, median [range], % of one core:`);
+console.log(`  (${runNote()}; the members are headless Chromium pages, their cameras on)`);
+const width = Math.max(...KINDS.map((kind) => LABEL[kind].length)) + 2;
+console.log(`  ${'publisher'.padEnd(width)}${'members small'.padEnd(20)}${'one member full'.padEnd(20)}encodings arriving, packets/s (small | full), by round`);
+for (const kind of KINDS) {
+  const r = results[kind];
+  console.log(`  ${LABEL[kind].padEnd(width)}${medianAndRange(r.small, 1).padEnd(20)}${medianAndRange(r.full, 1).padEnd(20)}${r.rates.join('; ')}`);
+}
+const ratios = (key) => results.tomiza[key].map((v, i) => v / results.chromium[key][i]);
+for (const [key, words, goal] of [['small', 'members on small tiles', GOAL_SMALL], ['full', 'one member full size', GOAL_FULL]]) {
+  const values = ratios(key);
+  console.log(`  Tomiza / Chromium, ${words}, round by round: ${medianAndRange(values, 2)} (goal at most ${goal}) ${verdict(median(values) <= goal)}`);
+}
+console.log(`A tile enlarged, from the choice to the first ${FULL.height}-line frame, ${SWITCHES} switch(es) a round, ms:`);
+for (const kind of KINDS) {
+  const s = results[kind].switches;
+  console.log(`  ${LABEL[kind].padEnd(width)}p50 ${percentile(s, 50).toFixed(0)}, p95 ${percentile(s, 95).toFixed(0)} [${Math.min(...s).toFixed(0)}–${Math.max(...s).toFixed(0)}] (${s.length})`);
+}
+const p95 = percentile(results.tomiza.switches, 95);
+console.log(`  Tomiza's p95 ${p95.toFixed(0)} ms (goal at most ${GOAL_SWITCH_P95_MS} ms) ${verdict(p95 <= GOAL_SWITCH_P95_MS)}`);
+console.log(`  load average (1, 5, 15 min) after each publisher: ${loads.join(' | ')}`);
+// The media library's and the servers' timers would keep the process alive.
+process.exit(0);
