@@ -121,7 +121,8 @@ describe('quick account switch', () => {
 
     await switchTo(page, 'demo');
     await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('@demo hesabına geçildi!');
-    await open();
+    // Back where the account was: the same conversation open, with its draft.
+    await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${shared}"]`).count()).toBe(1);
     await eventually(() => composer.inputValue()).toBe('demo hesabının yarım mesajı');
     await switchTo(page, 'mert');
     await open();

@@ -50,6 +50,7 @@ export const pageSessionDeps: SessionDeps = {
   // Refused tokens answer 401 (after their renewal failed too) or 403; anything else is the service
   // not answering, which says nothing about the account.
   isRefusal: (error) => isApiError(error) && (error.status === 401 || error.status === 403),
+  releasePlace: (userId) => placeKeeper.release(userId),
   clearAccountData: () => {
     const { setActiveConversation, setConversations, setMessages, messagesByConv } = store();
     setActiveConversation(null, null);

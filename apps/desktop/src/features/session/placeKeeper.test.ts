@@ -179,6 +179,25 @@ describe('several accounts', () => {
     expect(t.kept(second.id)?.drafts).toEqual({ c1: 'ikinci hesabın taslağı' });
   });
 
+  it('keeps the open conversation and its draft when a switch empties the store before the page lets the account go', async () => {
+    const t = setup();
+    const stop = signIn(t, me);
+    t.state().setActiveServer(null, null);
+    t.state().setActiveConversation('c1', null);
+    t.state().setDraft('zeynep için taslak');
+    // The switch: the place is let go, then the account's data goes while its work still runs.
+    t.keeper.release(me.id);
+    t.state().setActiveConversation(null, null);
+    t.state().setDraft('');
+    stop();
+
+    signIn(t, second);
+    await Promise.resolve();
+    signIn(t, me);
+    await vi.waitFor(() => expect(t.state().activeConversationId).toBe('c1'));
+    await vi.waitFor(() => expect(t.state().draft).toBe('zeynep için taslak'));
+  });
+
   it("keeps a failed send's text for its own account while another is signed in, out of that one's sight", () => {
     const t = setup();
     signIn(t, me)();

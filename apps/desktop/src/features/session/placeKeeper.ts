@@ -99,6 +99,11 @@ export interface PlaceKeeper {
   /** A deliberate sign-out: nothing of the account is kept. */
   forget(userId: RecordId): void;
   /**
+   * Stops following the account now, its place kept as it is: an account switch empties the store
+   * of the account's data before the page stops its work, and that emptied store is no place of its.
+   */
+  release(userId: RecordId): void;
+  /**
    * Changes the conversation's draft of an account (the composer's text while that account is
    * followed and the conversation open), as text that could not be sent is given back. Answers
    * whether it was changed: nothing is kept for an account with no kept place, one that signed out.
@@ -115,7 +120,7 @@ function putDraft(place: KeptPlace, conversationId: RecordId, draft: string): vo
 
 export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   /** The account being followed and its place, while one is. */
-  let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void } | null = null;
+  let followed: { userId: RecordId; place: KeptPlace; keep: (state: PlaceState) => void; stop: () => void } | null = null;
   /**
    * Every account's place, read from storage once: only this page writes there, so the list held
    * here stays what is stored, and typing does not read every account's drafts back each time.
@@ -208,14 +213,18 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
       if (restoring) void restore();
       // Kept at once, so text given back after a switch to another account has a place to wait in.
       else write(place);
-      const current = { userId, place, keep };
-      followed = current;
-
-      return () => {
+      const stop = () => {
         stopped = true;
         if (followed === current) followed = null;
         unsubscribe();
       };
+      const current = { userId, place, keep, stop };
+      followed = current;
+      return stop;
+    },
+
+    release(userId) {
+      if (followed?.userId === userId) followed.stop();
     },
 
     keepDraft(userId, conversationId, update) {

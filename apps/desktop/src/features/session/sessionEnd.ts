@@ -30,6 +30,8 @@ export interface SessionDeps {
   askToSignIn(username: string): void;
   /** Whether the service refused the tokens themselves, as opposed to not answering. */
   isRefusal(error: unknown): boolean;
+  /** Stops following the account's place, kept as it is, before its data is dropped. */
+  releasePlace(userId: RecordId): void;
   /** Drops the previous account's conversations, messages and open conversation. */
   clearAccountData(): void;
   setUser(user: UserRecord): void;
@@ -192,6 +194,9 @@ async function switchTo(deps: SessionDeps, account: SavedAccount): Promise<boole
   }
   dropCalls(deps);
   await deps.leaveMediaRoom().catch(() => undefined);
+  // The way back to this account leads to where the user is now, not to the emptied store.
+  const leaving = deps.currentUser();
+  if (leaving) deps.releasePlace(leaving.id);
   deps.clearAccountData();
   deps.setUser(user);
   deps.closeModal();
