@@ -144,16 +144,37 @@ describe('checkForUpdates: releases and staging', () => {
 
   it('falls to the service release when the static one is not newer', async () => {
     installFakeNetwork({
-      [`${LOCAL}/healthz`]: healthy,
+      [`${REMOTE}/healthz`]: healthy,
       [STATIC]: { body: { latest_version: 'v0.3.0' } },
-      [`${LOCAL}/api/v1/meta/update-manifest`]: { body: { latest_version: '0.3.1', download_url: 'downloads/setup.exe' } },
+      [`${REMOTE}/api/v1/meta/update-manifest`]: { body: { latest_version: '0.3.1', download_url: 'downloads/setup.exe' } },
+    });
+    const { env, stageRequests } = environment(REMOTE, { running: '0.3.0' });
+    const result = await checkForUpdates(env);
+    expect(stageRequests).toEqual([
+      { version: '0.3.1', downloadUrl: `${REMOTE}/downloads/setup.exe`, announcement: 'Yeni Tomiza güncellemesi hazır!' },
+    ]);
+    expect(result.remoteNewerVersion).toBe('0.3.1');
+  });
+
+  it.each([
+    ['an absolute plain http installer of the static release', { download_url: 'http://downloads.example/setup.exe' }, null, null],
+    ['a relative installer of the local service, over plain http', null, { download_url: 'downloads/setup.exe' }, null],
+    [
+      'a plain http static installer, with the service offering HTTPS',
+      { download_url: 'http://downloads.example/setup.exe' },
+      { download_url: 'https://cdn.example/setup.exe' },
+      'https://cdn.example/setup.exe',
+    ],
+  ])('stages only an HTTPS installer: %s', async (_name, fromStatic, fromService, staged) => {
+    installFakeNetwork({
+      [`${LOCAL}/healthz`]: healthy,
+      [STATIC]: { body: fromStatic ? { latest_version: '0.3.2', ...fromStatic } : { latest_version: '0.3.0' } },
+      [`${LOCAL}/api/v1/meta/update-manifest`]: { body: fromService ? { latest_version: '0.3.1', ...fromService } : {} },
     });
     const { env, stageRequests } = environment(LOCAL, { running: '0.3.0' });
     const result = await checkForUpdates(env);
-    expect(stageRequests).toEqual([
-      { version: '0.3.1', downloadUrl: `${LOCAL}/downloads/setup.exe`, announcement: 'Yeni Tomiza güncellemesi hazır!' },
-    ]);
-    expect(result.remoteNewerVersion).toBe('0.3.1');
+    expect(stageRequests.map((request) => (request as { downloadUrl: string }).downloadUrl)).toEqual(staged ? [staged] : []);
+    expect(result.remoteNewerVersion).toBe(staged ? '0.3.1' : null);
   });
 
   it('reports a newer static release even with no service reachable, in a browser', async () => {

@@ -102,19 +102,23 @@ export async function checkForUpdates(env: UpdateEnvironment): Promise<UpdateChe
     : null;
 
   const running = typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
-  let release: Release | null = null;
-  if (staticManifest && isNewer(staticManifest.latest_version, running)) {
-    release = { manifest: staticManifest, baseAddress: manifestAddress || null };
-  } else if (serviceManifest && isNewer(serviceManifest.latest_version, running)) {
-    release = { manifest: serviceManifest, baseAddress: serviceBase || null };
-  }
+  // The static release first, then the service's. An installer is only ever fetched over HTTPS
+  // (the host refuses anything else), so a release whose installer lies elsewhere is no release.
+  const release =
+    [
+      { manifest: staticManifest, baseAddress: manifestAddress || null },
+      { manifest: serviceManifest, baseAddress: serviceBase || null },
+    ]
+      .filter((candidate): candidate is Release => candidate.manifest !== null && isNewer(candidate.manifest.latest_version, running))
+      .map((candidate) => ({ ...candidate, downloadUrl: resolveDownloadUrl(candidate.manifest.download_url, candidate.baseAddress, env.siteBase) }))
+      .find((candidate) => candidate.downloadUrl.startsWith('https://')) ?? null;
 
   let stagedUpdate = newerPending(pending, running);
   if (release) {
-    const { manifest, baseAddress } = release;
+    const { manifest, downloadUrl } = release;
     await env.stageBackgroundUpdate({
       version: manifest.latest_version,
-      downloadUrl: resolveDownloadUrl(manifest.download_url, baseAddress, env.siteBase),
+      downloadUrl,
       announcement: manifest.announcement || DEFAULT_UPDATE_ANNOUNCEMENT,
     });
     // The host answers at once and downloads on its own thread; a download that finished in

@@ -8,6 +8,8 @@ import { journeyPerFile, waitForRequest, type AppPage, type FakeHostOptions } fr
 import { openSignInPage, showsScreen } from './signinSupport';
 
 const STAGED = { version: '0.3.1', installer_path: '/tmp/Tomiza-0.3.1-setup.exe', announcement: 'Sesli odalar artık daha hızlı.' };
+// Installers come only over HTTPS; the fake host downloads nothing, so no server is behind this.
+const HTTPS_SITE = 'https://indir.tomiza.test';
 
 const journey = journeyPerFile();
 
@@ -78,14 +80,14 @@ describe('boot with the desktop host', () => {
 
   it('installs an update that becomes ready during the first-boot wait', async () => {
     journey.service.control.setManifests({
-      static: { latest_version: '0.4.0', download_url: 'Tomiza-0.4.0-setup.exe', announcement: 'Büyük güncelleme' },
+      static: { latest_version: '0.4.0', download_url: `${HTTPS_SITE}/Tomiza-0.4.0-setup.exe`, announcement: 'Büyük güncelleme' },
     });
     const a = await open({ host: hostAnswers() });
     await expect.poll(() => splashTexts(a.page)).toContain('🚀 Yeni Tomiza v0.4.0 güncelleniyor...');
     const staging = (await a.hostCalls()).find((call) => call.command === 'stage_background_update');
     expect(staging?.args).toEqual({
       version: '0.4.0',
-      downloadUrl: `${journey.service.url}/Tomiza-0.4.0-setup.exe`,
+      downloadUrl: `${HTTPS_SITE}/Tomiza-0.4.0-setup.exe`,
       announcement: 'Büyük güncelleme',
     });
     await a.emitHostEvent('tomiza://update-ready', { ...STAGED, version: '0.4.0' });

@@ -19,7 +19,8 @@ describe.skipIf(!bin)('sign-in in the desktop app', () => {
   it('stages a newer release on the first boot, waits on the splash, then signs in with a second factor', async () => {
     desktop.service.control.seed({ users: [{ username: 'masaustu', password: PASSWORD, display_name: 'Masaüstü Kullanıcı', twofa: 'totp' }] });
     desktop.service.control.setManifests({
-      service: { latest_version: '0.3.1', download_url: '/downloads/Tomiza-0.3.1-setup.exe', announcement: 'Daha hızlı ses.' },
+      // Installers are fetched over HTTPS only; the fake service speaks none, so the download fails.
+      service: { latest_version: '0.3.1', download_url: `${desktop.service.url.replace(/^http:/, 'https:')}/downloads/Tomiza-0.3.1-setup.exe`, announcement: 'Daha hızlı ses.' },
       static: null,
     });
     const app = await desktop.start();

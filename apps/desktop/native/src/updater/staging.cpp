@@ -95,8 +95,10 @@ enum class Download { done, failed, too_large };
 Download curl_download(const std::string& address, const std::filesystem::path& output, std::uintmax_t max_bytes) {
     const platform::ChildCommand command{
         utf8_from_path(platform::update_download_tool()),
-        {"-fLsS", "--max-time", "180", "--max-filesize", std::to_string(max_bytes), "-H", "Cache-Control: no-cache",
-         "-o", utf8_from_path(output), address},
+        // HTTPS only, also for every redirect, and the address taken literally: "{a,b}" or "[1-4]"
+        // in it would otherwise make curl fetch several addresses.
+        {"-fLsS", "--proto", "=https", "--proto-redir", "=https", "--globoff", "--max-time", "180", "--max-filesize",
+         std::to_string(max_bytes), "-H", "Cache-Control: no-cache", "-o", utf8_from_path(output), address},
     };
     constexpr int curl_file_too_large = 63;
     const auto run = platform::run_and_watch(command, [&] { return size_or_zero(output) <= max_bytes; },
@@ -169,7 +171,9 @@ std::string build_signature_address(std::string_view request_address) {
 
 StagingOutcome run_update_staging(UpdateDownloadJob job) {
     const std::string_view url = job.download_url;
-    if (!url.starts_with("https://") && !url.starts_with("http://")) return StagingOutcome::refused_address;
+    // An installer fetched in the clear could be held back or swapped for an older signed one on
+    // the way; only HTTPS is fetched.
+    if (!url.starts_with("https://")) return StagingOutcome::refused_address;
     if (!is_newer_than_running(job.version)) return StagingOutcome::refused_version;
 
     if (const auto staged = read_pending_update(); staged && staged->version == job.version) {
@@ -211,14 +215,16 @@ void download_update_installer(UpdateDownloadJob job) {
         remove_quietly(signature_part);
         report_failure(version, why);
     };
+    // The small signature first: without one there is nothing to check the installer against,
+    // and its download would be wasted.
+    if (curl_download(build_signature_address(request), signature_part, max_signature_bytes) != Download::done) {
+        return discard_downloads("the signature's download failed");
+    }
     switch (curl_download(request, part, job.max_bytes)) {
         case Download::done: break;
         case Download::failed: return discard_downloads("the installer's download failed");
         case Download::too_large:
             return discard_downloads("the installer passed " + std::to_string(job.max_bytes) + " bytes");
-    }
-    if (curl_download(build_signature_address(request), signature_part, max_signature_bytes) != Download::done) {
-        return discard_downloads("the signature's download failed");
     }
     if (!looks_like_installer(part)) return discard_downloads("the download is no installer");
     // The signature must be the release key's and name the version being staged; the digest

@@ -37,7 +37,7 @@ struct UpdateDownloadJob {
 // What a staging request led to. The command answers null whatever happened; the outcome
 // tells the caller's logs and tests apart.
 enum class StagingOutcome {
-    refused_address,      // not an http:// or https:// address
+    refused_address,      // not an https:// address
     refused_version,      // not newer than the running version
     announced_staged,     // already staged: announced again, nothing downloaded
     already_downloading,  // a download of this version is still running

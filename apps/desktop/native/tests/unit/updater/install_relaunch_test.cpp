@@ -165,6 +165,7 @@ protected:
     ScopedEnv m_new_program_env;
     ScopedEnv m_held_env;
     testing::LocalHttpServer server;
+    ScopedEnv m_trust{"CURL_CA_BUNDLE", server.certificate_file()};
     MinisignSigner signer;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -13,16 +14,21 @@
 namespace tomiza::updater::testing {
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for download tests: fixed answers by path, a log of
-// every request target, and paths that can be held back until the test lets them go.
+// every request target, and paths that can be held back until the test lets them go. By default
+// it speaks HTTPS with a certificate of its own for 127.0.0.1, which a client trusts through the
+// file `certificate_file` names (curl reads it from CURL_CA_BUNDLE).
 class LocalHttpServer {
 public:
-    LocalHttpServer();
+    enum class Scheme { https, http };
+    explicit LocalHttpServer(Scheme scheme = Scheme::https);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    // "http://127.0.0.1:<port>" followed by `path`.
+    // "https://127.0.0.1:<port>" (or "http://...") followed by `path`.
     std::string url(const std::string& path) const;
+    // The server's certificate in PEM form; empty for plain HTTP.
+    const std::string& certificate_file() const { return m_certificate_file; }
 
     // Paths without a route answer 404.
     void set_route(const std::string& path, int status, std::string body);
@@ -30,6 +36,8 @@ public:
     void set_unannounced_route(const std::string& path, std::string body);
     // A 200 answer without a length whose body never ends, until the client goes away.
     void set_endless_route(const std::string& path);
+    // A 302 answer that sends the client to `location`.
+    void set_redirect(const std::string& path, std::string location);
     void hold(const std::string& path);
     void release(const std::string& path);
 
@@ -43,11 +51,16 @@ private:
         std::string body;
         bool announced = true;
         bool endless = false;
+        std::string location;
     };
+    class Connection;
 
     void accept_loop();
     void serve(int client);
 
+    std::shared_ptr<void> m_tls;  // the TLS context, when the server speaks HTTPS
+    std::string m_certificate_dir;
+    std::string m_certificate_file;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

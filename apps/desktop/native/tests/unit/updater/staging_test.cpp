@@ -93,6 +93,8 @@ protected:
     ScopedEnv m_no_proxy;
     ScopedEnv m_no_proxy_upper;
     LocalHttpServer server;
+    // curl trusts the test server's own certificate, as it trusts the system's authorities.
+    ScopedEnv m_trust{"CURL_CA_BUNDLE", server.certificate_file()};
     MinisignSigner signer;
     EventLog events;
 };
@@ -112,15 +114,18 @@ TEST_F(StagingTest, GoodSignedInstallerIsStagedRecordedAndAnnouncedOnce) {
     const auto permissions = std::filesystem::status(updates() / "Tomiza-0.3.1-setup.exe").permissions();
     EXPECT_NE(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
 
-    // The signature is fetched from the same address with ".sig" on the path and the same query.
+    // The signature comes first, from the same address with ".sig" on the path and the same query.
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     std::smatch query;
-    ASSERT_TRUE(std::regex_match(requests[0], query, std::regex(R"(/dl/Tomiza-setup\.exe\?v=0\.3\.1&t=(\d+))")));
-    EXPECT_EQ(requests[1], "/dl/Tomiza-setup.exe.sig?v=0.3.1&t=" + query[1].str());
+    ASSERT_TRUE(std::regex_match(requests[1], query, std::regex(R"(/dl/Tomiza-setup\.exe\?v=0\.3\.1&t=(\d+))")));
+    EXPECT_EQ(requests[0], "/dl/Tomiza-setup.exe.sig?v=0.3.1&t=" + query[1].str());
 
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(events.events().size(), 1u);
+    // Announced once: a second request for the version is the marker that nothing else was sent.
+    EXPECT_EQ(run_update_staging(job("0.3.1", server.url("/dl/Tomiza-setup.exe"))), StagingOutcome::announced_staged);
+    ASSERT_TRUE(events.wait_for(2));
+    EXPECT_EQ(events.events().size(), 2u);
+    EXPECT_EQ(events.events()[1], events.events()[0]);
 }
 
 TEST_F(StagingTest, AnAlreadyStagedVersionIsAnnouncedAgainWithoutDownloading) {
@@ -163,7 +168,7 @@ void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
 class StagingRequestTest : public StagingTest, public ::testing::WithParamInterface<RequestCase> {};
 
-TEST_P(StagingRequestTest, OnlyHttpAddressesAndNewerVersionsAreFetched) {
+TEST_P(StagingRequestTest, OnlyHttpsAddressesAndNewerVersionsAreFetched) {
     const auto& param = GetParam();
     serve("/Tomiza-setup.exe", good_installer, param.version);
     const auto url = std::regex_replace(param.url, std::regex("SERVER"), server.url(""));
@@ -184,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RequestCase{"Accepted", "0.3.1", "SERVER/Tomiza-setup.exe", StagingOutcome::download_started},
         RequestCase{"AcceptedWithLeadingV", "v0.4", "SERVER/Tomiza-setup.exe", StagingOutcome::download_started},
-        RequestCase{"CapitalScheme", "0.3.1", "HTTP://127.0.0.1:1/Tomiza-setup.exe", StagingOutcome::refused_address},
+        RequestCase{"PlainHttp", "0.3.1", "http://127.0.0.1:1/Tomiza-setup.exe", StagingOutcome::refused_address},
+        RequestCase{"CapitalScheme", "0.3.1", "HTTPS://127.0.0.1:1/Tomiza-setup.exe", StagingOutcome::refused_address},
         RequestCase{"MixedCaseScheme", "0.3.1", "Https://127.0.0.1:1/x.exe", StagingOutcome::refused_address},
         RequestCase{"Ftp", "0.3.1", "ftp://127.0.0.1/Tomiza-setup.exe", StagingOutcome::refused_address},
         RequestCase{"File", "0.3.1", "file:///etc/passwd", StagingOutcome::refused_address},
@@ -237,6 +243,10 @@ TEST_P(DownloadTest, OnlyASignedRunnableInstallerOfFullSizeIsStaged) {
         EXPECT_TRUE(file_names_in(updates()).empty()) << ::testing::PrintToString(file_names_in(updates()));
         EXPECT_TRUE(events.events().empty());
     }
+    // Without a signature to check it against, the installer is not fetched at all.
+    const bool signature_fetched = param.signature != SignatureServed::none && param.signature != SignatureServed::server_error;
+    EXPECT_EQ(server.requests().size(), signature_fetched ? 2u : 1u) << ::testing::PrintToString(server.requests());
+    EXPECT_TRUE(server.requests().at(0).starts_with("/Tomiza-setup.exe.sig?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -344,7 +354,7 @@ TEST_F(StagingTest, PathSeparatorsStayOutOfFileNamesButNotOutOfTheRecord) {
     EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.4.0....evil-setup.exe",
                                                                   "Tomiza-0.4.0....evil-setup.exe.sig",
                                                                   "pending_update.json"}));
-    EXPECT_TRUE(server.requests().at(0).starts_with("/Tomiza-setup.exe?v=0.4.0....evil&t="));
+    EXPECT_TRUE(server.requests().at(1).starts_with("/Tomiza-setup.exe?v=0.4.0....evil&t="));
 }
 
 TEST_F(StagingTest, AVersionWithNothingLeftAfterSanitisingFetchesNothing) {
@@ -377,6 +387,55 @@ TEST_F(StagingTest, AVersionStillDownloadingIsNotFetchedTwice) {
     EXPECT_EQ(slow_downloads, 1u);
     EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::announced_staged);
 }
+
+// The download takes exactly the address it was given, over HTTPS and nothing else.
+struct TransportCase {
+    std::string name;
+    // Served at the path; "@PLAIN@" stands for a plain HTTP server's address, "@HTTPS@" for this one's.
+    std::string path;
+    std::string redirect_to;
+    bool staged;
+    std::size_t plain_requests;
+};
+
+void PrintTo(const TransportCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadTransportTest : public StagingTest, public ::testing::WithParamInterface<TransportCase> {};
+
+TEST_P(DownloadTransportTest, FollowsOnlyHttpsAndTakesTheAddressLiterally) {
+    const auto& param = GetParam();
+    LocalHttpServer plain(LocalHttpServer::Scheme::http);
+    plain.set_route("/Tomiza-setup.exe", 200, good_installer);
+    plain.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(good_installer, "0.3.1"));
+    serve("/Tomiza-setup.exe", good_installer);
+    if (!param.redirect_to.empty()) {
+        const auto target = std::regex_replace(std::regex_replace(param.redirect_to, std::regex("@PLAIN@"), plain.url("")),
+                                               std::regex("@HTTPS@"), server.url(""));
+        server.set_redirect(param.path, target);
+        server.set_redirect(param.path + ".sig", target + ".sig");
+    } else {
+        serve(param.path, good_installer);
+    }
+
+    download_update_installer(job("0.3.1", server.url(param.path)));
+
+    EXPECT_EQ(events.events().size(), param.staged ? 1u : 0u);
+    EXPECT_EQ(plain.requests().size(), param.plain_requests);
+    if (param.redirect_to.empty()) {
+        // One request for the signature and one for the installer, each at the literal path.
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u) << ::testing::PrintToString(requests);
+        EXPECT_TRUE(requests[0].starts_with(param.path + ".sig?")) << requests[0];
+        EXPECT_TRUE(requests[1].starts_with(param.path + "?")) << requests[1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, DownloadTransportTest,
+    ::testing::Values(TransportCase{"RedirectWithinHttps", "/old.exe", "@HTTPS@/Tomiza-setup.exe", true, 0},
+                      TransportCase{"RedirectToPlainHttp", "/old.exe", "@PLAIN@/Tomiza-setup.exe", false, 0},
+                      TransportCase{"BracesAreNoList", "/Tomiza-{a,b,c}.exe", "", true, 0},
+                      TransportCase{"BracketsAreNoRange", "/Tomiza-[1-4].exe", "", true, 0}));
 
 struct AddressCase {
     std::string url;
