@@ -9,7 +9,7 @@ import { AuthScreen } from '../features/auth/AuthScreen';
 import { LockScreen } from '../features/session/LockScreen';
 import { quitPageForUpdate } from '../features/session';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
-import { useClientStore } from '../store';
+import { clientStore, useClientStore } from '../store';
 import { recoverFocus } from '../ui';
 import { checkForUpdatesNow } from '../updates/updateEnvironment';
 import { Backdrop } from './Backdrop';
@@ -23,6 +23,7 @@ import { Toast } from './Toast';
 import { UpdateBanner } from './UpdateBanner';
 import { startLaterUpdateChecks } from './updateChecks';
 import { useRootAttributes } from './useRootAttributes';
+import { listenForZoom } from './zoomKeys';
 
 // A false answer (nothing sound staged) leaves the banner as it is.
 const installUpdate = () => void quitPageForUpdate();
@@ -37,6 +38,15 @@ export function AppShell() {
   const locked = useClientStore((state) => state.appLocked && Boolean(state.appPinHash));
   const [signedInApp, setSignedInApp] = useState<SignedInApp | null>(null);
   useRootAttributes();
+  useEffect(
+    () =>
+      listenForZoom(
+        window,
+        () => clientStore.getState().uiZoomPercent,
+        (percent) => clientStore.getState().patchClientPrefs({ uiZoomPercent: percent }),
+      ),
+    [],
+  );
 
   // Started before the splash is first painted, not after: the update check's requests and the
   // host's answers then overlap the drawing of the first frame instead of following it.

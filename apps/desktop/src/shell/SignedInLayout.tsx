@@ -85,7 +85,7 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <Rail nav={nav} />
-      <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[274px] shrink-0 flex-col border-r border-line bg-sidebar">
+      <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[clamp(274px,17.125rem,40vw)] shrink-0 flex-col border-r border-line bg-sidebar">
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         {updateBanner}
         <VoiceDock nav={nav} />

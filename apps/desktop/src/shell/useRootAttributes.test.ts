@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { drawnWithoutGpu } from './useRootAttributes';
+import { drawnWithoutGpu, isWideWindow } from './useRootAttributes';
 
 describe('how the engine draws', () => {
   afterEach(() => {
@@ -17,5 +17,18 @@ describe('how the engine draws', () => {
     vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockImplementation(context as never);
     expect(drawnWithoutGpu()).toBe(software);
     if (!software) expect(loseContext).toHaveBeenCalled();
+  });
+});
+
+describe('room for the right panel', () => {
+  it.each([
+    [1280, 100, true],
+    [1279, 100, false],
+    [1280, 125, false],
+    [1600, 125, true],
+    [1280, 200, false],
+    [1088, 85, true],
+  ])('a %i px window at %i %% is wide: %s', (width, zoom, wide) => {
+    expect(isWideWindow(width, zoom)).toBe(wide);
   });
 });

@@ -21,6 +21,14 @@ export function drawnWithoutGpu(): boolean {
   }
 }
 
+/** The window width, in rem at the interface zoom, from which the right panel has room beside the conversation. */
+export const WIDE_WINDOW_REM = 80;
+
+/** Whether a window of this width has room for the right panel at this zoom. */
+export function isWideWindow(width: number, zoomPercent: number): boolean {
+  return width >= (WIDE_WINDOW_REM * 16 * zoomPercent) / 100;
+}
+
 export function useRootAttributes(root: HTMLElement = document.documentElement): void {
   const theme = useClientStore((state) => state.theme);
   const gameMode = useClientStore((state) => state.gameMode);
@@ -34,6 +42,15 @@ export function useRootAttributes(root: HTMLElement = document.documentElement):
     // Every rem-based size follows the zoom through the root font size.
     root.style.fontSize = `${(16 * zoomPercent) / 100}px`;
   }, [root, theme, gameMode, colorblindMode, zoomPercent]);
+
+  // Media queries measure in the engine's own rem, which the interface zoom does not change: the
+  // width that makes room for the right panel is marked here instead, at the zoom.
+  useEffect(() => {
+    const mark = () => root.setAttribute('data-wide', String(isWideWindow(window.innerWidth, zoomPercent)));
+    mark();
+    window.addEventListener('resize', mark);
+    return () => window.removeEventListener('resize', mark);
+  }, [root, zoomPercent]);
 
   useEffect(() => {
     const mark = () => root.setAttribute('data-rendering', drawnWithoutGpu() ? 'software' : 'gpu');

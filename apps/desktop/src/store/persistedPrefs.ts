@@ -10,8 +10,11 @@ export type ChatStyle = 'bubbles' | 'stream';
 export const COLORBLIND_MODES = ['none', 'protanopia', 'high-contrast'] as const;
 export type ColorblindMode = (typeof COLORBLIND_MODES)[number];
 
-/** The zoom steps the settings offer; a stored value outside their span is not trusted. */
-export const ZOOM_OPTIONS = [85, 95, 100, 110, 120, 130] as const;
+/**
+ * The zoom steps the settings and the zoom keys offer, up to twice the text size; a stored value
+ * outside their span is not trusted.
+ */
+export const ZOOM_OPTIONS = [85, 95, 100, 110, 120, 130, 150, 175, 200] as const;
 export const DEFAULT_ZOOM_PERCENT = 100;
 
 /** The preferences that outlive the page, with the values they take in the store. */

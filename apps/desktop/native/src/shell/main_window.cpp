@@ -2,15 +2,23 @@
 
 #include "shell/frame_backing.h"
 
+#include <chrono>
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QQuickWidget>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace tomiza::host {
+
+namespace {
+// The engine zooms after the page has answered the turn; by then its zoom has changed, if at all.
+constexpr std::chrono::milliseconds engine_zoom_check{300};
+}  // namespace
 
 MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_close_guard(std::move(close_guard)) {
     setObjectName(QString::fromStdString(config.label));
@@ -42,11 +50,13 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The window has no zoom hotkeys: the engine would zoom the page on Ctrl with the wheel, while
-    // the interface keeps its own zoom setting.
+    // Ctrl with the wheel belongs to the interface, which steps its own zoom setting on it and keeps
+    // the engine from handling the turn. A turn the page does not take (while it is still loading)
+    // would zoom the engine instead; that zoom is put back, so the window never zooms by itself.
     if (event->type() == QEvent::Wheel && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {
-        event->accept();
-        return true;
+        QTimer::singleShot(engine_zoom_check, this, [this] {
+            if (page()->zoomFactor() != 1.0) page()->setZoomFactor(1.0);
+        });
     }
     return QWebEngineView::eventFilter(watched, event);
 }

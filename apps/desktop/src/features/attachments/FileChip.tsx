@@ -18,7 +18,7 @@ export function FileChip({ attachment }: { attachment: AttachmentRecord }) {
       <FileText size={20} className="shrink-0 text-accent-text" />
       <span class="min-w-0 flex-1">
         <span class="block truncate text-sm font-semibold text-ink">{attachment.original_filename}</span>
-        <span class="font-mono-tech block text-[10px] text-ink-soft">{formatFileSize(attachment.size_bytes)}</span>
+        <span class="font-mono-tech block text-[0.625rem] text-ink-soft">{formatFileSize(attachment.size_bytes)}</span>
       </span>
       <Download size={16} className="shrink-0 text-ink-soft" />
     </button>

@@ -29,13 +29,13 @@ export function VoiceNoteCard({ attachment }: { attachment: AttachmentRecord }) 
         <Mic size={14} className="shrink-0 text-accent-text" />
         {/* One line even in the narrow media panel: the length gives way before the buttons do. */}
         <span class="min-w-0 flex-1 truncate">Sesli Mesaj{duration}</span>
-        <button type="button" data-part="voice-rate" class="shrink-0 rounded-md bg-surface px-1.5 py-0.5 text-[11px] text-ink hover:bg-hover" onClick={stepRate}>
+        <button type="button" data-part="voice-rate" class="shrink-0 rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] text-ink hover:bg-hover" onClick={stepRate}>
           {rate}x
         </button>
         <button
           type="button"
           title="Yazıya Dök (STT)"
-          class="inline-flex shrink-0 items-center gap-1 rounded-md bg-surface px-1.5 py-0.5 text-[11px] text-ink hover:bg-hover"
+          class="inline-flex shrink-0 items-center gap-1 rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] text-ink hover:bg-hover"
           onClick={() => setTranscript((t) => !t)}
         >
           <Sparkles size={12} />

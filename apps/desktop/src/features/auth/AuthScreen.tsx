@@ -67,7 +67,7 @@ function BrandPanel() {
         <div>
           <div class="flex items-center gap-2">
             <span class="font-display text-2xl font-extrabold">Tomiza</span>
-            <span class="t-btn-primary rounded-full px-2 py-0.5 text-[10px] font-bold tracking-wider">BETA</span>
+            <span class="t-btn-primary rounded-full px-2 py-0.5 text-[0.625rem] font-bold tracking-wider">BETA</span>
           </div>
           <p class="text-sm text-ink-muted">
             Oyuncuların ve Toplulukların Yeni Nesil İletişim Üssü
@@ -97,7 +97,7 @@ function CardHeader({ mode }: { mode: AuthMode }) {
           </p>
         </div>
       </div>
-      <span class="flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[11px] font-semibold bg-live-soft text-live">
+      <span class="flex shrink-0 items-center gap-1.5 rounded-full px-2.5 py-1 text-[0.6875rem] font-semibold bg-live-soft text-live">
         <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" />
         Otomatik Ağ
       </span>

@@ -44,7 +44,7 @@ function PictureHeader({ icon, title, subtitle, pill }: { icon: ComponentChildre
 
 function Pill({ children }: { children: ComponentChildren }) {
   return (
-    <span class="flex items-center gap-1 rounded-full px-2 py-0.5 text-[11px] font-semibold bg-live-soft text-live">
+    <span class="flex items-center gap-1 rounded-full px-2 py-0.5 text-[0.6875rem] font-semibold bg-live-soft text-live">
       {children}
     </span>
   );
@@ -117,7 +117,7 @@ const gamePicture = (
       {GAME_TILES.map(([value, label]) => (
         <div key={label} class="t-animate-float rounded-2xl px-2 py-3 text-center bg-surface-2">
           <div class="text-sm font-bold">{value}</div>
-          <div class="text-[11px]" style={soft}>
+          <div class="text-[0.6875rem]" style={soft}>
             {label}
           </div>
         </div>

@@ -103,7 +103,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
           placeholder={placeholder}
           title={placeholder}
           aria-label={placeholder}
-          class="max-h-36 min-h-9 min-w-[200px] flex-1 basis-[200px] resize-none rounded-lg bg-transparent px-2 py-2 text-[14px] leading-5 text-ellipsis text-ink outline-none focus-visible:outline-2 focus-visible:outline-solid focus-visible:outline-accent placeholder:truncate placeholder:text-ink-soft"
+          class="max-h-36 min-h-9 min-w-[200px] flex-1 basis-[200px] resize-none rounded-lg bg-transparent px-2 py-2 text-[0.875rem] leading-5 text-ellipsis text-ink outline-none focus-visible:outline-2 focus-visible:outline-solid focus-visible:outline-accent placeholder:truncate placeholder:text-ink-soft"
           onInput={(event) => {
             store().setDraft((event.currentTarget as HTMLTextAreaElement).value);
             composerActions.noteTyping(conversationId);

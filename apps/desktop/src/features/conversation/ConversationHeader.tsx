@@ -76,12 +76,12 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
         <span class="flex items-center gap-1.5">
           <h1
             data-part="conversation-title"
-            class={`font-display truncate text-[15px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
+            class={`font-display truncate text-[0.9375rem] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
           >
             {name || peer.display_name}
           </h1>
           {cosmetics?.badge_label ? (
-            <span class="rounded-md bg-accent-soft px-1.5 py-px text-[10px] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
+            <span class="rounded-md bg-accent-soft px-1.5 py-px text-[0.625rem] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
           ) : null}
         </span>
         <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent-text' : 'text-ink-soft'}`}>
@@ -104,7 +104,8 @@ export function ConversationHeader(props: ConversationHeaderProps) {
   const rightPanelOpen = useConversationStore((s) => s.rightPanelOpen);
 
   return (
-    <header data-part="conversation-header" class="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-line bg-surface px-4">
+    // Large text wraps the buttons onto more lines rather than pushing them over the title.
+    <header data-part="conversation-header" class="flex min-h-14 shrink-0 flex-wrap items-center justify-between gap-x-3 border-b border-line bg-surface px-4 py-1">
       {conversationId ? (
         <PeerBlock conversationId={conversationId} />
       ) : (
@@ -112,7 +113,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
           Tomiza
         </h1>
       )}
-      <div class="flex min-w-0 items-center justify-end gap-0.5">
+      <div class="ml-auto flex min-w-0 flex-wrap items-center justify-end gap-0.5">
         {conversationId && !inServer ? (
           <>
             <IconButton label="Sesli Ara" onClick={() => props.onStartDmCall(conversationId, channelName || 'Sesli Arama', false)}>
@@ -163,7 +164,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
                 <Pin size={17} />
               </IconButton>
               {pinCount > 0 ? (
-                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-600 px-1 text-center text-[10px] font-bold leading-4 text-white">
+                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-600 px-1 text-center text-[0.625rem] font-bold leading-4 text-white">
                   {pinCount}
                 </span>
               ) : null}
@@ -173,8 +174,8 @@ export function ConversationHeader(props: ConversationHeaderProps) {
             </IconButton>
           </>
         ) : null}
-        {/* The panel needs room: the button shows only on windows at least 80rem wide. */}
-        <span class="hidden min-[80rem]:contents">
+        {/* The panel needs room: the button shows only on windows 80 rem wide at the interface zoom. */}
+        <span class="hidden [[data-wide=true]_&]:contents">
           <IconButton
             label="Katılımcılar"
             active={rightPanelOpen}

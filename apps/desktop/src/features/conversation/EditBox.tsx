@@ -38,7 +38,7 @@ export function EditBox({ conversationId, messageId }: { conversationId: RecordI
       data-part="edit-box"
       aria-label="Mesajı düzenle"
       value={text}
-      class="w-full min-w-[14rem] resize-none rounded-lg border border-accent bg-field p-2 text-[13.5px] text-ink outline-none"
+      class="w-full min-w-[14rem] resize-none rounded-lg border border-accent bg-field p-2 text-[0.84375rem] text-ink outline-none"
       onInput={(e) => conversationActions.store.getState().setEditing({ messageId, text: (e.currentTarget as HTMLTextAreaElement).value })}
       onKeyDown={onKeyDown}
     />

@@ -24,7 +24,7 @@ function BarButton({ title, onClick, danger, children }: { title: string; onClic
       aria-label={title}
       aria-busy={busy || undefined}
       data-action={title}
-      class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[15px] ${
+      class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[0.9375rem] ${
         danger ? 'text-danger hover:bg-hover' : 'text-ink-soft hover:bg-hover hover:text-ink'
       }`}
       onClick={press}

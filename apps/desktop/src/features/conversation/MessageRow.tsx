@@ -158,13 +158,13 @@ function SenderName({ message, own, cosmetics }: { message: MessageRecord; own: 
     <span class="inline-flex items-center gap-1.5">
       <button
         type="button"
-        class={`truncate text-[13px] font-bold text-ink hover:underline ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
+        class={`truncate text-[0.8125rem] font-bold text-ink hover:underline ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
         onClick={() => openSenderCard(conversationActions.store, message, own)}
       >
         {senderName(message)}
       </button>
       {cosmetics?.badge_label ? (
-        <span class="rounded-md bg-accent-soft px-1.5 py-px text-[10px] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
+        <span class="rounded-md bg-accent-soft px-1.5 py-px text-[0.625rem] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
       ) : null}
     </span>
   );
@@ -197,7 +197,7 @@ function BubbleRow({ conversationId, message, continues, own, repliedTo, dataSav
           </div>
         ) : null}
         <Body conversationId={conversationId} message={message} inverted={own} dataSaver={dataSaver} editing={editing} translation={translation} />
-        <div class={`mt-0.5 flex items-center justify-end gap-1 text-[10.5px] ${own ? 'text-[rgba(255,255,255,0.8)]' : 'text-ink-soft'}`}>
+        <div class={`mt-0.5 flex items-center justify-end gap-1 text-[0.65625rem] ${own ? 'text-[rgba(255,255,255,0.8)]' : 'text-ink-soft'}`}>
           {message.is_edited ? <span>düzenlendi •</span> : null}
           <span>{clockTime(message.created_at)}</span>
           {own ? <Receipt message={message} /> : null}
@@ -215,7 +215,7 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
     <div class={`flex gap-3 ${continues ? '' : 'mt-2.5'}`}>
       <div class="w-9 shrink-0">
         {continues ? (
-          <span class="invisible block pt-1 text-right text-[10px] text-ink-soft group-hover:visible">{time}</span>
+          <span class="invisible block pt-1 text-right text-[0.625rem] text-ink-soft group-hover:visible">{time}</span>
         ) : (
           // The sender's name beside it opens the same card: the avatar is for the pointer only, so the
           // keyboard and a screen reader meet one control per sender.
@@ -238,8 +238,8 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
         {continues ? null : (
           <div class="flex items-baseline gap-2">
             <SenderName message={message} own={own} cosmetics={cosmetics} />
-            <span class="text-[11px] text-ink-soft">{time}</span>
-            {message.is_edited ? <span class="text-[11px] text-ink-soft">(düzenlendi)</span> : null}
+            <span class="text-[0.6875rem] text-ink-soft">{time}</span>
+            {message.is_edited ? <span class="text-[0.6875rem] text-ink-soft">(düzenlendi)</span> : null}
           </div>
         )}
         <Body conversationId={conversationId} message={message} inverted={false} dataSaver={dataSaver} editing={editing} translation={translation} />

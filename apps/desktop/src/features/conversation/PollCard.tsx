@@ -40,7 +40,7 @@ export function PollCard({ conversationId, poll }: { conversationId: RecordId; p
         <BarChart3 size={16} className="text-accent" />
         {poll.question}
       </div>
-      <div class="mb-2 mt-0.5 text-[11px] text-ink-soft">
+      <div class="mb-2 mt-0.5 text-[0.6875rem] text-ink-soft">
         {poll.total_votes} oy • @{poll.creator_username}
       </div>
       <div class="flex flex-col gap-1.5">

@@ -11,7 +11,7 @@ export function TypingLine({ conversationId }: { conversationId: RecordId }) {
   const typers = typing.filter((id) => id !== ownId);
   const text = typingLine(typers.length);
   return (
-    <div data-part="typing" data-typing={typers.join(',')} class="flex h-5 shrink-0 items-center gap-1.5 px-5 text-[11px] text-ink-soft">
+    <div data-part="typing" data-typing={typers.join(',')} class="flex h-5 shrink-0 items-center gap-1.5 px-5 text-[0.6875rem] text-ink-soft">
       {text ? (
         <>
           <span class="flex gap-0.5">

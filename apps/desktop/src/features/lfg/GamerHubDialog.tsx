@@ -200,15 +200,15 @@ function AdCard({ post, user, onJoinedSquad, reload }: CardProps) {
   return (
     <article class="flex flex-col gap-2.5 rounded-2xl border border-line bg-surface-2 p-3.5" data-ad={post.id}>
       <div class="flex items-center justify-between gap-2">
-        <span class="truncate rounded-full bg-accent-soft px-2.5 py-1 text-[11px] font-bold text-accent-text">
+        <span class="truncate rounded-full bg-accent-soft px-2.5 py-1 text-[0.6875rem] font-bold text-accent-text">
           🎮 {post.game_name} • {post.mode_label}
         </span>
-        <span class="shrink-0 rounded-full bg-surface px-2 py-1 text-[11px] font-bold text-ink">
+        <span class="shrink-0 rounded-full bg-surface px-2 py-1 text-[0.6875rem] font-bold text-ink">
           {post.slots_filled}/{post.slots_total} Oyuncu
         </span>
       </div>
       <p class="text-sm text-ink">{post.description}</p>
-      <div class="flex flex-wrap gap-1.5 text-[11px] text-ink-muted">
+      <div class="flex flex-wrap gap-1.5 text-[0.6875rem] text-ink-muted">
         <span class="rounded-md bg-surface px-1.5 py-0.5">
           Rank: <b class="text-ink">{post.rank_requirement}</b>
         </span>

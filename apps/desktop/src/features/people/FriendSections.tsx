@@ -212,7 +212,7 @@ export function DirectorySection({ directory, known, request, openDm }: Director
             line={`@${person.username}`}
           />
           {known.has(person.id) ? (
-            <span class="rounded-lg bg-accent-soft px-2 py-1 text-[11px] font-bold text-accent-text">Listende</span>
+            <span class="rounded-lg bg-accent-soft px-2 py-1 text-[0.6875rem] font-bold text-accent-text">Listende</span>
           ) : (
             <Button size="sm" variant="primary" aria-label={itemName('Arkadaş Ekle', who(person.display_name, person.username))} onClick={() => request(person.username)}>
               <UserPlus size={13} /> Arkadaş Ekle

@@ -77,7 +77,7 @@ export function StatusPicker() {
               <button
                 key={preset}
                 type="button"
-                class="t-smooth rounded-lg border border-line bg-surface-2 px-2 py-1 text-[11px] font-medium text-ink-muted hover:border-accent/40 hover:text-ink"
+                class="t-smooth rounded-lg border border-line bg-surface-2 px-2 py-1 text-[0.6875rem] font-medium text-ink-muted hover:border-accent/40 hover:text-ink"
                 onClick={() => patch({ game: preset, presence: 'in_game' })}
               >
                 {preset}

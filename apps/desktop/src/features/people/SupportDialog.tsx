@@ -79,7 +79,7 @@ export function SupportDialog() {
             <header class="mb-2 flex items-center justify-between gap-2">
               <h4 class="min-w-0 truncate text-sm font-bold text-ink">{ticket.subject}</h4>
               <span
-                class={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${
+                class={`shrink-0 rounded-full px-2 py-0.5 text-[0.6875rem] font-bold ${
                   ticket.status === 'answered' ? 'bg-live-soft text-live' : 'bg-surface text-ink-muted'
                 }`}
               >

@@ -58,7 +58,7 @@ export function UserCard(props: UserCardProps) {
           <div class="mt-3 flex flex-wrap items-center gap-2">
             <h2 class={`font-display text-2xl font-extrabold text-ink ${view.cosmetics?.nameplate_css ? `t-${view.cosmetics.nameplate_css}` : ''}`}>{view.name}</h2>
             {view.cosmetics?.badge_label && (
-              <span class="rounded-full bg-accent-soft px-2 py-0.5 text-[11px] font-bold text-accent-text">{view.cosmetics.badge_label}</span>
+              <span class="rounded-full bg-accent-soft px-2 py-0.5 text-[0.6875rem] font-bold text-accent-text">{view.cosmetics.badge_label}</span>
             )}
           </div>
           <ProfileLine handle={view.handle} cosmetics={view.cosmetics} />

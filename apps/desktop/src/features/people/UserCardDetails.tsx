@@ -31,7 +31,7 @@ export function LinkedAccounts({ accounts }: { accounts: LinkedAccount[] }) {
       <div class="grid grid-cols-2 gap-2">
         {accounts.map((account) => (
           <div key={account.provider} class="rounded-xl border border-line bg-surface-2 px-3 py-2">
-            <div class="text-[10px] font-bold tracking-wider text-accent-text">{account.provider.toUpperCase()}</div>
+            <div class="text-[0.625rem] font-bold tracking-wider text-accent-text">{account.provider.toUpperCase()}</div>
             <div class="truncate text-sm font-semibold text-ink">{account.handle}</div>
             {account.rank_label && <div class="text-xs text-warn">🏆 {account.rank_label}</div>}
           </div>
@@ -45,7 +45,7 @@ function MutualBox({ title, names }: { title: string; names: string[] | undefine
   const list = names ?? [];
   return (
     <div class="min-w-0 flex-1 rounded-xl border border-line bg-surface-2 p-2.5">
-      <h3 class="mb-1.5 text-[11px] font-bold text-ink-muted">
+      <h3 class="mb-1.5 text-[0.6875rem] font-bold text-ink-muted">
         {title} ({list.length})
       </h3>
       {list.length === 0 ? (
@@ -53,7 +53,7 @@ function MutualBox({ title, names }: { title: string; names: string[] | undefine
       ) : (
         <div class="flex flex-wrap gap-1">
           {list.map((name, i) => (
-            <span key={`${name}-${i}`} class="max-w-full truncate rounded-md bg-surface px-1.5 py-0.5 text-[11px] font-medium text-ink">
+            <span key={`${name}-${i}`} class="max-w-full truncate rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] font-medium text-ink">
               {name}
             </span>
           ))}

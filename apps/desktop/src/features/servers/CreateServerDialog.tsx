@@ -60,7 +60,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
           Sunucu Oluştur
         </Button>
       </form>
-      <div class="my-4 flex items-center gap-3 text-[11px] font-semibold text-ink-soft">
+      <div class="my-4 flex items-center gap-3 text-[0.6875rem] font-semibold text-ink-soft">
         <span class="h-px flex-1 bg-line" /> veya <span class="h-px flex-1 bg-line" />
       </div>
       <form class="flex flex-col gap-2" onSubmit={join.onSubmit} data-form="join">

@@ -115,7 +115,7 @@ function DiscoverTab({ onOpenServer, close }: TabProps) {
               <h3 class="truncate font-display text-sm font-bold text-ink">{server.name}</h3>
               <p class="line-clamp-2 text-xs text-ink-muted">{server.description || 'Açık Tomiza topluluğu'}</p>
               <div class="mt-auto flex items-center justify-between gap-2">
-                <span class="flex items-center gap-1.5 text-[11px] font-semibold text-live">
+                <span class="flex items-center gap-1.5 text-[0.6875rem] font-semibold text-live">
                   <span class="h-2 w-2 animate-pulse rounded-full bg-emerald-500" /> Canlı Topluluk
                 </span>
                 <Button size="sm" variant="success" aria-label={itemName('Katıl', server.name)} onClick={() => join(server)}>
@@ -161,7 +161,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
             class={`t-smooth flex flex-col gap-1 rounded-2xl border-2 p-3 text-left ${template === t.id ? 'border-accent bg-accent-soft' : 'border-line bg-surface-2 hover:border-line-strong'}`}
           >
             <span class="text-sm font-bold text-ink">{t.title}</span>
-            <span class="text-[11px] text-ink-muted">{t.description}</span>
+            <span class="text-[0.6875rem] text-ink-muted">{t.description}</span>
           </button>
         ))}
       </div>

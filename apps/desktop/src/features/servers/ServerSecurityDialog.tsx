@@ -58,11 +58,11 @@ function SecurityPanel({ serverId }: { serverId: RecordId }) {
         {security.analytics && (
           <div class="grid grid-cols-2 gap-2.5">
             <div class="rounded-2xl border border-line bg-surface-2 p-3">
-              <div class="text-[11px] text-ink-muted">Koruma Kalkanı</div>
+              <div class="text-[0.6875rem] text-ink-muted">Koruma Kalkanı</div>
               <div class="mt-1 font-bold text-live">🛡️ AutoMod &amp; 5651 Aktif</div>
             </div>
             <div class="rounded-2xl border border-line bg-surface-2 p-3">
-              <div class="text-[11px] text-ink-muted">Toplam Kanal Mesajı</div>
+              <div class="text-[0.6875rem] text-ink-muted">Toplam Kanal Mesajı</div>
               <div class="mt-1 font-display text-lg font-bold text-ink" data-part="total-messages">
                 {security.analytics.total_messages}
               </div>
@@ -148,7 +148,7 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
               <div class="truncate font-bold text-ink">
                 🎮 {event.game_name} — {event.title}
               </div>
-              <div class="text-[11px] text-ink-muted" data-part="rsvp-line">
+              <div class="text-[0.6875rem] text-ink-muted" data-part="rsvp-line">
                 🕒 {event.starts_at} • ✅ {counts.going} Katılıyor • 🤔 {counts.maybe} Belki
               </div>
             </div>

@@ -151,9 +151,9 @@ export function CommandPalette({ nav, close }: ModalProps) {
                   <span class={`shrink-0 ${tone}`}>{icon}</span>
                   <span class="min-w-0 flex-1">
                     <span class="block truncate text-sm font-semibold text-ink">{entry.label}</span>
-                    <span class="block truncate text-[11px] text-ink-soft">{entry.group}</span>
+                    <span class="block truncate text-[0.6875rem] text-ink-soft">{entry.group}</span>
                   </span>
-                  <span class="shrink-0 text-[11px] font-semibold text-ink-soft">{entry.hint}</span>
+                  <span class="shrink-0 text-[0.6875rem] font-semibold text-ink-soft">{entry.hint}</span>
                 </li>
               );
             })

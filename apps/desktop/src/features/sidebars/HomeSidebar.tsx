@@ -63,7 +63,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             <Users size={15} />
             Arkadaşlar
             {pendingIncoming > 0 ? (
-              <span data-part="friend-requests-badge" class="rounded-full bg-rose-600 px-1.5 text-[10px] font-bold leading-4 text-white">
+              <span data-part="friend-requests-badge" class="rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
                 {pendingIncoming}
               </span>
             ) : null}
@@ -80,7 +80,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             aria-pressed={filter === id}
             data-filter={id}
             onClick={() => patchSidebar({ sidebarFilter: id })}
-            class={`t-smooth whitespace-nowrap rounded-lg border p-[calc(0.25rem-1px)] text-[10.5px] font-semibold ${filter === id ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-soft hover:bg-hover'}`}
+            class={`t-smooth whitespace-nowrap rounded-lg border p-[calc(0.25rem-1px)] text-[0.65625rem] font-semibold ${filter === id ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-soft hover:bg-hover'}`}
           >
             {label}
           </button>
@@ -88,7 +88,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
         <button
           type="button"
           title="Kayıtlı Mesajlarım (Kendime Notlar)"
-          class="t-smooth ml-auto inline-flex items-center gap-0.5 whitespace-nowrap rounded-lg px-1 py-1 text-[10.5px] font-semibold text-ink-soft hover:bg-hover"
+          class="t-smooth ml-auto inline-flex items-center gap-0.5 whitespace-nowrap rounded-lg px-1 py-1 text-[0.65625rem] font-semibold text-ink-soft hover:bg-hover"
           onClick={() => void sidebarActions.openSavedMessages(nav)}
         >
           <Bookmark size={12} />
@@ -109,7 +109,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
           />
           <button
             type="button"
-            class="rounded-md border border-line px-1.5 py-0.5 text-[10px] font-semibold text-ink-soft hover:text-ink"
+            class="rounded-md border border-line px-1.5 py-0.5 text-[0.625rem] font-semibold text-ink-soft hover:text-ink"
             onClick={() => store.getState().setModal('command-palette')}
           >
             Ctrl+K
@@ -153,7 +153,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
                     <span class="flex items-center justify-between gap-2">
                       <span class={`truncate text-sm font-semibold ${active ? 'text-accent-text' : 'text-ink'}`}>{name}</span>
                       {c.unread_count > 0 ? (
-                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-600 px-1.5 text-[10px] font-bold leading-4 text-white">
+                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
                           {c.unread_count}
                         </span>
                       ) : null}

@@ -33,7 +33,7 @@ export function Rail({ nav }: { nav: ShellNavigationControl }) {
     // The upper column scrolls (without a bar, which would eat into the 72 px) while the foot stays
     // in view: at the window's smallest height the servers would otherwise push settings out of reach.
     // It fades out at an edge with more beyond it instead, and a thin thumb over its edge shows where it stands.
-    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[72px] shrink-0 flex-col items-center border-r border-line bg-rail">
+    <nav data-part="rail" aria-label="Sunucular" class="flex h-full w-[max(72px,4.5rem)] shrink-0 flex-col items-center border-r border-line bg-rail">
       <div class="relative flex min-h-0 w-full flex-1 flex-col">
         <div ref={column} data-part="rail-scroll" class="t-no-scrollbar flex min-h-0 w-full flex-1 flex-col items-center gap-2.5 overflow-y-auto pt-3 pb-2.5">
           <RailButton title="Tomiza (Beta) — Sohbetler ve Gruplar" active={activeServerId === null} part="rail-home" onClick={() => nav.goHome()}>

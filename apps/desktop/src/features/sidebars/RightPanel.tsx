@@ -24,7 +24,7 @@ const NO_MESSAGES: never[] = [];
 export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
   const [tab, setTab] = useState<PanelTab>('members');
   return (
-    <aside data-part="right-panel" aria-label="Sağ panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar min-[1280px]:flex">
+    <aside data-part="right-panel" aria-label="Sağ panel" class="hidden h-full w-64 shrink-0 flex-col border-l border-line bg-sidebar [[data-wide=true]_&]:flex">
       <header class="flex h-[60px] shrink-0 items-center border-b border-line px-3">
         <Tabs tabs={TABS} value={tab} onChange={setTab} label="Sağ panel" idBase="right-panel" />
       </header>
@@ -57,7 +57,7 @@ function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { tit
     // The offline group is dimmed in its pictures only: its words, faded as well, would drop below
     // a readable contrast on the panel.
     <section data-dimmed={dimmed || undefined}>
-      <h2 class="flex items-center gap-1.5 px-2 pb-1 text-[11px] font-bold uppercase tracking-wider text-ink-soft">
+      <h2 class="flex items-center gap-1.5 px-2 pb-1 text-[0.6875rem] font-bold uppercase tracking-wider text-ink-soft">
         {dot ? <span class="h-1.5 w-1.5 rounded-full bg-emerald-500" /> : null}
         {title} — {members.length}
       </h2>
@@ -89,9 +89,9 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
         <span class="min-w-0 flex-1">
           <span class="flex items-center gap-1.5">
             <span class={`truncate text-sm font-semibold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{member.displayName}</span>
-            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
+            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[0.5625rem] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
           </span>
-          <span class="flex items-center gap-1 truncate text-[11px] text-ink-soft">
+          <span class="flex items-center gap-1 truncate text-[0.6875rem] text-ink-soft">
             {member.presence === 'in_game' && !cosmetics?.game_activity ? <Gamepad2 size={11} className="shrink-0 text-indigo-500 twilight:text-indigo-400" /> : null}
             <span class="truncate">{status}</span>
           </span>
@@ -125,7 +125,7 @@ function MediaTab() {
   return (
     <div data-part="gallery" class="flex flex-col gap-4 px-1">
       <section>
-        <h2 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Medya & Dosyalar</h2>
+        <h2 class="pb-2 text-[0.6875rem] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Medya & Dosyalar</h2>
         {attachments.length === 0 ? (
           <p class="text-xs text-ink-soft">Henüz fotoğraf/dosya yok.</p>
         ) : (
@@ -137,7 +137,7 @@ function MediaTab() {
         )}
       </section>
       <section>
-        <h2 class="pb-2 text-[11px] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Linkler ({links.length})</h2>
+        <h2 class="pb-2 text-[0.6875rem] font-bold uppercase tracking-wider text-ink-soft">Paylaşılan Linkler ({links.length})</h2>
         {links.length === 0 ? (
           <p class="text-xs text-ink-soft">Henüz bağlantı paylaşılmadı.</p>
         ) : (

@@ -15,7 +15,7 @@ import { serverActions } from '../servers';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 function SectionTitle({ children }: { children: string }) {
-  return <h3 class="px-2 pb-1 pt-3 text-[11px] font-bold uppercase tracking-wider text-ink-soft">{children}</h3>;
+  return <h3 class="px-2 pb-1 pt-3 text-[0.6875rem] font-bold uppercase tracking-wider text-ink-soft">{children}</h3>;
 }
 
 export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
@@ -100,7 +100,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                   <Volume2 size={15} className="shrink-0 opacity-70" />
                   <span class="min-w-0 flex-1 truncate">{c.name}</span>
                   {participants.length > 0 ? (
-                    <span class="rounded bg-emerald-700 px-1.5 text-[9px] font-bold leading-4 text-white">CANLI</span>
+                    <span class="rounded bg-emerald-700 px-1.5 text-[0.5625rem] font-bold leading-4 text-white">CANLI</span>
                   ) : null}
                 </button>
                 {participants.length > 0 ? (
@@ -109,7 +109,7 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
                       <li key={p.user_id} data-user-id={p.user_id} class="flex items-center gap-1.5 text-xs text-ink-soft">
                         <span class="truncate">• {voiceParticipantLabel(p.user_id, members)}</span>
                         {p.streaming ? (
-                          <span class="rounded bg-rose-600 px-1 text-[9px] font-bold leading-4 text-white">{p.stream_resolution || 'CANLI'}</span>
+                          <span class="rounded bg-rose-600 px-1 text-[0.5625rem] font-bold leading-4 text-white">{p.stream_resolution || 'CANLI'}</span>
                         ) : null}
                       </li>
                     ))}

@@ -24,7 +24,7 @@ export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) 
         <button
           ref={share}
           type="button"
-          class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[11px] font-semibold text-accent-text hover:bg-accent-soft"
+          class="t-smooth shrink-0 rounded-full border border-dashed border-accent px-2.5 py-1 text-[0.6875rem] font-semibold text-accent-text hover:bg-accent-soft"
           onClick={() => void storyActions.shareStory(refreshLists)}
         >
           + Hikaye
@@ -34,7 +34,7 @@ export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) 
             key={story.id}
             type="button"
             data-story-id={story.id}
-            class="t-smooth max-w-[110px] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[11px] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
+            class="t-smooth max-w-[110px] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[0.6875rem] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
             onClick={(event) => {
               opener.current = event.currentTarget;
               showPreview(`@${story.username}: ${story.text_content}`);

@@ -21,7 +21,7 @@ export function DockButton({ icon, active = false, open = false, onClick, childr
       aria-pressed={active || open || undefined}
       aria-busy={busy || undefined}
       onClick={press}
-      class={`t-smooth flex min-w-0 flex-col items-center gap-1 rounded-xl border px-1 py-1.5 text-[10.5px] font-semibold ${
+      class={`t-smooth flex min-w-0 flex-col items-center gap-1 rounded-xl border px-1 py-1.5 text-[0.65625rem] font-semibold ${
         active ? 'border-transparent twilight:border-accent-text t-btn-primary' : open ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent bg-surface-2 text-ink-muted hover:bg-hover hover:text-ink'
       }`}
     >

@@ -15,7 +15,7 @@ const QUALITIES = [
 function PanelFrame({ title, name, children }: { title: string; name: string; children: preact.ComponentChildren }) {
   return (
     <div data-part={name} class="t-animate-enter rounded-xl border border-line bg-surface p-2.5">
-      <p class="mb-2 text-[11px] font-bold uppercase tracking-wide text-ink-soft">{title}</p>
+      <p class="mb-2 text-[0.6875rem] font-bold uppercase tracking-wide text-ink-soft">{title}</p>
       {children}
     </div>
   );

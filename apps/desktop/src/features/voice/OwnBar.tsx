@@ -40,10 +40,10 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
         <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} />
         <span class="min-w-0">
           <span class="flex items-center gap-1">
-            <span data-part="own-name" class={`truncate text-[13px] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
-            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[9px] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
+            <span data-part="own-name" class={`truncate text-[0.8125rem] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
+            {cosmetics?.badge_label ? <span class="shrink-0 rounded bg-accent-soft px-1 text-[0.5625rem] font-bold text-accent-text">{cosmetics.badge_label}</span> : null}
           </span>
-          <span data-part="own-status" class="block truncate text-[11px] text-ink-soft">
+          <span data-part="own-status" class="block truncate text-[0.6875rem] text-ink-soft">
             {status}
           </span>
         </span>

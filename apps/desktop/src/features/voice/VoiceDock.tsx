@@ -63,12 +63,12 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
                 <AudioLines size={14} />
                 Ses Bağlı
                 {ping !== null ? (
-                  <span data-part="ping" class="ml-1 inline-flex items-center gap-0.5 rounded-md bg-live-soft px-1.5 py-0.5 text-[10px] font-semibold text-live">
+                  <span data-part="ping" class="ml-1 inline-flex items-center gap-0.5 rounded-md bg-live-soft px-1.5 py-0.5 text-[0.625rem] font-semibold text-live">
                     <Signal size={10} /> {ping}ms
                   </span>
                 ) : null}
               </p>
-              <p data-part="room-label" class="truncate text-[11px] text-ink-muted" title={roomLine}>
+              <p data-part="room-label" class="truncate text-[0.6875rem] text-ink-muted" title={roomLine}>
                 {roomLine}
               </p>
             </div>
@@ -97,7 +97,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
             </DockButton>
           </div>
           {warning ? (
-            <p data-part="bluetooth-warning" class="rounded-lg border border-amber-500/40 bg-amber-500/10 px-2.5 py-2 text-[11px] leading-snug text-amber-800 twilight:text-amber-300">
+            <p data-part="bluetooth-warning" class="rounded-lg border border-amber-500/40 bg-amber-500/10 px-2.5 py-2 text-[0.6875rem] leading-snug text-amber-800 twilight:text-amber-300">
               ⚠️ {warning}
             </p>
           ) : null}

@@ -461,7 +461,8 @@ async function waitForTrayManager(display: string, timeoutMs = 10_000): Promise<
   throw new Error('the XEmbed tray did not come up');
 }
 
-function xdotoolOutput(display: string, args: string[]): Promise<string> {
+/** Runs xdotool on the app's display (keys and buttons pressed through XTEST, as a user would) and answers what it printed. */
+export function xdotoolOutput(display: string, args: string[]): Promise<string> {
   return new Promise((resolve, reject) => {
     const tool = spawn('xdotool', args, { env: { ...process.env, DISPLAY: display } });
     let out = '';

@@ -72,9 +72,9 @@ private:
     quint64 m_last_timestamp = 0;
 };
 
-// The window has no zoom hotkeys: Ctrl with the wheel leaves the page at its zoom (the interface
-// has a zoom setting of its own), while a plain wheel turn still reaches the page.
-TEST_F(ShellTest, CtrlWheelNeverZoomsThePage) {
+// The window has no zoom of its own: Ctrl with the wheel reaches the page, whose interface steps its
+// own zoom setting on it, and the engine's page zoom stays where it was.
+TEST_F(ShellTest, CtrlWheelReachesThePageAndNeverZoomsTheEngine) {
     m_shell->open_main_window();
     ASSERT_TRUE(load_and_wait(page(), app_page_url("index.html")));
     MainWindow* window = m_shell->main_window();
@@ -108,9 +108,10 @@ TEST_F(ShellTest, CtrlWheelNeverZoomsThePage) {
     ASSERT_TRUE(run_xdotool({"keyup", "ctrl"}));
     ASSERT_TRUE(plain_turn(2)) << js_text(page(), "JSON.stringify(window.__wheels)");
 
-    // The Ctrl turns reached the window and went no further: the page saw none and kept its zoom.
-    EXPECT_TRUE(run_js(page(), "window.__wheels.every((ctrl) => !ctrl)").toBool())
-        << js_text(page(), "JSON.stringify(window.__wheels)");
+    // The Ctrl turns reached the page, and the engine kept its zoom (checked after the host's own
+    // look at it, which follows each turn).
+    EXPECT_TRUE(wait_for_js(page(), "window.__wheels.filter((ctrl) => ctrl).length === 3")) << js_text(page(), "JSON.stringify(window.__wheels)");
+    EXPECT_TRUE(wait_for_js(page(), "document.documentElement.style.fontSize === '20.8px'")) << js_text(page(), "document.documentElement.style.fontSize");
     EXPECT_DOUBLE_EQ(page()->zoomFactor(), 1.0);
 }
 

@@ -29,17 +29,17 @@ export function CodeBlock({ raw }: { raw: string }) {
   return (
     <div class="my-1 overflow-hidden rounded-xl border border-slate-700 bg-slate-950 text-left" data-part="code-block">
       <div class="flex items-center justify-between gap-2 border-b border-slate-700 bg-slate-900 px-3 py-1.5">
-        <span class="font-mono text-[10.5px] font-semibold tracking-wide text-slate-400">{label}</span>
+        <span class="font-mono text-[0.65625rem] font-semibold tracking-wide text-slate-400">{label}</span>
         <button
           type="button"
-          class="t-smooth inline-flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[11px] font-semibold text-slate-300 hover:bg-slate-800 hover:text-white"
+          class="t-smooth inline-flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[0.6875rem] font-semibold text-slate-300 hover:bg-slate-800 hover:text-white"
           onClick={() => void copy()}
         >
           {copied ? <Check size={12} className="text-emerald-400" /> : <Copy size={12} />}
           <span class={copied ? 'text-emerald-400' : ''}>{copied ? 'Kopyalandı' : 'Kopyala'}</span>
         </button>
       </div>
-      <pre class="overflow-x-auto px-3 py-2.5 font-mono text-[12px] leading-relaxed text-sky-200 whitespace-pre">
+      <pre class="overflow-x-auto px-3 py-2.5 font-mono text-[0.75rem] leading-relaxed text-sky-200 whitespace-pre">
         <code>{body}</code>
       </pre>
     </div>

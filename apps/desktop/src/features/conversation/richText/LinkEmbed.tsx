@@ -28,7 +28,7 @@ function VideoCard({ preview }: { preview: Extract<LinkPreview, { kind: 'video' 
           </span>
         </button>
       )}
-      <div class="flex items-center justify-between gap-2 bg-slate-900 px-3 py-1.5 text-[11px]">
+      <div class="flex items-center justify-between gap-2 bg-slate-900 px-3 py-1.5 text-[0.6875rem]">
         <span class="font-semibold text-red-400">▶ YouTube Satır İçi Video</span>
         <span class="max-w-[180px] truncate text-slate-400">{preview.host}</span>
       </div>

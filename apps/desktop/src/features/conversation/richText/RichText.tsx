@@ -23,7 +23,7 @@ function Inline({ token, inverted }: { token: InlineToken; inverted: boolean }) 
     case 'code':
       return (
         <code
-          class={`rounded-md border px-1 py-px font-mono text-[12px] ${
+          class={`rounded-md border px-1 py-px font-mono text-[0.75rem] ${
             inverted ? 'border-[rgba(255,255,255,0.35)] bg-[rgba(255,255,255,0.2)] text-white' : 'border-accent-text bg-surface-2 text-ink'
           }`}
         >
@@ -54,7 +54,7 @@ export const RichText = memo(function RichText({ content, inverted = false }: Ri
   const { pieces, previews } = parseRichText(text);
   return (
     <div
-      class={`flex flex-col gap-1.5 whitespace-pre-wrap break-words text-[13.5px] leading-[1.56] [overflow-wrap:anywhere] ${
+      class={`flex flex-col gap-1.5 whitespace-pre-wrap break-words text-[0.84375rem] leading-[1.56] [overflow-wrap:anywhere] ${
         inverted ? 'text-white' : 'text-ink'
       }`}
       data-part="rich-text"

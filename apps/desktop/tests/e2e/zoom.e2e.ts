@@ -1,0 +1,67 @@
+// Text to 200 %: the zoom keys step the interface zoom and keep it, every text grows with it, and
+// at 200 % on a 1280 x 800 window no control is covered. In Chromium against the fake service.
+
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { journeyPerFile } from './harness';
+import { eventually, openSignedIn, shoot } from './shellSupport';
+import { COVERED_CONTROLS, TEXT_SIZES, textsNotScaled } from './zoomSupport';
+
+const journey = journeyPerFile();
+
+async function openAt(zoom: string): Promise<Page> {
+  const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_zoom: zoom } }));
+  await page.setViewportSize({ width: 1280, height: 800 });
+  return page;
+}
+
+const rootSize = (page: Page) => page.evaluate(() => document.documentElement.style.fontSize);
+
+describe('text to 200 %', () => {
+  it('steps with Ctrl and Plus, Minus, 0 and the wheel, and keeps the step for the next start', async () => {
+    const page = await openAt('100');
+    await page.locator('[data-part="conversation-list"] [data-conversation-id]').first().click();
+    for (let i = 0; i < 8; i += 1) await page.keyboard.press('Control+Equal');
+    await eventually(() => rootSize(page)).toBe('32px');
+    await page.keyboard.press('Control+Minus');
+    await eventually(() => rootSize(page)).toBe('28px');
+    expect(await page.evaluate(() => localStorage.getItem('tomiza_zoom'))).toBe('175');
+    await page.keyboard.press('Control+0');
+    await eventually(() => rootSize(page)).toBe('16px');
+    await page.mouse.move(640, 400);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -120);
+    await page.keyboard.up('Control');
+    await eventually(() => rootSize(page)).toBe('17.6px');
+    expect(await page.evaluate(() => localStorage.getItem('tomiza_zoom'))).toBe('110');
+  });
+
+  it.each([
+    ['a direct conversation', async (page: Page) => page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: 'Zeynep Arslan' }).first().click()],
+    [
+      'a server channel',
+      async (page: Page) => {
+        await page.locator('[data-part="rail-server"][aria-label$=" – Valorant TR"]').click();
+        await page.locator('[data-part="text-channels"] button', { hasText: 'genel' }).first().click();
+      },
+    ],
+  ])('doubles every text of %s and covers no control at 200 % on 1280 x 800', async (name, open) => {
+    const page = await openAt('100');
+    await open(page);
+    await eventually(() => page.locator('[data-part="message-list"] [data-message-id]').count()).toBeGreaterThan(0);
+    const before = (await page.evaluate(TEXT_SIZES)) as Record<string, number>;
+    await page.evaluate(() => localStorage.setItem('tomiza_zoom', '200'));
+    await page.reload();
+    await page.waitForSelector('[data-screen="signed-in"]');
+    await open(page);
+    await eventually(() => page.locator('[data-part="message-list"] [data-message-id]').count()).toBeGreaterThan(0);
+    await eventually(() => rootSize(page)).toBe('32px');
+    const after = (await page.evaluate(TEXT_SIZES)) as Record<string, number>;
+    await shoot(page, `zoom-200-${name.replace(/ /g, '-')}`);
+    const unscaled = textsNotScaled(before, after, 2);
+    const covered = (await page.evaluate(COVERED_CONTROLS)) as string[];
+    console.log(`${name} at 200 %: ${Object.keys(before).length} texts, ${unscaled.length} not doubled; ${covered.length} controls covered`);
+    expect(unscaled).toEqual([]);
+    expect(covered).toEqual([]);
+  });
+});
