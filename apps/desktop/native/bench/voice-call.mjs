@@ -487,8 +487,13 @@ const STAMPS = `(() => {
 
 const firstAfter = (times, from, to = Infinity) => times.find((t) => t >= from && t < to) ?? null;
 
-/** One listener's receiver statistics for the app's voice (see the probe's jitterBuffers), or null. */
-const receiverFigures = async (page) => (await page.evaluate(() => window.__mediaProbe.jitterBuffers())).find((b) => b.identity === demoIdentity) ?? null;
+/** One listener's receiver statistics for the app's voice (see the probe's jitterBuffers) with its playback context's underruns where counted, or null. */
+async function receiverFigures(page) {
+  const receiver = (await page.evaluate(() => window.__mediaProbe.jitterBuffers())).find((b) => b.identity === demoIdentity);
+  if (!receiver) return null;
+  const underruns = (await page.evaluate(() => window.__mediaProbe.playbackLatency()))?.underruns;
+  return underruns ? { ...receiver, underruns: underruns.events, missing: underruns.missing, played: underruns.played } : receiver;
+}
 /** What a receiver did between two readings: the buffer's mean delay, target and minimum (ms), samples concealed per minute and in all. */
 function receiverDelta(before, after) {
   if (!after || after.emitted <= (before?.emitted ?? 0)) return null;
@@ -504,6 +509,9 @@ function receiverDelta(before, after) {
     concealments: d('concealments'),
     inserted: d('inserted'),
     removed: d('removed'),
+    // The playback context's underruns: events and ms of sound missing, where the engine counts them.
+    underruns: after.underruns === undefined ? null : d('underruns'),
+    missing: after.missing === undefined ? null : d('missing') * 1000,
   };
 }
 
@@ -617,8 +625,8 @@ try {
       }
       pressLoads.push(loadavg()[0]);
       stopLoad();
-      const latency = await listener.evaluate(() => window.__mediaProbe.playbackLatency());
-      if (latency) playback = `base ${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms`;
+      const latencies = await Promise.all(LISTENERS.map((l) => l.page.evaluate(() => window.__mediaProbe.playbackLatency())));
+      playback = latencies.map((latency) => (latency ? `base ${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms` : 'not reported')).join(' | ');
       const page = await tomiza.page.evaluate('JSON.stringify(window.__benchStamps)');
       const stamps = JSON.parse(page);
       const loud = loudPackets.get(demoIdentity) ?? [];
@@ -744,17 +752,19 @@ if (stages.heard.length > 0) {
   pairLine('  playback graph: decoded frame to energy', (st) => st.graph);
   const receiverLine = (r) =>
     r ? `delay ${r.delay.toFixed(0)} ms, target ${r.target.toFixed(0)} ms, minimum ${r.minimum.toFixed(0)} ms` : 'not reported';
+  const underrunLine = (r) => (r?.underruns === null || !r ? 'not counted by the engine' : `${r.underruns} (${r.missing.toFixed(0)} ms missing)`);
   const concealLine = (r) =>
     r
       ? `${((r.concealed / (STEADY_MS / 60_000))).toFixed(0)} samples/min concealed (${r.silentConcealed} as silence, ${r.concealments} events), ` +
-        `stretched ${r.inserted}, squeezed ${r.removed} samples; ${receiverLine(r)}`
+        `stretched ${r.inserted}, squeezed ${r.removed} samples; ${receiverLine(r)}; playback context underruns ${underrunLine(r)}`
       : 'not reported';
   console.log(`    ${'jitter buffer over the presses (mean per sample)'.padEnd(52)} ${LISTENERS.map((l) => receiverLine(l.presses)).join(' | ')}`);
+  console.log(`    ${'playback context underruns over the presses'.padEnd(52)} ${LISTENERS.map((l) => underrunLine(l.presses)).join(' | ')}`);
   if (STEADY_MS > 0) {
     console.log(`    steady voice, the key held ${STEADY_MS / 1000} s:`);
     for (const l of LISTENERS) console.log(`      ${l.name}: ${concealLine(l.steady)}`);
   }
-  console.log(`  the listener's playback context: ${playback}`);
+  console.log(`  the listeners' playback contexts (${LISTENERS.map((l) => l.name).join(' | ')}): ${playback}`);
   const firstLine = firstPress ? ['event', 'track', 'server', 'heard'].map((k) => `${k} ${firstPress[k] === null ? 'not seen' : `${firstPress[k].toFixed(0)} ms`}`).join(', ') : 'not measured';
   const firstMet = firstPress?.heard !== null && firstPress?.heard !== undefined && firstPress.heard <= GOAL_FIRST_PRESS;
   console.log(`  the first press after joining (${SETTLE_MS / 1000} s after): ${firstLine} (goal: heard <= ${GOAL_FIRST_PRESS} ms) ${quiet ? verdict(firstMet) : `${verdict(firstMet)}, though the machine was not quiet`}`);

@@ -20,13 +20,13 @@ interface PlaybackGraph {
   gains: Map<string, GainNode>;
 }
 
-let meter: { ctx: AudioContext; analyser: AnalyserNode; tapped: Set<GainNode> } | null = null;
+let meter: { ctx: AudioContext; analyser: AnalyserNode; history: AnalyserNode; tapped: Set<GainNode> } | null = null;
 
 /**
  * A meter inside the playback graph's own context, fed by every participant's gain node: it reads
  * what the page plays at the moment the graph renders it, with no second context or resampler between.
  */
-function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode } | null {
+function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode; history: AnalyserNode } | null {
   const graph = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph;
   const ctx = graph?.ctx;
   if (!graph || !ctx) return null;
@@ -34,11 +34,15 @@ function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode } | null {
     const analyser = ctx.createAnalyser();
     // 21 ms at 48 kHz: readings every 20 ms see every sample.
     analyser.fftSize = 1024;
-    meter = { ctx, analyser, tapped: new Set() };
+    // The last 170 ms, to date a rise back to the render quantum it began in.
+    const history = ctx.createAnalyser();
+    history.fftSize = 8192;
+    meter = { ctx, analyser, history, tapped: new Set() };
   }
   for (const gain of graph.gains.values()) {
     if (meter.tapped.has(gain)) continue;
     gain.connect(meter.analyser);
+    gain.connect(meter.history);
     meter.tapped.add(gain);
   }
   return meter;
@@ -65,10 +69,30 @@ async function heardLevel(windowMs: number): Promise<number> {
   return loudest;
 }
 
+/** WebAudio renders in quanta of this many frames. */
+const QUANTUM = 128;
+
 /**
- * The system clock's time (Date.now, comparable with other processes' stamps) of the first reading
- * above a level, read every few milliseconds; null on timeout. A voice that arrives meanwhile (the
- * first one builds the playback graph) is metered from its first sample.
+ * How long ago (ms) the graph rendered the start of the sound it renders now: the render quanta back
+ * from the newest while each is above the level. The readings come late on a busy page; this is not.
+ */
+function riseAge(m: { ctx: AudioContext; history: AnalyserNode }, threshold: number): number {
+  const samples = new Float32Array(m.history.fftSize);
+  m.history.getFloatTimeDomainData(samples);
+  let start = samples.length;
+  for (; start >= QUANTUM; start -= QUANTUM) {
+    let sum = 0;
+    for (let i = start - QUANTUM; i < start; i++) sum += samples[i] * samples[i];
+    if (Math.sqrt(sum / QUANTUM) <= threshold) break;
+  }
+  return ((samples.length - start) / m.ctx.sampleRate) * 1000;
+}
+
+/**
+ * The system clock's time (Date.now, comparable with other processes' stamps) at which the graph
+ * rendered the first sound above a level, found by readings every few milliseconds and dated back to
+ * its render quantum; null on timeout. A voice that arrives meanwhile (the first one builds the playback
+ * graph) is metered from its first sample.
  */
 async function firstRise(threshold: number, timeoutMs: number): Promise<number | null> {
   let samples = new Float32Array(0);
@@ -77,7 +101,7 @@ async function firstRise(threshold: number, timeoutMs: number): Promise<number |
     const m = outputMeter();
     if (m) {
       if (samples.length !== m.analyser.fftSize) samples = new Float32Array(m.analyser.fftSize);
-      if (currentLevel(m.analyser, samples) > threshold) return Date.now();
+      if (currentLevel(m.analyser, samples) > threshold) return Date.now() - riseAge(m, threshold);
     }
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
@@ -215,10 +239,16 @@ export const probe = {
     }
     return found;
   },
-  /** The playback graph's own latencies (seconds), as its context reports them. */
+  /**
+   * The playback graph's own latencies (seconds), as its context reports them, and where the engine
+   * counts them its output's underruns so far (events, seconds of sound missing, seconds played).
+   */
   playbackLatency() {
     const ctx = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph?.ctx;
-    return ctx ? { base: ctx.baseLatency, output: ctx.outputLatency } : null;
+    if (!ctx) return null;
+    const stats = (ctx as AudioContext & { playbackStats?: { underrunEvents: number; underrunDuration: number; totalDuration: number } }).playbackStats;
+    const underruns = stats ? { events: stats.underrunEvents, missing: stats.underrunDuration, played: stats.totalDuration } : null;
+    return { base: ctx.baseLatency, output: ctx.outputLatency, underruns };
   },
   /**
    * Asks for a participant's camera in a quality of the library (0 low, 1 medium, 2 high), as a tile
