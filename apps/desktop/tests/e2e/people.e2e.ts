@@ -117,7 +117,7 @@ describe('people: user card and friends dialog', () => {
     await eventually(() => friends.getByText('Aranıyor...').count()).toBe(0);
     // The empty search answers late; once its answer is in, the list must still be the one for "zey".
     await waitForRequest(control, (r) => r.path === '/api/v1/users/search' && r.query === '?q=' && r.status === 200, 5_000);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await eventually(() => app.answersHandled('/api/v1/users/search?q=')).toBe(1);
     expect(await textsOf(page, '[data-section="directory"] [data-person] .font-semibold')).toEqual(['Zeynep Arslan']);
     const searches = control.requests({ path: '/api/v1/users/search' }).map((r) => r.query);
     expect(searches.sort()).toEqual(['?q=', '?q=zey']);

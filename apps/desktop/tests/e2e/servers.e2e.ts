@@ -60,7 +60,7 @@ describe('servers: create or join, discovery, roles, security and events', () =>
     await discovery.getByPlaceholder('Topluluk veya etiket ara (valorant, cs2, yazılım, ders)...').pressSequentially('valo', { delay: 30 });
     await eventually(() => textsOf(page, '[data-section="public-servers"] h3')).toEqual(['Valorant TR']);
     await waitForRequest(journey.service.control, (r) => r.path === '/api/v1/discovery/servers' && r.query === '?q=' && r.status === 200, 5_000);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await eventually(() => app.answersHandled('/api/v1/discovery/servers?q=')).toBe(1);
     expect(await textsOf(page, '[data-section="public-servers"] h3')).toEqual(['Valorant TR']);
     await shoot(page, 'servers-discovery');
     expect(app.pageErrors).toEqual([]);
@@ -157,7 +157,8 @@ describe('servers: create or join, discovery, roles, security and events', () =>
     const slug = security.getByPlaceholder('Özel davet kısa adı (örn: ekip)');
     await eventually(() => slug.inputValue()).toBe('ikinci');
     await waitForRequest(journey.service.control, (r) => r.path === `/api/v1/servers/${valorant?.id}/security-settings` && r.status === 200, 5_000);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    const securityAnswers = journey.service.control.requests({ path: `/api/v1/servers/${valorant?.id}/security-settings` }).filter((r) => r.status === 200).length;
+    await eventually(() => app.answersHandled(`/api/v1/servers/${valorant?.id}/security-settings`)).toBe(securityAnswers);
     expect(await slug.inputValue()).toBe('ikinci');
     expect(await security.getAttribute('aria-labelledby')).toBeTruthy();
     expect(await security.locator('h2').textContent()).toContain('İkinci');

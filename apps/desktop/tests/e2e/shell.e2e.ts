@@ -198,9 +198,10 @@ describe('signed-in shell', () => {
     await hubButton.click();
     await page.locator('[data-part="rail-server"]', { hasText: 'VA' }).click();
     await eventually(() => textsOf(page, '[data-part="server-name"]')).toEqual(['Valorant TR']);
-    // The hub's late answer has come back, and had a moment to be (wrongly) taken.
+    // The hub's late answer has come back and the page has handled it (and dropped it, or the check below fails).
     await waitForRequest(control, (r) => r.seq > before && r.method === 'GET' && r.path === `/api/v1/servers/${hubId}` && r.status === 200, 5_000);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    const hubAnswers = control.requests({ path: `/api/v1/servers/${hubId}` }).filter((r) => r.method === 'GET' && r.status === 200).length;
+    await eventually(() => app.answersHandled(`/api/v1/servers/${hubId}`)).toBe(hubAnswers);
     expect(await textsOf(page, '[data-part="server-name"]')).toEqual(['Valorant TR']);
     expect(await textsOf(page, '[data-part="conversation-title"]')).toEqual(['genel']);
     expect(app.pageErrors).toEqual([]);

@@ -29,7 +29,35 @@ export interface AppPage {
   hostCalls(): Promise<HostCall[]>;
   /** sends a host event to the page's listeners; answers how many listeners got it */
   emitHostEvent(event: string, payload: unknown): Promise<number>;
+  /**
+   * How many answers to this path and query (such as "/api/v1/users/search?q=") the page has read
+   * and handled: a late answer counts once the code that awaited it has run, so a check that it was
+   * dropped follows this count, never a pause.
+   */
+  answersHandled(pathAndQuery: string): Promise<number>;
   close(): Promise<void>;
+}
+
+const HANDLED_ANSWERS = '__TOMIZA_HANDLED_ANSWERS__';
+
+/**
+ * Runs in the page before its scripts: notes the path and query of every answer whose body the page
+ * read, one task after the read. The code awaiting the body (decoding, the store, the rendering it
+ * schedules) runs in the microtasks before that task, so a noted answer has been handled.
+ */
+function noteHandledAnswers(key: string): void {
+  const handled: string[] = [];
+  (window as unknown as Record<string, string[]>)[key] = handled;
+  for (const read of ['text', 'json'] as const) {
+    const original = Response.prototype[read] as (this: Response) => Promise<unknown>;
+    Response.prototype[read] = function (this: Response) {
+      const address = new URL(this.url);
+      return original.call(this).then((body) => {
+        setTimeout(() => handled.push(address.pathname + address.search), 0);
+        return body;
+      });
+    } as never;
+  }
 }
 
 /**
@@ -50,6 +78,7 @@ export async function openApp(browser: Browser, options: OpenAppOptions): Promis
     }
     await context.addInitScript(installFakeHost, injectedConfig(options.host));
   }
+  await context.addInitScript(noteHandledAnswers, HANDLED_ANSWERS);
   for (const url of options.blockUrls ?? []) await context.route(url, (route) => route.abort());
   const page = await context.newPage();
   const pageErrors: Error[] = [];
@@ -70,6 +99,11 @@ export async function openApp(browser: Browser, options: OpenAppOptions): Promis
       page.evaluate(
         ([name, data]) => (window as unknown as { __TOMIZA_FAKE_HOST__: { emit(e: string, p: unknown): number } }).__TOMIZA_FAKE_HOST__.emit(name as string, data),
         [event, payload] as const,
+      ),
+    answersHandled: (pathAndQuery) =>
+      page.evaluate(
+        ([key, wanted]) => ((window as unknown as Record<string, string[]>)[key] ?? []).filter((seen) => seen === wanted).length,
+        [HANDLED_ANSWERS, pathAndQuery] as const,
       ),
     close: () => context.close(),
   };
