@@ -43,6 +43,9 @@ describe.each([
   it(moves ? 'the sign-in screen\'s pictures move' : 'the sign-in screen stands still, the carousel on its slide', async () => {
     const app = journey.keep(await openSignInPage(journey));
     await app.page.emulateMedia({ reducedMotion: motion });
+    // The page's timers run on a clock the journey moves on, so a full turn of the carousel takes no waiting.
+    await app.page.clock.install();
+    await app.page.reload();
     await showsScreen(app.page, 'auth');
     // The slide with the level bars and the typing dots.
     await app.page.getByRole('button', { name: 'Adım 2' }).click();
@@ -54,7 +57,7 @@ describe.each([
     } else {
       expect(moving).toEqual([]);
       // A full turn of the carousel and more: it stays where the user put it.
-      await app.page.waitForTimeout(6_000);
+      await app.page.clock.fastForward(6_000);
       expect(await slide(app.page)).toBe('2');
     }
   });

@@ -126,7 +126,8 @@ describe('voice channels and calls in the app', () => {
     expect(callSignals(ayse)).toEqual(['accept']);
     // The caller is told who answered, once, though the callee also shows up in the room.
     await eventually(() => demo.page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)).toEqual(['🔔 Ayşe Kaya aramayı yanıtladı!']);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    // The caller's room has taken the callee in: what could have told it a second time has happened.
+    await eventually(() => textsOf(demo.page, '[data-action="volumes"]')).toEqual(['Ses (1)']);
     expect(await demo.page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)).toEqual(['🔔 Ayşe Kaya aramayı yanıtladı!']);
     await ayse.page.waitForSelector(`[data-part="conversation"][data-conversation-id="${dm}"]`);
   });
