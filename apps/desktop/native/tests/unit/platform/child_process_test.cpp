@@ -60,18 +60,26 @@ TEST(RunAndWatch, AMissingProgramIsNoExitCodeOfZero) {
     EXPECT_FALSE(run.end == WatchedRun::End::exited && run.exit_code == 0);
 }
 
+// The child waits for a file the test makes only after the start has returned (giving up after
+// ten seconds), so a start that waited for its child would return with the child's mark written.
 TEST(StartDetached, ReturnsAtOnceAndTheChildRunsOn) {
-    const auto mark = std::filesystem::temp_directory_path() / ("tomiza-detached-" + std::to_string(::getpid()));
+    const auto base = std::filesystem::temp_directory_path() / ("tomiza-detached-" + std::to_string(::getpid()));
+    const auto mark = std::filesystem::path(base.string() + ".mark");
+    const auto go = std::filesystem::path(base.string() + ".go");
     std::filesystem::remove(mark);
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(start_detached({"/bin/sh", {"-c", "sleep 0.3; echo done > \"$1\"", "sh", mark.string()}}));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+    std::filesystem::remove(go);
+    ASSERT_TRUE(start_detached({"/bin/sh",
+                                {"-c", "i=0; while [ ! -e \"$2\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; echo done > \"$1\"",
+                                 "sh", mark.string(), go.string()}}));
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the start waited for its child";
+    std::ofstream(go).put('\n');
     for (int i = 0; i < 100 && !std::filesystem::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(mark);
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "done");
     std::filesystem::remove(mark);
+    std::filesystem::remove(go);
 }
 
 }  // namespace
