@@ -7,7 +7,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { desktopBinary, pointAtService, screenShown, startDesktop, typeSignIn, type DesktopApp } from './harness/desktop';
+import { desktopBinary, pointAtService, resizeWindow, screenShown, startDesktop, typeSignIn, windowGeometry, type DesktopApp } from './harness/desktop';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -117,5 +117,31 @@ describe.skipIf(!bin)('fit of the window in the desktop app', () => {
     expect(composer).toMatchObject({ placeholderOverflow: 'ellipsis', oneLine: true });
     expect(composer.fieldWidth).toBeGreaterThanOrEqual(190);
     expect(composer.title.visible, JSON.stringify(composer.title)).toBeGreaterThanOrEqual(Math.min(composer.title.whole, 80));
+  });
+});
+
+describe.skipIf(!bin)('the first window on a small screen', () => {
+  let app: DesktopApp | null = null;
+  afterAll(async () => {
+    await app?.close();
+  });
+
+  it('at 125 % on a 960 x 640 screen opens wholly on it, with the sign-in card in view, and keeps its least size', async () => {
+    app = await startDesktop({ screen: '960x640', env: { QT_SCALE_FACTOR: '1.25' } });
+    await app.devtools.waitFor(screenShown('auth'), TIMEOUT_MS);
+    const shown = await windowGeometry(app.display, 'Tomiza');
+    expect(shown.x).toBeGreaterThanOrEqual(0);
+    expect(shown.y).toBeGreaterThanOrEqual(0);
+    expect(shown.x + shown.width).toBeLessThanOrEqual(960);
+    expect(shown.y + shown.height).toBeLessThanOrEqual(640);
+    const card = await app.devtools.evaluate<{ left: number; top: number; right: number; bottom: number; width: number; height: number }>(
+      `(() => { const r = document.querySelector('form').getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: innerWidth, height: innerHeight }; })()`,
+    );
+    expect(card.left).toBeGreaterThanOrEqual(0);
+    expect(card.right).toBeLessThanOrEqual(card.width);
+
+    // Made smaller directly (no window manager here to refuse it), it grows back to its least size.
+    await resizeWindow(app.display, 'Tomiza', 400, 300);
+    await expect.poll(() => windowGeometry(app!.display, 'Tomiza'), { timeout: TIMEOUT_MS }).toMatchObject({ width: shown.width, height: shown.height });
   });
 });

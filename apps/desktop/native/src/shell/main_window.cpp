@@ -20,19 +20,41 @@ namespace {
 constexpr std::chrono::milliseconds engine_zoom_check{300};
 }  // namespace
 
+FirstGeometry first_geometry(const WindowConfig& config, const QRect& available) {
+    const QSize room = available.size();
+    const QSize minimum = QSize(config.min_width, config.min_height).boundedTo(room);
+    const QSize size = QSize(config.width, config.height).boundedTo(room).expandedTo(minimum);
+    QRect frame(available.topLeft(), size);
+    if (config.center) {
+        frame.translate((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
+    }
+    return {frame, minimum};
+}
+
 MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_close_guard(std::move(close_guard)) {
     setObjectName(QString::fromStdString(config.label));
     setWindowTitle(QString::fromStdString(config.title));
-    setMinimumSize(config.min_width, config.min_height);
-    resize(config.width, config.height);
     setAcceptDrops(true);
-    if (config.center) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(0, 0), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+    // A small screen, or a large scale, leaves less room than the configured size: the window then
+    // starts as large as the screen's free area and wholly on it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        setMinimumSize(config.min_width, config.min_height);
+        resize(config.width, config.height);
+        return;
     }
+    const FirstGeometry first = first_geometry(config, screen->availableGeometry());
+    setMinimumSize(first.minimum);
+    resize(first.frame.size());
+    move(first.frame.topLeft());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWebEngineView::resizeEvent(event);
+    // Without a window manager nothing else keeps the window from being made smaller than its
+    // least size (a tool resizing it directly): it grows back at once.
+    const QSize held = size().expandedTo(minimumSize());
+    if (held != size() && !isMaximized() && !isFullScreen()) QMetaObject::invokeMethod(this, [this, held] { resize(held); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::event(QEvent* event) {

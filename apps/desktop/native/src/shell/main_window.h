@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QContextMenuEvent;
+class QResizeEvent;
 
 namespace tomiza::host {
 
@@ -25,6 +26,15 @@ struct EditMenuItem {
 // text copy; elsewhere nothing. The engine's own menu would offer navigation (Back, Reload, Save,
 // View source, Inspect), which a single-page app has no use for.
 std::vector<EditMenuItem> edit_menu_items(bool editable, bool has_selection, QWebEngineContextMenuRequest::EditFlags flags);
+
+// The window's first place and its least size on a screen whose free area is `available` (in the
+// screen's own logical pixels, the scale already applied): the configured size and least size, each
+// cut to that area, and the window centred in it when the configuration asks, never past its edges.
+struct FirstGeometry {
+    QRect frame;
+    QSize minimum;
+};
+FirstGeometry first_geometry(const WindowConfig& config, const QRect& available);
 
 // The application's only window, labelled "main": the web view of the interface.
 class MainWindow : public QWebEngineView {
@@ -41,6 +51,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CloseGuard m_close_guard;

@@ -30,6 +30,8 @@ export interface DesktopOptions {
   startTimeoutMs?: number;
   /** an XEmbed tray (Debian's trayer) docked at the top right of the display, started before the app */
   xembedTray?: boolean;
+  /** the X screen's size in device pixels, "1600x1000" by default */
+  screen?: string;
 }
 
 /** The XEmbed tray's panel on the app's display: 120 × 32 px at the top right of the 1600 px wide screen. */
@@ -295,8 +297,8 @@ export async function restoreSession(
 }
 
 /** Starts an X server on a free display; answers the display and its stop. */
-export async function startDisplay(): Promise<{ display: string; stop(): Promise<void> }> {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+export async function startDisplay(screen = '1600x1000'): Promise<{ display: string; stop(): Promise<void> }> {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const display = await new Promise<string>((resolve, reject) => {
@@ -329,7 +331,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
   const localAppData = join(home, '.local', 'share');
   await mkdir(localAppData, { recursive: true });
   const port = await freePort();
-  const x = await startDisplay();
+  const x = await startDisplay(options.screen);
   const tray = options.xembedTray
     ? spawn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--heighttype', 'pixel', '--height', '32'], {
         env: { ...process.env, DISPLAY: x.display },
@@ -489,6 +491,32 @@ export async function xembedTrayIcon(display: string, timeoutMs = 10_000): Promi
     await sleep(100);
   }
   throw new Error('no icon of the app docked in the XEmbed tray');
+}
+
+/** Where the visible window of that name is on the screen and how large, in device pixels. */
+export async function windowGeometry(display: string, windowName: string): Promise<{ x: number; y: number; width: number; height: number }> {
+  const [id] = (await xdotoolOutput(display, ['search', '--onlyvisible', '--name', windowName])).split('\n').filter((line) => /^\d+$/.test(line.trim()));
+  if (!id) throw new Error(`no window named ${windowName}`);
+  const shell = Object.fromEntries(
+    (await xdotoolOutput(display, ['getwindowgeometry', '--shell', id.trim()]))
+      .split('\n')
+      .map((line) => line.split('='))
+      .filter((pair) => pair.length === 2)
+      .map(([key, value]) => [key, Number(value)]),
+  ) as Record<string, number>;
+  return { x: shell.X!, y: shell.Y!, width: shell.WIDTH!, height: shell.HEIGHT! };
+}
+
+/** The titles of the visible windows on the display, such as the dialogs Qt draws itself. */
+export async function visibleWindowNames(display: string): Promise<string[]> {
+  const ids = (await xdotoolOutput(display, ['search', '--onlyvisible', '--name', '.'])).split('\n').filter((line) => /^\d+$/.test(line.trim()));
+  const names = await Promise.all(ids.map((id) => xdotoolOutput(display, ['getwindowname', id.trim()])));
+  return names.map((name) => name.trim()).filter(Boolean);
+}
+
+/** Resizes the visible windows of that name directly, as a tool can where no window manager holds them. */
+export async function resizeWindow(display: string, windowName: string, width: number, height: number): Promise<void> {
+  await xdotoolOutput(display, ['search', '--onlyvisible', '--name', windowName, 'windowsize', '%@', String(width), String(height)]);
 }
 
 /** Asks the windows of that name to close, as a window manager's close button does. */
