@@ -4,7 +4,7 @@
 
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, DEMO_USERNAME, startFakeService, type FakeService } from '../fake-service/index.mjs';
-import { answerWithin, desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { answerWithin, desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, visibleWindowNames, type DesktopApp, type DevToolsPage } from './harness/desktop';
 import { headerOf, waitForRequest } from './harness';
 
 const bin = desktopBinary();
@@ -140,6 +140,17 @@ describe.skipIf(!bin)('desktop host', () => {
     expect(joins()).toHaveLength(1);
     // One window and one process: the app that ran is the one that is still running.
     expect(app.stderr()).not.toMatch(/did not answer/);
+    expect(await close(app)).toBe(0);
+  });
+
+  it("speaks Turkish in the dialogs Qt draws itself: the attach button's file chooser", async () => {
+    const app = await start();
+    await restoreSession(app.devtools, service.url, service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await app.devtools.click('[data-part="conversation-list"] button');
+    await app.devtools.waitFor(`document.querySelector('[aria-label="Dosya veya fotoğraf ekle"]')`, SCREEN_TIMEOUT_MS);
+    const before = await visibleWindowNames(app.display);
+    await app.devtools.click('[aria-label="Dosya veya fotoğraf ekle"]');
+    await expect.poll(async () => (await visibleWindowNames(app.display)).filter((name) => !before.includes(name)), { timeout: SCREEN_TIMEOUT_MS }).toEqual(['Aç']);
     expect(await close(app)).toBe(0);
   });
 });

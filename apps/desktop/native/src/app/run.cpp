@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPixmap>
 #include <QTimer>
 
@@ -53,6 +56,15 @@ QtMessageHandler framework_message_handler = nullptr;
 void stop_on_framework_fatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) fatal_stop(std::string(run_failure_message) + ": " + message.toStdString());
     if (framework_message_handler) framework_message_handler(type, context, message);
+}
+
+// What Qt draws itself (the file chooser, the standard buttons of message boxes, their tooltips)
+// speaks the interface's language; without the catalogue installed it stays in English.
+void speak_turkish(QTranslator& qt_words) {
+    if (qt_words.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_words);
+    }
 }
 
 // Builds the configuration on its own thread and waits for it. A failure inside stops the
@@ -136,6 +148,8 @@ int run_application(int argc, char** argv) {
     register_app_scheme();
     QApplication application(argc, argv);
     const RunningApplication running(&application);
+    QTranslator qt_words;
+    speak_turkish(qt_words);
     QApplication::setApplicationName(QString::fromStdString(context.config.product_name));
     QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
     if (context.default_window_icon) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*context.default_window_icon)));
