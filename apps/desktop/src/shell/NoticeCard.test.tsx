@@ -33,6 +33,19 @@ function page() {
   return { ui, inCard, tabIn, leaveTime };
 }
 
+describe('the notice card read aloud', () => {
+  it('comes into a polite region that was in the page before it, and is no region of its own', () => {
+    const ui = renderUi(<NoticeCard nav={nav} />);
+    const region = ui.find('[data-part="notice-region"]')!;
+    expect(region.getAttribute('aria-live')).toBe('polite');
+    act(() => clientStore.getState().setNotice({ id: 'n1', title: 'Zeynep', body: 'Geliyorum' }));
+    expect(ui.find('[data-part="notice-region"]')).toBe(region);
+    const card = region.querySelector('[data-part="notice"]')!;
+    expect(card.textContent).toContain('Geliyorum');
+    expect(card.getAttribute('role')).toBeNull();
+  });
+});
+
 describe('the notice card by keyboard', () => {
   it('stays while the focus is in it, and goes its full time after the focus left', () => {
     const { ui, tabIn, leaveTime } = page();

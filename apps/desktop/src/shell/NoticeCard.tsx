@@ -26,7 +26,9 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
     return () => clearTimeout(timer);
   }, [notice, focus.held]);
 
-  if (!notice) return null;
+  // The region is in the page before any notice: a region inserted together with its words is
+  // often not read at all.
+  if (!notice) return <div aria-live="polite" data-part="notice-region" />;
   const view = (shown: ShellNotice) => {
     // Out of the card first: a dialog opened from it gives the focus back to where it then was.
     focus.leave(composerBox);
@@ -39,40 +41,41 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
     clientStore.getState().setNotice(null);
   };
   return (
-    <div
-      ref={focus.ref}
-      onFocusIn={focus.onFocusIn}
-      onFocusOut={focus.onFocusOut}
-      role="status"
-      data-part="notice"
-      data-notice-id={notice.id}
-      data-place={dialogOpen ? 'aside' : 'corner'}
-      class={`t-float t-animate-enter fixed flex w-80 items-start gap-3 rounded-2xl p-3 ${dialogOpen ? 'bottom-5 left-5' : 'right-4 top-4'}`}
-      style={{ zIndex: LAYERS.notice }}
-    >
-      <span class="t-btn-primary flex h-9 w-9 shrink-0 items-center justify-center rounded-xl">
-        <Bell size={17} />
-      </span>
-      <div class="min-w-0 flex-1">
-        <p class="truncate text-sm font-bold text-ink">{notice.title}</p>
-        <p class="line-clamp-2 text-xs text-ink-muted">{notice.body}</p>
-        {notice.openFriendsModal || notice.conversationId ? (
-          <button type="button" class="mt-1 text-xs font-semibold text-accent-text hover:underline" onClick={() => view(notice)}>
-            Görüntüle →
-          </button>
-        ) : null}
-      </div>
-      <button
-        type="button"
-        aria-label="Kapat"
-        class="rounded-lg p-1 text-ink-soft hover:bg-hover hover:text-ink"
-        onClick={() => {
-          focus.leave();
-          clientStore.getState().setNotice(null);
-        }}
+    <div aria-live="polite" data-part="notice-region">
+      <div
+        ref={focus.ref}
+        onFocusIn={focus.onFocusIn}
+        onFocusOut={focus.onFocusOut}
+        data-part="notice"
+        data-notice-id={notice.id}
+        data-place={dialogOpen ? 'aside' : 'corner'}
+        class={`t-float t-animate-enter fixed flex w-80 items-start gap-3 rounded-2xl p-3 ${dialogOpen ? 'bottom-5 left-5' : 'right-4 top-4'}`}
+        style={{ zIndex: LAYERS.notice }}
       >
-        <X size={15} />
-      </button>
+        <span class="t-btn-primary flex h-9 w-9 shrink-0 items-center justify-center rounded-xl">
+          <Bell size={17} />
+        </span>
+        <div class="min-w-0 flex-1">
+          <p class="truncate text-sm font-bold text-ink">{notice.title}</p>
+          <p class="line-clamp-2 text-xs text-ink-muted">{notice.body}</p>
+          {notice.openFriendsModal || notice.conversationId ? (
+            <button type="button" class="mt-1 text-xs font-semibold text-accent-text hover:underline" onClick={() => view(notice)}>
+              Görüntüle →
+            </button>
+          ) : null}
+        </div>
+        <button
+          type="button"
+          aria-label="Kapat"
+          class="rounded-lg p-1 text-ink-soft hover:bg-hover hover:text-ink"
+          onClick={() => {
+            focus.leave();
+            clientStore.getState().setNotice(null);
+          }}
+        >
+          <X size={15} />
+        </button>
+      </div>
     </div>
   );
 }

@@ -42,4 +42,20 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     expect(await readNode(send, `${theirs} [data-part="message-actions"]`)).toMatchObject({ role: 'toolbar', name: 'Mesaj işlemleri' });
     expect((await readNode(send, `[data-message-id="${messages[1]}"]`))?.name).toMatch(/^Demo Oyuncu, Süper, \d\d:\d\d, okundu$/);
   });
+
+  it('announces a ringing call by who and how, on the part that takes the focus', async () => {
+    const [conversationId] = desktop.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await focusWindow(app.display, 'Tomiza');
+    const ayse = desktop.service.control.users().find((u: { username: string }) => u.username === 'ayse');
+    desktop.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: conversationId, caller_id: ayse!.id, caller_name: 'Ayşe Kaya', video: false });
+    await page.waitFor(`document.activeElement?.getAttribute('data-part') === 'incoming-call'`, SCREEN_TIMEOUT_MS);
+    const send = protocol(page);
+    expect(await readNode(send, '[data-modal="incoming-call"]')).toMatchObject({ role: 'alertdialog', name: 'Gelen sesli çağrı: Ayşe Kaya' });
+    const ringing = await readNode(send, '[data-part="incoming-call"]');
+    expect(ringing).toMatchObject({ role: 'group', name: 'Gelen sesli çağrı: Ayşe Kaya' });
+    expect(ringing?.props.focused).toBe(true);
+  });
 });

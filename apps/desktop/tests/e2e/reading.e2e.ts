@@ -39,3 +39,26 @@ describe('message rows as a screen reader reads them', () => {
     expect(own?.name).toMatch(/^Demo Oyuncu, Süper, \d\d:\d\d, okundu$/);
   });
 });
+
+describe('calls and notices as a screen reader hears them', () => {
+  it('announces a ringing call by who and how, on the part that takes the focus', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { page } = journey.keep(await openSignedIn(journey));
+    const ayse = journey.service.control.users().find((u: { username: string }) => u.username === 'ayse');
+    journey.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: conversationId, caller_id: ayse!.id, caller_name: 'Ayşe Kaya', video: true });
+    await page.waitForFunction(() => document.activeElement?.getAttribute('data-part') === 'incoming-call', undefined, { timeout: UI_TIMEOUT_MS });
+    const send = await pageProtocol(page);
+    expect(await readNode(send, '[data-modal="incoming-call"]')).toMatchObject({ role: 'alertdialog', name: 'Gelen görüntülü çağrı: Ayşe Kaya' });
+    const ringing = await readNode(send, '[data-part="incoming-call"]');
+    expect(ringing).toMatchObject({ role: 'group', name: 'Gelen görüntülü çağrı: Ayşe Kaya' });
+    expect(ringing?.props.focused).toBe(true);
+  });
+
+  it('reads a notice through a region that was there before it', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    const send = await pageProtocol(page);
+    expect((await readNode(send, '[data-part="notice-region"]'))?.props.live).toBe('polite');
+    journey.service.control.push('demo', { type: 'system.announcement', title: 'Bakım', message: 'Bu gece bakım var.' });
+    await page.waitForSelector('[data-part="notice-region"] [data-part="notice"]', { timeout: UI_TIMEOUT_MS });
+  });
+});

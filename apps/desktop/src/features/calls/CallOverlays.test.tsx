@@ -26,7 +26,27 @@ const escapeOnBody = () =>
     document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
   });
 
+/** The words the ids in an element's aria-labelledby or aria-describedby point at, as a screen reader joins them. */
+const referenced = (element: Element, attribute: 'aria-labelledby' | 'aria-describedby') =>
+  (element.getAttribute(attribute) ?? '')
+    .split(' ')
+    .map((id) => document.getElementById(id)?.textContent?.trim() ?? `<missing ${id}>`)
+    .join(' ');
+
 describe('the incoming-call dialog', () => {
+  it.each([
+    [false, 'Gelen sesli çağrı: Ayşe'],
+    [true, 'Gelen görüntülü çağrı: Ayşe'],
+  ])('says who calls and how (video %s), in its name and in the part that takes the focus', (video, name) => {
+    const ui = renderUi(withActions(<CallOverlays nav={nav} />));
+    act(() => state().setIncomingCall({ conversationId: 'c1', callerId: 'u-ayse', callerName: 'Ayşe', callerAvatar: null, video }));
+    expect(referenced(ui.find('[data-modal="incoming-call"]')!, 'aria-labelledby')).toBe(name);
+    const ringing = ui.find('[data-part="incoming-call"]')!;
+    expect(ringing.getAttribute('role')).toBe('group');
+    expect(ringing.getAttribute('aria-label')).toBe(name);
+    expect(referenced(ringing, 'aria-describedby')).toBe('Seni şu an arıyor...');
+  });
+
   it('is a modal alert dialog that takes the focus itself, not its "Reddet" button', async () => {
     const ui = renderUi(withActions(<CallOverlays nav={nav} />));
     ring();
@@ -77,6 +97,16 @@ describe('the ringing of an outgoing call', () => {
     end(ui);
     expect(ui.find('[data-part="outgoing-call"]')).toBeNull();
     expect(document.activeElement).toBe(trigger);
+  });
+
+  it('is read by who is rung and how as it takes the focus, not as a status region made with its words', () => {
+    const ui = withTrigger();
+    act(() => state().setOutgoingCall({ ...call, video: true }));
+    const banner = ui.find('[data-part="outgoing-call"]')!;
+    expect(banner.getAttribute('role')).toBe('group');
+    expect(banner.hasAttribute('aria-live')).toBe(false);
+    expect(referenced(banner, 'aria-labelledby')).toBe('📞 Zeynep çaldırılıyor...');
+    expect(referenced(banner, 'aria-describedby')).toBe('Görüntülü Arama • Yanıt bekleniyor');
   });
 
   it('leaves the focus where the user took it while it rang', () => {

@@ -3,7 +3,7 @@
 
 import PhoneOff from 'lucide-react/icons/phone-off';
 import Phone from 'lucide-react/icons/phone';
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useId, useRef } from 'preact/hooks';
 import type { OutgoingCall, ShellNavigation } from '../../store';
 import { joinSession } from '../session';
 import { Avatar } from '../attachments';
@@ -17,6 +17,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
   // The dialog itself takes the focus, not "Reddet": a key the user was pressing in the composer as
   // the call came in must not answer it.
   const ringing = useRef<HTMLDivElement>(null);
+  const ringingId = useId();
 
   // The room and any ringing belong to the signed-in account: sign-out and an account switch let go of them.
   useEffect(
@@ -33,8 +34,10 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
       {outgoing ? <OutgoingCallBanner call={outgoing} onCancel={() => callActions.cancelOutgoingCall()} /> : null}
       {incoming ? (
         // A ringing call waits for an answer: a click beside it or Escape leaves it ringing.
+        // Its name says who calls and how, and so does the part that takes the focus: a screen reader
+        // announces both as the call comes in.
         <Dialog
-          title="Gelen çağrı"
+          title={`${incomingKind(incoming.video)}: ${incoming.callerName}`}
           onClose={() => undefined}
           layer={LAYERS.incomingCall}
           look="plain"
@@ -50,17 +53,25 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
           <div
             ref={ringing}
             tabIndex={-1}
+            role="group"
+            // Named in words, not by the shown kind line, whose capitals a screen reader would spell.
+            aria-label={`${incomingKind(incoming.video)}: ${incoming.callerName}`}
+            aria-describedby={`${ringingId}-doing`}
             data-part="incoming-call"
             class="t-animate-enter flex w-full flex-col items-center gap-4 rounded-3xl outline-none border border-emerald-500/60 bg-slate-900 px-8 py-7 text-center text-slate-100 shadow-2xl shadow-emerald-900/50"
           >
             <span class="rounded-full p-1.5 ring-4 ring-emerald-500/60 animate-pulse">
               <Avatar name={incoming.callerName} avatarUrl={incoming.callerAvatar} userId={incoming.callerId} size="lg" />
             </span>
-            <p class="text-xs font-semibold uppercase tracking-wider text-emerald-400">{incoming.video ? '📹 Gelen Görüntülü Çağrı' : '📞 Gelen Sesli Çağrı'}</p>
+            <p class="text-xs font-semibold uppercase tracking-wider text-emerald-400">
+              {incoming.video ? '📹 Gelen Görüntülü Çağrı' : '📞 Gelen Sesli Çağrı'}
+            </p>
             <p class="font-display text-xl font-bold text-white" data-part="caller-name">
               {incoming.callerName}
             </p>
-            <p class="-mt-3 text-sm text-slate-400">Seni şu an arıyor...</p>
+            <p id={`${ringingId}-doing`} class="-mt-3 text-sm text-slate-400">
+              Seni şu an arıyor...
+            </p>
             <div class="mt-2 flex w-full gap-3">
               <Button variant="danger" block data-action="decline-call" onClick={() => callActions.declineIncomingCall(incoming)}>
                 <PhoneOff size={16} />
@@ -80,6 +91,9 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
 
 const stayOpen = () => undefined;
 
+/** How a ringing call is named for a screen reader, before the caller's name. */
+export const incomingKind = (video: boolean) => (video ? 'Gelen görüntülü çağrı' : 'Gelen sesli çağrı');
+
 /**
  * The ringing of a call this user makes. It covers the header's call buttons and sits last in the
  * page, so it takes the focus itself when it shows (not "İptal": a repeated Enter on the call button
@@ -88,12 +102,17 @@ const stayOpen = () => undefined;
  */
 function OutgoingCallBanner({ call, onCancel }: { call: OutgoingCall; onCancel(): void }) {
   const banner = usePanelFocus<HTMLDivElement>(stayOpen, (self) => self);
+  const id = useId();
+  // Read as it takes the focus: who is rung and how. A status region made together with its words
+  // is often not read at all.
   return (
     <div
       ref={banner.ref}
       tabIndex={-1}
       data-part="outgoing-call"
-      role="status"
+      role="group"
+      aria-labelledby={`${id}-who`}
+      aria-describedby={`${id}-how`}
       class="fixed left-1/2 top-5 flex -translate-x-1/2 items-center gap-4 rounded-2xl border border-emerald-500/60 bg-slate-900/95 px-5 py-3.5 text-slate-100 shadow-2xl shadow-emerald-900/40 backdrop-blur"
       style={{ zIndex: LAYERS.outgoingCall }}
     >
@@ -102,8 +121,10 @@ function OutgoingCallBanner({ call, onCancel }: { call: OutgoingCall; onCancel()
         <span class="relative inline-flex h-3 w-3 rounded-full bg-emerald-500" />
       </span>
       <div class="min-w-0">
-        <p class="font-display truncate text-sm font-bold text-white">📞 {call.targetLabel} çaldırılıyor...</p>
-        <p class="text-xs text-slate-400">{call.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
+        <p id={`${id}-who`} class="font-display truncate text-sm font-bold text-white">
+          📞 {call.targetLabel} çaldırılıyor...
+        </p>
+        <p id={`${id}-how`} class="text-xs text-slate-400">{call.video ? 'Görüntülü Arama' : 'Sesli Arama'} • Yanıt bekleniyor</p>
       </div>
       <Button variant="danger" size="sm" data-action="cancel-call" onClick={onCancel}>
         <PhoneOff size={15} />

@@ -12,7 +12,7 @@ const story = (id: string, username: string): StoryRecord => ({ id, username, di
 beforeEach(() => storiesState.setState({ stories: [], preview: null }));
 
 describe('StoriesBar by keyboard', () => {
-  it('closing a note hands the focus back to the chip that opened it, not to the page', () => {
+  it('reads an opened note aloud, and closing it hands the focus back to the chip that opened it, not to the page', () => {
     const { store } = makeStore();
     const actions = createStoryActions({ api: fakeEndpoints({}), store, ask: () => null });
     setStories([story('s1', 'ayse'), story('s2', 'mert')]);
@@ -22,10 +22,14 @@ describe('StoriesBar by keyboard', () => {
       </StoryActionsContext.Provider>,
     );
     const chip = ui.find<HTMLButtonElement>('[data-story-id="s2"]')!;
+    // The opened note is read out through a region that was there before its words.
+    const region = ui.find('[data-part="story-region"]')!;
+    expect(region.getAttribute('aria-live')).toBe('polite');
     act(() => chip.focus());
     ui.click(chip);
     const note = ui.find<HTMLButtonElement>('[data-part="story-preview"]')!;
     expect(note.textContent).toContain('@mert: mert notu');
+    expect(region.contains(note)).toBe(true);
     act(() => note.focus());
     ui.click(note);
     expect(ui.find('[data-part="story-preview"]')).toBeNull();

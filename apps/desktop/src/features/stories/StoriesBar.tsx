@@ -34,7 +34,7 @@ export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) 
             key={story.id}
             type="button"
             data-story-id={story.id}
-            class="t-smooth max-w-[110px] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[0.6875rem] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
+            class="t-smooth max-w-[6.875rem] shrink-0 truncate rounded-full bg-surface px-2.5 py-1 text-[0.6875rem] font-semibold text-ink-muted ring-1 ring-accent hover:text-ink"
             onClick={(event) => {
               opener.current = event.currentTarget;
               showPreview(`@${story.username}: ${story.text_content}`);
@@ -44,19 +44,22 @@ export function StoriesBar({ refreshLists }: { refreshLists(): Promise<void> }) 
           </button>
         ))}
       </div>
-      {preview ? (
-        <button
-          type="button"
-          data-part="story-preview"
-          class="mt-1.5 block w-full truncate rounded-lg bg-surface-2 px-2 py-1 text-left text-xs text-ink-muted"
-          onClick={() => {
-            (opener.current?.isConnected ? opener.current : share.current)?.focus();
-            showPreview(null);
-          }}
-        >
-          📸 {preview}
-        </button>
-      ) : null}
+      {/* The opened note is read out: its region is in the page before the note's words. */}
+      <div aria-live="polite" data-part="story-region">
+        {preview ? (
+          <button
+            type="button"
+            data-part="story-preview"
+            class="mt-1.5 block w-full truncate rounded-lg bg-surface-2 px-2 py-1 text-left text-xs text-ink-muted"
+            onClick={() => {
+              (opener.current?.isConnected ? opener.current : share.current)?.focus();
+              showPreview(null);
+            }}
+          >
+            📸 {preview}
+          </button>
+        ) : null}
+      </div>
     </div>
   );
 }
