@@ -585,7 +585,8 @@ try {
       demoIdentity = service.control.issueTokens('demo').user.id;
       await tomiza.page.evaluate(STAMPS);
       await listener.evaluate(`window.__benchSteps = ${STEP_STAMPS}`);
-      const heard = (ms) => listener.evaluate((w) => window.__mediaProbe.heardLevel(w), ms);
+      /** The loudest either listener heard over a window. */
+      const heard = async (ms) => Math.max(...(await Promise.all(LISTENERS.map((l) => l.page.evaluate((w) => window.__mediaProbe.heardLevel(w), ms)))));
       const receiverBefore = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
       const presses_ = [];
       let first = null;
@@ -602,6 +603,13 @@ try {
         await sleep(300);
         const releasedAt = await button.up();
         const traced = await Promise.all(traces);
+        // A listener plays the press a jitter buffer later, which a loaded machine grows to most of a
+        // second: the wait for silence starts once both have begun to play it, so the next press's
+        // rise is its own and not this one's sound coming late.
+        const playing = LISTENERS.map(
+          (l, n) => listenerStages({ pressedAt, releasedAt }, forwards.get(`${demoIdentity}>${l.identity}`) ?? [], { heardAt: heardBy[n], trace: traced[n] }, loudPackets.get(demoIdentity) ?? []).decoded,
+        );
+        await sleep(Math.max(0, pressedAt + (playing.includes(null) ? 2000 : Math.max(...playing)) - Date.now()));
         for (let wait = 0; wait < 20 && (await heard(150)) > SILENT; wait++);
         const heardOf = LISTENERS.map((l, n) => ({ heardAt: heardBy[n], trace: traced[n] }));
         // The first press after joining opens the microphone and gives the listener its first
