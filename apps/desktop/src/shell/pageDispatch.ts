@@ -7,7 +7,8 @@ import { toneSynth } from '../media/ToneSynth';
 import { stageBackgroundUpdate } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import { showDesktopNotification } from '../updates/desktopNotification';
-import { reloadConversationPins, reloadConversationPolls } from '../features/conversation';
+// The conversation's own page wiring, not its index: the gateway's probe page loads this file without the components.
+import { conversationActions } from '../features/conversation/pageConversation';
 import { dropEndedSession } from '../features/session';
 import { shellNavigation } from './pageNavigation';
 
@@ -29,7 +30,7 @@ export function pageDispatchContext(timers: ReturnType<typeof createKeyedTimers>
     stageUpdate: stageBackgroundUpdate,
     endTerminatedSession: () => void dropEndedSession(),
     nav: shellNavigation,
-    lists: { reloadPins: reloadConversationPins, reloadPolls: reloadConversationPolls },
+    lists: { reloadPins: conversationActions.reloadPins, reloadPolls: conversationActions.reloadPolls },
     subscribe: gatewaySubscriptions.subscribe,
   };
 }

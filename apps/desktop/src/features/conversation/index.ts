@@ -12,5 +12,3 @@ export { ShieldedLink, type ShieldedLinkProps } from './richText/ShieldedLink';
 export { LinkAllowlist, isAllowedHost, linkClickDecision } from './richText/linkPreview';
 /** The open conversation's pins asked for again (after a reconnect, say). */
 export const reloadConversationPins = (conversationId: string) => conversationActions.reloadPins(conversationId);
-/** The open conversation's polls asked for again (when the gateway says one changed). */
-export const reloadConversationPolls = (conversationId: string) => conversationActions.reloadPolls(conversationId);
