@@ -4,6 +4,7 @@ import type { IncomingCall, OutgoingCall } from '../store';
 import { fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { DELIVERY_WINDOW_MS } from '../features/conversation/deliveryConfirmations';
+import { MESSAGE_NOTICE_GAP_MS } from '../features/conversation/gatewayHandlers';
 import { assembleHandlers, createDispatcher, createGatewaySubscriptions, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
 import type { GatewayEvent } from './gatewayMessages';
 
@@ -221,6 +222,32 @@ describe('message.created', () => {
     await vi.advanceTimersByTimeAsync(DELIVERY_WINDOW_MS);
     // Delivery stands for the earlier messages too: the newest one is confirmed.
     expect(t.api.markDelivered.mock.calls).toEqual([['m49']]);
+  });
+
+  it('a burst shows its first notice at once and its newest when the gap ends, not one per message', async () => {
+    const t = setup();
+    const shown: (string | undefined)[] = [];
+    t.store.subscribe((now, before) => now.notice !== before.notice && shown.push(now.notice?.id));
+    for (let i = 0; i < 100; i += 1) t.send({ type: 'message.created', message: message(`m${i}`, { conversation_id: `c${(i % 2) + 1}` }) });
+    expect(shown).toEqual(['m0']);
+    await vi.advanceTimersByTimeAsync(MESSAGE_NOTICE_GAP_MS);
+    expect(shown).toEqual(['m0', 'm99']);
+    // The burst over, the next message a gap later shows at once.
+    await vi.advanceTimersByTimeAsync(MESSAGE_NOTICE_GAP_MS);
+    t.send({ type: 'message.created', message: message('m100') });
+    expect(shown).toEqual(['m0', 'm99', 'm100']);
+    expect(t.record.notifications).toHaveLength(101);
+  });
+
+  it("a burst's newest notice is left out when the user opened its conversation meanwhile", async () => {
+    const t = setup();
+    t.send({ type: 'message.created', message: message('m1', { conversation_id: 'c1' }) });
+    t.send({ type: 'message.created', message: message('m2', { conversation_id: 'c2' }) });
+    t.state().setActiveConversation('c2', 'x');
+    await vi.advanceTimersByTimeAsync(MESSAGE_NOTICE_GAP_MS);
+    expect(t.state().notice?.id).toBe('m1');
+    t.send({ type: 'message.created', message: message('m3', { conversation_id: 'c1' }) });
+    expect(t.state().notice?.id).toBe('m3');
   });
 
   it('the notice title falls back to the user name, then to "Yeni Mesaj"; the click opens the conversation from home', async () => {

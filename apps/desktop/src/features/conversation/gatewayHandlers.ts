@@ -2,6 +2,7 @@
 
 import type { MessageRecord } from '../../api/records';
 import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import type { ShellNotice } from '../../store';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
@@ -9,6 +10,12 @@ export const TYPING_MARK_MS = 3_500;
 export const SILENT_PREFIX = '🔕 [Sessiz]';
 /** Message tones closer together than this play as one: a burst of messages rings once. */
 export const MESSAGE_TONE_GAP_MS = 250;
+/**
+ * Notices of messages closer together than this show as one: the first of a burst at once, then the
+ * newest when the gap ends. Each notice redraws the card, so a flood would otherwise redraw it once
+ * per message and hold up everything the user asks for meanwhile.
+ */
+export const MESSAGE_NOTICE_GAP_MS = 250;
 
 const typingKey = (conversationId: string, userId: string) => `typing:${conversationId}:${userId}`;
 
@@ -31,6 +38,31 @@ function playMessageTone(ctx: DispatchContext): void {
   if (last !== undefined && now >= last && now - last < MESSAGE_TONE_GAP_MS) return;
   lastTones.set(ctx, now);
   ctx.tones.playMessage();
+}
+
+// Per context: a burst's newest notice waits here while the gap since the last one shown runs.
+const noticeGaps = new WeakMap<DispatchContext, { newest: ShellNotice | null }>();
+function showMessageNotice(ctx: DispatchContext, notice: ShellNotice): void {
+  const gap = noticeGaps.get(ctx);
+  if (gap) {
+    gap.newest = notice;
+    return;
+  }
+  ctx.state().setNotice(notice);
+  const open = { newest: null as ShellNotice | null };
+  noticeGaps.set(ctx, open);
+  const close = () => {
+    const newest = open.newest;
+    open.newest = null;
+    // One the user has opened meanwhile, in a window they look at, needs no notice.
+    if (newest && (newest.conversationId !== ctx.state().activeConversationId || ctx.isAway())) {
+      ctx.state().setNotice(newest);
+      ctx.restartTimer('message-notice', MESSAGE_NOTICE_GAP_MS, close);
+      return;
+    }
+    noticeGaps.delete(ctx);
+  };
+  ctx.restartTimer('message-notice', MESSAGE_NOTICE_GAP_MS, close);
 }
 
 // Per context, like the refreshers: the window's timer is the context's and ends with its session.
@@ -93,7 +125,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
       const title = noticeTitle(message);
       const body = noticeBody(message);
       if (conversationId !== state.activeConversationId || ctx.isAway()) {
-        state.setNotice({ id: message.id, title, body, conversationId });
+        showMessageNotice(ctx, { id: message.id, title, body, conversationId });
         ctx.notify(`Tomiza — ${title}`, body, () => {
           ctx.state().setActiveServer(null, null);
           void ctx.nav.openConversation(conversationId, title);
