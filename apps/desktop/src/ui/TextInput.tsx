@@ -11,6 +11,9 @@ export type TextInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInpu
 export const TextInput = forwardRef<HTMLInputElement, TextInputProps>(function TextInput({ value, onValue, class: extra, ...rest }, ref) {
   return (
     <input
+      // Valid until someone says otherwise: an older engine reads a required field that is still
+      // empty as invalid, before anything was typed into it.
+      aria-invalid={false}
       {...rest}
       ref={ref}
       class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}

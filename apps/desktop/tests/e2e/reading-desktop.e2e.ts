@@ -2,7 +2,7 @@
 // its own accessibility names: read from the engine's accessibility tree over the DevTools Protocol.
 
 import { describe, expect, it } from 'vitest';
-import { desktopBinary, focusWindow, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, focusWindow, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 import { readNode, type ProtocolSend } from './readingSupport';
 
@@ -57,5 +57,29 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     const ringing = await readNode(send, '[data-part="incoming-call"]');
     expect(ringing).toMatchObject({ role: 'group', name: 'Gelen sesli çağrı: Ayşe Kaya' });
     expect(ringing?.props.focused).toBe(true);
+  });
+
+  it('reads no sign-in or registration field as invalid before anything was typed', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
+    const send = protocol(page);
+    /** The invalid state the engine gives each text field of the shown form (it leaves out a false one). */
+    const invalidStates = async () => {
+      const count = await page.evaluate<number>(`(() => {
+        const fields = document.querySelectorAll('[data-screen="auth"] form input:not([type="checkbox"])');
+        fields.forEach((field, at) => field.setAttribute('data-field-at', String(at)));
+        return fields.length;
+      })()`);
+      const states: unknown[] = [];
+      for (let at = 0; at < count; at += 1) states.push((await readNode(send, `[data-field-at="${at}"]`))?.props.invalid ?? 'false');
+      return states;
+    };
+    expect(await invalidStates()).toEqual(['false', 'false']);
+    await page.evaluate(`[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ücretsiz Kayıt Ol').click()`);
+    await page.waitFor(`document.querySelector('[data-screen="auth"] input[autocomplete="name"]')`, SCREEN_TIMEOUT_MS);
+    const registration = await invalidStates();
+    expect(registration.length).toBeGreaterThanOrEqual(5);
+    expect(registration.every((state) => state === 'false')).toBe(true);
   });
 });

@@ -106,7 +106,7 @@ describe('sign-in', () => {
   it.each([
     ['wrong credentials', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), 'true'],
     // A ban is no fault of what was typed: the fields point at the reason but stay valid.
-    ['a ban', new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'), null],
+    ['a ban', new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'), 'false'],
   ])('after %s each field leads a screen reader to the error', async (_name, failure, invalid) => {
     const fields = () => [byPlaceholder('kuzey_gg veya kuzey@ornek.com'), byPlaceholder('Şifreni gir')];
     expect(fields().map((f) => f.getAttribute('aria-describedby'))).toEqual([null, null]);
@@ -149,6 +149,32 @@ describe('sign-in', () => {
     const field = byPlaceholder('En az 8 karakter, harf ve rakam');
     expect(field.value).toBe('Paylaşılan1');
     expect(field.type).toBe('text');
+  });
+});
+
+describe('fields marked invalid only when they failed', () => {
+  const invalidity = () => [...host.querySelectorAll('input:not([type="checkbox"])')].map((f) => f.getAttribute('aria-invalid'));
+
+  it('says every field of sign-in and registration is valid before anything was typed', async () => {
+    expect(invalidity()).toEqual(['false', 'false']);
+    await toRegister();
+    expect(invalidity().every((v) => v === 'false')).toBe(true);
+  });
+
+  it('at the second factor, marks only the new code field, ties it to the prompt and moves the focus to it', async () => {
+    request('login').mockRejectedValueOnce(new ApiError(401, '2fa_required', '2FA_REQUIRED: Kodu gir'));
+    await type(byPlaceholder('kuzey_gg veya kuzey@ornek.com'), 'ada');
+    const password = byPlaceholder('Şifreni gir');
+    await type(password, 'pw');
+    password.focus();
+    await submit(form());
+    const code = byPlaceholder('6 haneli doğrulama kodunu girin');
+    for (const accepted of [byPlaceholder('kuzey_gg veya kuzey@ornek.com'), password]) {
+      expect([accepted.getAttribute('aria-invalid'), accepted.getAttribute('aria-describedby')]).toEqual(['false', null]);
+    }
+    expect(code.getAttribute('aria-invalid')).toBe('true');
+    expect(host.querySelector(`#${code.getAttribute('aria-describedby')}`)?.textContent).toBe('Kodu gir');
+    expect(document.activeElement).toBe(code);
   });
 });
 

@@ -1,5 +1,6 @@
 // The sign-in form, with the two-factor step and the ban appeal inside its error box.
 
+import { useEffect, useRef } from 'preact/hooks';
 import type { AuthState, PatchAuthState } from './authState';
 import { AuthForm, ErrorBox, errorLink, SharedPasswordInput, TextLink } from './authFields';
 import { Button, Field, TextInput } from '../../ui';
@@ -12,7 +13,13 @@ interface LoginFormProps {
 }
 
 export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) {
-  const linked = errorLink(state);
+  // The second factor's prompt concerns its code alone: the name and password were accepted.
+  const linked = state.errorOnCode ? {} : errorLink(state);
+  const codeField = useRef<HTMLInputElement>(null);
+  // The code's field appears after the press of "Giriş Yap": the focus goes to it, not left behind.
+  useEffect(() => {
+    if (state.twoFactorShown) codeField.current?.focus();
+  }, [state.twoFactorShown]);
   return (
     <AuthForm onSubmit={onSubmit}>
       <Field label="Kullanıcı Adı veya E-posta">
@@ -32,7 +39,8 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
       {state.twoFactorShown && (
         <Field label="📱 2FA Authenticator QR veya SMS Doğrulama Kodu (6 Haneli)">
           <TextInput
-            {...linked}
+            ref={codeField}
+            {...errorLink(state)}
             type="text"
             required
             maxLength={6}

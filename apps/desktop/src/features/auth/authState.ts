@@ -44,6 +44,8 @@ export interface AuthState {
   resetCodeSent: boolean;
   busy: boolean;
   error: string | null;
+  /** The error asks for the second factor's code: only that field is at fault, not the accepted name and password. */
+  errorOnCode: boolean;
   banned: boolean;
   appealText: string;
   appealSent: boolean;
@@ -76,6 +78,7 @@ export const INITIAL_AUTH_STATE: AuthState = {
   resetCodeSent: false,
   busy: false,
   error: null,
+  errorOnCode: false,
   banned: false,
   appealText: '',
   appealSent: false,
