@@ -10,7 +10,7 @@ import { useEffect, useRef } from 'preact/hooks';
 import type { ComponentChildren } from 'preact';
 import { HomeSidebar, Rail, RightPanel, ServerSidebar } from '../features/sidebars';
 import { clientStore, useClientStore } from '../store';
-import { focusIsLost, recoverFocus } from '../ui';
+import { focusIsLost, keepFocusFromFalling, recoverFocus } from '../ui';
 import { ModalHost } from './ModalHost';
 import { NoticeCard } from './NoticeCard';
 import { shellNavigation } from './pageNavigation';
@@ -19,6 +19,8 @@ import { patchShell, useShellState } from './shellStore';
 const nav = shellNavigation;
 
 const composerBox = () => document.querySelector<HTMLElement>('[data-part="conversation"] [data-part="composer-input"]');
+const firstConversation = (sidebar: { current: HTMLElement | null }) => sidebar.current?.querySelector<HTMLElement>('[data-part="conversation-list"] button');
+const friendsButton = (sidebar: { current: HTMLElement | null }) => sidebar.current?.querySelector<HTMLElement>('[data-part="friends-button"]');
 
 /**
  * After signing in (or a restored session) the focus starts in the open conversation's composer,
@@ -35,15 +37,19 @@ function useLandingFocus(sidebar: { current: HTMLElement | null }) {
       unsubscribe();
       window.removeEventListener('pointerdown', stop, true);
     };
+    // An account without conversations is shown the way to make one, once its lists have come.
+    let listsCame = false;
     const place = () => {
       frame = 0;
-      const firstConversation = () => sidebar.current?.querySelector<HTMLElement>('[data-part="conversation-list"] button');
-      if (!focusIsLost() || recoverFocus(composerBox, firstConversation)) stop();
+      if (!focusIsLost() || recoverFocus(composerBox, () => firstConversation(sidebar), () => (listsCame ? friendsButton(sidebar) : null))) stop();
     };
     const schedule = () => {
       if (waiting && frame === 0) frame = requestAnimationFrame(place);
     };
-    const unsubscribe = clientStore.subscribe(schedule);
+    const unsubscribe = clientStore.subscribe((state, previous) => {
+      if (state.conversations !== previous.conversations) listsCame = true;
+      schedule();
+    });
     window.addEventListener('pointerdown', stop, true);
     schedule();
     return stop;
@@ -79,6 +85,11 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   const sidebar = useRef<HTMLElement>(null);
   useLandingFocus(sidebar);
   useFocusAfterVoice(sidebar);
+  // Whatever took a focused control away, the focus goes on near it, or to where the work goes on.
+  useEffect(
+    () => keepFocusFromFalling(() => composerBox() ?? firstConversation(sidebar) ?? sidebar.current?.querySelector<HTMLElement>('button, input')),
+    [],
+  );
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
   const suspendedServer = useShellState((s) => s.suspendedServer);

@@ -10,7 +10,7 @@ export { Tabs, TabPanel, tabId, tabPanelId, type TabItem } from './Tabs';
 export { itemName } from './itemName';
 export { usePanelFocus, firstFocusTarget, type PanelFocus } from './usePanelFocus';
 export { useScrollEdges, scrollEdges, scrollToClear, thumbPlace, SCROLL_FADE_PX, type ScrollEdges } from './useScrollEdges';
-export { focusFirst, focusIsLost, recoverFocus } from './lostFocus';
+export { focusFirst, focusIsLost, keepFocusFromFalling, recoverFocus } from './lostFocus';
 export { focusBeyond, isTabbable, tabbablesIn } from './tabOrder';
 export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';

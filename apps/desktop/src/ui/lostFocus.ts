@@ -2,6 +2,8 @@
 // to the page's body, where the next Tab starts from the top of the page. The screens that replace
 // it put the focus on the control the user goes on with, unless the user is already somewhere.
 
+import { tabbablesIn } from './tabOrder';
+
 /** True while no control holds the focus: it fell to the page, or never moved. */
 export function focusIsLost(): boolean {
   const focused = document.activeElement;
@@ -27,4 +29,83 @@ export function focusFirst(candidates: Candidate[], allowed: (element: HTMLEleme
 /** Focuses the first of the candidates that exists, if the focus is lost; answers whether one took it. */
 export function recoverFocus(...candidates: Candidate[]): boolean {
   return focusIsLost() && focusFirst(candidates);
+}
+
+/** The element and its ancestors, nearest first: where it was, to find what lies near once it is gone. */
+function placeOf(element: Element): Element[] {
+  const place: Element[] = [];
+  for (let at: Element | null = element; at !== null && at !== document.body; at = at.parentElement) place.push(at);
+  return place;
+}
+
+const isModalCard = (element: Element) => element.getAttribute('aria-modal') === 'true';
+
+/**
+ * The control to go on with once the focused one went away: the first the keyboard can reach in
+ * the nearest part of the page that is still there (the next report of a list, the dialog the button
+ * was in), inside the topmost open dialog when one is open. A control of a dialog that closed along
+ * with it, or one whose whole screen was replaced, has no such part: the page's own fallback, then.
+ */
+function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => HTMLElement | null | undefined): void {
+  const takes = (element: HTMLElement) => {
+    element.focus();
+    return document.activeElement === element;
+  };
+  for (const part of place) {
+    if (!part.isConnected) {
+      // A screen that replaced another places the focus itself.
+      if (part.hasAttribute('data-screen')) return;
+      if (isModalCard(part)) break;
+      continue;
+    }
+    if (!(part instanceof HTMLElement) || (dialog !== null && !dialog.contains(part)) || part.hasAttribute('data-screen')) break;
+    // A control out of the layout does not take the focus: the next one is tried.
+    if (tabbablesIn(part).some(takes)) return;
+    if (isModalCard(part) && takes(part)) return;
+  }
+  if (dialog !== null) {
+    if (!tabbablesIn(dialog).some(takes)) takes(dialog);
+    return;
+  }
+  const last = fallback();
+  if (last) takes(last);
+}
+
+/** The dialog the user is in: the open modal card drawn on top. */
+function topmostDialog(): HTMLElement | null {
+  const cards = Array.from(document.querySelectorAll<HTMLElement>('[aria-modal="true"]'));
+  const layer = (card: HTMLElement) => Number(card.parentElement?.style.zIndex || 0);
+  return cards.reduce<HTMLElement | null>((top, card) => (top === null || layer(card) >= layer(top) ? card : top), null);
+}
+
+/**
+ * Keeps the focus from staying on the page's body when the control that held it goes away (a
+ * button replaced by its result, a row removed, a dialog that closed with its opener gone): unless
+ * something else placed it first, it moves to what lies nearest, or to `fallback` (where the page's
+ * work goes on). Answers how to stop.
+ */
+export function keepFocusFromFalling(fallback: () => HTMLElement | null | undefined, root: Document = document): () => void {
+  let place: Element[] = [];
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const remember = (event: FocusEvent) => {
+    if (event.target instanceof Element) place = placeOf(event.target);
+  };
+  const check = () => {
+    const [last] = place;
+    if (last === undefined || last.isConnected || !focusIsLost() || timer !== undefined) return;
+    // The dialogs and screens hand the focus back a moment later; this only places what they left.
+    timer = setTimeout(() => {
+      timer = undefined;
+      if (!focusIsLost() || place[0] !== last) return;
+      moveNear(place, topmostDialog(), fallback);
+    });
+  };
+  root.addEventListener('focusin', remember, true);
+  const observer = new MutationObserver(check);
+  observer.observe(root.body, { childList: true, subtree: true });
+  return () => {
+    root.removeEventListener('focusin', remember, true);
+    observer.disconnect();
+    clearTimeout(timer);
+  };
 }

@@ -1,0 +1,60 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { keepFocusFromFalling } from './lostFocus';
+
+let stop: () => void = () => undefined;
+afterEach(() => {
+  stop();
+  document.body.innerHTML = '';
+});
+
+/** Builds the page, starts the keeper with a fallback of `#fallback`, and focuses `#start`. */
+function page(html: string) {
+  document.body.innerHTML = html;
+  stop = keepFocusFromFalling(() => document.getElementById('fallback'));
+  document.getElementById('start')!.focus();
+  expect(document.activeElement?.id).toBe('start');
+}
+
+const focusedId = async () => {
+  await vi.waitFor(() => expect(document.activeElement).not.toBe(document.body));
+  return document.activeElement?.id;
+};
+
+describe('a focused control that goes away', () => {
+  it.each([
+    [
+      'a report handled in the console: the next report',
+      `<div role="dialog" aria-modal="true" tabindex="-1"><ul id="list"><li id="gone"><button id="start">Uyar &amp; Kapat</button></li><li><button id="next">Uyar &amp; Kapat</button></li></ul></div><button id="fallback"></button>`,
+      'next',
+    ],
+    [
+      'a quest claimed: the next control of its dialog',
+      `<div role="dialog" aria-modal="true" tabindex="-1" id="card"><h2>Görevler</h2><section id="gone"><button id="start">Ödülü Al</button></section><button id="close">Kapat</button></div>`,
+      'close',
+    ],
+    [
+      'a dialog closed with its opener gone: where the work goes on',
+      `<div><div role="dialog" aria-modal="true" tabindex="-1" id="gone"><button id="start">Vazgeç</button></div></div><textarea id="fallback"></textarea>`,
+      'fallback',
+    ],
+  ])('%s', async (_name, html, expected) => {
+    page(html);
+    document.getElementById('gone')!.remove();
+    expect(await focusedId()).toBe(expected);
+  });
+
+  it('leaves a replaced screen to place the focus itself, and a focus placed first alone', async () => {
+    page(`<div id="app"><div data-screen="auth" id="gone"><button id="start">Giriş</button></div><button id="rail"></button></div><button id="fallback"></button><button id="other"></button>`);
+    document.getElementById('gone')!.remove();
+    // Something the page does after every change, to know the keeper has had its turn.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(document.activeElement).toBe(document.body);
+
+    document.getElementById('other')!.focus();
+    document.getElementById('other')!.remove();
+    document.getElementById('rail')!.focus();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(document.activeElement?.id).toBe('rail');
+  });
+});
