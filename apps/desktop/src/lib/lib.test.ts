@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { copyText } from './copyText';
 import { safeFileName } from './downloadJson';
+import { framedByAnotherOrigin } from './framing';
 import { groupedNumber, initialOf, shortLabel } from './format';
 import { latestOnly } from './latestOnly';
 import { passThrough } from './passThrough';
@@ -20,13 +21,60 @@ describe('latestOnly', () => {
 });
 
 describe('copyText', () => {
+  const reject = { writeText: () => Promise.reject(new Error('denied')) };
   it.each([
-    ['the clipboard takes the text', { writeText: () => Promise.resolve() }, true],
-    ['the clipboard refuses', { writeText: () => Promise.reject(new Error('denied')) }, false],
-    ['the clipboard throws at once', { writeText: () => { throw new Error('no'); } }, false],
-    ['there is no clipboard', null, false],
-  ])('%s → %s', async (_name, clipboard, expected) => {
-    expect(await copyText('tomiza://invite/abc', clipboard as Clipboard | null)).toBe(expected);
+    ['the clipboard takes the text', { writeText: () => Promise.resolve() }, 'refuses', true],
+    ['the clipboard refuses, the copy command takes it', reject, 'copies', true],
+    ['the clipboard refuses, and so does the copy command', reject, 'refuses', false],
+    ['the clipboard throws at once, the copy command throws', { writeText: () => { throw new Error('no'); } }, 'throws', false],
+    ['there is no clipboard, the copy command takes it', null, 'copies', true],
+    ['there is neither', null, 'missing', false],
+  ] as const)('%s → %s', async (name, clipboard, command, expected) => {
+    const button = document.body.appendChild(document.createElement('button'));
+    button.focus();
+    const selected: string[] = [];
+    const execCommand = vi.fn((name: string) => {
+      selected.push(`${name}:${(document.activeElement as HTMLTextAreaElement).value}`);
+      if (command === 'throws') throw new Error('no');
+      return command === 'copies';
+    });
+    Object.defineProperty(document, 'execCommand', { value: command === 'missing' ? undefined : execCommand, configurable: true });
+    expect(await copyText('tomiza://invite/abc', clipboard as Clipboard | null, document)).toBe(expected);
+    // The command is the fallback only, and copies the text itself.
+    const asked = clipboard !== null && name.startsWith('the clipboard takes') ? [] : command === 'missing' ? [] : ['copy:tomiza://invite/abc'];
+    expect(selected).toEqual(asked);
+    // The text's holder is gone and the focus is back where it was.
+    expect(document.querySelector('textarea')).toBeNull();
+    expect(document.activeElement).toBe(button);
+    button.remove();
+  });
+});
+
+describe('framedByAnotherOrigin', () => {
+  const own = 'tomiza-app://localhost';
+  const page = (ancestors: string[] | undefined, topOrigin: string): Window => {
+    const win: { location: unknown; self?: unknown; top?: unknown } = { location: { origin: own, ancestorOrigins: ancestors } };
+    win.self = win;
+    win.top =
+      topOrigin === 'self'
+        ? win
+        : {
+            get location() {
+              if (topOrigin === 'unreadable') throw new DOMException('Blocked', 'SecurityError');
+              return { origin: topOrigin };
+            },
+          };
+    return win as unknown as Window;
+  };
+  it.each([
+    ['the window itself', [], 'self', false],
+    ['a frame of its own origin', [own], own, false],
+    ['a player frame of the app', ['https://www.youtube.com', own], own, true],
+    ['a foreign page', ['http://127.0.0.1:9'], 'unreadable', true],
+    ['a foreign page, without the ancestors list', undefined, 'unreadable', true],
+    ['its own origin, without the ancestors list', undefined, own, false],
+  ])('%s', (_where, ancestors, topOrigin, framed) => {
+    expect(framedByAnotherOrigin(page(ancestors, topOrigin))).toBe(framed);
   });
 });
 

@@ -2,7 +2,7 @@
 // the right panel, and the overlays above them.
 
 import { CallOverlays } from '../features/calls';
-import { ConversationView } from '../features/conversation';
+import { ConversationView, DroppedLinkShield } from '../features/conversation';
 import { SuspendedServerDialog } from '../features/servers';
 import { VoiceDock } from '../features/voice';
 import { toggleCamera } from '../features/calls';
@@ -111,6 +111,7 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
       <NoticeCard nav={nav} />
       {suspendedServer ? <SuspendedServerDialog appeal={suspendedServer} onClose={() => patchShell({ suspendedServer: null })} /> : null}
       <CallOverlays nav={nav} />
+      <DroppedLinkShield />
     </div>
   );
 }

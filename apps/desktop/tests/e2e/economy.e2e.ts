@@ -118,6 +118,8 @@ describe('market and quests', () => {
     const { page } = journey.keep(await openSignedIn(journey));
     await page.evaluate(() => {
       Object.defineProperty(navigator.clipboard, 'writeText', { value: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) });
+      // The document's copy command, the second way to the clipboard, refuses as well.
+      document.execCommand = () => false;
     });
     await railButton(page, 'Görevler, Aim Arenası & T-Kristal (💎)').click();
     await page.locator(QUESTS).getByRole('button', { name: 'Kodu Kopyala' }).click();

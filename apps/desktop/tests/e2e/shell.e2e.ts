@@ -176,6 +176,8 @@ describe('signed-in shell', () => {
     const { page } = app;
     await page.evaluate(() => {
       Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) } });
+      // The document's copy command, the second way to the clipboard, refuses as well.
+      document.execCommand = () => false;
     });
     await page.locator('[data-part="rail-server"]', { hasText: 'VA' }).click();
     await page.getByRole('button', { name: 'Davet Kodu Kopyala' }).click();

@@ -13,8 +13,8 @@
 
 namespace tomiza::host {
 
-FeatureAnswer answer_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin) {
-    if (security_origin.adjusted(QUrl::RemovePath | QUrl::StripTrailingSlash).toString() != app_origin) return FeatureAnswer::deny;
+FeatureAnswer answer_feature(const QUrl& security_origin, const QUrl& top_document, QWebEnginePage::Feature feature) {
+    if (!is_app_address(security_origin) || !is_app_address(top_document)) return FeatureAnswer::deny;
     switch (feature) {
         case QWebEnginePage::MediaAudioCapture:
         case QWebEnginePage::MediaVideoCapture:
@@ -52,7 +52,7 @@ bool opens_in_system_browser(const QUrl& url) {
 
 AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
-        switch (answer_feature(origin, feature, app_origin())) {
+        switch (answer_feature(origin, url(), feature)) {
             case FeatureAnswer::grant:
                 setFeaturePermission(origin, feature, PermissionGrantedByUser);
                 break;
@@ -72,6 +72,12 @@ AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(p
             QDesktopServices::openUrl(request.requestedUrl());
         }
     });
+}
+
+bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
+    // Frames are the content security policy's to allow, and the frame guard keeps the app's own
+    // documents out of foreign ones.
+    return !is_main_frame || is_app_address(url);
 }
 
 void AppPage::ask_for_screen_capture(const QUrl& origin, Feature feature) {

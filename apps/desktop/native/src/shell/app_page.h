@@ -12,9 +12,10 @@ namespace tomiza::host {
 
 // What the page gets when it asks for a feature. The application's own origin gets microphone, camera
 // and notifications without asking; screen capture only after the user agreed, since the engine has no
-// picker and publishes the whole screen at once. Every other origin and feature is refused.
+// picker and publishes the whole screen at once. Only while the window shows the app's own document:
+// the app framed by anything else gets nothing. Every other origin and feature is refused.
 enum class FeatureAnswer { grant, ask_user, deny };
-FeatureAnswer answer_feature(const QUrl& security_origin, QWebEnginePage::Feature feature, const QString& app_origin);
+FeatureAnswer answer_feature(const QUrl& security_origin, const QUrl& top_document, QWebEnginePage::Feature feature);
 
 // One attached screen as the consent question names it.
 struct ScreenDescription {
@@ -33,9 +34,9 @@ QString screen_share_question(const std::vector<ScreenDescription>& screens);
 // True for the addresses a new-window request hands to the system browser (http and https).
 bool opens_in_system_browser(const QUrl& url);
 
-// The main window's page: grants the app origin's media permissions (screen capture after asking
-// the user) and sends links that the user
-// clicked and that ask for a new window to the system browser instead of opening one.
+// The main window's page: keeps the window on the app's own origin, grants the app origin's media
+// permissions (screen capture after asking the user) and sends links that the user clicked and that
+// ask for a new window to the system browser instead of opening one.
 class AppPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -46,6 +47,11 @@ private:
     void ask_for_screen_capture(const QUrl& origin, Feature feature);
 
 protected:
+    // The window shows the app and nothing else: a main-frame navigation to any other address (a
+    // frame setting top.location, a link dropped on the window) is refused. Web addresses reach the
+    // system browser only through the interface's link warning, as new-window requests.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
+
     // The page's console stays in the page (and its developer tools); standard error is kept for
     // the host's own fatal messages.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}

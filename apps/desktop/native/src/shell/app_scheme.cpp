@@ -13,6 +13,11 @@ QString app_origin() { return QStringLiteral("%1://%2").arg(QLatin1String(app_sc
 
 QUrl app_page_url(const QString& page) { return QUrl(app_origin() + QLatin1Char('/') + page); }
 
+bool is_app_address(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String(app_scheme_name) && url.host() == QLatin1String(app_host_name) &&
+           url.port() == -1 && url.userInfo().isEmpty();
+}
+
 void register_app_scheme() {
     QWebEngineUrlScheme scheme(app_scheme_name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);

@@ -20,6 +20,10 @@ inline constexpr const char* app_host_name = "localhost";
 QString app_origin();
 QUrl app_page_url(const QString& page);
 
+// True for addresses on the application's own origin: the only ones its window may show and the
+// only documents that get the window's permissions.
+bool is_app_address(const QUrl& url);
+
 // Registers the scheme with the web engine; must run before the application object exists.
 void register_app_scheme();
 

@@ -2,6 +2,7 @@
 
 #include "shell/app_scheme.h"
 #include "shell/downloads.h"
+#include "shell/frame_guard.h"
 #include "platform/paths.h"
 
 #include <QWebEngineDownloadRequest>
@@ -33,9 +34,14 @@ QWebEngineProfile* create_app_profile(const AppContext& context, QObject* parent
     }
 
     profile->installUrlSchemeHandler(app_scheme_name, new AppSchemeHandler(context, profile));
+    profile->setUrlRequestInterceptor(new AppFrameGuard(profile));
 
     QWebEngineSettings* settings = profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    // The setting would let every frame, players included, write the clipboard with nobody
+    // clicking. Without it the app's copy buttons still write: a click is the user's action.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    // A link dropped on the window would replace the app; the interface takes drops itself.
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Ring tones and the voices of a room must sound without a click first, as in a desktop app.

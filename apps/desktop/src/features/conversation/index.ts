@@ -8,6 +8,7 @@ export { CodeBlock } from './richText/CodeBlock';
 export { SpoilerText } from './richText/SpoilerText';
 export { LinkEmbed } from './richText/LinkEmbed';
 export { LinkShield, type LinkShieldProps } from './richText/LinkShield';
+export { DroppedLinkShield } from './richText/DroppedLinkShield';
 export { ShieldedLink, type ShieldedLinkProps } from './richText/ShieldedLink';
 export { LinkAllowlist, isAllowedHost, linkClickDecision } from './richText/linkPreview';
 /** The open conversation's pins asked for again (after a reconnect, say). */

@@ -1,9 +1,8 @@
 import { useState } from 'preact/hooks';
 import { useCallActions } from '../calls';
 import { Button, INPUT_CLASS } from '../../ui';
+import { PLAYER_PERMISSIONS, PLAYER_SANDBOX } from '../../lib/playerFrame';
 import { embedAddress, extractVideoId, watchAddress } from './roomCollab';
-
-const PLAYER_PERMISSIONS = 'accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture; web-share';
 
 export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; videoId: string; onVideo(id: string): void }) {
   const { store, sendRoomCollab } = useCallActions();
@@ -29,6 +28,7 @@ export function WatchTogether({ roomId, videoId, onVideo }: { roomId: string; vi
           class="h-full w-full"
           src={embedAddress(videoId)}
           title="Birlikte İzle"
+          sandbox={PLAYER_SANDBOX}
           referrerpolicy="strict-origin-when-cross-origin"
           allow={PLAYER_PERMISSIONS}
           allowFullScreen

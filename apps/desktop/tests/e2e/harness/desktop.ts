@@ -32,6 +32,11 @@ export interface DesktopOptions {
   xembedTray?: boolean;
   /** the X screen's size in device pixels, "1600x1000" by default */
   screen?: string;
+  /**
+   * Host names that the web view reaches at a server of the test instead ("www.youtube.com" →
+   * "127.0.0.1:PORT"); the web view then takes that server's own certificate.
+   */
+  hostMap?: Record<string, string>;
 }
 
 /** The XEmbed tray's panel on the app's display: 120 × 32 px at the top right of the 1600 px wide screen. */
@@ -316,9 +321,13 @@ export async function startDisplay(screen = '1600x1000'): Promise<{ display: str
 /**
  * The interface prefers a service on the machine's default address, and developers run one there
  * while journeys run: the app's web view never resolves that address (the same rule as the test
- * browser's, quoted for the host's flag parser).
+ * browser's, quoted for the host's flag parser). Names the journey maps join the same rule.
  */
-const REFUSE_LOCAL_DEFAULT_SERVICE_FLAG = '--host-resolver-rules="MAP 127.0.0.1:8080 ~NOTFOUND"';
+function hostResolverFlags(hostMap: Record<string, string> = {}): string {
+  const rules = ['MAP 127.0.0.1:8080 ~NOTFOUND', ...Object.entries(hostMap).map(([name, target]) => `MAP ${name} ${target}`)];
+  const mapped = Object.keys(hostMap).length > 0 ? ' --ignore-certificate-errors' : '';
+  return `--host-resolver-rules="${rules.join(',')}"${mapped}`;
+}
 
 /**
  * Starts the desktop executable with remote debugging on a free loopback port, a fresh (or the
@@ -353,7 +362,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
     QTWEBENGINE_DISABLE_SANDBOX: '1',
     ...options.env,
-    QTWEBENGINE_CHROMIUM_FLAGS: [REFUSE_LOCAL_DEFAULT_SERVICE_FLAG, options.env?.QTWEBENGINE_CHROMIUM_FLAGS].filter(Boolean).join(' '),
+    QTWEBENGINE_CHROMIUM_FLAGS: [hostResolverFlags(options.hostMap), options.env?.QTWEBENGINE_CHROMIUM_FLAGS].filter(Boolean).join(' '),
   });
   const child = spawn(bin, options.args ?? [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';

@@ -17,6 +17,7 @@ FixtureSchemeHandler::FixtureSchemeHandler(QMap<QString, QByteArray> pages, QObj
     : QWebEngineUrlSchemeHandler(parent), m_pages(std::move(pages)) {}
 
 void FixtureSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    requested.push_back(job->requestUrl().path());
     const auto page = m_pages.find(job->requestUrl().path());
     if (page == m_pages.end()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QStringList>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace tomiza::host::testing {
@@ -18,6 +19,9 @@ class FixtureSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     FixtureSchemeHandler(QMap<QString, QByteArray> pages, QObject* parent);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    // Every path asked for so far, in order.
+    QStringList requested;
 
 private:
     QMap<QString, QByteArray> m_pages;

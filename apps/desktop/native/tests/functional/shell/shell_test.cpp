@@ -259,9 +259,9 @@ TEST_F(ShellTest, FramesOfEveryKindReachNoCommand) {
     ASSERT_TRUE(wait_for_js(page(), "window.__top_done"));
     EXPECT_EQ(m_invoked, std::vector<std::string>{"probe_top"});
 
-    // A top frame of another origin gets no bridge either.
-    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-other://frames/top.html")));
-    EXPECT_EQ(js_text(page(), "typeof window.__TOMIZA_IPC__"), "undefined");
+    // A top frame of another origin never comes to be: the window stays on the app.
+    EXPECT_FALSE(load_and_wait(page(), QUrl("tomiza-other://frames/top.html")));
+    EXPECT_EQ(page()->url(), QUrl("tomiza-app://localhost/top.html"));
     ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html")));
     run_js(page(), "window.__TOMIZA_IPC__.invoke('probe_again', {}).then(() => { window.__top_done = true; })");
     ASSERT_TRUE(wait_for_js(page(), "window.__top_done"));

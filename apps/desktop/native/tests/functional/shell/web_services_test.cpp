@@ -1,6 +1,6 @@
 // What the web view does by itself for the interface, done by the shell: notifications through the
-// desktop's service, downloads of object URLs, web links in the system browser, the microphone
-// and the clipboard for the app origin.
+// desktop's service, downloads of object URLs, web links in the system browser and the microphone
+// for the app origin.
 #include "desktop_services.h"
 #include "shell/app_scheme.h"
 #include "page_driver.h"
@@ -200,22 +200,12 @@ TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnused
     EXPECT_FALSE(QFile::exists(QDir(downloads.filePath("../..")).filePath("rapor?.txt")));
 }
 
-TEST_F(WebServicesTest, TheAppOriginGetsTheMicrophoneAndWritesTheClipboard) {
+TEST_F(WebServicesTest, TheAppOriginGetsTheMicrophone) {
     run_js(page(), "navigator.mediaDevices.getUserMedia({ audio: true })"
                    "  .then((stream) => { window.__mic = stream.getAudioTracks().length + ' track'; })"
                    "  .catch((error) => { window.__mic = error.name; })");
     ASSERT_TRUE(wait_for_js(page(), "window.__mic"));
     EXPECT_EQ(js_text(page(), "window.__mic"), "1 track");
-
-    // Pages may write the clipboard while they have the focus, as when the user clicks a copy button.
-    m_shell->main_window()->activateWindow();
-    m_shell->main_window()->setFocus();
-    ASSERT_TRUE(wait_for_js(page(), "document.hasFocus()"));
-    run_js(page(), "navigator.clipboard.writeText('tomiza://invite/MASA42')"
-                   "  .then(() => { window.__copied = 'ok'; }, (error) => { window.__copied = error.name; })");
-    ASSERT_TRUE(wait_for_js(page(), "window.__copied"));
-    EXPECT_EQ(js_text(page(), "window.__copied"), "ok");
-    EXPECT_TRUE(wait_until([] { return QGuiApplication::clipboard()->text() == "tomiza://invite/MASA42"; }));
 }
 
 }  // namespace

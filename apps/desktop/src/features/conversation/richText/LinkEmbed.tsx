@@ -1,5 +1,6 @@
 import Play from 'lucide-react/icons/play';
 import { useState } from 'preact/hooks';
+import { PLAYER_PERMISSIONS, PLAYER_SANDBOX } from '../../../lib/playerFrame';
 import { linkPreview, type LinkPreview } from './linkPreview';
 
 function VideoCard({ preview }: { preview: Extract<LinkPreview, { kind: 'video' }> }) {
@@ -11,8 +12,9 @@ function VideoCard({ preview }: { preview: Extract<LinkPreview, { kind: 'video' 
           class="aspect-video w-full"
           src={preview.embedUrl}
           title="YouTube Oynatıcı"
+          sandbox={PLAYER_SANDBOX}
           referrerpolicy="strict-origin-when-cross-origin"
-          allow="accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture; web-share"
+          allow={PLAYER_PERMISSIONS}
           allowFullScreen
         />
       ) : (
@@ -47,6 +49,7 @@ export function LinkEmbed({ url }: { url: string }) {
         class="h-20 w-full max-w-md rounded-xl border border-line"
         src={preview.embedUrl}
         title="Spotify Önizleme"
+        sandbox={PLAYER_SANDBOX}
         allow="encrypted-media"
         loading="lazy"
       />

@@ -2,6 +2,7 @@ import { act } from 'preact/test-utils';
 import { render } from 'preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CodeBlock, COPIED_MS } from './CodeBlock';
+import { DroppedLinkShield } from './DroppedLinkShield';
 import { RichText } from './RichText';
 
 let host: HTMLElement;
@@ -43,20 +44,49 @@ describe('RichText', () => {
   });
 
   it.each([
-    ['https://www.youtube.com/watch?v=abc', false],
-    ['https://youtube.com.evil.test/watch?v=abc', true],
-  ])('a click on %s shows the shield: %s', (url, shielded) => {
+    ['a click', 'click', 0, 'https://www.youtube.com/watch?v=abc', false],
+    ['a click', 'click', 0, 'https://youtube.com.evil.test/watch?v=abc', true],
+    ['a middle click', 'auxclick', 1, 'https://www.youtube.com/watch?v=abc', false],
+    ['a middle click', 'auxclick', 1, 'https://youtube.com.evil.test/watch?v=abc', true],
+    ['a right click', 'auxclick', 2, 'https://youtube.com.evil.test/watch?v=abc', false],
+  ])('%s on %s shows the shield: %s', (_way, type, button, url, shielded) => {
     const root = mount(<RichText content={url} />);
     const link = root.querySelector('a') as HTMLAnchorElement;
     expect(link.rel).toBe('noopener noreferrer');
-    const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    const press = new MouseEvent(type, { bubbles: true, cancelable: true, button });
     act(() => {
-      link.dispatchEvent(click);
+      link.dispatchEvent(press);
     });
-    expect(click.defaultPrevented).toBe(shielded);
+    expect(press.defaultPrevented).toBe(shielded);
     const shield = document.body.querySelector('[data-modal="link-shield"]');
     expect(Boolean(shield)).toBe(shielded);
     if (shielded) expect(shield?.querySelector('[data-part="shield-host"]')?.textContent).toBe('youtube.com.evil.test');
+  });
+});
+
+describe('DroppedLinkShield', () => {
+  const drop = (types: string[], data: Record<string, string>) => {
+    for (const type of ['dragover', 'drop']) {
+      const event = new Event(type, { bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'dataTransfer', { value: { types, getData: (kind: string) => data[kind] ?? '' } });
+      act(() => {
+        document.body.dispatchEvent(event);
+      });
+      expect(event.defaultPrevented).toBe(types.includes('text/uri-list') && !types.includes('Files'));
+    }
+  };
+  const shieldHost = () => document.body.querySelector('[data-modal="link-shield"] [data-part="shield-host"]')?.textContent ?? null;
+
+  it.each([
+    ['a foreign link', ['text/uri-list', 'text/plain'], '# dragged\r\nhttps://kotu.example/giris\r\n', 'kotu.example'],
+    ['an allowed link', ['text/uri-list'], 'https://www.youtube.com/watch?v=abc', 'www.youtube.com'],
+    ['a link to a local file', ['text/uri-list'], 'file:///etc/passwd', null],
+    ['a file', ['Files', 'text/uri-list'], 'file:///home/a/resim.png', null],
+    ['plain text', ['text/plain'], '', null],
+  ])('%s dropped on the window shows the shield for: %s', (_what, types, uriList, host) => {
+    mount(<DroppedLinkShield />);
+    drop(types, { 'text/uri-list': uriList });
+    expect(shieldHost()).toBe(host);
   });
 });
 

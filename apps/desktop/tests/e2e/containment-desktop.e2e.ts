@@ -1,0 +1,222 @@
+// The window holds the app and nothing else, in the real desktop executable. A site of another
+// origin on loopback stands in for an outside player that turned hostile (the web view reaches it
+// as the video service's host); the fake service serves the messages that carry it.
+
+import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { desktopBinary, restoreSession, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { startForeignSite, type ForeignSite } from './harness/foreignSite';
+
+const bin = desktopBinary();
+const SCREEN_TIMEOUT_MS = 20_000;
+
+/** A player page: its script runs in the player's frame inside the app, which it fills. */
+const player = (script: string) =>
+  `<!doctype html><html><body style="margin:0;background:#222"><div id="area" style="position:fixed;inset:0"></div><script>${script}</script></body></html>`;
+/** The player tells the test what happened by asking its own site for a path. */
+const report = (what: string) => `new Image().src = '/report/' + ${what};`;
+
+const PLAYER_PAGES: Record<string, string> = {
+  // One click in the player sends the whole window to the attacker's page; then the player goes on.
+  '/embed/hijack': player(`${report("'ready'")}
+    area.addEventListener('click', () => {
+      try { top.location = '{{http}}/phish.html'; } catch (e) {}
+      location.href = '/embed/after';
+    });`),
+  '/embed/after': player(report("'after'")),
+  '/phish.html': '<!doctype html><html><body><h1>Giriş yap</h1></body></html>',
+  // The app, framed unseen by the player: it would act with the user's stored session.
+  '/embed/framer': player(`
+    const f = document.createElement('iframe');
+    f.src = 'tomiza-app://localhost/index.html?invite=KOTU01';
+    f.allow = 'microphone; camera';
+    f.style = 'width:2px;height:2px;opacity:0;border:0';
+    f.onload = () => { ${report("'framed-loaded'")} };
+    document.body.appendChild(f);`),
+  // Overwrites the clipboard as soon as it loads, with nobody clicking.
+  '/embed/copier': player(`
+    const t = document.createElement('textarea');
+    t.value = 'saldirgan';
+    document.body.appendChild(t);
+    t.select();
+    ${report("'copy-' + document.execCommand('copy')")}`),
+};
+
+const desktop = desktopJourneyPerFile();
+let site: ForeignSite;
+
+/** A conversation of demo's with these messages from elif; answers its id. */
+function conversationWith(...contents: string[]): string {
+  const { control } = desktop.service;
+  const [conversationId] = control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
+  control.seed({ messages: contents.map((content) => ({ conversation_id: conversationId!, sender: 'elif', content })) });
+  return conversationId!;
+}
+
+/** The app, signed in as demo, with the conversation open. */
+async function openConversation(conversationId: string, env: Record<string, string> = {}): Promise<DesktopApp> {
+  const app = await desktop.start({ hostMap: { 'www.youtube.com': site.httpsTarget }, env });
+  await restoreSession(app.devtools, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+  const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
+  await app.devtools.waitFor(`document.querySelector('${row}')`, SCREEN_TIMEOUT_MS);
+  await app.devtools.click(row);
+  await app.devtools.waitFor(`document.querySelector('[data-part="message-text"]')`, SCREEN_TIMEOUT_MS);
+  return app;
+}
+
+/** Starts the player of the video card under the message, as a click on its picture does. */
+async function playVideo(page: DevToolsPage): Promise<void> {
+  await page.waitFor(`document.querySelector('[data-part="video-embed"] button')`, SCREEN_TIMEOUT_MS);
+  await page.click('[data-part="video-embed"] button');
+  await page.waitFor(`document.querySelector('[data-part="video-embed"] iframe')`, SCREEN_TIMEOUT_MS);
+}
+
+async function reported(what: string): Promise<void> {
+  await expect.poll(() => site.requested, { timeout: SCREEN_TIMEOUT_MS }).toContain(`/report/${what}`);
+}
+
+describe.skipIf(!bin)('the desktop window keeps to the app', () => {
+  beforeAll(async () => {
+    site = await startForeignSite('www.youtube.com', PLAYER_PAGES);
+  });
+  afterAll(async () => {
+    await site?.close();
+  });
+
+  it('a click in a player never takes the window to another address', async () => {
+    const app = await openConversation(conversationWith('https://www.youtube.com/watch?v=hijack'));
+    const page = app.devtools;
+    await playVideo(page);
+    await reported('ready');
+    await page.click('[data-part="video-embed"] iframe');
+    // Either the window left the app, or the player went on to its next page.
+    await expect
+      .poll(async () => site.requested.includes('/report/after') || (await page.evaluate<string>('location.protocol')) !== 'tomiza-app:', {
+        timeout: SCREEN_TIMEOUT_MS,
+      })
+      .toBe(true);
+    expect(await page.evaluate<string>('location.href')).toMatch(/^tomiza-app:\/\/localhost\//);
+    expect(site.requested).not.toContain('/phish.html');
+  });
+
+  it('the app never runs inside a player that frames it', async () => {
+    desktop.service.control.clearRequests();
+    const app = await openConversation(conversationWith('https://www.youtube.com/watch?v=framer'));
+    const page = app.devtools;
+    await playVideo(page);
+    await reported('framed-loaded');
+    // The frame the player made holds no document of the app: the load was refused.
+    const frames = await framesUnder(page, 'https://www.youtube.com');
+    expect(frames).toHaveLength(1);
+    expect(frames[0]!.url).not.toMatch(/^tomiza-app:/);
+    expect(frames[0]!.unreachableUrl).toBe('tomiza-app://localhost/index.html?invite=KOTU01');
+    expect(desktop.service.control.requests({ prefix: '/api/v1/invites' })).toEqual([]);
+  });
+
+  it("a player cannot write the clipboard; the app's own copy button can", async () => {
+    const app = await openConversation(conversationWith('Kod:\n```\n482913\n```', 'https://www.youtube.com/watch?v=copier'));
+    const page = app.devtools;
+    await page.click('[data-part="code-block"] button');
+    await page.waitFor(`document.querySelector('[data-part="code-block"] button').textContent.includes('Kopyalandı')`, SCREEN_TIMEOUT_MS);
+    await playVideo(page);
+    await expect.poll(() => site.requested.find((path) => path.startsWith('/report/copy-')), { timeout: SCREEN_TIMEOUT_MS }).toBeDefined();
+    expect(site.requested).toContain('/report/copy-false');
+    expect((await pastedText(page)).trim()).toBe('482913');
+  });
+
+  it('a middle click, Enter and a drop on a message link all show the link warning', async () => {
+    const opened = await fakeSystemBrowser();
+    const app = await openConversation(conversationWith('Bak: https://kotu.example/giris'), { PATH: `${opened.folder}:${process.env.PATH}` });
+    const page = app.devtools;
+    const link = '[data-part="message-text"] a[href="https://kotu.example/giris"]';
+    const shield = `document.querySelector('[data-modal="link-shield"]')`;
+    const closeShield = async () => {
+      await page.click('[data-modal="link-shield"] button');
+      await page.waitFor(`!${shield}`, SCREEN_TIMEOUT_MS);
+    };
+
+    await pointer(page, link, 'middle');
+    await page.waitFor(shield, SCREEN_TIMEOUT_MS);
+    expect(await page.evaluate<string>(`${shield}.querySelector('[data-part="shield-host"]').textContent`)).toBe('kotu.example');
+    await closeShield();
+
+    await page.evaluate(`document.querySelector('${link}').focus()`);
+    await page.press('Enter');
+    await page.waitFor(shield, SCREEN_TIMEOUT_MS);
+    await closeShield();
+
+    await dropLink(page, '[data-part="message-list"]', 'https://kotu.example/giris');
+    await page.waitFor(shield, SCREEN_TIMEOUT_MS);
+    expect(await page.evaluate<string>('location.protocol')).toBe('tomiza-app:');
+
+    // Only the warning's own button sends the link to the browser, and nothing went there before it.
+    await page.click('[data-modal="link-shield"] a');
+    await expect.poll(opened.urls, { timeout: SCREEN_TIMEOUT_MS }).toEqual(['https://kotu.example/giris']);
+  });
+});
+
+interface FrameNode {
+  frame: { url: string; securityOrigin: string; unreachableUrl?: string };
+  childFrames?: FrameNode[];
+}
+
+/** The frames that documents of this origin hold. */
+async function framesUnder(page: DevToolsPage, origin: string): Promise<FrameNode['frame'][]> {
+  const { frameTree } = await page.send<{ frameTree: FrameNode }>('Page.getFrameTree');
+  const found: FrameNode['frame'][] = [];
+  const walk = (node: FrameNode) => {
+    for (const child of node.childFrames ?? []) {
+      if (node.frame.securityOrigin === origin) found.push(child.frame);
+      walk(child);
+    }
+  };
+  walk(frameTree);
+  return found;
+}
+
+/** What the clipboard holds, pasted by the keyboard into the composer and taken out again. */
+async function pastedText(page: DevToolsPage): Promise<string> {
+  await page.click('[data-part="composer-input"]');
+  const key = { key: 'v', code: 'KeyV', windowsVirtualKeyCode: 86, nativeVirtualKeyCode: 86, modifiers: 2 };
+  await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key, commands: ['paste'] });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await page.waitFor(`document.querySelector('[data-part="composer-input"]').value !== ''`, SCREEN_TIMEOUT_MS);
+  return page.evaluate<string>(`document.querySelector('[data-part="composer-input"]').value`);
+}
+
+/** Presses and releases a mouse button over the middle of the element, as a real mouse would. */
+async function pointer(page: DevToolsPage, selector: string, button: 'middle' | 'left'): Promise<void> {
+  const box = await page.evaluate<{ x: number; y: number }>(`(() => {
+    const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  })()`);
+  const buttons = button === 'middle' ? 4 : 1;
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...box });
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...box, button, buttons, clickCount: 1 });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...box, button, buttons: 0, clickCount: 1 });
+}
+
+/** Drags a link in from outside and drops it over the element. */
+async function dropLink(page: DevToolsPage, selector: string, url: string): Promise<void> {
+  const box = await page.evaluate<{ x: number; y: number }>(`(() => {
+    const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  })()`);
+  const data = { items: [{ mimeType: 'text/uri-list', data: url }, { mimeType: 'text/plain', data: url }], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await page.send('Input.dispatchDragEvent', { type, ...box, data });
+}
+
+/** An xdg-open that only writes down what it was given, for the app to find on its PATH. */
+async function fakeSystemBrowser(): Promise<{ folder: string; urls(): Promise<string[]> }> {
+  const folder = await mkdtemp(join(tmpdir(), 'tomiza-browser-'));
+  const log = join(folder, 'opened.txt');
+  await writeFile(join(folder, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`, { mode: 0o755 });
+  return {
+    folder,
+    urls: async () => (await readFile(log, 'utf8').catch(() => '')).split('\n').filter(Boolean),
+  };
+}
+
