@@ -5,10 +5,10 @@ import { ManualObserver, me } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
 import { FIRST_CONVERSATION_ROWS, HomeSidebar, LATER_CONVERSATION_ROWS } from './HomeSidebar';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
-import { patchSidebar } from './sidebarStore';
 
 let store: ClientStoreApi;
 let show: ReturnType<typeof fakeSidebar>['show'];
+let actions: ReturnType<typeof fakeSidebar>['actions'];
 
 const peer = (i: number) => ({ user_id: `u${i}`, username: `oyuncu${i}`, display_name: `Oyuncu ${i}`, avatar_url: null, presence: 'online' as const });
 
@@ -32,11 +32,10 @@ function setup() {
 
 beforeEach(() => {
   vi.stubGlobal('IntersectionObserver', ManualObserver);
-  ({ store, show } = fakeSidebar());
+  ({ store, show, actions } = fakeSidebar());
   const s = store.getState();
   s.setUser({ ...me, id: 'u0' });
   s.setConversations(huge);
-  patchSidebar({ sidebarFilter: 'all', sidebarSearch: '' });
 });
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -74,7 +73,7 @@ describe('the conversation list of the home sidebar', () => {
   ])('%s starts again from the top of what it finds', (_name, patch, expected) => {
     const t = setup();
     for (let round = 0; round < 3; round += 1) act(() => ManualObserver.reach());
-    act(() => patchSidebar(patch));
+    act(() => actions.patchView(patch));
     expect(t.ids()).toEqual(expected);
   });
 

@@ -12,8 +12,8 @@ import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import type { ShellNavigationControl } from '../../store';
 import { EmptyState, IconButton } from '../../ui';
 import { visibleConversations } from './conversationList';
-import { patchSidebar, useSidebarState, type SidebarFilter } from './sidebarStore';
-import { useSidebarActions, useSidebarStore } from './sidebarContext';
+import { useSidebarActions, useSidebarStore, useSidebarView } from './sidebarContext';
+import type { SidebarFilter } from './sidebarView';
 
 /** Rows built at first: more than the tallest sidebar shows. */
 export const FIRST_CONVERSATION_ROWS = 40;
@@ -33,8 +33,8 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
   const selfId = useSidebarStore((s) => s.user?.id ?? null);
   const activeId = useSidebarStore((s) => s.activeConversationId);
   const pendingIncoming = useSidebarStore((s) => s.friends.filter((f) => f.status === 'pending' && f.incoming).length);
-  const filter = useSidebarState((s) => s.sidebarFilter);
-  const search = useSidebarState((s) => s.sidebarSearch);
+  const filter = useSidebarView((s) => s.sidebarFilter);
+  const search = useSidebarView((s) => s.sidebarSearch);
   const shown = useMemo(() => visibleConversations(conversations, filter, search, selfId), [conversations, filter, search, selfId]);
   // A long list builds only the rows near the view, as the message list does, so a list of twenty
   // thousand conversations costs a screen of rows, not twenty thousand.
@@ -79,7 +79,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             type="button"
             aria-pressed={filter === id}
             data-filter={id}
-            onClick={() => patchSidebar({ sidebarFilter: id })}
+            onClick={() => sidebarActions.patchView({ sidebarFilter: id })}
             class={`t-smooth whitespace-nowrap rounded-lg border p-[calc(0.25rem-1px)] text-[0.65625rem] font-semibold ${filter === id ? 'border-accent bg-accent-soft text-accent-text' : 'border-transparent text-ink-soft hover:bg-hover'}`}
           >
             {label}
@@ -105,7 +105,7 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-ink-soft"
             placeholder="Sohbet ara..."
             value={search}
-            onInput={(e) => patchSidebar({ sidebarSearch: e.currentTarget.value })}
+            onInput={(e) => sidebarActions.patchView({ sidebarSearch: e.currentTarget.value })}
           />
           <button
             type="button"

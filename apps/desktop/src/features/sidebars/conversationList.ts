@@ -3,7 +3,7 @@
 import type { ConversationSummary, RecordId } from '../../api/records';
 import { conversationName } from '../../lib/display';
 import { foldedMatcher } from '../../lib/foldText';
-import type { SidebarFilter } from './sidebarStore';
+import type { SidebarFilter } from './sidebarView';
 
 const FILTERS: Record<SidebarFilter, (c: ConversationSummary) => boolean> = {
   all: () => true,

@@ -3,5 +3,6 @@
 import { serviceEndpoints } from '../../api/endpoints';
 import { clientStore } from '../../store';
 import { createSidebarActions } from './sidebarActions';
+import { createSidebarViewStore } from './sidebarView';
 
-export const sidebarActions = createSidebarActions({ api: serviceEndpoints, store: clientStore });
+export const sidebarActions = createSidebarActions({ api: serviceEndpoints, store: clientStore, view: createSidebarViewStore() });

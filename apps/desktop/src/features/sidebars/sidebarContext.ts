@@ -7,6 +7,7 @@ import { useStore } from 'zustand';
 import type { ClientState } from '../../store';
 import { sidebarActions } from './pageSidebars';
 import type { SidebarActions } from './sidebarActions';
+import type { SidebarView } from './sidebarView';
 
 export const SidebarActionsContext = createContext<SidebarActions>(sidebarActions);
 
@@ -15,4 +16,9 @@ export const useSidebarActions = (): SidebarActions => useContext(SidebarActions
 /** One narrow part of the sidebars' store; the component re-renders only when that part changes. */
 export function useSidebarStore<T>(selector: (state: ClientState) => T): T {
   return useStore(useSidebarActions().store, selector);
+}
+
+/** One narrow part of the home sidebar's search and filter. */
+export function useSidebarView<T>(selector: (view: SidebarView) => T): T {
+  return useStore(useSidebarActions().view, selector);
 }

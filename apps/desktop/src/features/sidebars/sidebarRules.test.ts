@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ConversationSummary } from '../../api/records';
 import { visibleConversations } from './conversationList';
-import type { SidebarFilter } from './sidebarStore';
+import type { SidebarFilter } from './sidebarView';
 
 const member = (user_id: string, display_name: string, username = user_id) => ({ user_id, username, display_name, avatar_url: null, presence: 'online' as const });
 const list: ConversationSummary[] = [
