@@ -1,8 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { render } from 'preact';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { fakeEndpoints, makeStore, type FakeEndpoints } from '../../testing';
+import { fakeEndpoints, makeStore, recordToasts, renderUi, settle, type FakeEndpoints } from '../../testing';
 import type { MarketCatalog } from './marketTypes';
 import { createMarketActions } from './marketActions';
 import { MarketActionsContext } from './marketContext';
@@ -19,7 +18,6 @@ const catalog = (balance: number): MarketCatalog => ({
   wallet_balance_kurus: balance,
 });
 
-let host: HTMLElement;
 let model: Model;
 let api: FakeEndpoints;
 let store: ReturnType<typeof makeStore>;
@@ -32,30 +30,20 @@ function Probe() {
   return null;
 }
 
-const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
-
 beforeEach(async () => {
   onRefreshMe.mockReset().mockResolvedValue(undefined);
   api = fakeEndpoints({ getMarketCatalog: async () => catalog(10_000), listMarketOrders: async () => [] });
   store = makeStore();
-  toasts = [];
-  store.store.subscribe((next, previous) => {
-    if (next.toast && next.toast !== previous.toast) toasts.push([next.toast.kind, next.toast.text]);
-  });
+  toasts = recordToasts(store.store);
   let keys = 0;
   const actions = createMarketActions({ api, store: store.store, newPurchaseKey: () => `key-${++keys}` });
-  host = document.createElement('div');
-  await act(() =>
-    render(
-      <MarketActionsContext.Provider value={actions}>
-        <Probe />
-      </MarketActionsContext.Provider>,
-      host,
-    ),
+  renderUi(
+    <MarketActionsContext.Provider value={actions}>
+      <Probe />
+    </MarketActionsContext.Provider>,
   );
-  await flush();
+  await settle();
 });
-afterEach(() => act(() => render(null, host)));
 
 describe('load', () => {
   it('stores catalog and orders together and hands the cosmetics to the store', () => {
@@ -73,9 +61,9 @@ describe('load', () => {
       void model.toggleEquip(marketItem({ id: 'a', owned: true }));
       void model.toggleEquip(marketItem({ id: 'b', owned: true }));
     });
-    await flush();
+    await settle();
     slow.resolve(catalog(999));
-    await flush();
+    await settle();
     expect(model.catalog?.wallet_balance_kurus).toBe(7);
   });
 
@@ -102,7 +90,7 @@ describe('checkout', () => {
     });
     expect(model.busy).toBe(true);
     answer.resolve({ message: 'Siber Neon Çerçeve envanterine eklendi!' });
-    await flush();
+    await settle();
     expect(vi.mocked(api.marketCheckout).mock.calls).toHaveLength(1);
     expect(toasts).toContainEqual(['success', 'Siber Neon Çerçeve envanterine eklendi!']);
     expect(model.target).toBeNull();

@@ -1,8 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { render } from 'preact';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { fakeEndpoints, makeStore, recordToasts, type FakeEndpoints } from '../../testing';
+import { fakeEndpoints, makeStore, recordToasts, renderUi, settle, type FakeEndpoints } from '../../testing';
 import { deferred } from '../../testing/deferred';
 import { createModerationActions, type ModerationActions } from './moderationActions';
 import { ModerationActionsContext } from './moderationContext';
@@ -23,8 +22,6 @@ let actions: ModerationActions;
 let toasts: ReturnType<typeof recordToasts>;
 /** The mock behind one route of the fake service. */
 const route = (name: (typeof ROUTES)[number]) => vi.mocked(api[name] as (...args: unknown[]) => Promise<unknown>);
-let host: HTMLElement;
-const flush = () => act(async () => void (await new Promise((resolve) => setTimeout(resolve, 0))));
 
 beforeEach(() => {
   // Every route answers an empty list unless a test says otherwise.
@@ -32,9 +29,7 @@ beforeEach(() => {
   const { store } = makeStore();
   toasts = recordToasts(store);
   actions = createModerationActions({ api, store });
-  host = document.createElement('div');
 });
-afterEach(() => act(() => render(null, host)));
 
 /** Renders a component that only runs the hook, under the moderation actions of the test. */
 const mountProbe = (runHook: () => void) => {
@@ -42,23 +37,20 @@ const mountProbe = (runHook: () => void) => {
     runHook();
     return null;
   }
-  return act(() =>
-    render(
-      <ModerationActionsContext.Provider value={actions}>
-        <Probe />
-      </ModerationActionsContext.Provider>,
-      host,
-    ),
+  renderUi(
+    <ModerationActionsContext.Provider value={actions}>
+      <Probe />
+    </ModerationActionsContext.Provider>,
   );
 };
 
 describe('console loader', () => {
   let data: ReturnType<typeof useConsoleData>;
   const mount = async (view: 'admin' | 'moderator') => {
-    await mountProbe(() => {
+    mountProbe(() => {
       data = useConsoleData(view);
     });
-    await flush();
+    await settle();
   };
   const adminPanelCalls = () =>
     ROUTES.filter((name) => name.startsWith('admin') && route(name).mock.calls.length > 0);
@@ -69,7 +61,7 @@ describe('console loader', () => {
     expect(data.tab).toBe('appeals');
     for (const tab of ['users', 'overview', 'market', 'servers', 'reports', 'audit'] as const) {
       act(() => data.setTab(tab));
-      await flush();
+      await settle();
     }
     expect(adminPanelCalls()).toEqual([]);
     expect(route('listBanAppealsMod')).toHaveBeenCalledTimes(1);
@@ -84,13 +76,13 @@ describe('console loader', () => {
     route('adminListUsers').mockReturnValueOnce(first.promise).mockResolvedValueOnce([{ id: 'u2', username: 'zeynep' }]);
     act(() => data.setSearch('z'));
     act(() => data.setSearch('ze'));
-    await flush();
+    await settle();
     first.resolve([{ id: 'u1', username: 'zz-stale' }]);
-    await flush();
+    await settle();
     expect(route('adminListUsers').mock.calls.slice(-2)).toEqual([[{ q: 'z' }], [{ q: 'ze' }]]);
     expect(data.slots.users).toEqual([{ id: 'u2', username: 'zeynep' }]);
     act(() => data.setSearch('   '));
-    await flush();
+    await settle();
     expect(route('adminListUsers')).toHaveBeenLastCalledWith({ q: undefined });
   });
 
@@ -98,7 +90,7 @@ describe('console loader', () => {
     await mount('admin');
     route('adminListServers').mockResolvedValueOnce([{ id: 's1' }]).mockRejectedValueOnce(new TypeError('network'));
     act(() => data.setTab('servers'));
-    await flush();
+    await settle();
     await act(() => data.reload('servers'));
     expect(data.slots.servers).toEqual([{ id: 's1' }]);
     expect(toasts.at(-1)).toEqual(['error', 'Yönetici verileri alınamadı.']);
@@ -111,7 +103,7 @@ describe('member panel', () => {
   const member = (roleIds: string[]): AdminServerMember => ({ user_id: 'u1', username: 'zeynep', display_name: 'Zeynep', role_ids: roleIds });
 
   beforeEach(async () => {
-    await mountProbe(() => {
+    mountProbe(() => {
       panel = useMemberPanel();
     });
   });
@@ -122,9 +114,9 @@ describe('member panel', () => {
     act(() => panel.open(server('A')));
     act(() => panel.open(server('B')));
     expect(panel.members).toEqual([]);
-    await flush();
+    await settle();
     slowA.resolve([member([])]);
-    await flush();
+    await settle();
     expect(panel.server?.id).toBe('B');
     expect(panel.members).toEqual([member(['r1'])]);
   });
@@ -132,7 +124,7 @@ describe('member panel', () => {
   it('a role toggle names the server it was made on; a refused one says so and shows the roles again', async () => {
     route('adminListServerMembers').mockResolvedValue([member([])]);
     act(() => panel.open(server('B')));
-    await flush();
+    await settle();
     route('adminAssignServerRole').mockRejectedValueOnce(new ApiError(404, 'not_found', 'Üye bulunamadı.'));
     await act(() => panel.toggleRole('B', member([]), 'r1'));
     expect(route('adminAssignServerRole')).toHaveBeenCalledWith('B', 'u1', 'r1');
