@@ -5,7 +5,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD, DEMO_USERNAME, startFakeService, type FakeService } from '../fake-service/index.mjs';
 import { answerWithin, desktopBinary, pointAtService, restoreSession, screenShown, startDesktop, typeSignIn, visibleWindowNames, type DesktopApp, type DevToolsPage } from './harness/desktop';
-import { headerOf, waitForRequest } from './harness';
+import { headerOf, until, waitForRequest } from './harness';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
@@ -25,17 +25,14 @@ async function start(options: Parameters<typeof startDesktop>[0] = {}): Promise<
  * one is made.
  */
 async function signedInAfterReload(app: DesktopApp, mark: string, timeoutMs: number): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
   let page: DevToolsPage = app.devtools;
-  for (;;) {
+  const state = async () => {
     if (!page.connected) page = await app.reconnect(timeoutMs);
-    const state = await answerWithin(5_000, 'the reloaded page', page.evaluate<string>(`window.${mark} ? 'old' : document.querySelector('[data-screen="signed-in"]') ? 'signed-in' : 'loading'`)).catch(
+    return answerWithin(5_000, 'the reloaded page', page.evaluate<string>(`window.${mark} ? 'old' : document.querySelector('[data-screen="signed-in"]') ? 'signed-in' : 'loading'`)).catch(
       (error: Error) => (page.connected ? Promise.reject(error) : 'reconnect'),
     );
-    if (state === 'signed-in') return;
-    if (Date.now() > deadline) throw new Error(`the reloaded page did not come back signed in (last: ${state})`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  };
+  await until('the reloaded page to come back signed in', state, (now) => now === 'signed-in', timeoutMs);
 }
 
 async function close(app: DesktopApp): Promise<number | null> {

@@ -2,7 +2,7 @@ import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { GatewayProbe } from './probes/gatewayProbe';
-import { bundleModule, startJourney, type AppPage, type Journey } from './harness';
+import { bundleModule, startJourney, until, type AppPage, type Journey } from './harness';
 
 // The gateway connection and the client store run in Chromium on a small page of the interface's
 // own origin (not the app itself, whose own connection would blur which socket is whose), against the
@@ -15,16 +15,6 @@ const PROBE_HTML = `<!doctype html>
 `;
 
 type Snapshot = ReturnType<GatewayProbe['snapshot']>;
-
-async function until<T>(what: string, read: () => T | Promise<T>, done: (value: T) => boolean, timeoutMs = 10_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await read();
-    if (done(value)) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last value: ${JSON.stringify(value)}`);
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-}
 
 describe('gateway journey: reconnect after a dropped socket, pushed events reach the store', () => {
   let journey: Journey;
@@ -64,15 +54,15 @@ describe('gateway journey: reconnect after a dropped socket, pushed events reach
     expect(state.eventTypes).toContain('pong');
   });
 
-  it('reconnects about 3 s after the service drops the socket, then pings first', async () => {
+  // The exact delay is the client's unit tests' to check with their fake clock; here it is only
+  // never sooner, since a loaded machine can make any timer late.
+  it('reconnects after the service drops the socket, no sooner than the reconnect delay, then pings first', async () => {
     const [before] = await until('the connection', demoClients, (list) => list.length === 1);
     const droppedAt = Date.now();
     expect(journey.service.control.drop({ user: 'demo' }).dropped).toBe(1);
 
-    const [after] = await until('the reconnection', demoClients, (list) => list.length === 1 && list[0].connected_at !== before.connected_at, 8_000);
-    const waited = Date.now() - droppedAt;
-    expect(waited).toBeGreaterThanOrEqual(2_900);
-    expect(waited).toBeLessThan(6_000);
+    const [after] = await until('the reconnection', demoClients, (list) => list.length === 1 && list[0].connected_at !== before.connected_at, 30_000);
+    expect(Date.now() - droppedAt).toBeGreaterThanOrEqual(2_900);
     expect(after.session_id).toBe(before.session_id);
 
     const sinceDrop = await until('the first frame', () => journey.service.control.frames({ user: 'demo', since: droppedAt }), (f) => f.length > 0);

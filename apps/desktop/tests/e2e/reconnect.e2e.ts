@@ -6,7 +6,7 @@
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { journeyPerFile } from './harness';
+import { journeyPerFile, until } from './harness';
 import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 
 const journey = journeyPerFile();
@@ -32,13 +32,7 @@ async function send(from: string, conversationId: string, content: string) {
 
 /** Waits for the demo account's next connection after the given one. */
 async function reconnectionAfter(connection: { connected_at: string }, timeoutMs = 10_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const now = demoConnections();
-    if (now.length === 1 && now[0].connected_at !== connection.connected_at) return;
-    if (Date.now() > deadline) throw new Error('no reconnection');
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
+  await until('the reconnection', demoConnections, (now) => now.length === 1 && now[0].connected_at !== connection.connected_at, timeoutMs);
 }
 
 async function openConversation(page: Page, conversationId: string) {

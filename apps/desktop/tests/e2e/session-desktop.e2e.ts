@@ -6,6 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { desktopBinary, screenShown, signInByTyping } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { until } from './harness/until';
 
 const bin = desktopBinary();
 const TIMEOUT_MS = 20_000;
@@ -19,14 +20,6 @@ const demoConnections = () => {
 };
 const refreshes = () => desktop.service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
 
-async function until(what: string, done: () => boolean, timeoutMs = TIMEOUT_MS): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!done()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
 describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
   it('renews an expired token once and catches up, then ends a revoked session with words', async () => {
     const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Oturum', members: ['demo', 'ayse'] }] }).conversations;
@@ -36,7 +29,7 @@ describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
     await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
     await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
     await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"] [data-part="composer-input"]')`, TIMEOUT_MS);
-    await until('the connection', () => demoConnections().length === 1);
+    await until('the connection', () => demoConnections().length, (count) => count === 1, TIMEOUT_MS);
 
     const [connection] = demoConnections();
     desktop.service.control.expireTokens('demo');
@@ -49,7 +42,7 @@ describe.skipIf(!bin)('expired and revoked sessions in the desktop app', () => {
       body: JSON.stringify({ content: 'Masaüstünde uyurken' }),
     });
     expect(sent.status).toBe(200);
-    await until('the reconnection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== connection.connected_at));
+    await until('the reconnection', demoConnections, (now) => now.some((c: { connected_at: string }) => c.connected_at !== connection.connected_at), TIMEOUT_MS);
     await page.waitFor(
       `[...document.querySelectorAll('[data-part="message-list"] [data-part="message-text"]')].some((e) => e.textContent.trim() === 'Masaüstünde uyurken')`,
       TIMEOUT_MS,

@@ -11,6 +11,8 @@ import { startMediaServer, writeWav, type MediaServer } from '../media-server/in
 import type { DevToolsPage } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
 import { bundleModule, CHROMIUM_ARGS, CHROMIUM_PATH, ensureDist, openApp, serveStatic, type AppPage, type OpenAppOptions, type StaticServer } from './harness';
+/** The journeys' one poller, here too for the voice journeys that import their support from this file. */
+export { until } from './harness';
 
 /**
  * Bursts of tone with pauses, like speech: the capture's noise suppression keeps them, where it would
@@ -108,15 +110,6 @@ export function unexpectedConsoleErrors(app: AppPage): string[] {
   return app.consoleErrors.filter((line) => !/\/rtc\/v1\b/.test(line) && !/status of 404/.test(line) && !/net::ERR_FAILED/.test(line));
 }
 
-export async function until<T>(what: string, read: () => T | Promise<T>, done: (value: T) => boolean, timeoutMs = 15_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await read();
-    if (done(value)) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last value: ${JSON.stringify(value)}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 /**
  * A page expression: the loudest level of what the page plays over 1.5 s, read in a 48 kHz meter of

@@ -6,3 +6,4 @@ export { journeyPerFile, type FileJourney } from './journeyPerFile';
 export { openApp, type AppPage, type OpenAppOptions } from './page';
 export { headerOf, waitForRequest } from './requests';
 export { serveStatic, type StaticServer } from './staticServer';
+export { until } from './until';
