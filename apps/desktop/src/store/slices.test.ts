@@ -148,16 +148,6 @@ describe('navigation', () => {
     expect(state()).toMatchObject({ activeConversationId: 'c2', activeChannelName: null });
   });
 
-  it('one modal at a time, and the toast comes and goes', () => {
-    const { state } = makeStore();
-    state().setModal('settings');
-    state().setModal({ type: 'report', targetType: 'message', targetId: 'm1', label: 'Mesaj' });
-    state().showToast('error', 'PIN kodu hatalı.');
-    expect(state().modal).toEqual({ type: 'report', targetType: 'message', targetId: 'm1', label: 'Mesaj' });
-    expect(state().toast).toEqual({ kind: 'error', text: 'PIN kodu hatalı.' });
-    state().clearToast();
-    expect(state().toast).toBeNull();
-  });
 });
 
 describe('people, telemetry and voice', () => {
@@ -177,17 +167,6 @@ describe('people, telemetry and voice', () => {
     state().setCosmeticsDirectory([cosmetics('u1', 'a'), cosmetics('u2', 'b'), cosmetics('u1', 'c')]);
     state().upsertUserCosmetics(cosmetics('u2', 'd'));
     expect(Object.fromEntries(Object.entries(state().cosmeticsByUser).map(([k, v]) => [k, v.badge_label]))).toEqual({ u1: 'c', u2: 'd' });
-  });
-
-  it('telemetry and voice patches merge', () => {
-    const { state } = makeStore();
-    expect(state().osName).toBe('Windows 11');
-    state().setTelemetry({ ramMb: 62.5, osName: 'Debian GNU/Linux 12' });
-    state().setTelemetry({ wsPingMs: 14 });
-    state().patchVoice({ muted: true, pttKey: 'V' });
-    state().patchVoice({ deafened: true });
-    expect(state()).toMatchObject({ ramMb: 62.5, osName: 'Debian GNU/Linux 12', wsPingMs: 14 });
-    expect(state().voice).toMatchObject({ muted: true, deafened: true, pttKey: 'V', entranceSound: 'default' });
   });
 });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { chestMinutesLeft, chestReady, chestTitle, nextChestProgress } from './activityChest';
+import { CHEST_TICK_MS, chestMinutesLeft, chestReady, chestTitle, nextChestProgress } from './activityChest';
 
 describe('activity chest', () => {
   it.each([
@@ -12,7 +12,13 @@ describe('activity chest', () => {
     expect([chestTitle(progress), chestMinutesLeft(progress), chestReady(progress)]).toEqual([title, minutes, ready]);
   });
 
-  it('grows by 5 up to 900', () => {
-    expect([nextChestProgress(0), nextChestProgress(897), nextChestProgress(900)]).toEqual([5, 900, 900]);
+  it('ticking from empty, it can be claimed after 14 minutes and fills no further after 15', () => {
+    const afterMinutes = (minutes: number) => {
+      let progress = 0;
+      for (let tick = 0; tick < (minutes * 60_000) / CHEST_TICK_MS; tick += 1) progress = nextChestProgress(progress);
+      return progress;
+    };
+    expect([13.9, 14].map((minutes) => chestReady(afterMinutes(minutes)))).toEqual([false, true]);
+    expect(afterMinutes(60)).toBe(afterMinutes(15));
   });
 });

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tomiza::host {
 namespace {
@@ -42,12 +44,16 @@ InvokeAnswer run_command(std::string_view name, std::vector<std::string> launch_
     return answer.value_or(CommandError{"no answer"});
 }
 
-TEST(GetAppMetadata, AnswersTheFixedTextsInOrderAsCompactJson) {
+// The names and the version come from the configuration (checked below), so a release changes
+// nothing here: this checks the order of the fields and the one fixed text.
+TEST(GetAppMetadata, AnswersItsFieldsInOrderWithTheCopyright) {
     const auto answer = run_command("get_app_metadata");
     ASSERT_TRUE(std::holds_alternative<CommandValue>(answer));
-    EXPECT_EQ(std::get<CommandValue>(answer).dump(),
-              R"({"app_name":"Tomiza","bundle_id":"com.oskavendrile.tomiza","version":"0.3.0",)"
-              R"("copyright":"© 2025 Tomiza. Tüm hakları saklıdır."})");
+    const auto& value = std::get<CommandValue>(answer);
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : value.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"app_name", "bundle_id", "version", "copyright"}));
+    EXPECT_EQ(value["copyright"], "© 2025 Tomiza. Tüm hakları saklıdır.");
 }
 
 TEST(GetAppMetadata, EqualsTheConfiguration) {
