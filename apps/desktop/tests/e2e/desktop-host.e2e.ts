@@ -143,6 +143,8 @@ describe.skipIf(!bin)('desktop host', () => {
   it("speaks Turkish in the dialogs Qt draws itself: the attach button's file chooser", async () => {
     const app = await start();
     await restoreSession(app.devtools, service.url, service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    // The list arrives after the signed-in screen: a click before it would find nothing.
+    await app.devtools.waitFor(`document.querySelector('[data-part="conversation-list"] button')`, SCREEN_TIMEOUT_MS);
     await app.devtools.click('[data-part="conversation-list"] button');
     await app.devtools.waitFor(`document.querySelector('[aria-label="Dosya veya fotoğraf ekle"]')`, SCREEN_TIMEOUT_MS);
     const before = await visibleWindowNames(app.display);
