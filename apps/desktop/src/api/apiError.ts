@@ -5,13 +5,25 @@
 export class ApiError extends Error {
   readonly status: number;
   readonly code: string;
+  /** How long the service asked to wait before trying again ("Retry-After"), when it said. */
+  readonly retryAfterMs: number | null;
 
-  constructor(status: number, code: string, message: string) {
+  constructor(status: number, code: string, message: string, retryAfterMs: number | null = null) {
     super(message);
     this.name = 'ApiError';
     this.status = status;
     this.code = code;
+    this.retryAfterMs = retryAfterMs;
   }
+}
+
+/** A "Retry-After" header in milliseconds: seconds or an HTTP date; null when absent or unreadable. */
+export function retryAfterMs(header: string | null, now: number): number | null {
+  if (header === null || header.trim() === '') return null;
+  const text = header.trim();
+  if (/^\d+$/.test(text)) return Number(text) * 1000;
+  const at = Date.parse(text);
+  return Number.isNaN(at) ? null : Math.max(0, at - now);
 }
 
 export function isApiError(error: unknown): error is ApiError {
@@ -31,7 +43,7 @@ function nonEmptyText(value: unknown): string | undefined {
 }
 
 /** The error of a non-2xx answer; an unreadable body counts as none. */
-export function apiErrorFromAnswer(status: number, bodyText: string): ApiError {
+export function apiErrorFromAnswer(status: number, bodyText: string, retryAfter: number | null = null): ApiError {
   let body: unknown = undefined;
   try {
     body = JSON.parse(bodyText);
@@ -43,5 +55,6 @@ export function apiErrorFromAnswer(status: number, bodyText: string): ApiError {
     status,
     nonEmptyText(fields.code) ?? 'http_error',
     nonEmptyText(fields.message) ?? `Sunucu hatası (${status})`,
+    retryAfter,
   );
 }

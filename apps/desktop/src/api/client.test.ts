@@ -1,5 +1,5 @@
-import { describe, expect, it, vi } from 'vitest';
-import { ApiError, LOCAL_API_BASE, STORAGE_KEYS } from './client';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { ApiError, LOCAL_API_BASE, RENEWAL_RETRIES, RENEWAL_RETRY_MAX_MS, STORAGE_KEYS } from './client';
 import {
   deferred,
   fakeClient,
@@ -28,7 +28,7 @@ function bearerOf(request: RecordedRequest) {
 }
 
 /** A service whose access token "access-2" is the only one accepted after a refresh. */
-function renewingService(refreshAnswer: () => Response): FakeResponder {
+function renewingService(refreshAnswer: () => Response | Promise<Response>): FakeResponder {
   return (request) => {
     if (request.url === REFRESH_URL) return refreshAnswer();
     return bearerOf(request) === 'Bearer access-2'
@@ -257,6 +257,77 @@ describe('apiRequest token renewal', () => {
     // It is told after the callers' own handling, a task later.
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(endings).toBe(ended);
+  });
+
+  describe('only a refusal of the refresh token ends the session', () => {
+    afterEach(() => {
+      vi.useRealTimers();
+    });
+
+    const busy = (retryAfter?: string) => () =>
+      new Response('{}', { status: 429, headers: retryAfter === undefined ? {} : { 'Retry-After': retryAfter } });
+
+    it.each([
+      { name: '401 ends it', refresh: () => jsonAnswer(401, { code: 'invalid_refresh' }), kept: false },
+      { name: '403 ends it', refresh: () => jsonAnswer(403, { code: 'revoked' }), kept: false },
+      { name: '429 every time keeps it', refresh: busy('1'), kept: true },
+      { name: '429 without Retry-After keeps it', refresh: busy(), kept: true },
+      { name: '408 keeps it', refresh: () => textAnswer(408, ''), kept: true },
+      { name: '500 keeps it', refresh: () => textAnswer(500, ''), kept: true },
+      { name: '503 keeps it', refresh: () => textAnswer(503, 'bakım'), kept: true },
+      { name: 'a network failure keeps it', refresh: networkFailure, kept: true },
+      { name: 'a time-out keeps it', refresh: () => new Promise<Response>(() => undefined), kept: true },
+    ])('$name', async ({ refresh, kept }) => {
+      vi.useFakeTimers();
+      const { client, storage } = signedIn(renewingService(refresh));
+      const ended = vi.fn();
+      client.onSessionEnded(ended);
+      const request = client.apiRequest('/api/v1/friends').catch((error: unknown) => error);
+      await vi.runAllTimersAsync();
+      expect(await request).toMatchObject({ status: 401 });
+      await vi.runAllTimersAsync();
+      expect(storedTokens(storage)).toEqual(kept ? ['access-1', 'refresh-1'] : [null, null]);
+      expect(ended).toHaveBeenCalledTimes(kept ? 0 : 1);
+    });
+
+    it('a 429 is tried again after its Retry-After, and the request goes through with the renewal', async () => {
+      vi.useFakeTimers();
+      let refreshes = 0;
+      const { client, requests } = signedIn(
+        renewingService(() => {
+          refreshes += 1;
+          return refreshes === 1 ? busy('2')() : jsonAnswer(200, { access_token: 'access-2', refresh_token: 'refresh-2' });
+        }),
+      );
+      const request = client.apiRequest('/api/v1/friends');
+      await vi.advanceTimersByTimeAsync(1_999);
+      expect(refreshes).toBe(1);
+      await vi.advanceTimersByTimeAsync(1);
+      await expect(request).resolves.toEqual({ ok: true });
+      expect(requests.map((r) => r.url.replace(LOCAL_API_BASE, ''))).toEqual([
+        '/api/v1/friends',
+        '/api/v1/auth/refresh',
+        '/api/v1/auth/refresh',
+        '/api/v1/friends',
+      ]);
+    });
+
+    it('a Retry-After beyond reason is cut to the longest wait', async () => {
+      vi.useFakeTimers();
+      let refreshes = 0;
+      const { client } = signedIn(
+        renewingService(() => {
+          refreshes += 1;
+          return busy('86400')();
+        }),
+      );
+      const request = client.apiRequest('/api/v1/friends').catch((error: unknown) => error);
+      await vi.advanceTimersByTimeAsync(RENEWAL_RETRY_MAX_MS);
+      expect(refreshes).toBe(2);
+      await vi.advanceTimersByTimeAsync(RENEWAL_RETRY_MAX_MS);
+      expect(await request).toMatchObject({ status: 401 });
+      expect(refreshes).toBe(1 + RENEWAL_RETRIES);
+    });
   });
 
   it("tells of the session's end only once the refused request's caller has handled its failure", async () => {

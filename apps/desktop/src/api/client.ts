@@ -2,7 +2,7 @@
 // device fingerprint, request wrapping with one token renewal, the fall back to a service on
 // this machine, protected media as blob addresses, saved accounts and share links.
 
-import { ApiError, apiErrorFromAnswer } from './apiError';
+import { ApiError, apiErrorFromAnswer, retryAfterMs } from './apiError';
 import type { SessionTokens } from './records';
 import {
   forgetSavedSession as forgetSavedSessionEntry,
@@ -15,11 +15,13 @@ import {
 import { STORAGE_KEYS } from '../lib/storageKeys';
 import { PAGES_MANIFEST_URL_KEY, buildShareLink as buildLink, type ShareLinkTarget } from './shareLink';
 import { randomUuid } from './uuid';
+import { MEDIA_TIME_LIMIT_MS, READ_TIME_LIMIT_MS, requestTimeLimit, withTimeLimit } from './timeLimits';
 
 export { ApiError, isApiError } from './apiError';
 export type { SavedAccount } from './savedAccounts';
 export { MAX_SAVED_ACCOUNTS } from './savedAccounts';
 export type { ShareLinkTarget } from './shareLink';
+export { RequestTimeoutError } from './timeLimits';
 export { STATIC_SITE_BASE } from './shareLink';
 
 /** The development and self-hosted service on this machine. */
@@ -70,10 +72,30 @@ function isFormBody(body: BodyInit | null | undefined): boolean {
   return typeof FormData !== 'undefined' && body instanceof FormData;
 }
 
-/** The service answered the renewal and turned it down, as opposed to being unreachable or broken. */
+/** Statuses of the 4xx range that say "not now" rather than "no". */
+const NOT_NOW_STATUSES = new Set([408, 425, 429]);
+
+/** Renewals the service asked to wait for ("Retry-After") are tried this many more times. */
+export const RENEWAL_RETRIES = 2;
+/** The longest wait for a renewal's "Retry-After", and the wait when it names none. */
+export const RENEWAL_RETRY_MAX_MS = 10_000;
+export const RENEWAL_RETRY_DEFAULT_MS = 1_000;
+
+/**
+ * The service answered the renewal and turned the refresh token down, as opposed to being
+ * unreachable, overloaded, out of time or broken: only that ends the session.
+ */
 function isRefusal(error: unknown): boolean {
-  return error instanceof ApiError && error.status >= 400 && error.status < 500;
+  return error instanceof ApiError && error.status >= 400 && error.status < 500 && !NOT_NOW_STATUSES.has(error.status);
 }
+
+/** A renewal the service asked to repeat later, and after how long. */
+function retryWait(error: unknown): number | null {
+  if (!(error instanceof ApiError) || error.status !== 429) return null;
+  return Math.min(RENEWAL_RETRY_MAX_MS, error.retryAfterMs ?? RENEWAL_RETRY_DEFAULT_MS);
+}
+
+const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 function isSessionTokens(value: unknown): value is SessionTokens {
   if (typeof value !== 'object' || value === null) return false;
@@ -95,10 +117,16 @@ function resolveMediaAddress(base: string, address: string): URL {
   return new URL(address, `${base}/`);
 }
 
-async function readAnswer<T>(response: Response): Promise<T> {
-  if (response.status === 204) return undefined as T;
-  const text = await response.text();
-  if (!response.ok) throw apiErrorFromAnswer(response.status, text);
+/** An answer read whole: its status and body text (none for 204, which is not read). */
+interface ReadAnswer {
+  status: number;
+  text: string;
+  retryAfter: string | null;
+}
+
+async function parseAnswer<T>({ status, text, retryAfter }: ReadAnswer): Promise<T> {
+  if (status === 204) return undefined as T;
+  if (status < 200 || status > 299) throw apiErrorFromAnswer(status, text, retryAfterMs(retryAfter, Date.now()));
   return (text === '' ? undefined : JSON.parse(text)) as T;
 }
 
@@ -168,7 +196,19 @@ export class ServiceApiClient {
   ): Promise<T> => {
     const tokens = this.readTokens();
     const request: RequestInit = { ...init, headers: this.composeHeaders(init, tokens.accessToken) };
-    const response = await this.sendWithLocalFallback(path, request);
+    // The limit covers the answer's body too: an answer cut on its way may stop in the middle.
+    const response = await withTimeLimit(
+      requestTimeLimit(init),
+      async (signal) => {
+        const sent = await this.sendWithLocalFallback(path, { ...request, signal });
+        return {
+          status: sent.status,
+          text: sent.status === 204 ? '' : await sent.text(),
+          retryAfter: sent.status === 429 || sent.status === 503 ? sent.headers.get('Retry-After') : null,
+        };
+      },
+      init.signal,
+    );
 
     if (
       response.status === 401 &&
@@ -180,7 +220,7 @@ export class ServiceApiClient {
       // Once only: whatever the repeated request gives reaches the caller.
       return this.apiRequest<T>(path, init, false);
     }
-    const answer = readAnswer<T>(response);
+    const answer = parseAnswer<T>(response);
     if (this.sessionEnding) {
       this.sessionEnding = false;
       // Told once the refused request's caller has handled its failure while the place it was made
@@ -236,9 +276,12 @@ export class ServiceApiClient {
     if (accessToken && target.origin === new URL(`${base}/`).origin) {
       headers.Authorization = `Bearer ${accessToken}`;
     }
-    const response = await this.env.fetch(target.href, { method: 'GET', headers });
-    if (!response.ok) throw new ApiError(response.status, 'media_fetch_failed', 'Medya yüklenemedi.');
-    return this.env.createObjectUrl(await response.blob());
+    const blob = await withTimeLimit(MEDIA_TIME_LIMIT_MS, async (signal) => {
+      const response = await this.env.fetch(target.href, { method: 'GET', headers, signal });
+      if (!response.ok) throw new ApiError(response.status, 'media_fetch_failed', 'Medya yüklenemedi.');
+      return response.blob();
+    });
+    return this.env.createObjectUrl(blob);
   };
 
   clearMediaCache = (): void => {
@@ -296,7 +339,9 @@ export class ServiceApiClient {
 
   private async localServiceAnswers(): Promise<boolean> {
     try {
-      const probe = await this.env.fetch(`${LOCAL_API_BASE}/healthz`, { method: 'GET' });
+      const probe = await withTimeLimit(READ_TIME_LIMIT_MS, (signal) =>
+        this.env.fetch(`${LOCAL_API_BASE}/healthz`, { method: 'GET', signal }),
+      );
       return probe.ok;
     } catch {
       return false;
@@ -326,16 +371,26 @@ export class ServiceApiClient {
 
   private async renewOnce(refreshToken: string): Promise<boolean> {
     let answer: unknown;
-    try {
-      answer = await this.refreshSession(refreshToken);
-    } catch (error) {
-      // Only a refusal ends the session; an unreachable or failing service leaves it for the
-      // next attempt. Tokens stored meanwhile (a new sign-in, a switch) are not ours to clear.
-      if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) {
-        this.clearTokens();
-        this.sessionEnding = true;
+    for (let retries = RENEWAL_RETRIES; ; retries -= 1) {
+      try {
+        answer = await this.refreshSession(refreshToken);
+        break;
+      } catch (error) {
+        const wait = retryWait(error);
+        if (wait !== null && retries > 0) {
+          await pause(wait);
+          // Signed out or switched meanwhile: that token is no longer ours to renew.
+          if (this.readTokens().refreshToken !== refreshToken) return false;
+          continue;
+        }
+        // Only a refusal ends the session; an unreachable, busy or failing service leaves it for
+        // the next attempt. Tokens stored meanwhile (a new sign-in, a switch) are not ours to clear.
+        if (isRefusal(error) && this.readTokens().refreshToken === refreshToken) {
+          this.clearTokens();
+          this.sessionEnding = true;
+        }
+        return false;
       }
-      return false;
     }
     // A sign-out or account switch during the renewal wins over its late answer.
     if (!isSessionTokens(answer) || this.readTokens().refreshToken !== refreshToken) return false;

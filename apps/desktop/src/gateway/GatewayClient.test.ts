@@ -1,5 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GatewayClient, RECONNECT_DELAY_MS, gatewayUrl, type GatewaySocket } from './GatewayClient';
+import {
+  GatewayClient,
+  HANDSHAKE_TIMEOUT_MS,
+  RECONNECT_DELAY_MS,
+  gatewayUrl,
+  reconnectDelay,
+  type GatewaySocket,
+} from './GatewayClient';
 import type { GatewayEvent } from './gatewayMessages';
 
 class FakeSocket implements GatewaySocket {
@@ -46,6 +53,8 @@ function setup(token: string | null = 'tok', confirmSession?: () => Promise<unkn
       return s;
     },
     confirmSession,
+    // The middle of the spread: every reconnection waits the mean, so the tests can count on it.
+    random: () => 0.5,
   });
   const last = () => env.sockets[env.sockets.length - 1];
   return { env, client, last };
@@ -318,6 +327,7 @@ describe('GatewayClient', () => {
       const client = new GatewayClient({
         readAccessToken: () => 't',
         apiBase: () => 'http://x',
+        random: () => 0.5,
         openSocket: (url) => {
           if (refusals-- > 0) throw new SyntaxError('bad url');
           const s = new FakeSocket(url);
@@ -328,6 +338,70 @@ describe('GatewayClient', () => {
       expect(() => client.connect()).not.toThrow();
       vi.advanceTimersByTime(3_000);
       expect(sockets).toHaveLength(1);
+    });
+  });
+
+  describe('a handshake that never ends', () => {
+    it('is abandoned after the time limit and tried again after the reconnection wait, until one opens', () => {
+      const { env, client, last } = setup();
+      const opened = vi.fn();
+      client.onOpen(opened);
+      client.connect();
+      for (let attempt = 1; attempt <= 3; attempt += 1) {
+        const hung = last();
+        vi.advanceTimersByTime(HANDSHAKE_TIMEOUT_MS - 1);
+        expect(env.sockets).toHaveLength(attempt);
+        vi.advanceTimersByTime(1);
+        expect(hung.closeCalls).toBe(1);
+        expect(hung.onopen).toBeNull();
+        vi.advanceTimersByTime(RECONNECT_DELAY_MS);
+        expect(env.sockets).toHaveLength(attempt + 1);
+        // The abandoned socket's late open is nobody's: no heartbeat, no listener.
+        hung.open();
+        expect(hung.sent).toEqual([]);
+      }
+      expect(opened).not.toHaveBeenCalled();
+      last().open();
+      vi.advanceTimersByTime(HANDSHAKE_TIMEOUT_MS + 1_000);
+      expect(opened).toHaveBeenCalledTimes(1);
+      expect(env.sockets).toHaveLength(4);
+    });
+
+    it('the replacement of a half-open socket gets the same time limit', () => {
+      const { env, client, last } = setup();
+      client.connect();
+      last().open();
+      // Two pings unanswered, the third beat replaces it; the replacement's handshake hangs too.
+      vi.advanceTimersByTime(30_000);
+      expect(env.sockets).toHaveLength(2);
+      vi.advanceTimersByTime(HANDSHAKE_TIMEOUT_MS + RECONNECT_DELAY_MS);
+      expect(env.sockets).toHaveLength(3);
+    });
+
+    it('does not run past a disconnect', () => {
+      const { env, client } = setup();
+      client.connect();
+      client.disconnect();
+      vi.advanceTimersByTime(60_000);
+      expect(env.sockets).toHaveLength(1);
+      expect(vi.getTimerCount()).toBe(0);
+    });
+  });
+
+  describe('the reconnection wait', () => {
+    it.each([
+      [0, RECONNECT_DELAY_MS - 1_000],
+      [0.25, RECONNECT_DELAY_MS - 500],
+      [0.5, RECONNECT_DELAY_MS],
+      [0.9999, RECONNECT_DELAY_MS + 1_000],
+    ])('a draw of %s waits %s ms', (random, delay) => {
+      expect(reconnectDelay(random)).toBe(delay);
+    });
+
+    it('spreads evenly around the mean, so many clients keep 3 s on average but not one beat', () => {
+      const draws = Array.from({ length: 1000 }, (_, i) => reconnectDelay((i + 0.5) / 1000));
+      expect(draws.reduce((sum, d) => sum + d, 0) / draws.length).toBeCloseTo(RECONNECT_DELAY_MS, 0);
+      expect(new Set(draws).size).toBeGreaterThan(500);
     });
   });
 
@@ -344,7 +418,8 @@ describe('GatewayClient', () => {
       expect(old.closeCalls).toBe(1);
       expect([old.onopen, old.onmessage, old.onclose, old.onerror]).toEqual([null, null, null, null]);
       old.drop();
-      vi.advanceTimersByTime(60_000);
+      // Within the new handshake's time limit: only the old socket's close could connect again.
+      vi.advanceTimersByTime(HANDSHAKE_TIMEOUT_MS - 1);
       expect(env.sockets).toHaveLength(2);
       expect(events).toEqual([]);
     });
@@ -365,9 +440,11 @@ describe('GatewayClient', () => {
       client.connect();
       env.sockets[0].open();
       client.connect();
-      vi.advanceTimersByTime(30_000);
+      env.sockets[1].open();
+      vi.advanceTimersByTime(15_000);
       expect(env.sockets[0].sent).toHaveLength(1);
-      expect(vi.getTimerCount()).toBe(0);
+      // One heartbeat left, the new socket's.
+      expect(vi.getTimerCount()).toBe(1);
     });
   });
 

@@ -10,7 +10,15 @@ import type {
 } from './gatewayMessages';
 
 export const PING_INTERVAL_MS = 10_000;
+/** The mean wait before a reconnection; each wait is spread around it (see `reconnectDelay`). */
 export const RECONNECT_DELAY_MS = 3_000;
+/** How far each reconnection wait may fall from the mean, either way. */
+export const RECONNECT_SPREAD_MS = 1_000;
+/**
+ * A handshake that has not opened by then is abandoned and tried again: on a path that went silent
+ * (a router that lost its state) it would otherwise hang for minutes, and no socket would follow it.
+ */
+export const HANDSHAKE_TIMEOUT_MS = 10_000;
 /**
  * Pings in a row that may go unanswered: at the next beat the socket counts as dead (open on our
  * side, gone on the service's) and is replaced, so a dead socket is found 20 to 30 s after it died.
@@ -43,6 +51,16 @@ export interface GatewayEnvironment {
    * before it opened.
    */
   confirmSession?(): Promise<unknown>;
+  /** A number in [0, 1) that spreads the reconnection waits; `Math.random` unless a test fixes it. */
+  random?(): number;
+}
+
+/**
+ * The wait before one reconnection: within RECONNECT_SPREAD_MS of the mean, evenly, so clients that
+ * lost a restarting service together do not all come back on the same beat.
+ */
+export function reconnectDelay(random: number): number {
+  return Math.round(RECONNECT_DELAY_MS + (2 * random - 1) * RECONNECT_SPREAD_MS);
 }
 
 export type GatewayListener = (event: GatewayEvent) => void;
@@ -75,6 +93,7 @@ function deliver<T>(listeners: Set<(value: T) => void>, value: T): void {
 export class GatewayClient {
   private socket: GatewaySocket | null = null;
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private handshakeTimer: ReturnType<typeof setTimeout> | null = null;
   private pingTimer: ReturnType<typeof setInterval> | null = null;
   private readonly listeners = new Set<GatewayListener>();
   private readonly pingListeners = new Set<PingListener>();
@@ -106,8 +125,16 @@ export class GatewayClient {
     }
     this.socket = socket;
     let opened = false;
+    this.handshakeTimer = setTimeout(() => {
+      this.handshakeTimer = null;
+      if (this.socket !== socket) return;
+      // Not a refusal (that closes): nothing came back at all, so the session is not in question.
+      this.cleanUp();
+      this.scheduleReconnect();
+    }, HANDSHAKE_TIMEOUT_MS);
     socket.onopen = () => {
       opened = true;
+      this.stopHandshakeTimer();
       this.retryingRenewed = false;
       this.startHeartbeat();
       deliver(this.openListeners, undefined);
@@ -115,6 +142,7 @@ export class GatewayClient {
     socket.onmessage = (ev) => this.handleMessage(ev.data);
     socket.onclose = () => {
       if (this.socket !== socket) return;
+      this.stopHandshakeTimer();
       this.stopHeartbeat();
       this.socket = null;
       if (opened) this.scheduleReconnect();
@@ -255,17 +283,26 @@ export class GatewayClient {
     }
   }
 
+  private stopHandshakeTimer(): void {
+    if (this.handshakeTimer !== null) {
+      clearTimeout(this.handshakeTimer);
+      this.handshakeTimer = null;
+    }
+  }
+
   private scheduleReconnect(): void {
     if (!this.shouldReconnect || this.reconnectTimer !== null) return;
+    const random = this.env.random?.() ?? Math.random();
     this.reconnectTimer = setTimeout(() => {
       this.reconnectTimer = null;
       this.connect();
-    }, RECONNECT_DELAY_MS);
+    }, reconnectDelay(random));
   }
 
   // A replaced or abandoned socket loses every handler before it is closed, so its late close can
   // schedule no reconnect and its late frames reach no listener.
   private cleanUp(): void {
+    this.stopHandshakeTimer();
     this.stopHeartbeat();
     if (this.reconnectTimer !== null) {
       clearTimeout(this.reconnectTimer);

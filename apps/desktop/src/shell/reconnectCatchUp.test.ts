@@ -264,6 +264,7 @@ describe('the gateway tells of every opened connection', () => {
     const client = new GatewayClient({
       readAccessToken: () => 'token',
       apiBase: () => 'http://127.0.0.1:8080',
+      random: () => 0.5,
       openSocket: () => {
         const socket = { readyState: 1, onopen: null, onmessage: null, onclose: null, onerror: null, send: () => undefined, close: () => undefined } as GatewaySocket;
         sockets.push(socket);

@@ -27,13 +27,14 @@ const MAX_LOG_ENTRIES = 5000;
  * @param {import('./tokens.mjs').TokenStore} deps.tokens
  * @param {import('./gateway.mjs').Gateway} deps.gateway
  * @param {import('./faults.mjs').Faults} deps.faults
+ * @param {import('./pathStall.mjs').PathStall} deps.pathStall
  * @param {import('./router.mjs').Router} deps.api
  * @param {import('./router.mjs').Router} deps.control
  * @param {ReadonlySet<string>} deps.extraOrigins
  * @param {LogEntry[]} deps.requestLog
  * @param {(line: string) => void} [deps.trace]
  */
-export function createHttpHandler({ state, tokens, gateway, faults, api, control, extraOrigins, requestLog, trace }) {
+export function createHttpHandler({ state, tokens, gateway, faults, pathStall, api, control, extraOrigins, requestLog, trace }) {
   let seq = 0;
 
   /**
@@ -158,6 +159,12 @@ export function createHttpHandler({ state, tokens, gateway, faults, api, control
       // steer the fixture.
       if (isControl && origin !== undefined && !allowed) {
         return finish(403, { code: 'forbidden', message: 'origin not allowed' });
+      }
+
+      if (!isControl && pathStall.stalled) {
+        // Logged with status 0: it reached the service and will never be answered or run.
+        pathStall.hold(req.socket);
+        return;
       }
 
       const router = isControl ? control : api;

@@ -16,10 +16,11 @@ import { patchMythicVault } from './marketVault.mjs';
  * @param {import('./tokens.mjs').TokenStore} deps.tokens
  * @param {import('./gateway.mjs').Gateway} deps.gateway
  * @param {import('./faults.mjs').Faults} deps.faults
+ * @param {import('./pathStall.mjs').PathStall} deps.pathStall
  * @param {import('./app.mjs').LogEntry[]} deps.requestLog
  * @param {{ accessTtlMs: number, seed?: 'demo' | 'large' }} deps.config
  */
-export function createControl({ state, tokens, gateway, faults, requestLog, config }) {
+export function createControl({ state, tokens, gateway, faults, pathStall, requestLog, config }) {
   const initialAccessTtlMs = config.accessTtlMs;
   /** @param {string} ref */
   const user = (ref) => {
@@ -37,6 +38,7 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
      * @param {{ empty?: boolean, seed?: 'demo' | 'large' }} [options]
      */
     reset(options = {}) {
+      pathStall.release();
       gateway.reset();
       Object.assign(state, createState());
       if (options.seed) config.seed = options.seed;
@@ -118,6 +120,19 @@ export function createControl({ state, tokens, gateway, faults, requestLog, conf
     stall(filter = {}) {
       return { stalled: gateway.stall({ userId: filter.user === undefined ? undefined : user(filter.user).id }) };
     },
+
+    /** The whole path goes silent: open sockets swallow everything, new requests and handshakes hang. */
+    stallPath() {
+      return { stalled: pathStall.stall() };
+    },
+
+    /** New connections get through again; the ones held during the stall stay dead. */
+    restorePath() {
+      pathStall.restore();
+    },
+
+    /** Whether the path is stalled, and how many connections it holds unanswered. */
+    path: () => ({ stalled: pathStall.stalled, held: pathStall.held }),
 
     clients: () => gateway.clients(),
 
@@ -208,6 +223,9 @@ export function createControlRouter(control) {
   r.post('/__control/gateway/push', (ctx) => control.push(body(ctx).user, body(ctx).event));
   r.post('/__control/gateway/drop', (ctx) => control.drop(body(ctx)));
   r.post('/__control/gateway/stall', (ctx) => control.stall(body(ctx)));
+  r.post('/__control/path/stall', () => control.stallPath());
+  r.post('/__control/path/restore', () => control.restorePath());
+  r.get('/__control/path', () => control.path());
   r.get('/__control/gateway/clients', () => control.clients());
   r.get('/__control/gateway/frames', (ctx) => {
     const since = ctx.query.get('since');

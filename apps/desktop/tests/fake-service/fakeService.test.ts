@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import WebSocket from 'ws';
 import { startFakeService, type FakeService } from './index.mjs';
 
@@ -347,5 +347,35 @@ describe('gateway', () => {
     expect(stalledClient.socket.readyState).toBe(stalledClient.socket.OPEN);
     expect(service.control.frames({ user: 'demo' }).map((f) => f.frame.type)).toEqual(['ping']);
     for (const c of [stalledClient, fresh]) c.socket.close();
+  });
+
+  it('stalls the whole path on request: open sockets go silent, new requests and handshakes hang, until restored', async () => {
+    const token = service.control.issueTokens('demo').access_token;
+    const open = await connect(token);
+    expect(service.control.stallPath()).toEqual({ stalled: 1 });
+    const heldRequest = new AbortController();
+    const hungCall = fetch(`${service.url}/api/v1/users/me`, { headers: { Authorization: `Bearer ${token}` }, signal: heldRequest.signal });
+    const settled = vi.fn();
+    hungCall.then(settled, settled);
+    const hungSocket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(token)}`);
+    hungSocket.on('error', () => undefined);
+    await vi.waitFor(() => expect(service.control.path()).toEqual({ stalled: true, held: 2 }));
+    expect(service.control.requests({ path: '/api/v1/users/me' }).map((r) => r.status)).toEqual([0]);
+
+    service.control.restorePath();
+    expect((await call('GET', '/api/v1/users/me', { token })).status).toBe(200);
+    const fresh = await connect(token);
+    fresh.socket.send(JSON.stringify({ type: 'ping', ts: 3 }));
+    expect(await fresh.waitFor('pong')).toMatchObject({ ts: 3 });
+    // What the stall held stays dead after the restore, as on a real network.
+    expect(settled).not.toHaveBeenCalled();
+    expect(hungSocket.readyState).toBe(WebSocket.CONNECTING);
+    expect(open.received.filter((f) => f.type === 'pong')).toEqual([]);
+
+    heldRequest.abort();
+    await expect(hungCall).rejects.toThrow();
+    for (const socket of [open.socket, fresh.socket, hungSocket]) socket.terminate();
+    service.control.reset();
+    expect(service.control.path()).toEqual({ stalled: false, held: 0 });
   });
 });

@@ -118,6 +118,11 @@ export interface FakeServiceControl {
   push(user: string, event: { type: string; [key: string]: unknown }): { delivered: number };
   drop(filter?: { user?: string; mode?: 'terminate' | 'close'; code?: number }): { dropped: number };
   stall(filter?: { user?: string }): { stalled: number };
+  /** the whole path goes silent: open sockets swallow everything, new requests and handshakes hang */
+  stallPath(): { stalled: number };
+  /** new connections get through again; those held during the stall stay dead */
+  restorePath(): void;
+  path(): { stalled: boolean; held: number };
   clients(): { user_id: string; session_id: string; connected_at: string }[];
   frames(filter?: { since?: number; user?: string }): GatewayFrame[];
   addFault(rule: FaultRule): { id: number };

@@ -5,6 +5,7 @@ import { createHttpHandler } from './app.mjs';
 import { createControl, createControlRouter } from './control.mjs';
 import { createFaults } from './faults.mjs';
 import { createGateway } from './gateway.mjs';
+import { createPathStall } from './pathStall.mjs';
 import { isAllowedOrigin } from './cors.mjs';
 import { createRouter } from './router.mjs';
 import { registerAdminRoutes } from './routes/admin.mjs';
@@ -53,9 +54,10 @@ export async function startFakeService(options = {}) {
   const tokens = createTokenStore(state, config);
   const gateway = createGateway({ state, tokens, originAllowed: (origin) => isAllowedOrigin(origin, extraOrigins) });
   const faults = createFaults();
+  const pathStall = createPathStall(gateway);
   /** @type {import('./app.mjs').LogEntry[]} */
   const requestLog = [];
-  const control = createControl({ state, tokens, gateway, faults, requestLog, config });
+  const control = createControl({ state, tokens, gateway, faults, pathStall, requestLog, config });
 
   const media = mediaRoomsConfig(options.media);
   const api = createRouter();
@@ -81,6 +83,7 @@ export async function startFakeService(options = {}) {
     tokens,
     gateway,
     faults,
+    pathStall,
     api,
     control: createControlRouter(control),
     extraOrigins,
@@ -88,7 +91,10 @@ export async function startFakeService(options = {}) {
     trace: options.trace,
   });
   const server = createServer((req, res) => void handler(req, res));
-  server.on('upgrade', (req, socket, head) => gateway.handleUpgrade(req, socket, head));
+  server.on('upgrade', (req, socket, head) => {
+    if (pathStall.stalled) pathStall.hold(socket);
+    else gateway.handleUpgrade(req, socket, head);
+  });
   // Keep-alive sockets would hold close() open until the browser lets go of them.
   server.keepAliveTimeout = 2000;
 
@@ -109,6 +115,7 @@ export async function startFakeService(options = {}) {
     control,
     async close() {
       clearInterval(tick);
+      pathStall.release();
       gateway.close();
       server.closeAllConnections();
       await new Promise((resolve) => server.close(() => resolve(undefined)));
