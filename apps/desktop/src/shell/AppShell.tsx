@@ -31,6 +31,7 @@ const installUpdate = () => void quitPageForUpdate();
 export function AppShell() {
   const [booting, setBooting] = useState(true);
   const [splashText, setSplashText] = useState(INITIAL_SPLASH_TEXT);
+  const [splashRetry, setSplashRetry] = useState<(() => void) | null>(null);
   const [banner, setBanner] = useState<StagedUpdateMeta | null>(null);
   // The version whose offer the user closed; it stays closed for this session.
   const [closedVersion, setClosedVersion] = useState<string | null>(null);
@@ -55,6 +56,7 @@ export function AppShell() {
     const check = singleFlight(checkForUpdatesNow);
     const stopBoot = startBoot(pageBootDeps(check), {
       setSplashText,
+      offerRetry: (retryNow) => setSplashRetry(() => retryNow),
       showUpdateBanner: setBanner,
       endBooting: () => setBooting(false),
     });
@@ -105,7 +107,7 @@ export function AppShell() {
   let screen;
   let bannerPlacement: 'sign-in' | null = null;
   if (booting) {
-    screen = <Splash text={splashText} />;
+    screen = <Splash text={splashText} onRetry={splashRetry} />;
   } else if (userId === null) {
     screen = <AuthScreen />;
     bannerPlacement = 'sign-in';

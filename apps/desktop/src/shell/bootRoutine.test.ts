@@ -2,7 +2,14 @@ import { describe, expect, it, vi } from 'vitest';
 import type { UserRecord } from '../api/records';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
-import { FIRST_BOOT_UPDATE_WAIT_MS, SESSION_BOOTED_KEY, startBoot, type BootDeps } from './bootRoutine';
+import {
+  FIRST_BOOT_UPDATE_WAIT_MS,
+  RESTORE_RETRY_MAX_MS,
+  SESSION_BOOTED_KEY,
+  UNREACHABLE_SPLASH_TEXT,
+  startBoot,
+  type BootDeps,
+} from './bootRoutine';
 import { deferred } from '../testing/deferred';
 
 const staged: StagedUpdateMeta = { version: '0.3.1', installer_path: '/u/Tomiza-0.3.1-setup.exe', announcement: 'Yeni!' };
@@ -11,12 +18,18 @@ const noUpdate: UpdateCheckResult = { connected: true, stagedUpdate: null, remot
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+type MeOutcome = 'ok' | 'unreachable' | 'answered' | 'refused';
+
 interface Scenario {
   reload?: boolean;
   check?: UpdateCheckResult | 'rejects';
   token?: string | null;
-  /** 'fails': the service did not answer; 'refused': it would not renew the session, and the client dropped the tokens. */
-  me?: 'fails' | 'refused';
+  /**
+   * What each try to restore meets, in turn (the last repeats): 'unreachable': no answer;
+   * 'answered': the service answered something other than the user; 'refused': it would not
+   * renew the session, and the client dropped the tokens.
+   */
+  me?: MeOutcome | MeOutcome[];
   /** Runs while the restore asks who the user is. */
   duringGetMe?: () => void;
 }
@@ -29,6 +42,8 @@ function boot(scenario: Scenario) {
   let updateReady: ((update: StagedUpdateMeta) => void) | null = null;
   const check = deferred<UpdateCheckResult>();
   let token = scenario.token === undefined ? 'tok' : scenario.token;
+  let tries = 0;
+  const retries: (() => void)[] = [];
   const deps: BootDeps = {
     sessionStorage: () =>
       ({
@@ -54,13 +69,17 @@ function boot(scenario: Scenario) {
     getMe: async () => {
       log.push('getMe');
       scenario.duringGetMe?.();
-      if (scenario.me === 'fails') throw new Error('offline');
-      if (scenario.me === 'refused') {
+      const outcomes = [scenario.me ?? 'ok'].flat();
+      const outcome = outcomes[Math.min(tries++, outcomes.length - 1)];
+      if (outcome === 'unreachable') throw new Error('offline');
+      if (outcome === 'answered') throw new Error('403');
+      if (outcome === 'refused') {
         token = null;
         throw new Error('401');
       }
       return user;
     },
+    isUnreachable: (error) => error instanceof Error && error.message === 'offline',
     setUser: (u) => log.push(`setUser ${u.id}`),
     tellSessionExpired: () => log.push('session expired'),
     wait: (ms, signal) => {
@@ -73,6 +92,10 @@ function boot(scenario: Scenario) {
   };
   const view = {
     setSplashText: (text: string) => log.push(`splash ${text}`),
+    offerRetry: (retryNow: () => void) => {
+      log.push('offer retry');
+      retries.push(retryNow);
+    },
     showUpdateBanner: (update: StagedUpdateMeta) => log.push(`banner ${update.version}`),
     endBooting: () => log.push('end booting'),
   };
@@ -88,6 +111,10 @@ function boot(scenario: Scenario) {
     answerCheck,
     emitUpdateReady: (update: StagedUpdateMeta) => updateReady?.(update),
     waits,
+    retryNow: async () => {
+      retries.at(-1)?.();
+      await settle();
+    },
     finishWait: async () => {
       waits.shift()?.done.resolve();
       await settle();
@@ -127,7 +154,11 @@ describe('boot routine', () => {
       { check: 'rejects' },
       ['session tomiza_session_booted=1', 'check', 'getMe', 'setUser u1', 'end booting'],
     ],
-    ['a failing getMe leaves the user signed out', { me: 'fails' }, ['session tomiza_session_booted=1', 'check', 'getMe', 'end booting']],
+    [
+      'an answer other than the user leaves the user signed out',
+      { me: 'answered' },
+      ['session tomiza_session_booted=1', 'check', 'getMe', 'end booting'],
+    ],
     [
       'a stored session the service will not renew: signed out, and the sign-in screen says it expired',
       { me: 'refused' },
@@ -188,6 +219,53 @@ describe('boot routine', () => {
     expect(run.log.at(-1)).toBe('banner 0.3.1');
   });
 
+  describe('a service that cannot be reached', () => {
+    const start = ['session tomiza_session_booted=1', 'check', 'getMe'];
+    const waiting = (ms: number) => [`splash ${UNREACHABLE_SPLASH_TEXT}`, 'offer retry', `wait ${ms}`];
+
+    it('keeps the session, says so on the splash and tries again, ever less often, until it answers', async () => {
+      const run = boot({ me: ['unreachable', 'unreachable', 'unreachable', 'unreachable', 'unreachable', 'unreachable', 'ok'] });
+      await run.answerCheck();
+      const delays = [1_000, 2_000, 4_000, 8_000, RESTORE_RETRY_MAX_MS, RESTORE_RETRY_MAX_MS];
+      expect(run.log).toEqual([...start, ...waiting(delays[0])]);
+      for (const delay of delays.slice(1)) {
+        await run.finishWait();
+        expect(run.log.slice(-4)).toEqual(['getMe', ...waiting(delay)]);
+      }
+      await run.finishWait();
+      expect(run.log.slice(-3)).toEqual(['getMe', 'setUser u1', 'end booting']);
+      expect(run.log).not.toContain('session expired');
+    });
+
+    it('tries at once when asked to, instead of waiting out the delay', async () => {
+      const run = boot({ me: ['unreachable', 'ok'] });
+      await run.answerCheck();
+      expect(run.waits[0].signal.aborted).toBe(false);
+      await run.retryNow();
+      expect(run.waits[0].signal.aborted).toBe(true);
+    });
+
+    it.each<[string, MeOutcome, string[]]>([
+      ['a refusal of the session, once reachable, shows the sign-in screen saying it expired', 'refused', ['end booting', 'session expired']],
+      ['another answer, once reachable, shows the sign-in screen', 'answered', ['end booting']],
+    ])('%s', async (_name, later, expected) => {
+      const run = boot({ me: ['unreachable', later] });
+      await run.answerCheck();
+      await run.finishWait();
+      expect(run.log.slice(-1 - expected.length)).toEqual(['getMe', ...expected]);
+    });
+
+    it('stops trying once the shell is gone', async () => {
+      const run = boot({ me: 'unreachable' });
+      await run.answerCheck();
+      run.stop();
+      expect(run.waits[0].signal.aborted).toBe(true);
+      await run.finishWait();
+      expect(run.log.filter((entry) => entry === 'getMe')).toHaveLength(1);
+      expect(run.log).not.toContain('end booting');
+    });
+  });
+
   describe('taken down', () => {
     it('touches nothing once cancelled during the check, and stops listening', async () => {
       const run = boot({ check: { connected: true, stagedUpdate: staged, remoteNewerVersion: null } });
@@ -237,9 +315,10 @@ describe('boot routine', () => {
         getMe: vi.fn(),
         setUser: vi.fn(),
         tellSessionExpired: vi.fn(),
+        isUnreachable: vi.fn(),
         wait: vi.fn(),
       } satisfies BootDeps;
-      const stop = startBoot(deps, { setSplashText: vi.fn(), showUpdateBanner: vi.fn(), endBooting: vi.fn() });
+      const stop = startBoot(deps, { setSplashText: vi.fn(), offerRetry: vi.fn(), showUpdateBanner: vi.fn(), endBooting: vi.fn() });
       stop();
       await settle();
       expect(remove).toHaveBeenCalledTimes(1);

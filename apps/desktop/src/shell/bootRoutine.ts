@@ -10,6 +10,11 @@ import { SESSION_KEYS } from '../lib/storageKeys';
 export const SESSION_BOOTED_KEY = SESSION_KEYS.booted;
 export const FIRST_BOOT_UPDATE_WAIT_MS = 4_500;
 export const INITIAL_SPLASH_TEXT = 'Tomiza açılıyor...';
+/** Shown while the stored session waits for a service that cannot be reached. */
+export const UNREACHABLE_SPLASH_TEXT = 'Sunucuya ulaşılamıyor, yeniden deneniyor...';
+/** The waits between tries to restore the session: doubling from the first up to the longest. */
+export const RESTORE_RETRY_FIRST_MS = 1_000;
+export const RESTORE_RETRY_MAX_MS = 15_000;
 
 export interface BootDeps {
   sessionStorage(): Storage;
@@ -21,12 +26,19 @@ export interface BootDeps {
   setUser(user: UserRecord): void;
   /** Says on the sign-in screen that the stored session has expired. */
   tellSessionExpired(): void;
+  /**
+   * Whether a failed restore met no answer of the service about the session (a network failure, a
+   * time-out, a busy or failing service), so the stored session still holds and is tried again.
+   */
+  isUnreachable(error: unknown): boolean;
   /** Resolves after `ms`, or early once the signal aborts (the shell went away meanwhile). */
   wait(ms: number, signal: AbortSignal): Promise<void>;
 }
 
 export interface BootView {
   setSplashText(text: string): void;
+  /** Offers a way to try the restore at once while it waits. */
+  offerRetry(retryNow: () => void): void;
   showUpdateBanner(update: StagedUpdateMeta): void;
   endBooting(): void;
 }
@@ -92,13 +104,39 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
       if (cancelled) return;
     }
     if (!deps.readAccessToken()) return;
-    try {
-      const user = await deps.getMe();
-      if (!cancelled) deps.setUser(user);
-    } catch {
-      // The sign-in screen shows. The client drops the stored tokens only when the service refused
-      // to renew them: the session has expired, as opposed to a service that did not answer.
-      expired = !deps.readAccessToken();
+    await restore();
+  };
+
+  /**
+   * Signs the stored session in. While the service cannot be reached (a machine that starts before
+   * its network) the splash says so and tries again, sooner on request; only the service's refusal
+   * of the session, or an answer other than the user, leads to the sign-in screen.
+   */
+  const restore = async () => {
+    for (let delay = RESTORE_RETRY_FIRST_MS; ; delay = Math.min(delay * 2, RESTORE_RETRY_MAX_MS)) {
+      try {
+        const user = await deps.getMe();
+        if (!cancelled) deps.setUser(user);
+        return;
+      } catch (error) {
+        if (cancelled) return;
+        // The client drops the stored tokens only when the service refused to renew them: the
+        // session has expired, as opposed to a service that did not answer.
+        if (!deps.readAccessToken()) {
+          expired = true;
+          return;
+        }
+        if (!deps.isUnreachable(error)) return;
+      }
+      view.setSplashText(UNREACHABLE_SPLASH_TEXT);
+      const early = new AbortController();
+      const stop = () => early.abort();
+      teardown.signal.addEventListener('abort', stop);
+      view.offerRetry(stop);
+      await deps.wait(delay, early.signal);
+      teardown.signal.removeEventListener('abort', stop);
+      if (cancelled) return;
+      // The offer stays during the next try, so a pressed button keeps the focus where it is.
     }
   };
 

@@ -1,0 +1,127 @@
+// A network that misbehaves the way real ones do, in Chromium against the fake service: a path that
+// goes silent for good (a router that lost its state), a service that cannot be reached when the app
+// starts. Nothing the user typed goes missing, and the app comes back by itself once the path works.
+
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { journeyPerFile } from './harness';
+import { eventually, openSignedIn, textsOf } from './shellSupport';
+import { openSignInPage } from './signinSupport';
+
+const journey = journeyPerFile();
+
+/** A send into a silent path fails within its time limit (20 s), with some room for a loaded machine. */
+const SEND_LIMIT_WAIT_MS = 30_000;
+/** Missing pongs replace the socket 20 to 30 s after the stall; room for a loaded machine. */
+const SOCKET_REPLACED_WAIT_MS = 45_000;
+/** A hung handshake is abandoned after 10 s, the next one follows within 4 s. */
+const RECONNECT_WAIT_MS = 25_000;
+
+const demoId = () => journey.service.control.users().find((u: { username: string }) => u.username === 'demo')!.id;
+const demoConnections = () => journey.service.control.clients().filter((c: { user_id: string }) => c.user_id === demoId());
+
+async function waitUntil(what: string, done: () => boolean, timeoutMs: number): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!done()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+async function sendAs(user: string, conversationId: string, content: string): Promise<void> {
+  const { access_token } = journey.service.control.issueTokens(user);
+  const answer = await fetch(`${journey.service.url}/api/v1/conversations/${conversationId}/messages`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ content }),
+  });
+  expect(answer.status).toBe(200);
+}
+
+async function openConversation(page: Page, conversationId: string): Promise<void> {
+  await page.locator(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`).click();
+  await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${conversationId}"] [data-part="composer-input"]`);
+}
+
+const messageTexts = (page: Page) => textsOf(page, '[data-part="message-list"] [data-message-id] [data-part="message-text"]');
+const storedCopies = (conversationId: string, content: string) =>
+  journey.service.control
+    .requests({ method: 'POST', path: `/api/v1/conversations/${conversationId}/messages` })
+    .filter((r) => r.status === 200 && (r.body as { content?: string })?.content === content).length;
+
+/** Every screen the page showed, in order, recorded from the first paint on. */
+function recordScreens() {
+  const seen: string[] = [];
+  (window as unknown as { __screens: string[] }).__screens = seen;
+  const look = () => {
+    for (const element of document.querySelectorAll('[data-screen]')) {
+      const name = (element as HTMLElement).dataset.screen!;
+      if (seen.at(-1) !== name) seen.push(name);
+    }
+  };
+  new MutationObserver(look).observe(document, { childList: true, subtree: true, attributes: true });
+}
+
+describe('a bad network', () => {
+  it('replaces a socket on a silent path, gives up its hung handshake, and is live again once the path works', async () => {
+    const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Sessiz Yol', members: ['demo', 'ayse'] }] }).conversations;
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, open);
+    await waitUntil('the first connection', () => demoConnections().length === 1, 10_000);
+
+    journey.service.control.stallPath();
+    // The missing pongs make the client replace its socket; the new handshake lands in the stall.
+    await waitUntil('a handshake held by the stall', () => journey.service.control.path().held > 0, SOCKET_REPLACED_WAIT_MS);
+    journey.service.control.restorePath();
+    await waitUntil('a new connection', () => demoConnections().length === 1, RECONNECT_WAIT_MS);
+
+    await sendAs('ayse', open, 'Yol yeniden açık');
+    await eventually(() => messageTexts(page)).toContain('Yol yeniden açık');
+  }, 120_000);
+
+  it('gives a send on a silent path back with its failure at the time limit, and sends it once when asked again', async () => {
+    const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Kayıp Mesaj', members: ['demo', 'ayse'] }] }).conversations;
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, open);
+    const composer = page.locator('[data-part="composer-input"]');
+
+    journey.service.control.stallPath();
+    await composer.fill('Bu metin kaybolmasın');
+    await composer.press('Enter');
+    await eventually(() => composer.inputValue()).toBe('');
+    await expect.poll(() => composer.inputValue(), { timeout: SEND_LIMIT_WAIT_MS }).toBe('Bu metin kaybolmasın');
+    expect(await page.locator('[data-part="toast"]').textContent()).toContain('Mesaj gönderilemedi.');
+    // The held request never ran: nothing was stored, and no row claims it was.
+    expect(storedCopies(open, 'Bu metin kaybolmasın')).toBe(0);
+    expect(await messageTexts(page)).not.toContain('Bu metin kaybolmasın');
+
+    journey.service.control.restorePath();
+    await composer.press('Enter');
+    await eventually(() => messageTexts(page)).toContain('Bu metin kaybolmasın');
+    expect(await composer.inputValue()).toBe('');
+    expect(storedCopies(open, 'Bu metin kaybolmasın')).toBe(1);
+  }, 90_000);
+
+  it('keeps a stored session while the service cannot be reached at start, says so, and signs it in once it answers', async () => {
+    const issued = journey.service.control.issueTokens('demo');
+    journey.service.control.addFault({ path: '/api/v1/*', network: true });
+    const { page } = journey.keep(
+      await openSignInPage(journey, {
+        storage: { tomiza_access_token: issued.access_token, tomiza_refresh_token: issued.refresh_token },
+        initScripts: [recordScreens],
+      }),
+    );
+    await eventually(() => page.locator('[data-part="splash-text"]').textContent()).toBe('Sunucuya ulaşılamıyor, yeniden deneniyor...');
+    const tries = () => journey.service.control.requests({ method: 'GET', path: '/api/v1/users/me' }).length;
+    // It keeps trying on its own.
+    const before = tries();
+    await expect.poll(tries, { timeout: 10_000 }).toBeGreaterThan(before);
+
+    journey.service.control.clearFaults();
+    await page.getByRole('button', { name: 'Şimdi dene' }).click();
+    await page.waitForSelector('[data-screen="signed-in"]', { timeout: 10_000 });
+    const screens = await page.evaluate(() => (window as unknown as { __screens: string[] }).__screens);
+    expect(screens).not.toContain('auth');
+    expect(await page.evaluate(() => localStorage.getItem('tomiza_refresh_token'))).toBe(issued.refresh_token);
+  }, 60_000);
+});
