@@ -102,6 +102,64 @@ describe('a bad network', () => {
     expect(storedCopies(open, 'Bu metin kaybolmasın')).toBe(1);
   }, 90_000);
 
+  it('an answer lost after the service stored the send: one row, no false failure, and a second try stores nothing twice', async () => {
+    const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Kesik Cevap', members: ['demo', 'ayse'] }] }).conversations;
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, open);
+    await waitUntil('the connection', () => demoConnections().length === 1, 10_000);
+    const composer = page.locator('[data-part="composer-input"]');
+    const sendPath = `/api/v1/conversations/${open}/messages`;
+    const rowsOf = async (text: string) => (await messageTexts(page)).filter((t) => t === text).length;
+    // Counts the sends that have settled, as the marker that the page has handled one.
+    await page.evaluate(() => {
+      const counted = window as unknown as { __settledSends: number };
+      counted.__settledSends = 0;
+      const fetchNow = window.fetch.bind(window);
+      window.fetch = (input, init) => {
+        const answer = fetchNow(input, init);
+        if (init?.method === 'POST' && String(input).endsWith('/messages')) {
+          answer.then(
+            () => setTimeout(() => (counted.__settledSends += 1)),
+            () => setTimeout(() => (counted.__settledSends += 1)),
+          );
+        }
+        return answer;
+      };
+    });
+
+    // The live connection shows the stored message: the lost answer is no failure.
+    journey.service.control.addFault({ path: sendPath, method: 'POST', cut_answer: true });
+    await composer.fill('Cevap yolda kaldı');
+    await composer.press('Enter');
+    await eventually(() => rowsOf('Cevap yolda kaldı')).toBe(1);
+    // Every try was cut, so the send failed; once it has, the row that arrived says it was stored.
+    await eventually(() => page.evaluate(() => (window as unknown as { __settledSends: number }).__settledSends)).toBe(1);
+    expect(await composer.inputValue()).toBe('');
+    journey.service.control.clearFaults();
+    expect(await page.locator('[data-part="toast"]').count()).toBe(0);
+
+    // Without a live connection the text comes back with the failure; sent again it is not stored twice.
+    journey.service.control.stall({ user: 'demo' });
+    // Every answer cut until the failure shows: the browser itself sends a request again when a
+    // reused connection dies under it, as often as it has such connections.
+    journey.service.control.addFault({ path: sendPath, method: 'POST', cut_answer: true });
+    await composer.fill('İki kez saklanmasın');
+    await composer.press('Enter');
+    await eventually(() => composer.inputValue()).toBe('İki kez saklanmasın');
+    expect(await page.locator('[data-part="toast"]').textContent()).toContain('Mesaj gönderilemedi.');
+    journey.service.control.clearFaults();
+    await composer.press('Enter');
+    await eventually(() => rowsOf('İki kez saklanmasın')).toBe(1);
+    expect(await composer.inputValue()).toBe('');
+    const sends = journey.service.control.requests({ method: 'POST', path: sendPath }).filter((r) => (r.body as { content?: string })?.content === 'İki kez saklanmasın');
+    expect(sends.length).toBeGreaterThanOrEqual(2);
+    expect(new Set(sends.map((r) => r.headers['idempotency-key'])).size).toBe(1);
+    const { access_token } = journey.service.control.issueTokens('demo');
+    const listed = (await (await fetch(`${journey.service.url}${sendPath}?limit=100`, { headers: { Authorization: `Bearer ${access_token}` } })).json()) as { content: string }[];
+    expect(listed.filter((m) => m.content === 'İki kez saklanmasın')).toHaveLength(1);
+    expect(listed.filter((m) => m.content === 'Cevap yolda kaldı')).toHaveLength(1);
+  }, 60_000);
+
   it('keeps a stored session while the service cannot be reached at start, says so, and signs it in once it answers', async () => {
     const issued = journey.service.control.issueTokens('demo');
     journey.service.control.addFault({ path: '/api/v1/*', network: true });

@@ -21,10 +21,11 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
       ).then(decodedList('message', messageRecord)),
 
     /**
-     * A fresh idempotency key per call; the client's own repetitions (after a token renewal or
-     * the switch to the local service) reuse it, so the service stores the message once.
+     * A fresh idempotency key per call unless the caller keeps one: the client's own repetitions
+     * (after a token renewal or the switch to the local service) reuse it, and so does a user's
+     * second try of a send whose answer was lost, so the service stores the message once.
      */
-    sendMessage: async (conversationId: string, body: SendMessageBody) =>
+    sendMessage: async (conversationId: string, body: SendMessageBody, idempotencyKey: string = randomUuid()) =>
       apiRequest(servicePath`/api/v1/conversations/${conversationId}/messages`, {
         ...sendJson('POST', {
           content: body.content,
@@ -32,7 +33,7 @@ export function messageEndpoints({ apiRequest }: EndpointClient) {
           reply_to_message_id: body.reply_to_message_id || undefined,
           attachment_ids: body.attachment_ids,
         }),
-        headers: { 'Idempotency-Key': randomUuid() },
+        headers: { 'Idempotency-Key': idempotencyKey },
       }).then(decoded('message', messageRecord)),
 
     editMessage: async (messageId: string, content: string) =>

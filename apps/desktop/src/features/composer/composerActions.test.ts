@@ -13,8 +13,90 @@ function setup(api = fakeEndpoints(), now = () => 10_000, keeps = true) {
     if (keeps) kept.push([userId, conversationId, update('önceki')]);
     return keeps;
   };
-  return { store, state, api, kept, actions: createComposerActions({ api, store, now, keepDraft }) };
+  let keys = 0;
+  const newKey = () => `key-${++keys}`;
+  return { store, state, api, kept, actions: createComposerActions({ api, store, now, keepDraft, newKey }) };
 }
+
+describe('a text given back after a failed send', () => {
+  /** A service that stores the first send of each key and whose first answer is lost on the way. */
+  function lossyService() {
+    const stored = new Map<string, ReturnType<typeof message>>();
+    let answers = 0;
+    const api = fakeEndpoints({
+      sendMessage: async (conversationId: string, body: { content: string }, key: string) => {
+        const record = stored.get(key) ?? message(`m${stored.size + 1}`, { conversation_id: conversationId, sender_id: me.id, content: body.content });
+        stored.set(key, record);
+        answers += 1;
+        if (answers === 1) throw new Error('Failed to fetch');
+        return record;
+      },
+    });
+    return { api, stored };
+  }
+
+  it('sent again unchanged reuses its key, so the service stores it once', async () => {
+    const { api, stored } = lossyService();
+    const { state, actions } = setup(api);
+    state().setDraft('bir kere');
+    await actions.sendDraft();
+    expect(state().draft).toBe('bir kere');
+    expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj gönderilemedi.' });
+    await actions.sendDraft();
+    expect(api.calls.sendMessage.map((call) => call[2])).toEqual(['key-1', 'key-1']);
+    expect(stored.size).toBe(1);
+    expect(state().messagesByConv.c1.map((m) => m.content)).toEqual(['bir kere']);
+  });
+
+  it.each([
+    ['a changed text', () => undefined, 'başka metin'],
+    ['the same text as a reply', (t: ReturnType<typeof setup>) => t.state().setReplyTarget(message('m0')), 'aynı'],
+    ['the same text after it was stored meanwhile', (t: ReturnType<typeof setup>) => t.state().appendMessage('c1', message('echo', { sender_id: me.id, content: 'aynı' })), 'aynı'],
+  ])('%s is a new send with a new key', async (_name, meanwhile, second) => {
+    const t = setup(fakeEndpoints({ sendMessage: async () => Promise.reject(new Error('Failed to fetch')) }));
+    t.state().setDraft('aynı');
+    await t.actions.sendDraft();
+    meanwhile(t);
+    t.state().setDraft(second);
+    await t.actions.sendDraft();
+    expect(t.api.calls.sendMessage.map((call) => call[2])).toEqual(['key-1', 'key-2']);
+  });
+
+  it('is no longer a failure once its row arrives: it leaves the composer, with the failure\'s words', async () => {
+    const t = setup(fakeEndpoints({ sendMessage: async () => Promise.reject(new Error('Failed to fetch')) }));
+    t.state().appendMessage('c1', message('old', { sender_id: me.id, content: 'tamam' }));
+    t.state().setDraft('tamam');
+    await t.actions.sendDraft();
+    t.state().setDraft(`${t.state().draft}\nsonra yazılan`);
+    // An older copy of the same words, or someone else's, says nothing about this send.
+    t.state().appendMessage('c1', message('theirs', { content: 'tamam' }));
+    expect(t.state().draft).toBe('tamam\nsonra yazılan');
+    t.state().appendMessage('c1', message('stored', { sender_id: me.id, content: 'tamam' }));
+    expect(t.state().draft).toBe('sonra yazılan');
+    expect(t.state().toast).toBeNull();
+  });
+
+  it('whose row arrived before the failure was no failure: nothing comes back, nothing is said', async () => {
+    const send = deferred<never>();
+    const t = setup(fakeEndpoints({ sendMessage: () => send.promise }));
+    t.state().setDraft('geldi bile');
+    const sending = t.actions.sendDraft();
+    t.state().appendMessage('c1', message('echo', { sender_id: me.id, content: 'geldi bile' }));
+    send.reject(new Error('Failed to fetch'));
+    await sending;
+    expect(t.state().draft).toBe('');
+    expect(t.state().toast).toBeNull();
+  });
+
+  it('arriving while another conversation is open, it leaves that conversation\'s kept draft', async () => {
+    const t = setup(fakeEndpoints({ sendMessage: async () => Promise.reject(new Error('Failed to fetch')) }));
+    t.state().setDraft('orada kalmasın');
+    await t.actions.sendDraft();
+    t.state().setActiveConversation('c2', 'Ayşe');
+    t.state().appendMessage('c1', message('stored', { sender_id: me.id, content: 'orada kalmasın' }));
+    expect(t.kept).toEqual([[me.id, 'c1', 'önceki']]);
+  });
+});
 
 describe('sendDraft', () => {
   it('puts a failed text back in front of what was typed meanwhile, without the silent prefix', async () => {
@@ -25,7 +107,7 @@ describe('sendDraft', () => {
     state().setDraft('  gg  ');
     const sending = actions.sendDraft();
     expect(state().draft).toBe('');
-    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '🔕 [Sessiz] gg', message_type: 'text', reply_to_message_id: undefined }]);
+    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '🔕 [Sessiz] gg', message_type: 'text', reply_to_message_id: undefined }, 'key-1']);
     state().setDraft('wp');
     send.reject(new ApiError(500, 'boom', 'Sunucu hatası (500)'));
     await sending;
@@ -127,6 +209,7 @@ describe('files and voice notes', () => {
     expect(api.calls.sendMessage[0]).toEqual([
       'c1',
       { content: 'kurallar.pdf', message_type: 'media', attachment_ids: ['med1'], reply_to_message_id: 'm0' },
+      'key-1',
     ]);
     expect(state().replyTarget?.id).toBe('other');
     expect(state().uploadBusy).toBe(false);
@@ -139,7 +222,7 @@ describe('files and voice notes', () => {
     expect(api.calls.uploadMedia).toBeUndefined();
     await actions.sendVoiceNote('c1', new Blob(['ogg']), 1_234.6);
     expect(api.calls.uploadMedia[0].slice(1)).toEqual(['voice-note.webm', 1_234.6]);
-    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '', message_type: 'voice_note', attachment_ids: ['v1'] }]);
+    expect(api.calls.sendMessage[0]).toEqual(['c1', { content: '', message_type: 'voice_note', attachment_ids: ['v1'] }, 'key-1']);
   });
 });
 

@@ -12,7 +12,7 @@ import {
   type ServiceEndpoints,
 } from '../../api/endpoints';
 import { failureText } from '../../api/apiError';
-import type { RecordId } from '../../api/records';
+import type { MessageRecord, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
 import { pollDraft, restoredDraft, scheduleInstant, stickerTitleOf, typingNoticeDue } from './composerLogic';
 
@@ -25,6 +25,25 @@ export interface ComposerDeps {
   now: () => number;
   /** Changes a conversation's kept draft for the account; answers whether it was kept. */
   keepDraft: (userId: RecordId, conversationId: RecordId, update: (draft: string) => string) => boolean;
+  /** A fresh idempotency key for a send. */
+  newKey: () => string;
+}
+
+/**
+ * A text given back after a failed send, which the service may have stored all the same (its answer
+ * lost on the way): sent again unchanged it carries the same key, so the service answers the first
+ * answer instead of storing a second copy.
+ */
+interface GivenBack {
+  authorId: RecordId;
+  /** As typed, and as sent (with the silent prefix, when it had one). */
+  text: string;
+  content: string;
+  /** The whole body as sent, so only the same request reuses the key. */
+  body: string;
+  key: string;
+  /** The author's messages of that text known when it failed: a new one is this send, stored. */
+  knownIds: Set<RecordId>;
 }
 
 /** Told after a failed send whose text waits as another conversation's draft. */
@@ -37,9 +56,54 @@ export function createComposerActions(deps: ComposerDeps) {
   const state = () => store.getState();
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
   let lastTypingNoticeAt = 0;
+  const givenBack = new Map<RecordId, GivenBack>();
+  let stopWatching: (() => void) | null = null;
 
-  async function send(conversationId: RecordId, body: Parameters<ComposerDeps['api']['sendMessage']>[1]) {
-    const sent = await api.sendMessage(conversationId, body);
+  const ownCopies = (messages: MessageRecord[] | undefined, back: Pick<GivenBack, 'authorId' | 'content'>) =>
+    (messages ?? []).filter((m) => m.sender_id === back.authorId && m.content === back.content);
+
+  const knownCopies = (conversationId: RecordId, back: Pick<GivenBack, 'authorId' | 'content'>) =>
+    new Set(ownCopies(state().messagesByConv[conversationId], back).map((m) => m.id));
+
+  /** Whether a copy of the text arrived that was not there when it was sent. */
+  const storedSince = (conversationId: RecordId, back: GivenBack) =>
+    ownCopies(state().messagesByConv[conversationId], back).some((m) => !back.knownIds.has(m.id));
+
+  /** The text, with the line feed that joined it, taken back out of a draft it was put in front of. */
+  const withoutGivenBack = (draft: string, content: string) =>
+    draft === content ? '' : draft.startsWith(`${content}\n`) ? draft.slice(content.length + 1) : draft;
+
+  /**
+   * A given-back text that the service shows to be stored (its row arrived after all) was no
+   * failure: it leaves the composer, and the failure's words go with it.
+   */
+  function clearStored(): void {
+    const s = state();
+    for (const [conversationId, back] of givenBack) {
+      if (!storedSince(conversationId, back)) continue;
+      givenBack.delete(conversationId);
+      if (s.user?.id === back.authorId && s.activeConversationId === conversationId) {
+        s.setDraft(withoutGivenBack(s.draft, back.text));
+      } else {
+        deps.keepDraft(back.authorId, conversationId, (kept) => withoutGivenBack(kept, back.text));
+      }
+      if (state().toast?.text === 'Mesaj gönderilemedi.') state().clearToast();
+    }
+    if (givenBack.size === 0) {
+      stopWatching?.();
+      stopWatching = null;
+    }
+  }
+
+  function remember(conversationId: RecordId, back: GivenBack): void {
+    givenBack.set(conversationId, back);
+    stopWatching ??= store.subscribe((next, previous) => {
+      if (next.messagesByConv !== previous.messagesByConv) clearStored();
+    });
+  }
+
+  async function send(conversationId: RecordId, body: Parameters<ComposerDeps['api']['sendMessage']>[1], key = deps.newKey()) {
+    const sent = await api.sendMessage(conversationId, body, key);
     // The answer joins the conversation it was sent to, open or not; the gateway echo is dropped by id.
     state().appendMessage(conversationId, sent);
     return sent;
@@ -67,13 +131,32 @@ export function createComposerActions(deps: ComposerDeps) {
       if (!conversationId || text === '' || s.uploadBusy) return;
       const replyTarget = s.replyTarget;
       const author = s.user;
+      const body = textMessageBody(text, { silent: s.silentSending, replyTo: replyTarget?.id });
+      const bodyText = JSON.stringify(body);
+      const earlier = givenBack.get(conversationId);
+      const key = earlier && earlier.authorId === author?.id && earlier.body === bodyText ? earlier.key : deps.newKey();
+      givenBack.delete(conversationId);
+      const back = author && {
+        authorId: author.id,
+        text,
+        content: body.content,
+        body: bodyText,
+        key,
+        knownIds: knownCopies(conversationId, { authorId: author.id, content: body.content }),
+      };
       s.setDraft('');
       s.closeEmojiPicker();
       s.setGifPanelOpen(false);
       try {
-        await send(conversationId, textMessageBody(text, { silent: s.silentSending, replyTo: replyTarget?.id }));
+        await send(conversationId, body, key);
         if (state().replyTarget?.id === replyTarget?.id) state().setReplyTarget(null);
       } catch (error) {
+        // The service stored it and its row arrived, only the answer was lost: no failure at all.
+        if (back && storedSince(conversationId, back)) {
+          if (state().replyTarget?.id === replyTarget?.id) state().setReplyTarget(null);
+          return;
+        }
+        if (back) remember(conversationId, back);
         // The text comes back only where it was written, in front of anything typed since: in the
         // composer while that conversation is open to the same account, otherwise as the writer's
         // kept draft, shown when it opens.

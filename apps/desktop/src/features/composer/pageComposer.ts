@@ -1,6 +1,7 @@
 // The composer's actions wired to the page's single instances.
 
 import { serviceEndpoints } from '../../api/endpoints';
+import { randomUuid } from '../../api/uuid';
 import { placeKeeper } from '../session';
 import { clientStore } from '../../store';
 import { createComposerActions } from './composerActions';
@@ -11,4 +12,5 @@ export const composerActions = createComposerActions({
   now: () => Date.now(),
   // A failed send whose conversation is no longer open leaves its text there as the kept draft.
   keepDraft: (userId, conversationId, update) => placeKeeper.keepDraft(userId, conversationId, update),
+  newKey: randomUuid,
 });
