@@ -68,12 +68,13 @@ describe('a bad network', () => {
     const { page } = journey.keep(await openSignedIn(journey));
     await openConversation(page, open);
     await waitUntil('the first connection', () => demoConnections().length === 1, 10_000);
+    const [first] = demoConnections();
 
     journey.service.control.stallPath();
     // The missing pongs make the client replace its socket; the new handshake lands in the stall.
-    await waitUntil('a handshake held by the stall', () => journey.service.control.path().held > 0, SOCKET_REPLACED_WAIT_MS);
+    await waitUntil('a handshake held by the stall', () => journey.service.control.path().handshakes > 0, SOCKET_REPLACED_WAIT_MS);
     journey.service.control.restorePath();
-    await waitUntil('a new connection', () => demoConnections().length === 1, RECONNECT_WAIT_MS);
+    await waitUntil('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), RECONNECT_WAIT_MS);
 
     await sendAs('ayse', open, 'Yol yeniden açık');
     await eventually(() => messageTexts(page)).toContain('Yol yeniden açık');

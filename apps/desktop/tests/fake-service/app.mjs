@@ -163,7 +163,7 @@ export function createHttpHandler({ state, tokens, gateway, faults, pathStall, a
 
       if (!isControl && pathStall.stalled) {
         // Logged with status 0: it reached the service and will never be answered or run.
-        pathStall.hold(req.socket);
+        pathStall.hold(req.socket, 'request');
         return;
       }
 

@@ -131,8 +131,8 @@ export function createControl({ state, tokens, gateway, faults, pathStall, reque
       pathStall.restore();
     },
 
-    /** Whether the path is stalled, and how many connections it holds unanswered. */
-    path: () => ({ stalled: pathStall.stalled, held: pathStall.held }),
+    /** Whether the path is stalled, and how many requests and handshakes it holds unanswered. */
+    path: () => ({ stalled: pathStall.stalled, ...pathStall.counts() }),
 
     clients: () => gateway.clients(),
 

@@ -359,7 +359,7 @@ describe('gateway', () => {
     hungCall.then(settled, settled);
     const hungSocket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(token)}`);
     hungSocket.on('error', () => undefined);
-    await vi.waitFor(() => expect(service.control.path()).toEqual({ stalled: true, held: 2 }));
+    await vi.waitFor(() => expect(service.control.path()).toEqual({ stalled: true, requests: 1, handshakes: 1 }));
     expect(service.control.requests({ path: '/api/v1/users/me' }).map((r) => r.status)).toEqual([0]);
 
     service.control.restorePath();
@@ -376,6 +376,6 @@ describe('gateway', () => {
     await expect(hungCall).rejects.toThrow();
     for (const socket of [open.socket, fresh.socket, hungSocket]) socket.terminate();
     service.control.reset();
-    expect(service.control.path()).toEqual({ stalled: false, held: 0 });
+    expect(service.control.path()).toEqual({ stalled: false, requests: 0, handshakes: 0 });
   });
 });

@@ -122,7 +122,7 @@ export interface FakeServiceControl {
   stallPath(): { stalled: number };
   /** new connections get through again; those held during the stall stay dead */
   restorePath(): void;
-  path(): { stalled: boolean; held: number };
+  path(): { stalled: boolean; requests: number; handshakes: number };
   clients(): { user_id: string; session_id: string; connected_at: string }[];
   frames(filter?: { since?: number; user?: string }): GatewayFrame[];
   addFault(rule: FaultRule): { id: number };

@@ -92,7 +92,7 @@ export async function startFakeService(options = {}) {
   });
   const server = createServer((req, res) => void handler(req, res));
   server.on('upgrade', (req, socket, head) => {
-    if (pathStall.stalled) pathStall.hold(socket);
+    if (pathStall.stalled) pathStall.hold(socket, 'handshake');
     else gateway.handleUpgrade(req, socket, head);
   });
   // Keep-alive sockets would hold close() open until the browser lets go of them.

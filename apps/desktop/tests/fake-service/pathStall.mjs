@@ -9,16 +9,17 @@
  */
 export function createPathStall(gateway) {
   let stalled = false;
-  /** @type {Set<import('node:stream').Duplex>} */
-  const held = new Set();
+  /** @type {Map<import('node:stream').Duplex, 'request' | 'handshake'>} */
+  const held = new Map();
   return {
     get stalled() {
       return stalled;
     },
 
-    /** How many connections are held unanswered now. */
-    get held() {
-      return held.size;
+    /** How many requests and gateway handshakes are held unanswered now. */
+    counts() {
+      const kinds = [...held.values()];
+      return { requests: kinds.filter((k) => k === 'request').length, handshakes: kinds.filter((k) => k === 'handshake').length };
     },
 
     /** Stalls the path; answers how many gateway sockets went silent. */
@@ -34,9 +35,10 @@ export function createPathStall(gateway) {
     /**
      * Keeps a connection that arrived during the stall open and unanswered.
      * @param {import('node:stream').Duplex} socket
+     * @param {'request' | 'handshake'} kind
      */
-    hold(socket) {
-      held.add(socket);
+    hold(socket, kind) {
+      held.set(socket, kind);
       socket.once('close', () => held.delete(socket));
       // A client giving up resets the connection; that is no failure of the service.
       socket.on('error', () => undefined);
@@ -45,7 +47,7 @@ export function createPathStall(gateway) {
     /** Lets go of everything held (the service is closing or restarting). */
     release() {
       stalled = false;
-      for (const socket of held) socket.destroy();
+      for (const socket of held.keys()) socket.destroy();
       held.clear();
     },
   };

@@ -1,0 +1,111 @@
+// A network that misbehaves, in the real desktop executable (its engine is Chromium 102): a path that
+// goes silent for good, where the socket's replacement hangs in its handshake and a send hangs; a
+// stored session that meets an unreachable service at start, as when the app starts with the desktop
+// session before the Wi-Fi is up.
+
+import { describe, expect, it } from 'vitest';
+import { desktopBinary, pointAtService, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
+import { desktopJourneyPerFile } from './harness/desktopJourney';
+
+const bin = desktopBinary();
+const SCREEN_TIMEOUT_MS = 20_000;
+/** Missing pongs replace the socket 20 to 30 s after the stall; room for a loaded machine. */
+const SOCKET_REPLACED_WAIT_MS = 45_000;
+/** A hung handshake is abandoned after 10 s, the next one follows within 4 s. */
+const RECONNECT_WAIT_MS = 25_000;
+/** A send into a silent path fails within its time limit (20 s). */
+const SEND_LIMIT_WAIT_MS = 30_000;
+
+const desktop = desktopJourneyPerFile();
+
+const demoConnections = () => {
+  const demo = desktop.service.control.users().find((u: { username: string }) => u.username === 'demo');
+  return desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
+};
+
+async function until(what: string, done: () => boolean, timeoutMs: number): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!done()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const rowShown = (text: string) =>
+  `[...document.querySelectorAll('[data-part="message-list"] [data-part="message-text"]')].some((e) => e.textContent.trim() === ${JSON.stringify(text)})`;
+const composerValue = (page: DevToolsPage) => page.evaluate<string>(`document.querySelector('[data-part="composer-input"]').value`);
+
+async function openConversation(page: DevToolsPage, conversationId: string): Promise<void> {
+  await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${conversationId}"]')`, SCREEN_TIMEOUT_MS);
+  await page.click(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`);
+  await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${conversationId}"] [data-part="composer-input"]')`, SCREEN_TIMEOUT_MS);
+}
+
+describe.skipIf(!bin)('a bad network in the desktop app', () => {
+  it('comes back live after a silent path, and gives a send into it back with its failure', async () => {
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Sessiz Yol', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await openConversation(page, open);
+    await until('the first connection', () => demoConnections().length === 1, SCREEN_TIMEOUT_MS);
+    const [first] = demoConnections();
+
+    desktop.service.control.stallPath();
+    await page.click('[data-part="composer-input"]');
+    await page.type('Masaüstünde kaybolmasın');
+    await page.press('Enter');
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === ''`, SCREEN_TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === 'Masaüstünde kaybolmasın'`, SEND_LIMIT_WAIT_MS);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]')?.textContent ?? ''`)).toContain('Mesaj gönderilemedi.');
+
+    // Meanwhile the missing pongs have made the client replace its socket; the new handshake hangs.
+    await until('a handshake held by the stall', () => desktop.service.control.path().handshakes > 0, SOCKET_REPLACED_WAIT_MS);
+    desktop.service.control.restorePath();
+    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), RECONNECT_WAIT_MS);
+    const { access_token } = desktop.service.control.issueTokens('ayse');
+    const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Yol yeniden açık' }),
+    });
+    expect(sent.status).toBe(200);
+    await page.waitFor(rowShown('Yol yeniden açık'), SCREEN_TIMEOUT_MS);
+
+    await page.click('[data-part="composer-input"]');
+    await page.press('Enter');
+    await page.waitFor(rowShown('Masaüstünde kaybolmasın'), SCREEN_TIMEOUT_MS);
+    expect(await composerValue(page)).toBe('');
+  }, 150_000);
+
+  it('keeps a stored session while the service cannot be reached at start, and signs it in once it answers', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    const issued = desktop.service.control.issueTokens('demo');
+    await pointAtService(page, desktop.service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
+    })()`);
+    desktop.service.control.addFault({ path: '/api/v1/*', network: true });
+    // Every screen the page shows from its first paint on.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `window.__screens = [];
+        new MutationObserver(() => {
+          for (const element of document.querySelectorAll('[data-screen]')) {
+            if (window.__screens.at(-1) !== element.dataset.screen) window.__screens.push(element.dataset.screen);
+          }
+        }).observe(document, { childList: true, subtree: true, attributes: true });`,
+    });
+    await page.reload();
+    await page.waitFor(`document.querySelector('[data-part="splash-text"]')?.textContent === 'Sunucuya ulaşılamıyor, yeniden deneniyor...'`, SCREEN_TIMEOUT_MS);
+    const tries = () => desktop.service.control.requests({ method: 'GET', path: '/api/v1/users/me' }).length;
+    const before = tries();
+    await until('another try', () => tries() > before, SCREEN_TIMEOUT_MS);
+
+    desktop.service.control.clearFaults();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    expect(await page.evaluate<string[]>('window.__screens')).not.toContain('auth');
+    expect(await page.evaluate<string | null>(`localStorage.getItem('tomiza_refresh_token')`)).toBe(issued.refresh_token);
+  }, 90_000);
+});
