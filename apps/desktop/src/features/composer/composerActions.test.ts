@@ -15,7 +15,12 @@ function setup(api = fakeEndpoints(), now = () => 10_000, keeps = true) {
   };
   let keys = 0;
   const newKey = () => `key-${++keys}`;
-  return { store, state, api, kept, actions: createComposerActions({ api, store, now, keepDraft, newKey }) };
+  const held: string[] = [];
+  const holdSending = (userId: string, conversationId: string, text: string) => {
+    held.push(`hold ${userId} ${conversationId} ${text}`);
+    return () => held.push(`release ${conversationId}`);
+  };
+  return { store, state, api, kept, held, actions: createComposerActions({ api, store, now, keepDraft, holdSending, newKey }) };
 }
 
 describe('a text given back after a failed send', () => {
@@ -99,6 +104,21 @@ describe('a text given back after a failed send', () => {
 });
 
 describe('sendDraft', () => {
+  it.each([
+    ['confirmed', () => Promise.resolve(message('m1', { sender_id: me.id, content: 'bekle' }))],
+    ['refused', () => Promise.reject(new ApiError(500, 'boom', 'Sunucu hatası (500)'))],
+  ])('keeps the text for a renderer crash from Enter until the send is %s', async (_name, answer) => {
+    const send = deferred<void>();
+    const t = setup(fakeEndpoints({ sendMessage: () => send.promise.then(answer) }));
+    t.state().setDraft('bekle');
+    const sending = t.actions.sendDraft();
+    expect(t.held).toEqual([`hold ${me.id} c1 bekle`]);
+    expect(t.state().draft).toBe('');
+    send.resolve();
+    await sending;
+    expect(t.held).toEqual([`hold ${me.id} c1 bekle`, 'release c1']);
+  });
+
   it('puts a failed text back in front of what was typed meanwhile, without the silent prefix', async () => {
     const send = deferred<never>();
     const api = fakeEndpoints({ sendMessage: () => send.promise });

@@ -25,6 +25,8 @@ export interface ComposerDeps {
   now: () => number;
   /** Changes a conversation's kept draft for the account; answers whether it was kept. */
   keepDraft: (userId: RecordId, conversationId: RecordId, update: (draft: string) => string) => boolean;
+  /** Keeps a text being sent for the account until released, should the page die meanwhile. */
+  holdSending: (userId: RecordId, conversationId: RecordId, text: string) => () => void;
   /** A fresh idempotency key for a send. */
   newKey: () => string;
 }
@@ -144,6 +146,8 @@ export function createComposerActions(deps: ComposerDeps) {
         key,
         knownIds: knownCopies(conversationId, { authorId: author.id, content: body.content }),
       };
+      // Kept before the composer empties, until the service confirms or the text comes back.
+      const release = author ? deps.holdSending(author.id, conversationId, text) : () => undefined;
       s.setDraft('');
       s.closeEmojiPicker();
       s.setGifPanelOpen(false);
@@ -173,6 +177,8 @@ export function createComposerActions(deps: ComposerDeps) {
         } else {
           state().showFailure(error, 'Mesaj gönderilemedi.');
         }
+      } finally {
+        release();
       }
     },
 

@@ -12,5 +12,7 @@ export const composerActions = createComposerActions({
   now: () => Date.now(),
   // A failed send whose conversation is no longer open leaves its text there as the kept draft.
   keepDraft: (userId, conversationId, update) => placeKeeper.keepDraft(userId, conversationId, update),
+  // Kept until the service confirms, so a renderer that dies meanwhile loses nothing typed.
+  holdSending: (userId, conversationId, text) => placeKeeper.holdSending(userId, conversationId, text),
   newKey: randomUuid,
 });

@@ -33,7 +33,7 @@ let track: { stop: ReturnType<typeof vi.fn> };
 beforeEach(() => {
   const made = makeStore();
   state = made.state;
-  actions = { ...createComposerActions({ api: fakeEndpoints({}), store: made.store, now: () => 0, keepDraft: () => false, newKey: () => 'key' }), sendVoiceNote };
+  actions = { ...createComposerActions({ api: fakeEndpoints({}), store: made.store, now: () => 0, keepDraft: () => false, holdSending: () => () => undefined, newKey: () => 'key' }), sendVoiceNote };
   track = { stop: vi.fn() };
   FakeRecorder.refuse = false;
   FakeRecorder.last = null;

@@ -3,7 +3,7 @@ import { makeStore, me, MemoryStorage } from '../../testing';
 import { createPlaceKeeper, decodePlaces, PLACE_KEY, type PlaceOpening } from './placeKeeper';
 
 describe('decodePlaces', () => {
-  const good = { userId: 'me', serverId: 's1', conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] };
+  const good = { userId: 'me', serverId: 's1', conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']], sending: [['c2', 'yolda']] };
   it.each([
     ['nothing kept', null, []],
     ['not JSON', '{', []],
@@ -11,12 +11,12 @@ describe('decodePlaces', () => {
     ['entries without a user dropped', JSON.stringify([{ conversationId: 'c1' }, 'me', null, good]), [good]],
     [
       'broken parts dropped, good ones kept',
-      JSON.stringify([{ userId: 'me', serverId: 7, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba'], ['c2', 5], 'x', ['', 'y'], ['c3', '']] }]),
-      [{ userId: 'me', serverId: null, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']] }],
+      JSON.stringify([{ userId: 'me', serverId: 7, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba'], ['c2', 5], 'x', ['', 'y'], ['c3', '']], sending: 'x' }]),
+      [{ userId: 'me', serverId: null, conversationId: 'c1', channelName: null, drafts: [['c1', 'merhaba']], sending: [] }],
     ],
     ['one place per account, the later one', JSON.stringify([good, { ...good, userId: 'sen' }, { ...good, conversationId: 'c2' }]), [{ ...good, userId: 'sen' }, { ...good, conversationId: 'c2' }]],
   ])('%s', (_name, text, expected) => {
-    expect(decodePlaces(text).map((place) => ({ ...place, drafts: [...place.drafts] }))).toEqual(expected);
+    expect(decodePlaces(text).map((place) => ({ ...place, drafts: [...place.drafts], sending: [...place.sending] }))).toEqual(expected);
   });
 });
 
@@ -44,7 +44,7 @@ function setup(kept?: object) {
   /** The account's kept place; the signed-in one's unless another is named. */
   const kept_ = (userId = me.id) => {
     const place = decodePlaces(storage.getItem(PLACE_KEY)).find((entry) => entry.userId === userId);
-    return place && { ...place, drafts: Object.fromEntries(place.drafts) };
+    return place && { ...place, drafts: Object.fromEntries(place.drafts), sending: Object.fromEntries(place.sending) };
   };
   return { ...t, storage, opened, keeper, start, kept: kept_ };
 }
@@ -58,7 +58,7 @@ describe('the kept place', () => {
     t.state().setActiveConversation('c1', 'genel');
     t.state().setDraft('yarım kalan');
     t.state().setActiveConversation('c2', 'sohbet');
-    expect(t.kept()).toEqual({ userId: me.id, serverId: 's1', conversationId: 'c2', channelName: 'sohbet', drafts: { c1: 'yarım kalan' } });
+    expect(t.kept()).toEqual({ userId: me.id, serverId: 's1', conversationId: 'c2', channelName: 'sohbet', drafts: { c1: 'yarım kalan' }, sending: {} });
     t.state().setActiveConversation('c1', 'genel');
     t.state().setDraft('');
     expect(t.kept()?.drafts).toEqual({});
@@ -227,6 +227,42 @@ describe('several accounts', () => {
     t.keeper.forget(second.id);
     expect(t.kept(second.id)).toBeUndefined();
     expect(t.kept(me.id)?.drafts).toEqual({ c1: 'kalsın' });
+  });
+});
+
+describe('text on its way to the service', () => {
+  it('is kept from Enter until released, and a page loaded again before that gives it back as the draft', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.start(me.id);
+    t.state().setActiveConversation('c1', 'genel');
+    t.state().setDraft('yolda kalmasın');
+    t.keeper.holdSending(me.id, 'c1', 'yolda kalmasın');
+    t.state().setDraft('');
+    t.state().setDraft('sonra yazılan');
+    expect(t.kept()?.sending).toEqual({ c1: 'yolda kalmasın' });
+
+    // The renderer dies: the next page reads the same storage.
+    const next = makeStore();
+    const reloaded = createPlaceKeeper({ storage: () => t.storage, state: next.state, subscribe: (listener) => next.store.subscribe(listener) });
+    next.state().setUser(me);
+    reloaded.start(me.id, { openServer: async () => undefined, openConversation: async (id, label) => next.state().setActiveConversation(id, label) });
+    expect(t.kept()).toMatchObject({ drafts: { c1: 'yolda kalmasın\nsonra yazılan' }, sending: {} });
+  });
+
+  it('once released (confirmed, or given back by the composer) leaves nothing behind', () => {
+    const t = setup();
+    t.state().setUser(me);
+    t.start(me.id);
+    t.state().setActiveConversation('c1', 'genel');
+    const release = t.keeper.holdSending(me.id, 'c1', 'gitti');
+    release();
+    expect(t.kept()?.sending).toEqual({});
+    // A deliberate sign-out meanwhile: the release writes nothing of the account again.
+    const late = t.keeper.holdSending(me.id, 'c1', 'geç');
+    t.keeper.forget(me.id);
+    late();
+    expect(t.kept()).toBeUndefined();
   });
 });
 

@@ -25,6 +25,11 @@ export interface KeptPlace {
   channelName: string | null;
   /** Per conversation, the composer's unsent text; insertion order is the order typed in. */
   drafts: Map<RecordId, string>;
+  /**
+   * Per conversation, text on its way to the service and not yet confirmed: a page loaded again
+   * after its renderer died finds it here and gives it back as a draft.
+   */
+  sending: Map<RecordId, string>;
 }
 
 type PlaceState = Pick<ClientState, 'user' | 'activeServerId' | 'activeConversationId' | 'activeChannelName' | 'draft' | 'setDraft'>;
@@ -61,23 +66,28 @@ export function decodePlaces(text: string | null): KeptPlace[] {
   return [...places.values()];
 }
 
+/** Texts by conversation; entries that do not read as one, and empty texts, are left out. */
+function decodeTexts(entries: unknown): Map<RecordId, string> {
+  const texts = new Map<RecordId, string>();
+  if (!Array.isArray(entries)) return texts;
+  for (const entry of entries) {
+    if (Array.isArray(entry) && isId(entry[0]) && typeof entry[1] === 'string' && entry[1] !== '') texts.set(entry[0], entry[1]);
+  }
+  return texts;
+}
+
 /** One account's kept place, or null when it does not read as one. */
 export function decodePlace(parsed: unknown): KeptPlace | null {
   if (typeof parsed !== 'object' || parsed === null) return null;
   const record = parsed as Record<string, unknown>;
   if (!isId(record.userId)) return null;
-  const drafts = new Map<RecordId, string>();
-  if (Array.isArray(record.drafts)) {
-    for (const entry of record.drafts) {
-      if (Array.isArray(entry) && isId(entry[0]) && typeof entry[1] === 'string' && entry[1] !== '') drafts.set(entry[0], entry[1]);
-    }
-  }
   return {
     userId: record.userId,
     serverId: idOrNull(record.serverId),
     conversationId: idOrNull(record.conversationId),
     channelName: typeof record.channelName === 'string' ? record.channelName : null,
-    drafts,
+    drafts: decodeTexts(record.drafts),
+    sending: decodeTexts(record.sending),
   };
 }
 
@@ -89,6 +99,7 @@ export function encodePlaces(places: KeptPlace[]): string {
       conversationId: place.conversationId,
       channelName: place.channelName,
       drafts: [...place.drafts].map(([id, text]) => [id, text.slice(0, MAX_DRAFT_CHARS)]),
+      sending: [...place.sending].map(([id, text]) => [id, text.slice(0, MAX_DRAFT_CHARS)]),
     })),
   );
 }
@@ -109,6 +120,11 @@ export interface PlaceKeeper {
    * whether it was changed: nothing is kept for an account with no kept place, one that signed out.
    */
   keepDraft(userId: RecordId, conversationId: RecordId, update: (draft: string) => string): boolean;
+  /**
+   * Keeps a text being sent until the service has confirmed it (or it was given back): answers the
+   * release. Should the page die meanwhile, the next one finds the text as the conversation's draft.
+   */
+  holdSending(userId: RecordId, conversationId: RecordId, text: string): () => void;
 }
 
 /** A conversation's draft becomes the newest kept; an empty one is dropped, the oldest past the bound too. */
@@ -133,6 +149,15 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
       } catch {
         places = [];
       }
+      // Sends still unconfirmed when the last page died never got an answer: their texts come back
+      // as drafts, in front of what was typed there since.
+      for (const place of places) {
+        for (const [conversationId, text] of place.sending) {
+          const since = place.drafts.get(conversationId) ?? '';
+          putDraft(place, conversationId, since === '' ? text : `${text}\n${since}`);
+        }
+        place.sending.clear();
+      }
     }
     return places;
   };
@@ -152,7 +177,7 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
   return {
     start(userId, opening) {
       const kept = read(userId);
-      const place: KeptPlace = kept ?? { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map() };
+      const place: KeptPlace = kept ?? { userId, serverId: null, conversationId: null, channelName: null, drafts: new Map(), sending: new Map() };
       let restoring = place.serverId !== null || place.conversationId !== null;
       let stopped = false;
 
@@ -250,6 +275,20 @@ export function createPlaceKeeper(deps: PlaceKeeperDeps): PlaceKeeper {
       putDraft(place, conversationId, update(place.drafts.get(conversationId) ?? ''));
       followed.keep(state);
       return true;
+    },
+
+    holdSending(userId, conversationId, text) {
+      const place = followed?.userId === userId ? followed.place : read(userId);
+      if (place === null) return () => undefined;
+      place.sending.set(conversationId, text);
+      write(place);
+      return () => {
+        // Forgotten meanwhile (a deliberate sign-out): nothing of the account is written again.
+        const current = read(userId);
+        if (current === null || current.sending.get(conversationId) !== text) return;
+        current.sending.delete(conversationId);
+        write(current);
+      };
     },
 
     forget(userId) {
