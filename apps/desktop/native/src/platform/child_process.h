@@ -29,7 +29,9 @@ struct WatchedRun {
 
 // Runs the command and asks `keep_going` every `interval` while it runs; when that answers false,
 // the child is killed at once and reaped. For a child whose output must stay within a bound that
-// it cannot keep itself.
+// it cannot keep itself. The child also ends when this process ends, however it ends, so that it
+// never writes on after the program is gone. It inherits no descriptor but the standard three.
+// The program is named by its full path; it is not searched.
 WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()>& keep_going,
                          std::chrono::milliseconds interval);
 

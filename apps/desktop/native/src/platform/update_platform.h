@@ -15,6 +15,27 @@ namespace tomiza::platform {
 // by anyone who can put a file earlier on that path.
 std::filesystem::path update_download_tool();
 
+// An exclusive hold on the updates folder among all processes, so that two programs on one data
+// folder never write or delete the same staged files. Let go when it goes out of scope (and by
+// the system when the process ends).
+class StagingLock {
+public:
+    explicit StagingLock(std::intptr_t handle) : m_handle(handle) {}
+    StagingLock(StagingLock&& other) noexcept;
+    StagingLock& operator=(StagingLock&&) = delete;
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+    ~StagingLock();
+
+private:
+    std::intptr_t m_handle;
+};
+
+// Takes the hold through the lock file `lock_file` (created when missing). Without `wait`,
+// nullopt while another holder has it; with it, waits until the holder lets go. nullopt also when
+// the file cannot be opened.
+std::optional<StagingLock> lock_staging(const std::filesystem::path& lock_file, bool wait);
+
 // How many leading bytes of a downloaded installer `is_installer_header` wants to see.
 inline constexpr std::size_t installer_header_length = 4;
 

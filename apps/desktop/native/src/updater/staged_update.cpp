@@ -123,6 +123,12 @@ std::optional<std::filesystem::path> updates_dir() {
     return dir;
 }
 
+std::optional<platform::StagingLock> lock_updates_folder(bool wait) {
+    const auto dir = updates_dir();
+    if (!dir) return std::nullopt;
+    return platform::lock_staging(dir->parent_path() / "updates.lock", wait);
+}
+
 std::optional<std::filesystem::path> pending_update_path() {
     auto dir = updates_dir();
     if (!dir) return std::nullopt;
@@ -164,6 +170,9 @@ std::optional<PendingUpdateRecord> read_pending_update_record() {
 
     const auto installer = path_from_utf8(record->meta.installer_path);
     if (!is_newer_than_running(record->meta.version) || !anything_exists_at(installer)) {
+        // A download in progress may be moving this very installer into place.
+        const auto folder_lock = lock_updates_folder();
+        if (!folder_lock) return std::nullopt;
         remove_file_quietly(*path);
         // The record is text anyone may edit: only the updates folder's own files go with it.
         remove_staged_file(installer);

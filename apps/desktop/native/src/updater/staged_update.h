@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/update_platform.h"
+
 namespace tomiza::updater {
 
 // What a finished download staged: the release version as the interface named it, the
@@ -36,6 +38,11 @@ struct PendingUpdateRecord {
 // no data folder. Never cached, so a changed environment is seen at once.
 std::optional<std::filesystem::path> updates_dir();
 
+// The lock that keeps two programs (and a program's download thread and its event loop) from
+// writing or deleting the same staged files at once; its file lies beside the updates folder.
+// Without `wait`, nullopt while another holder has it; nullopt also when no folder is named.
+std::optional<platform::StagingLock> lock_updates_folder(bool wait = false);
+
 // "pending_update.json" in the updates folder.
 std::optional<std::filesystem::path> pending_update_path();
 
@@ -56,7 +63,8 @@ std::filesystem::path signature_path_for(const std::filesystem::path& installer)
 void remove_staged_file(const std::filesystem::path& file);
 
 // The staged record, or nullopt when nothing usable is staged. A record that is no longer newer
-// than the running version, or whose installer is gone, is deleted with its installer. An
+// than the running version, or whose installer is gone, is deleted with its installer (only
+// while nobody stages; else it is left for a later read). An
 // unreadable file (a record without the installer's digest among them) is left alone so that a
 // later read can try again.
 std::optional<PendingUpdateRecord> read_pending_update_record();

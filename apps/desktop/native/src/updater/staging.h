@@ -1,7 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,19 +46,64 @@ enum class StagingOutcome {
     refused_version,      // not newer than the running version
     announced_staged,     // already staged: announced again, nothing downloaded
     already_downloading,  // a download of this version is still running
+    backing_off,          // this release's download was refused or aborted lately; not yet again
     download_started,
 };
+
+// What one download job came to.
+enum class DownloadResult {
+    staged,
+    // The transfer failed (no answer, an error status, a cut connection, no signature): the next
+    // request tries again.
+    transfer_failed,
+    // The release was refused (bad signature, no installer, too large) or its download aborted
+    // (the disk full): fetching it again at once would only repeat that.
+    refused,
+    // Nothing was fetched: no folder, no release key, no version left, or the folder's lock failed.
+    not_tried,
+};
+
+// What the updater keeps between staging requests within one process: the versions whose
+// download runs, and the releases whose download was refused lately, each with the time before
+// which it is not fetched again. Shared by the event loop and the download threads.
+class StagingMemory {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    bool claim(const std::string& key);
+    void release(const std::string& key);
+    bool in_flight(const std::string& key) const;
+    void note(const std::string& key, DownloadResult result, Clock::time_point now);
+    bool backing_off(const std::string& key, Clock::time_point now) const;
+
+    // How long a release rests after its n-th refused download in a row (n >= 1): 15 minutes,
+    // doubling each time, never more than a day.
+    static Clock::duration rest_after(int refusals);
+
+private:
+    struct Refusals {
+        int count = 0;
+        Clock::time_point until;
+    };
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_in_flight;
+    std::map<std::string, Refusals> m_refused;
+};
+
+// The process's own memory; never destroyed, since a download thread may outlive `main`.
+std::shared_ptr<StagingMemory> process_staging_memory();
 
 void emit_update_ready(const UpdateEventEmitter& emit, const StagedUpdateMeta& meta);
 
 // Checks the request and, when it stands, starts the download on a thread of its own and
 // returns at once.
-StagingOutcome run_update_staging(UpdateDownloadJob job);
+StagingOutcome run_update_staging(UpdateDownloadJob job,
+                                  std::shared_ptr<StagingMemory> memory = process_staging_memory());
 
 // Downloads, checks and stages one installer, then records and announces it. Reports nothing
 // to the interface but the event: every failure ends the job, leaves no partial download behind
-// and writes one diagnostic line.
-void download_update_installer(UpdateDownloadJob job);
+// and writes one diagnostic line. The whole job holds the updates folder's lock.
+DownloadResult download_update_installer(UpdateDownloadJob job);
 
 // Keeps ASCII letters, digits, "-" and ".", so that no path separator reaches a file name.
 std::string sanitize_version(std::string_view version);

@@ -1,7 +1,10 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +43,23 @@ pid_t spawn(const ChildCommand& command, bool new_session) {
     return rc == 0 ? pid : -1;
 }
 
+// Forks a child that the kernel kills when the thread that started it ends (and so when this
+// process ends), with standard input from /dev/null and no other descriptor than the standard
+// three. posix_spawn cannot ask for the death signal, so this is fork and exec, and the child
+// calls only what is safe between the two. Returns the child's pid or -1.
+pid_t spawn_tied_to_this_process(const ChildCommand& command) {
+    auto argv = make_argv(command);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null_input < 0 || dup2(null_input, STDIN_FILENO) < 0) _exit(127);
+    syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, 0U);
+    execve(command.program.c_str(), argv.data(), environ);
+    _exit(127);
+}
+
 }  // namespace
 
 std::optional<int> run_and_wait(const ChildCommand& command) {
@@ -56,7 +76,7 @@ std::optional<int> run_and_wait(const ChildCommand& command) {
 
 WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()>& keep_going,
                          std::chrono::milliseconds interval) {
-    const pid_t pid = spawn(command, false);
+    const pid_t pid = spawn_tied_to_this_process(command);
     if (pid < 0) return {};
     int status = 0;
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,26 @@ int copy_all(int from, int to) {
 }
 
 }  // namespace
+
+StagingLock::StagingLock(StagingLock&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
+
+StagingLock::~StagingLock() {
+    // Closing the descriptor lets go of its lock.
+    if (m_handle >= 0) close(static_cast<int>(m_handle));
+}
+
+std::optional<StagingLock> lock_staging(const std::filesystem::path& lock_file, bool wait) {
+    // A lock of the open file itself (not of the process), so that a download thread and the
+    // event loop of one program keep each other out as two programs do.
+    Descriptor file(open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+    if (file.get() < 0) return std::nullopt;
+    int locked = -1;
+    do {
+        locked = flock(file.get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) return std::nullopt;
+    return StagingLock(file.release());
+}
 
 std::filesystem::path update_download_tool() { return "/usr/bin/curl"; }
 

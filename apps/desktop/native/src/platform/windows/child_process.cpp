@@ -17,6 +17,15 @@ WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()
     PROCESS_INFORMATION info{};
     if (windows::start_hidden_process(command, info) != ERROR_SUCCESS) return {};
     CloseHandle(info.hThread);
+    // A job that kills what it holds once its last handle closes: the system closes ours when this
+    // process ends, however it ends, so the child never runs on after the program is gone.
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job != nullptr) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        AssignProcessToJobObject(job, info.hProcess);
+    }
     const auto wait_ms = static_cast<DWORD>(interval.count() > 0 ? interval.count() : 1);
     WatchedRun run;
     for (;;) {
@@ -36,6 +45,7 @@ WatchedRun run_and_watch(const ChildCommand& command, const std::function<bool()
         }
     }
     CloseHandle(info.hProcess);
+    if (job != nullptr) CloseHandle(job);
     return run;
 }
 

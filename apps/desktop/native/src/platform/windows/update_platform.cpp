@@ -65,6 +65,25 @@ void remove_earlier_copies(const std::filesystem::path& folder) {
 
 }  // namespace
 
+StagingLock::StagingLock(StagingLock&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))) {}
+
+StagingLock::~StagingLock() {
+    const auto handle = reinterpret_cast<HANDLE>(m_handle);
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+}
+
+std::optional<StagingLock> lock_staging(const std::filesystem::path& lock_file, bool wait) {
+    OwnedHandle file(CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+    // A lock of the handle's first byte; closing the handle lets go of it.
+    OVERLAPPED first_byte{};
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (!LockFileEx(file.get(), flags, 0, 1, 0, &first_byte)) return std::nullopt;
+    return StagingLock(reinterpret_cast<std::intptr_t>(file.release()));
+}
+
 std::filesystem::path update_download_tool() { return std::filesystem::path(L"C:\\Windows\\System32\\curl.exe"); }
 
 bool is_installer_header(std::string_view first_bytes) { return first_bytes.starts_with("MZ"); }

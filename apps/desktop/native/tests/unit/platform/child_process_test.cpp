@@ -8,6 +8,9 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +61,58 @@ TEST(RunAndWatch, AMissingProgramIsNoExitCodeOfZero) {
     const auto run = run_and_watch({"/nonexistent/tomiza-no-such-program", {}}, [] { return true; },
                                    std::chrono::milliseconds(10));
     EXPECT_FALSE(run.end == WatchedRun::End::exited && run.exit_code == 0);
+}
+
+// The state letter of /proc/<pid>/stat, or 0 when the process is gone.
+char process_state(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return 0;
+    const auto close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+// A program that ends in the middle of a watched run (quit, killed, crashed) takes the child with
+// it, and the child held none of the program's descriptors.
+TEST(RunAndWatch, TheChildEndsWithTheProgramAndInheritsOnlyTheStandardDescriptors) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tomiza-watch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto pid_file = dir / "child-pid";
+    const auto fds_file = dir / "child-fds";
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        // The stand-in program holds a descriptor of its own without close-on-exec, and is killed
+        // while it watches its child.
+        if (open("/dev/zero", O_RDONLY) < 0) _exit(3);
+        run_and_watch({"/bin/sh", {"-c", "sh -c 'ls /proc/$PPID/fd > \"$0\"' \"$2.tmp\"; mv \"$2.tmp\" \"$2\"; echo $$ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 60",
+                                   "sh", pid_file.string(), fds_file.string()}},
+                      [] { return true; }, std::chrono::milliseconds(10));
+        _exit(4);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(pid_file) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream pid_in(pid_file);
+    pid_t child = 0;
+    pid_in >> child;
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    ASSERT_GT(child, 0);
+
+    // Reaped by whoever adopts it; gone or a zombie is ended.
+    while (process_state(child) != 0 && process_state(child) != 'Z' && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const char state = process_state(child);
+    if (state != 0 && state != 'Z') kill(child, SIGKILL);
+    EXPECT_TRUE(state == 0 || state == 'Z') << "the child still runs, state " << state;
+    std::ifstream fds_in(fds_file);
+    std::string fds((std::istreambuf_iterator<char>(fds_in)), std::istreambuf_iterator<char>());
+    // Listed from a child shell, so that the listing's own redirection is not among them.
+    EXPECT_EQ(fds, "0\n1\n2\n") << fds;
+    std::filesystem::remove_all(dir);
 }
 
 // The child waits for a file the test makes only after the start has returned (giving up after

@@ -191,6 +191,7 @@ TEST_F(InstallTest, AFailedInstallIsRememberedAndTheReleaseIsNotFetchedAgain) {
         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"$FAKE_ARGS_FILE\"\nexit 1\n", 300000);
     server.set_route("/Tomiza-setup.exe", 200, failing);
     server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(failing, "0.4.0"));
+    std::filesystem::remove(record());
     stage();
     const auto downloads = server.requests().size();
 

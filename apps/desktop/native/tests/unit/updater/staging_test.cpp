@@ -6,6 +6,7 @@
 #include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -377,15 +378,16 @@ TEST_F(StagingTest, AVersionStillDownloadingIsNotFetchedTwice) {
     // The same file names, reached through a version written differently.
     EXPECT_EQ(run_update_staging(job("0.5.0/", server.url("/slow.exe"))), StagingOutcome::already_downloading);
     // Another version has files of its own and may download meanwhile.
+    // Another version may be asked for meanwhile; it is staged once the folder is free.
     EXPECT_EQ(run_update_staging(job("0.6.0", server.url("/other.exe"))), StagingOutcome::download_started);
-    ASSERT_TRUE(events.wait_for(1));
 
     server.release("/slow.exe");
     ASSERT_TRUE(events.wait_for(2));
     std::size_t slow_downloads = 0;
     for (const auto& target : server.requests()) slow_downloads += target.starts_with("/slow.exe?") ? 1 : 0;
     EXPECT_EQ(slow_downloads, 1u);
-    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::announced_staged);
+    // The folder is staged one job at a time: 0.6.0 came second and is the one on record.
+    EXPECT_EQ(run_update_staging(job("0.6.0", server.url("/other.exe"))), StagingOutcome::announced_staged);
 }
 
 // The download takes exactly the address it was given, over HTTPS and nothing else.
@@ -436,6 +438,112 @@ INSTANTIATE_TEST_SUITE_P(
                       TransportCase{"RedirectToPlainHttp", "/old.exe", "@PLAIN@/Tomiza-setup.exe", false, 0},
                       TransportCase{"BracesAreNoList", "/Tomiza-{a,b,c}.exe", "", true, 0},
                       TransportCase{"BracketsAreNoRange", "/Tomiza-[1-4].exe", "", true, 0}));
+
+// Two programs on one data folder (each with its memory of its own) asking for one version: the
+// second waits for the first's download and then only announces what it staged.
+TEST_F(StagingTest, TwoProgramsOnOneFolderDownloadAVersionOnce) {
+    serve("/slow.exe", good_installer, "0.5.0");
+    server.hold("/slow.exe");
+    const auto first = std::make_shared<StagingMemory>();
+    const auto second = std::make_shared<StagingMemory>();
+
+    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe")), first), StagingOutcome::download_started);
+    ASSERT_TRUE(server.wait_for_requests(2, 10s));
+    EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe")), second), StagingOutcome::download_started);
+    server.release("/slow.exe");
+
+    ASSERT_TRUE(events.wait_for(2));
+    EXPECT_EQ(events.events()[1], events.events()[0]);
+    EXPECT_EQ(server.requests().size(), 2u) << ::testing::PrintToString(server.requests());
+    EXPECT_EQ(read_file(updates() / "Tomiza-0.5.0-setup.exe"), good_installer);
+    EXPECT_EQ(read_file(updates() / "pending_update.json"), recorded("0.5.0", "0.5.0"));
+}
+
+TEST_F(StagingTest, AStaleRecordIsLeftAloneWhileAnotherProgramStages) {
+    std::filesystem::create_directories(updates());
+    testing::write_file(updates() / "Tomiza-0.3.0-setup.exe", good_installer);
+    testing::write_file(updates() / "pending_update.json", recorded("0.3.0", "0.3.0"));
+    {
+        const auto held = lock_updates_folder();
+        ASSERT_TRUE(held.has_value());
+        EXPECT_EQ(read_pending_update(), std::nullopt);
+        EXPECT_EQ(file_names_in(updates()), (std::vector<std::string>{"Tomiza-0.3.0-setup.exe", "pending_update.json"}));
+    }
+    EXPECT_EQ(read_pending_update(), std::nullopt);
+    EXPECT_TRUE(file_names_in(updates()).empty());
+}
+
+// A release whose download was refused or aborted rests before it is fetched again; a transfer
+// that merely failed is tried again at the next request.
+struct BackoffCase {
+    std::string name;
+    std::string signature_status;  // "good", "other key", "missing"
+    std::size_t installer_size;
+    StagingOutcome next;
+};
+
+void PrintTo(const BackoffCase& c, std::ostream* os) { *os << c.name; }
+
+class StagingBackoffTest : public StagingTest, public ::testing::WithParamInterface<BackoffCase> {};
+
+TEST_P(StagingBackoffTest, ARefusedReleaseRestsAndAFailedTransferDoesNot) {
+    const auto& param = GetParam();
+    const auto body = padded_file("#!/bin/sh\n", param.installer_size);
+    server.set_route("/Tomiza-setup.exe", 200, body);
+    if (param.signature_status == "good") server.set_route("/Tomiza-setup.exe.sig", 200, signer.sign_release(body, "0.3.1"));
+    if (param.signature_status == "other key") {
+        server.set_route("/Tomiza-setup.exe.sig", 200, MinisignSigner().sign_release(body, "0.3.1"));
+    }
+    const auto memory = std::make_shared<StagingMemory>();
+    auto bounded = job("0.3.1", server.url("/Tomiza-setup.exe"));
+    bounded.max_bytes = test_bound;
+
+    ASSERT_EQ(run_update_staging(bounded, memory), StagingOutcome::download_started);
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (memory->in_flight("0.3.1") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(memory->in_flight("0.3.1"));
+    const auto requests = server.requests().size();
+
+    EXPECT_EQ(run_update_staging(bounded, memory), param.next);
+    if (param.next == StagingOutcome::backing_off) {
+        EXPECT_EQ(server.requests().size(), requests);
+    }
+    // Another release is not held back by this one's refusal.
+    serve("/next.exe", good_installer, "0.3.2");
+    EXPECT_EQ(run_update_staging(job("0.3.2", server.url("/next.exe")), memory), StagingOutcome::download_started);
+    ASSERT_TRUE(events.wait_for(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backoff, StagingBackoffTest,
+    ::testing::Values(BackoffCase{"BadSignature", "other key", 300000, StagingOutcome::backing_off},
+                      BackoffCase{"TooLarge", "good", 2 * test_bound, StagingOutcome::backing_off},
+                      BackoffCase{"MissingSignature", "missing", 300000, StagingOutcome::download_started}));
+
+TEST(StagingMemory, RestsLongerAfterEachRefusalAndForgetsOnSuccess) {
+    using namespace std::chrono;
+    EXPECT_EQ(StagingMemory::rest_after(1), minutes(15));
+    EXPECT_EQ(StagingMemory::rest_after(2), minutes(30));
+    EXPECT_EQ(StagingMemory::rest_after(4), hours(2));
+    EXPECT_EQ(StagingMemory::rest_after(7), hours(16));
+    EXPECT_EQ(StagingMemory::rest_after(8), hours(24));
+    EXPECT_EQ(StagingMemory::rest_after(1000), hours(24));
+
+    StagingMemory memory;
+    const auto t0 = StagingMemory::Clock::time_point{} + hours(1);
+    memory.note("0.3.1", DownloadResult::refused, t0);
+    EXPECT_TRUE(memory.backing_off("0.3.1", t0 + minutes(15) - seconds(1)));
+    EXPECT_FALSE(memory.backing_off("0.3.1", t0 + minutes(15)));
+    EXPECT_FALSE(memory.backing_off("0.3.2", t0));
+    memory.note("0.3.1", DownloadResult::transfer_failed, t0 + minutes(15));
+    EXPECT_FALSE(memory.backing_off("0.3.1", t0 + minutes(15)));
+    memory.note("0.3.1", DownloadResult::refused, t0 + minutes(20));
+    EXPECT_TRUE(memory.backing_off("0.3.1", t0 + minutes(49)));
+    EXPECT_FALSE(memory.backing_off("0.3.1", t0 + minutes(50)));
+    memory.note("0.3.1", DownloadResult::staged, t0 + minutes(60));
+    memory.note("0.3.1", DownloadResult::refused, t0 + minutes(60));
+    EXPECT_FALSE(memory.backing_off("0.3.1", t0 + minutes(75)));
+}
 
 struct AddressCase {
     std::string url;

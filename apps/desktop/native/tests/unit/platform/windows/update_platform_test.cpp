@@ -87,15 +87,18 @@ TEST_F(WindowsUpdater, SignedExecutableIsStagedWithCurlsExactArguments) {
 
     updater::download_update_installer(job("0.4.0"));
 
+    // The signature first, then the installer; HTTPS only, redirects included, the address literal.
     const auto calls = wine_test::read_records(m_dir.path(), L"curl");
     ASSERT_EQ(calls.size(), 2u);
-    const Args first = calls[0]["args"].get<Args>();
-    ASSERT_EQ(first.size(), 10u);
-    EXPECT_EQ(Args(first.begin(), first.begin() + 8),
-              (Args{"-fLsS", "--max-time", "180", "--max-filesize", "536870912", "-H", "Cache-Control: no-cache", "-o"}));
-    EXPECT_EQ(first[8], text_of(updates() / L"Tomiza-0.4.0.part"));
-    EXPECT_TRUE(std::regex_match(first[9], std::regex(R"(https://downloads\.example/Tomiza-setup\.exe\?v=0\.4\.0&t=\d+)")))
-        << first[9];
+    const Args installer_call = calls[1]["args"].get<Args>();
+    ASSERT_EQ(installer_call.size(), 15u);
+    EXPECT_EQ(Args(installer_call.begin(), installer_call.begin() + 13),
+              (Args{"-fLsS", "--proto", "=https", "--proto-redir", "=https", "--globoff", "--max-time", "180",
+                    "--max-filesize", "536870912", "-H", "Cache-Control: no-cache", "-o"}));
+    EXPECT_EQ(installer_call[13], text_of(updates() / L"Tomiza-0.4.0.part"));
+    EXPECT_TRUE(std::regex_match(installer_call[14], std::regex(R"(https://downloads\.example/Tomiza-setup\.exe\?v=0\.4\.0&t=\d+)")))
+        << installer_call[14];
+    EXPECT_TRUE(calls[0]["args"].get<Args>().back().starts_with("https://downloads.example/Tomiza-setup.exe.sig?"));
     // Started from its fixed place, not found through a search (Wine spells the folders in lower case).
     EXPECT_EQ(CompareStringOrdinal(windows::to_wide(calls[0]["exe"].get<std::string>()).c_str(), -1,
                                    L"C:\\Windows\\System32\\curl.exe", -1, TRUE),
@@ -221,7 +224,7 @@ TEST_F(WindowsUpdater, PrivateCopyOfAFolderOrNothingFails) {
     EXPECT_FALSE(copy_installer_privately(updates() / L"missing.exe", updates()).ok());
 }
 
-// The whole step in a stand-in host: the record goes, PowerShell gets the script naming the staged
+// The whole step in a stand-in host: the record is marked started, PowerShell gets the script naming the staged
 // installer and the stand-in's own path, and the stand-in ends with exit code 0.
 class ApplyUpdate : public WindowsUpdater {
 protected:
@@ -255,7 +258,9 @@ TEST_F(ApplyUpdate, HandsTheScriptToPowerShellAndEnds) {
     const std::string checked = wine_test::read_file(windows::to_wide(m_installer));
     wine_test::write_file(windows::to_wide(m_installer), installer_bytes(300000, "MZ") + "swapped");
 
-    EXPECT_FALSE(std::filesystem::exists(updates() / L"pending_update.json"));
+    // The record now says the install was started, so the old version, should it come back,
+    // does not install it again on its own.
+    EXPECT_NE(wine_test::read_file(updates() / L"pending_update.json").find("\"install_started\":true"), std::string::npos);
     const auto calls = wine_test::wait_for_records(m_dir.path(), L"powershell", 1);
     ASSERT_EQ(calls.size(), 1u);
     const Args args = calls[0]["args"].get<Args>();
@@ -291,13 +296,17 @@ TEST_F(ApplyUpdate, ARecordNamingAFileOutsideTheUpdatesFolderDeletesNothingThere
     EXPECT_TRUE(wine_test::read_records(m_dir.path(), L"powershell").empty());
 }
 
-TEST_F(ApplyUpdate, WithoutPowerShellAnswersTheErrorAndTheRecordIsGone) {
+// The install could not start: the update is offered again as one whose install failed, only at
+// the user's word.
+TEST_F(ApplyUpdate, WithoutPowerShellAnswersTheErrorAndTheUpdateCountsAsFailed) {
     std::filesystem::remove(powershell_place());
     stage("0.4.0");
     EXPECT_EQ(run_probe(), 4);
     EXPECT_TRUE(answer().starts_with("error: ")) << answer();
     EXPECT_GT(answer().size(), std::string("error: ").size());
-    EXPECT_FALSE(std::filesystem::exists(updates() / L"pending_update.json"));
+    const auto pending = updater::get_pending_update();
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_TRUE(pending->install_failed);
     EXPECT_TRUE(wine_test::read_records(m_dir.path(), L"powershell").empty());
 }
 
