@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -112,6 +113,9 @@ private:
 };
 
 LocalHttpServer::LocalHttpServer(Scheme scheme) {
+    // TLS writes go through write(), which raises SIGPIPE when a client hung up (a client that
+    // refuses an answer by its announced length does): the write's failure is enough.
+    ::signal(SIGPIPE, SIG_IGN);
     if (scheme == Scheme::https) {
         char folder[] = "/tmp/tomiza-test-tls-XXXXXX";
         if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
