@@ -6,6 +6,7 @@
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, pointAtService, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { until } from './harness';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
@@ -23,13 +24,6 @@ const demoConnections = () => {
   return desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo?.id);
 };
 
-async function until(what: string, done: () => boolean, timeoutMs: number): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!done()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 const rowShown = (text: string) =>
   `[...document.querySelectorAll('[data-part="message-list"] [data-part="message-text"]')].some((e) => e.textContent.trim() === ${JSON.stringify(text)})`;
@@ -48,7 +42,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     const page = app.devtools;
     await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
     await openConversation(page, open);
-    await until('the first connection', () => demoConnections().length === 1, SCREEN_TIMEOUT_MS);
+    await until('the first connection', () => demoConnections().length === 1, Boolean, SCREEN_TIMEOUT_MS);
     const [first] = demoConnections();
 
     desktop.service.control.stallPath();
@@ -60,9 +54,9 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]')?.textContent ?? ''`)).toContain('Mesaj gönderilemedi.');
 
     // Meanwhile the missing pongs have made the client replace its socket; the new handshake hangs.
-    await until('a handshake held by the stall', () => desktop.service.control.path().handshakes > 0, SOCKET_REPLACED_WAIT_MS);
+    await until('a handshake held by the stall', () => desktop.service.control.path().handshakes > 0, Boolean, SOCKET_REPLACED_WAIT_MS);
     desktop.service.control.restorePath();
-    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), RECONNECT_WAIT_MS);
+    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, RECONNECT_WAIT_MS);
     const { access_token } = desktop.service.control.issueTokens('ayse');
     const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
       method: 'POST',
@@ -101,7 +95,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     await page.waitFor(`document.querySelector('[data-part="splash-text"]')?.textContent === 'Sunucuya ulaşılamıyor, yeniden deneniyor...'`, SCREEN_TIMEOUT_MS);
     const tries = () => desktop.service.control.requests({ method: 'GET', path: '/api/v1/users/me' }).length;
     const before = tries();
-    await until('another try', () => tries() > before, SCREEN_TIMEOUT_MS);
+    await until('another try', () => tries() > before, Boolean, SCREEN_TIMEOUT_MS);
 
     desktop.service.control.clearFaults();
     await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);

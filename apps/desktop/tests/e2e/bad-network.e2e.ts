@@ -4,7 +4,7 @@
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { journeyPerFile } from './harness';
+import { journeyPerFile, until } from './harness';
 import { eventually, openSignedIn, textsOf } from './shellSupport';
 import { openSignInPage } from './signinSupport';
 
@@ -20,13 +20,6 @@ const RECONNECT_WAIT_MS = 25_000;
 const demoId = () => journey.service.control.users().find((u: { username: string }) => u.username === 'demo')!.id;
 const demoConnections = () => journey.service.control.clients().filter((c: { user_id: string }) => c.user_id === demoId());
 
-async function waitUntil(what: string, done: () => boolean, timeoutMs: number): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!done()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 async function sendAs(user: string, conversationId: string, content: string): Promise<void> {
   const { access_token } = journey.service.control.issueTokens(user);
@@ -67,14 +60,14 @@ describe('a bad network', () => {
     const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Sessiz Yol', members: ['demo', 'ayse'] }] }).conversations;
     const { page } = journey.keep(await openSignedIn(journey));
     await openConversation(page, open);
-    await waitUntil('the first connection', () => demoConnections().length === 1, 10_000);
+    await until('the first connection', () => demoConnections().length === 1, Boolean, 10_000);
     const [first] = demoConnections();
 
     journey.service.control.stallPath();
     // The missing pongs make the client replace its socket; the new handshake lands in the stall.
-    await waitUntil('a handshake held by the stall', () => journey.service.control.path().handshakes > 0, SOCKET_REPLACED_WAIT_MS);
+    await until('a handshake held by the stall', () => journey.service.control.path().handshakes > 0, Boolean, SOCKET_REPLACED_WAIT_MS);
     journey.service.control.restorePath();
-    await waitUntil('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), RECONNECT_WAIT_MS);
+    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, RECONNECT_WAIT_MS);
 
     await sendAs('ayse', open, 'Yol yeniden açık');
     await eventually(() => messageTexts(page)).toContain('Yol yeniden açık');
@@ -107,7 +100,7 @@ describe('a bad network', () => {
     const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Kesik Cevap', members: ['demo', 'ayse'] }] }).conversations;
     const { page } = journey.keep(await openSignedIn(journey));
     await openConversation(page, open);
-    await waitUntil('the connection', () => demoConnections().length === 1, 10_000);
+    await until('the connection', () => demoConnections().length === 1, Boolean, 10_000);
     const composer = page.locator('[data-part="composer-input"]');
     const sendPath = `/api/v1/conversations/${open}/messages`;
     const rowsOf = async (text: string) => (await messageTexts(page)).filter((t) => t === text).length;

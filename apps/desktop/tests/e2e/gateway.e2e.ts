@@ -1,6 +1,7 @@
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { RECONNECT_DELAY_MS, RECONNECT_SPREAD_MS } from '../../src/gateway/GatewayClient';
 import type { GatewayProbe } from './probes/gatewayProbe';
 import { bundleModule, startJourney, until, type AppPage, type Journey } from './harness';
 
@@ -55,14 +56,14 @@ describe('gateway journey: reconnect after a dropped socket, pushed events reach
   });
 
   // The exact delay is the client's unit tests' to check with their fake clock; here it is only
-  // never sooner, since a loaded machine can make any timer late.
-  it('reconnects after the service drops the socket, no sooner than the reconnect delay, then pings first', async () => {
+  // never sooner than the shortest wait of the spread, since a loaded machine can make any timer late.
+  it('reconnects after the service drops the socket, no sooner than the shortest reconnect wait, then pings first', async () => {
     const [before] = await until('the connection', demoClients, (list) => list.length === 1);
     const droppedAt = Date.now();
     expect(journey.service.control.drop({ user: 'demo' }).dropped).toBe(1);
 
     const [after] = await until('the reconnection', demoClients, (list) => list.length === 1 && list[0].connected_at !== before.connected_at, 30_000);
-    expect(Date.now() - droppedAt).toBeGreaterThanOrEqual(2_900);
+    expect(Date.now() - droppedAt).toBeGreaterThanOrEqual(RECONNECT_DELAY_MS - RECONNECT_SPREAD_MS - 100);
     expect(after.session_id).toBe(before.session_id);
 
     const sinceDrop = await until('the first frame', () => journey.service.control.frames({ user: 'demo', since: droppedAt }), (f) => f.length > 0);
