@@ -154,7 +154,7 @@ describe('shortcuts', () => {
   it('Ctrl+K opens the palette in place of another dialog and closes it when open', () => {
     const { state } = makeStore();
     const target = new EventTarget() as unknown as Window;
-    const stop = listenToShortcuts(target, { state, toggleGameMode: async () => undefined });
+    const stop = listenToShortcuts(target, { state, toggleGameMode: async () => undefined, dialogAbovePalette: () => false });
     state().setModal('friends');
     const press = () => {
       const event = new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, cancelable: true });
@@ -168,5 +168,19 @@ describe('shortcuts', () => {
     stop();
     press();
     expect(state().modal).toBeNull();
+  });
+
+  it('Ctrl+K waits while a dialog above the palette is open (an appeal, a call), so two never stack', () => {
+    const { state } = makeStore();
+    const target = new EventTarget() as unknown as Window;
+    let above = true;
+    const stop = listenToShortcuts(target, { state, toggleGameMode: async () => undefined, dialogAbovePalette: () => above });
+    const press = () => target.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, cancelable: true }));
+    press();
+    expect(state().modal).toBeNull();
+    above = false;
+    press();
+    expect(state().modal).toBe('command-palette');
+    stop();
   });
 });

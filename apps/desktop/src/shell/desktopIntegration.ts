@@ -102,12 +102,21 @@ export function shortcutAction(event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'm
   return null;
 }
 
-export function listenToShortcuts(target: Pick<Window, 'addEventListener' | 'removeEventListener'>, deps: { state(): ClientState; toggleGameMode(): Promise<void> }): () => void {
+export interface ShortcutDeps {
+  state(): ClientState;
+  toggleGameMode(): Promise<void>;
+  /** Whether a dialog is open above the palette's layer (an appeal, a call, a viewer). */
+  dialogAbovePalette(): boolean;
+}
+
+export function listenToShortcuts(target: Pick<Window, 'addEventListener' | 'removeEventListener'>, deps: ShortcutDeps): () => void {
   const onKey = (event: KeyboardEvent) => {
     const action = shortcutAction(event);
     if (!action) return;
     event.preventDefault();
     if (action === 'palette') {
+      // One dialog at a time: the palette would open under that one, its field hidden behind it.
+      if (deps.dialogAbovePalette()) return;
       const state = deps.state();
       state.setModal(state.modal === 'command-palette' ? null : 'command-palette');
     } else void deps.toggleGameMode();

@@ -16,6 +16,7 @@ import {
   subscribeNative,
 } from '../native/NativeBridge';
 import { clientStore } from '../store';
+import { dialogOpenAbove, LAYERS } from '../ui';
 import { captureAddressLink, handleDeepLinks, handleHandedLink, type DeepLinkDeps } from './deepLinks';
 import { listenToHost, listenToShortcuts, startTelemetryPoll } from './desktopIntegration';
 import { shellNavigation } from './pageNavigation';
@@ -57,7 +58,8 @@ export function startDesktopIntegration(): () => void {
   };
 }
 
-export const startShortcuts = () => listenToShortcuts(window, { state, toggleGameMode: () => shellNavigation.toggleGameMode() });
+export const startShortcuts = () =>
+  listenToShortcuts(window, { state, toggleGameMode: () => shellNavigation.toggleGameMode(), dialogAbovePalette: () => dialogOpenAbove(LAYERS.palette) });
 
 const deepLinkDeps: DeepLinkDeps = {
   launchLink: getLaunchDeepLink,

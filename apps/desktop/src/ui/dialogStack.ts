@@ -53,6 +53,11 @@ export function openDialog(layer: number, escape: () => void): () => void {
   };
 }
 
+/** True while a dialog is open on a layer above the given one. */
+export function dialogOpenAbove(layer: number): boolean {
+  return open.some((entry) => entry.layer > layer);
+}
+
 /** True while at least one dialog is open; re-renders the caller when that changes. */
 export function useDialogOpen(): boolean {
   const [any, setAny] = useState(open.length > 0);

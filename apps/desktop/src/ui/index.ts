@@ -14,7 +14,7 @@ export { focusFirst, focusIsLost, keepFocusFromFalling, recoverFocus } from './l
 export { focusBeyond, isTabbable, tabbablesIn } from './tabOrder';
 export { rovingTarget, rovingGroupKeys, isPlainKey, type RovingOptions } from './roving';
 export { Dialog, LAYERS, type DialogProps } from './Dialog';
-export { useDialogOpen } from './dialogStack';
+export { dialogOpenAbove, useDialogOpen } from './dialogStack';
 export { OverlayLayer, overlayRoot } from './OverlayLayer';
 export { Menu, type MenuItem } from './Menu';
 export { Tooltip, type TooltipSide } from './Tooltip';
