@@ -11,8 +11,28 @@ export interface PanelMember {
   presence: string;
 }
 
-/** The open server's members (nicknames first) when its detail is there, else the open conversation's. */
+/** The signed-in user as this client knows them: here, so never offline, and in a game when one is set. */
+export interface OwnPresence {
+  id: RecordId;
+  presence: string;
+}
+
+/**
+ * The open server's members (nicknames first) when its detail is there, else the open conversation's.
+ * The user's own row shows the presence this client knows, not the one in a list loaded earlier.
+ */
 export function panelMembers(
+  serverDetail: ServerDetail | null,
+  activeServerId: RecordId | null,
+  activeConversationId: RecordId | null,
+  conversations: readonly ConversationSummary[],
+  own: OwnPresence | null = null,
+): PanelMember[] {
+  const withOwn = (members: PanelMember[]) => (own === null ? members : members.map((m) => (m.id === own.id ? { ...m, presence: own.presence } : m)));
+  return withOwn(listedMembers(serverDetail, activeServerId, activeConversationId, conversations));
+}
+
+function listedMembers(
   serverDetail: ServerDetail | null,
   activeServerId: RecordId | null,
   activeConversationId: RecordId | null,

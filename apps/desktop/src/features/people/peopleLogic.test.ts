@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { CosmeticsRecord, FriendEntry, UserRecord } from '../../api/records';
+import type { ConversationSummary, CosmeticsRecord, FriendEntry, UserRecord } from '../../api/records';
+import { panelMembers } from './panelMembers';
 import { friendGroups } from './friendGroups';
 import { friendRequestName } from './friendRequestName';
 import { toggleMember } from './groupMembers';
@@ -176,5 +177,22 @@ describe('toggleMember', () => {
     for (const id of ['zeynep', 'ayse', 'mert']) chosen = toggleMember(chosen, id);
     expect(chosen).toEqual(['zeynep', 'ayse', 'mert']);
     expect(toggleMember(chosen, 'ayse')).toEqual(['zeynep', 'mert']);
+  });
+});
+
+describe('panelMembers', () => {
+  const member = (user_id: string, presence: 'online' | 'offline') => ({ user_id, username: user_id, display_name: user_id, avatar_url: null, presence });
+  const conversations = [{ id: 'c1', kind: 'group_dm', members: [member('me', 'offline'), member('ada', 'offline')] }] as unknown as ConversationSummary[];
+
+  it.each([
+    ['signed in: online, whatever the list loaded earlier said', { id: 'me', presence: 'online' }, 'online'],
+    ['in a game', { id: 'me', presence: 'in_game' }, 'in_game'],
+    ['nobody known as signed in: as listed', null, 'offline'],
+  ] as const)('the own row %s', (_name, own, presence) => {
+    const members = panelMembers(null, null, 'c1', conversations, own);
+    expect(members.map((m) => [m.id, m.presence])).toEqual([
+      ['me', presence],
+      ['ada', 'offline'],
+    ]);
   });
 });

@@ -40,7 +40,9 @@ function MembersTab({ nav }: { nav: ShellNavigationControl }) {
   const serverId = useSidebarStore((s) => s.activeServerId);
   const conversationId = useSidebarStore((s) => s.activeConversationId);
   const conversations = useSidebarStore((s) => s.conversations);
-  const members = panelMembers(detail, serverId, conversationId, conversations);
+  const ownId = useSidebarStore((s) => s.user?.id ?? null);
+  const ownInGame = useSidebarStore((s) => Boolean(s.user && s.cosmeticsByUser[s.user.id]?.game_activity));
+  const members = panelMembers(detail, serverId, conversationId, conversations, ownId === null ? null : { id: ownId, presence: ownInGame ? 'in_game' : 'online' });
   if (members.length === 0) return <EmptyState>Katılımcıları görmek için bir sohbet seçin.</EmptyState>;
   const active = members.filter((m) => m.presence !== 'offline');
   const others = members.filter((m) => m.presence === 'offline');
