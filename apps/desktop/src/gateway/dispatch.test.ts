@@ -309,6 +309,21 @@ describe('the other rows', () => {
     expect(read(t.state)).toEqual(expected);
   });
 
+  it('message.deleted takes a pinned message out of the open pin list and brings the list previews up to date', async () => {
+    const fresh: ConversationSummary[] = [{ id: 'c1', kind: 'dm', title: null, members: [], unread_count: 0, last_message_preview: 'önceki mesaj' }];
+    const t = setup({ api: { listConversations: async () => fresh } });
+    t.state().setActiveConversation('c1', null);
+    t.state().setMessages('c1', [message('m1'), message('m2')]);
+    t.state().setPins([
+      { message_id: 'm2', sender_display_name: 'Ada', preview_text: 'sabitlenen' },
+      { message_id: 'm1', sender_display_name: 'Ada', preview_text: 'kalan' },
+    ]);
+    t.send({ type: 'message.deleted', conversation_id: 'c1', message_id: 'm2' });
+    expect(t.state().pins.map((pin) => pin.message_id)).toEqual(['m1']);
+    await flush();
+    expect(t.state().conversations).toBe(fresh);
+  });
+
   it('wallet.updated shows the amount with Turkish grouping, unscaled', () => {
     const t = setup();
     t.send({ type: 'wallet.updated', balance_kurus: 12500 });

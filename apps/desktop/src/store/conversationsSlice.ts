@@ -103,10 +103,15 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
 
   removeMessage: (conversationId, messageId) =>
     set((state) => {
+      // A deleted message is pinned no more: the open conversation's pin list (and its count) lets it go.
+      const pins = state.activeConversationId === conversationId && state.pins.some((pin) => pin.message_id === messageId)
+        ? { pins: state.pins.filter((pin) => pin.message_id !== messageId) }
+        : null;
       const list = state.messagesByConv[conversationId];
-      if (!list) return withList(state, conversationId, []);
+      if (!list) return { ...withList(state, conversationId, []), ...pins };
       const next = list.filter((m) => m.id !== messageId);
-      return next.length === list.length ? state : withList(state, conversationId, next);
+      if (next.length === list.length) return pins ?? state;
+      return { ...withList(state, conversationId, next), ...pins };
     }),
 
   applyReactionEvent: (conversationId, messageId, userId, emojiKey, action) =>

@@ -139,7 +139,11 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
 
   'message.updated': (e, ctx) => ctx.state().updateMessageContent(e.conversation_id, e.message_id, e.content ?? ''),
 
-  'message.deleted': (e, ctx) => ctx.state().removeMessage(e.conversation_id, e.message_id),
+  'message.deleted': (e, ctx) => {
+    ctx.state().removeMessage(e.conversation_id, e.message_id);
+    // The list's preview may have been the deleted message's text.
+    void refreshConversationList(ctx);
+  },
 
   'message.reaction': (e, ctx) =>
     ctx.state().applyReactionEvent(e.conversation_id, e.message_id, e.user_id, e.emoji_key, e.action),
