@@ -114,6 +114,8 @@ function pairs(tokens: Tokens): Pair[] {
   for (const text of ['--t-text', '--t-text-muted', '--t-text-soft', '--t-accent-text', '--t-danger-text', '--t-warn-text', '--t-info-text']) {
     for (const [on, background] of backgrounds) found.push({ text, on, ratio: contrast(colour(text), background) });
   }
+  // An open dock switch writes its small label in the accent's words on the accent's tint over the dock.
+  found.push({ text: '--t-accent-text', on: '--t-accent-soft over the voice dock', ratio: contrast(colour('--t-accent-text'), over(colour('--t-accent-soft'), dock)) });
   // The palette's accent itself draws icons beside words, borders and fills;
   // accent-coloured words use --t-accent-text above.
   for (const [on, background] of liveBackgrounds) found.push({ text: '--t-emerald', on, ratio: contrast(colour('--t-emerald'), background) });

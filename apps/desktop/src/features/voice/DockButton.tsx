@@ -5,20 +5,24 @@ type DockButtonProps = Omit<JSX.HTMLAttributes<HTMLButtonElement>, 'onClick' | '
   icon: ComponentChildren;
   /** The switch is on (camera live, screen shared): the primary look. */
   active?: boolean;
-  /** Its panel is open. */
+  /** Its panel is open; given only for a button that opens a panel, which then tells whether it is. */
   open?: boolean;
   onClick(): unknown;
   children: ComponentChildren;
 };
 
-/** One of the dock's four room switches: an icon over a short label. */
-export function DockButton({ icon, active = false, open = false, onClick, children, ...rest }: DockButtonProps) {
+/**
+ * One of the dock's four room switches: an icon over a short label. A switch says its state through
+ * `aria-pressed` (given by the caller, with a name that says what it switches), a panel's button
+ * through `aria-expanded`: the label alone ("Kapat", "720p60") does not say what is on.
+ */
+export function DockButton({ icon, active = false, open, onClick, children, ...rest }: DockButtonProps) {
   const { busy, press } = useGuardedPress(onClick);
   return (
     <button
       {...rest}
       type="button"
-      aria-pressed={active || open || undefined}
+      aria-expanded={open}
       aria-busy={busy || undefined}
       onClick={press}
       class={`t-smooth flex min-w-0 flex-col items-center gap-1 rounded-xl border px-1 py-1.5 text-[0.65625rem] font-semibold ${

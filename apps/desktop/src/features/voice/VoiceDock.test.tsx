@@ -48,6 +48,39 @@ describe('voice dock', () => {
     expect(show(voice).texts('[data-part="room-label"]')).toEqual([line]);
   });
 
+  it.each([
+    ['nothing on', {}, { camera: ['Kamera', 'false', null], screen: ['Ekran paylaşımı', 'false', 'false'] }],
+    ['the camera on', { cameraEnabled: true }, { camera: ['Kamera: Kapat', 'true', null], screen: ['Ekran paylaşımı', 'false', 'false'] }],
+    ['the screen shared', { streaming: true, streamResolution: '720p60' }, { camera: ['Kamera', 'false', null], screen: ['Ekran paylaşımı: 720p60', 'true', null] }],
+  ])('names each switch by what it switches, its shown label included, with %s; its state is pressed', (_name, voice, expected) => {
+    const ui = show(voice);
+    const read = (action: string) => {
+      const button = ui.find(`[data-action="${action}"]`)!;
+      return [button.getAttribute('aria-label'), button.getAttribute('aria-pressed'), button.getAttribute('aria-expanded')];
+    };
+    expect({ camera: read('camera'), screen: read('screen') }).toEqual(expected);
+    for (const panel of ['soundboard', 'volumes']) expect(ui.find(`[data-action="${panel}"]`)?.getAttribute('aria-pressed')).toBeNull();
+  });
+
+  it.each([
+    ['soundboard', 'soundboard'],
+    ['volumes', 'volumes'],
+    ['screen', 'quality'],
+  ])('Escape in the %s panel closes it and leaves the focus on its button', (action, frame) => {
+    const ui = show({});
+    const button = ui.find<HTMLButtonElement>(`[data-action="${action}"]`)!;
+    act(() => button.focus());
+    ui.click(button);
+    expect(button.getAttribute('aria-expanded')).toBe('true');
+    const inside = ui.find<HTMLElement>(`[data-part="${frame}"] button, [data-part="${frame}"] input, [data-part="${frame}"] p`)!;
+    act(() => {
+      inside.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+    });
+    expect(ui.find(`[data-part="${frame}"]`)).toBeNull();
+    expect(document.activeElement).toBe(button);
+    expect(button.getAttribute('aria-expanded')).toBe('false');
+  });
+
   it('while streaming the screen button names the quality and stops the share without a panel', () => {
     const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
     expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);

@@ -20,6 +20,14 @@ import { useSoundboardListener } from './useSoundboardListener';
 
 type Panel = 'volume' | 'quality' | 'soundboard' | null;
 
+/** What the camera and screen switches are named by, whatever their short labels show. */
+const CAMERA_NAME = 'Kamera';
+const SCREEN_NAME = 'Ekran paylaşımı';
+
+/** The button that opens each panel, where Escape in the panel hands the focus back. */
+const PANEL_BUTTON: Record<Exclude<Panel, null>, string> = { soundboard: 'soundboard', quality: 'screen', volume: 'volumes' };
+const PANEL_FRAME: Record<Exclude<Panel, null>, string> = { soundboard: 'soundboard', quality: 'quality', volume: 'volumes' };
+
 export function VoiceDock(_props: { nav: ShellNavigation }) {
   const { leaveVoice, toggleCamera, toggleScreenShare, handsFreeWarning } = useCallActions();
   const voice = useCallStore((s) => s.voice);
@@ -46,6 +54,17 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
     };
   }, [connected, handsFreeWarning]);
 
+  // Escape in an open panel, or on the button that opened it, closes it and leaves the focus on that button.
+  const closePanelOnEscape = (event: KeyboardEvent) => {
+    if (event.key !== 'Escape' || event.defaultPrevented || panel === null) return;
+    const button = dock.current?.querySelector<HTMLElement>(`[data-action="${PANEL_BUTTON[panel]}"]`);
+    const frame = dock.current?.querySelector(`[data-part="${PANEL_FRAME[panel]}"]`);
+    const target = event.target as Node;
+    if (!(frame?.contains(target) || button === target)) return;
+    event.preventDefault();
+    button?.focus();
+    setPanel(null);
+  };
   const toggle = (which: Exclude<Panel, null>) => setPanel((open) => (open === which ? null : which));
   // "Konuşuyor" only while something is sent: the key never opens a muted microphone.
   const talking = microphoneOpen(voice.muted, voice.pttEnabled, voice.pttPressed);
@@ -56,7 +75,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
   return (
     <section data-part="voice-dock" class="shrink-0 border-t border-line bg-rail/70">
       {connected ? (
-        <div ref={dock} data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5">
+        <div ref={dock} data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5" onKeyDown={closePanelOnEscape}>
           <div class="flex items-center gap-2">
             <div class="min-w-0 flex-1">
               <p class="flex items-center gap-1.5 text-xs font-bold text-live">
@@ -77,15 +96,36 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
             </IconButton>
           </div>
           <div class="grid grid-cols-4 gap-1.5">
-            <DockButton data-action="camera" active={voice.cameraEnabled} onClick={() => toggleCamera()} icon={<Camera size={15} />}>
+            <DockButton
+              data-action="camera"
+              aria-label={voice.cameraEnabled ? `${CAMERA_NAME}: Kapat` : CAMERA_NAME}
+              aria-pressed={voice.cameraEnabled}
+              active={voice.cameraEnabled}
+              onClick={() => toggleCamera()}
+              icon={<Camera size={15} />}
+            >
               {voice.cameraEnabled ? 'Kapat' : 'Kamera'}
             </DockButton>
             {voice.streaming ? (
-              <DockButton data-action="screen" active onClick={() => toggleScreenShare()} icon={<MonitorUp size={15} />}>
+              <DockButton
+                data-action="screen"
+                aria-label={`${SCREEN_NAME}: ${voice.streamResolution ?? 'Durdur'}`}
+                aria-pressed
+                active
+                onClick={() => toggleScreenShare()}
+                icon={<MonitorUp size={15} />}
+              >
                 {voice.streamResolution ?? 'Durdur'}
               </DockButton>
             ) : (
-              <DockButton data-action="screen" open={panel === 'quality'} onClick={() => toggle('quality')} icon={<MonitorUp size={15} />}>
+              <DockButton
+                data-action="screen"
+                aria-label={SCREEN_NAME}
+                aria-pressed={false}
+                open={panel === 'quality'}
+                onClick={() => toggle('quality')}
+                icon={<MonitorUp size={15} />}
+              >
                 Ekran
               </DockButton>
             )}
