@@ -2,11 +2,13 @@
 // origin on loopback stands in for an outside player that turned hostile (the web view reaches it
 // as the video service's host); the fake service serves the messages that carry it.
 
-import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { spawn } from 'node:child_process';
+import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { desktopBinary, restoreSession, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { uploadAs } from './conversationSupport';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 import { startForeignSite, type ForeignSite } from './harness/foreignSite';
 
@@ -156,6 +158,31 @@ describe.skipIf(!bin)('the desktop window keeps to the app', () => {
     await page.click('[data-modal="link-shield"] a');
     await expect.poll(opened.urls, { timeout: SCREEN_TIMEOUT_MS }).toEqual(['https://kotu.example/giris']);
   });
+
+  it('downloads keep readable, whole names, and a failed save says so', async () => {
+    const misleading = await uploadAs(desktop.service, 'elif', Buffer.from('#!/bin/sh\n'), 'fatura\u202Efdp.sh', 'application/octet-stream');
+    const long = await uploadAs(desktop.service, 'elif', Buffer.from('%PDF-1.4\n'), `${'ş'.repeat(150)}.pdf`, 'application/pdf');
+    const plain = await uploadAs(desktop.service, 'elif', Buffer.from('rapor\n'), 'rapor.txt', 'text/plain');
+    const conversationId = conversationWith('Dosyalar:');
+    desktop.service.control.seed({
+      messages: [{ conversation_id: conversationId, sender: 'elif', content: 'ekler', message_type: 'media', attachment_ids: [misleading, long, plain] }],
+    });
+    const app = await openConversation(conversationId);
+    const page = app.devtools;
+    const chip = (n: number) => `[data-part="file-chip"]:nth-of-type(${n})`;
+    await page.waitFor(`document.querySelectorAll('[data-part="file-chip"]').length === 3`, SCREEN_TIMEOUT_MS);
+    const downloads = join(app.home, 'Downloads');
+    await page.click(chip(1));
+    await page.click(chip(2));
+    const saved = [`${'ş'.repeat(98)}.pdf`, 'faturafdp.sh'].sort();
+    await expect.poll(async () => (await readdir(downloads).catch(() => [])).sort(), { timeout: SCREEN_TIMEOUT_MS }).toEqual(saved);
+
+    // The download folder cannot be made: a file stands where it should be.
+    await rm(downloads, { recursive: true });
+    await writeFile(downloads, '');
+    await page.click(chip(3));
+    await expect.poll(() => windowsNamed(app.display, 'Dosya kaydedilemedi'), { timeout: SCREEN_TIMEOUT_MS }).toHaveLength(1);
+  });
 });
 
 interface FrameNode {
@@ -220,3 +247,12 @@ async function fakeSystemBrowser(): Promise<{ folder: string; urls(): Promise<st
   };
 }
 
+/** The ids of the shown windows of that title on the app's display. */
+function windowsNamed(display: string, name: string): Promise<string[]> {
+  return new Promise((resolve) => {
+    const tool = spawn('xdotool', ['search', '--onlyvisible', '--name', name], { env: { ...process.env, DISPLAY: display } });
+    let out = '';
+    tool.stdout.on('data', (chunk: Buffer) => (out += chunk.toString()));
+    tool.once('exit', () => resolve(out.split('\n').filter((line) => /^\d+$/.test(line))));
+  });
+}

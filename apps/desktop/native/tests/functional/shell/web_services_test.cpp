@@ -3,6 +3,7 @@
 // for the app origin.
 #include "desktop_services.h"
 #include "shell/app_scheme.h"
+#include "shell/downloads.h"
 #include "page_driver.h"
 #include "shell_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <functional>
@@ -198,6 +200,43 @@ TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnused
     EXPECT_FALSE(QFile::exists(downloads.filePath("veri.txt")));
     EXPECT_EQ(downloads.entryList(QDir::Files).size(), 3);
     EXPECT_FALSE(QFile::exists(QDir(downloads.filePath("../..")).filePath("rapor?.txt")));
+}
+
+// A name that would mislead or not fit is saved readable and whole; a save that fails says so.
+TEST_F(WebServicesTest, HostileDownloadNamesAreSavedReadablyAndAFailedSaveSaysSo) {
+    const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QDir(downloads).removeRecursively();
+    const QString download = QStringLiteral(
+        "(() => {"
+        "  const a = document.createElement('a');"
+        "  a.href = URL.createObjectURL(new Blob(['veri'], { type: 'application/octet-stream' }));"
+        "  a.download = %1;"
+        "  document.body.appendChild(a); a.click(); a.remove();"
+        "})()");
+    run_js(page(), download.arg("'fatura\\u202Efdp.sh'"));
+    run_js(page(), download.arg("'a'.repeat(300) + '.pdf'"));
+    const QString long_name = QString(196, QLatin1Char('a')) + QStringLiteral(".pdf");
+    ASSERT_TRUE(wait_until([&] { return QFile(downloads.filePath(long_name)).size() == 4; }));
+    ASSERT_TRUE(wait_until([&] { return QFile(downloads.filePath("faturafdp.sh")).size() == 4; }));
+    EXPECT_EQ(downloads.entryList(QDir::Files).size(), 2) << downloads.entryList(QDir::Files).join(' ').toStdString();
+
+    // The download folder cannot be made: a file stands where it should be.
+    QDir(downloads).removeRecursively();
+    QFile blocker(downloads.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    run_js(page(), download.arg("'rapor.txt'"));
+    QMessageBox* said = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible() && box->windowTitle() == failed_download_title) said = box;
+        }
+        return said != nullptr;
+    }));
+    EXPECT_TRUE(said->text().contains("“rapor.txt”")) << said->text().toStdString();
+    said->close();
+    QFile::remove(downloads.path());
 }
 
 TEST_F(WebServicesTest, TheAppOriginGetsTheMicrophone) {

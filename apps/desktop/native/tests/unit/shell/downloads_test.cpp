@@ -32,7 +32,43 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"nul\x01\x7f.txt", "nul.txt"},
                       NameCase{"what?<is>:this*.txt", "what__is__this_.txt"},
                       NameCase{"  .gizli. ", "gizli"},
-                      NameCase{"özel ğüşiöç.png", "özel ğüşiöç.png"}));
+                      NameCase{"özel ğüşiöç.png", "özel ğüşiöç.png"},
+                      // Bidirectional controls go: the name reads in the order its letters stand.
+                      NameCase{"fatura\u202Efdp.sh", "faturafdp.sh"},
+                      NameCase{"\u2067rapor\u2069\u200F\u200E\u061C\u202A\u202B\u202C\u202D.txt", "rapor.txt"},
+                      NameCase{"\u202E", "indirilen-dosya"},
+                      NameCase{"a\u202E..\u202E/b.txt", "b.txt"}));
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct LongNameCase {
+    const char* what;
+    std::string suggested;
+    std::string safe;
+};
+
+class LongDownloadNames : public ::testing::TestWithParam<LongNameCase> {};
+
+TEST_P(LongDownloadNames, AreShortenedKeepingTheExtension) {
+    const std::string safe = safe_download_name(GetParam().suggested);
+    EXPECT_EQ(safe, GetParam().safe) << GetParam().what;
+    EXPECT_LE(safe.size(), max_download_name_bytes) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LongDownloadNames,
+    ::testing::Values(LongNameCase{"304 letters", repeated("a", 300) + ".pdf", repeated("a", 196) + ".pdf"},
+                      LongNameCase{"exactly the limit", repeated("b", 196) + ".pdf", repeated("b", 196) + ".pdf"},
+                      // Two-byte letters are never cut in half.
+                      LongNameCase{"Turkish letters", repeated("ş", 150) + ".txt", repeated("ş", 98) + ".txt"},
+                      LongNameCase{"no extension", repeated("c", 300), repeated("c", 200)},
+                      LongNameCase{"an extension too long to be one", "d." + repeated("e", 300), "d." + repeated("e", 198)},
+                      LongNameCase{"a cut that ends in dots", repeated("f", 195) + "......." + repeated("g", 20) + ".png",
+                                   repeated("f", 195) + "g.png"}));
 
 TEST(UniqueDownloadPath, NeverOverwritesAnExistingFile) {
     const auto folder = std::filesystem::temp_directory_path() / ("tomiza-downloads-" + std::to_string(::getpid()));
