@@ -22,6 +22,8 @@ type MeOutcome = 'ok' | 'unreachable' | 'answered' | 'refused';
 
 interface Scenario {
   reload?: boolean;
+  /** The staged update the host names at once, before the full check. */
+  hostStaged?: StagedUpdateMeta;
   check?: UpdateCheckResult | 'rejects';
   token?: string | null;
   /**
@@ -61,6 +63,7 @@ function boot(scenario: Scenario) {
       log.push('apply');
       return false;
     },
+    readStagedUpdate: async () => scenario.hostStaged ?? null,
     checkForUpdates: () => {
       log.push('check');
       return check.promise;
@@ -168,6 +171,24 @@ describe('boot routine', () => {
     const run = boot(scenario);
     await run.answerCheck();
     expect(run.log).toEqual(expected);
+  });
+
+  it('installs an update the host already holds on a first boot without waiting for the check', async () => {
+    const run = boot({ hostStaged: staged, check: { connected: true, stagedUpdate: staged, remoteNewerVersion: '0.3.1' } });
+    await settle();
+    expect(run.log).toEqual(['session tomiza_session_booted=1', 'check', 'splash 🚀 Yeni sürüm (v0.3.1) uygulanıyor...', 'apply']);
+    // The check, finding the same update, starts nothing a second time; the restore runs meanwhile.
+    await run.answerCheck();
+    expect(run.log.slice(4)).toEqual(['getMe', 'setUser u1', 'end booting']);
+  });
+
+  it.each([
+    ['a reload', { reload: true, hostStaged: staged }],
+    ['an update whose install failed', { hostStaged: { ...staged, install_failed: true } }],
+  ])('leaves %s to the check: nothing is installed before it', async (_name, scenario) => {
+    const run = boot(scenario);
+    await settle();
+    expect(run.log).toEqual(['session tomiza_session_booted=1', 'check']);
   });
 
   it('writes the boot mark before anything waits', () => {
@@ -310,6 +331,7 @@ describe('boot routine', () => {
         sessionStorage: () => ({ getItem: () => null, setItem: () => undefined }) as unknown as Storage,
         onUpdateReady: () => Promise.resolve(remove),
         applyUpdateAndRestart: vi.fn(),
+        readStagedUpdate: () => Promise.resolve(null),
         checkForUpdates: () => new Promise<UpdateCheckResult>(() => undefined),
         readAccessToken: () => null,
         getMe: vi.fn(),

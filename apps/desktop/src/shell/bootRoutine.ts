@@ -20,6 +20,8 @@ export interface BootDeps {
   sessionStorage(): Storage;
   onUpdateReady(listener: (update: StagedUpdateMeta) => void): Promise<(() => void) | null>;
   applyUpdateAndRestart(): Promise<unknown>;
+  /** The host's staged update when it is newer than this program, without asking the network. */
+  readStagedUpdate(): Promise<StagedUpdateMeta | null>;
   checkForUpdates(): Promise<UpdateCheckResult>;
   readAccessToken(): string | null;
   getMe(): Promise<UserRecord>;
@@ -83,17 +85,35 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
   /** The stored session was refused: the sign-in screen says why it shows. */
   let expired = false;
 
+  /** Starts the install of an update already staged on a first boot; answers whether it did. */
+  const installStaged = (staged: StagedUpdateMeta | null | undefined) => {
+    if (!staged || !firstBoot || staged.install_failed || installing) return false;
+    installing = true;
+    view.setSplashText(applyingSplash(staged.version));
+    install();
+    return true;
+  };
+  let installing = false;
+
   const run = async () => {
+    const checking = deps.checkForUpdates();
+    // An update staged before this start is installed at once: the host knows of it right away,
+    // while the full check waits for the network's probes (up to 1.5 s and more).
+    if (firstBoot) {
+      deps.readStagedUpdate().then(
+        (staged) => void (cancelled || installStaged(staged)),
+        () => undefined,
+      );
+    }
     let check: UpdateCheckResult | null = null;
     try {
-      check = await deps.checkForUpdates();
+      check = await checking;
     } catch {
       // A host command that refused counts as "no update": the restore below still runs.
     }
     if (cancelled) return;
-    if (check?.stagedUpdate && firstBoot && !check.stagedUpdate.install_failed) {
-      view.setSplashText(applyingSplash(check.stagedUpdate.version));
-      install();
+    if (installing || installStaged(check?.stagedUpdate)) {
+      // The install has started; the restore runs meanwhile.
     } else if (check?.stagedUpdate) {
       view.showUpdateBanner(check.stagedUpdate);
     } else if (check?.remoteNewerVersion && firstBoot) {

@@ -6,6 +6,7 @@ import { quitPageForUpdate, SESSION_EXPIRED_TEXT } from '../features/session';
 import { onUpdateReady } from '../native/NativeBridge';
 import { clientStore } from '../store';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
+import { readStagedUpdateNow } from '../updates/updateEnvironment';
 import { abortableWait } from '../lib/abortableWait';
 import type { BootDeps } from './bootRoutine';
 
@@ -14,6 +15,7 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
     sessionStorage: () => window.sessionStorage,
     onUpdateReady,
     applyUpdateAndRestart: quitPageForUpdate,
+    readStagedUpdate: readStagedUpdateNow,
     checkForUpdates,
     readAccessToken: () => readTokens().accessToken,
     getMe: () => serviceEndpoints.getMe(),

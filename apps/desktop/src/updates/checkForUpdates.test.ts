@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { checkForUpdates, type StagedUpdate, type UpdateEnvironment } from './checkForUpdates';
+import { checkForUpdates, readStagedUpdate, type StagedUpdate, type UpdateEnvironment } from './checkForUpdates';
 
 const LOCAL = 'http://127.0.0.1:8080';
 const REMOTE = 'https://chat.example';
@@ -205,5 +205,25 @@ describe('checkForUpdates: releases and staging', () => {
     const { env, stageRequests } = environment(LOCAL, { running: '0.3.0' });
     expect(await checkForUpdates(env)).toEqual({ connected: true, stagedUpdate: null, remoteNewerVersion: null });
     expect(stageRequests).toEqual([]);
+  });
+});
+
+describe('readStagedUpdate', () => {
+  const record = (version: string): StagedUpdate => ({ version, installer_path: '/x', announcement: '' });
+  it.each([
+    ['a newer record', '0.3.0', record('0.3.1'), record('0.3.1')],
+    ['a record of the running version', '0.3.0', record('0.3.0'), null],
+    ['no record', '0.3.0', null, null],
+    ['a record newer than a browser without a host version', null, record('0.2.0'), record('0.2.0')],
+  ])('answers %s from the host alone, asking no network', async (_name, running, pending, expected) => {
+    const fetch = vi.fn();
+    vi.stubGlobal('fetch', fetch);
+    const answer = await readStagedUpdate({
+      getAppMetadata: async () => (running ? { version: running } : null),
+      getPendingUpdate: async () => pending,
+    });
+    expect(answer).toEqual(expected);
+    expect(fetch).not.toHaveBeenCalled();
+    vi.unstubAllGlobals();
   });
 });

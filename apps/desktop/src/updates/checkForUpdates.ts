@@ -71,6 +71,16 @@ async function chooseService(
 }
 
 /**
+ * The host's staged update when it is newer than the running program, asked of the host alone: it
+ * answers at once, where the full check waits for the network's probes.
+ */
+export async function readStagedUpdate(env: Pick<UpdateEnvironment, 'getAppMetadata' | 'getPendingUpdate'>): Promise<StagedUpdate | null> {
+  const [metadata, pending] = await Promise.all([env.getAppMetadata(), env.getPendingUpdate()]);
+  const running = typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
+  return newerPending(pending, running);
+}
+
+/**
  * Never fails on network trouble (every probe and read falls back to false or null within its
  * time-out); a host command that rejects makes the whole check reject.
  */

@@ -3,7 +3,7 @@
 import { LOCAL_API_BASE, STATIC_SITE_BASE, getApiBase, setApiBase } from '../api/client';
 import { PAGES_MANIFEST_URL_KEY } from '../api/shareLink';
 import { getAppMetadata, getPendingUpdate, stageBackgroundUpdate } from '../native/NativeBridge';
-import { checkForUpdates, type UpdateCheckResult, type UpdateEnvironment } from './checkForUpdates';
+import { checkForUpdates, readStagedUpdate, type StagedUpdate, type UpdateCheckResult, type UpdateEnvironment } from './checkForUpdates';
 
 function configuredManifestUrl(): string | null {
   try {
@@ -27,3 +27,6 @@ export const pageUpdateEnvironment: UpdateEnvironment = {
 
 /** One check against the page's service client and host. */
 export const checkForUpdatesNow = (): Promise<UpdateCheckResult> => checkForUpdates(pageUpdateEnvironment);
+
+/** The staged update the host holds, newer than this program; no network is asked. */
+export const readStagedUpdateNow = (): Promise<StagedUpdate | null> => readStagedUpdate(pageUpdateEnvironment);
