@@ -5,8 +5,9 @@ import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MessageList } from '../features/conversation/MessageList';
 import { TypingLine } from '../features/conversation/ReplyBar';
-import { clientStore } from '../store';
-import { fakeDispatchContext, me, message, renderUi } from '../testing';
+import type { ClientStoreApi } from '../store';
+import { fakeDispatchContext, makeStore, me, message, renderUi } from '../testing';
+import { testConversationActions, withConversation } from '../testing/testConversation';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { installGatewayDispatch } from './dispatch';
 import { GatewayClient, type GatewaySocket } from './GatewayClient';
@@ -39,9 +40,12 @@ const wire = (id: string, extra: Record<string, unknown> = {}) => ({
 
 const created = (fields: Record<string, unknown>) => ({ type: 'message.created', message: fields });
 
+/** The store of the test running: the dispatch writes into it and the list reads it. */
+let store: ClientStoreApi;
+
 function setup(conversationId = 'c1') {
-  const s = clientStore.getState();
-  s.resetAll();
+  store = makeStore().store;
+  const s = store.getState();
   s.setUser(me);
   s.setActiveServer(null, null);
   s.setActiveConversation(conversationId, 'Zeynep');
@@ -50,12 +54,15 @@ function setup(conversationId = 'c1') {
   const client = new GatewayClient({ readAccessToken: () => 'tok', apiBase: () => 'http://127.0.0.1:8080', openSocket: () => socket });
   client.connect();
   const api = { listConversations: vi.fn(async () => []), markDelivered: vi.fn(async () => undefined), markRead: vi.fn(async () => undefined) };
-  const stop = installGatewayDispatch(client, () => fakeDispatchContext(clientStore, api).ctx, { table: GATEWAY_HANDLERS });
+  const stop = installGatewayDispatch(client, () => fakeDispatchContext(store, api).ctx, { table: GATEWAY_HANDLERS });
   const ui = renderUi(
-    <>
-      <MessageList conversationId={conversationId} query="" />
-      <TypingLine conversationId={conversationId} />
-    </>,
+    withConversation(
+      testConversationActions(store),
+      <>
+        <MessageList conversationId={conversationId} query="" />
+        <TypingLine conversationId={conversationId} />
+      </>,
+    ),
   );
   return { socket, ui, stop, client };
 }
@@ -108,7 +115,7 @@ describe('malformed gateway events', () => {
     expect(ui.find('[data-message-id="m0"]')?.textContent).toContain('ilk');
     expect(errors).toEqual([]);
     // What reached the store has the shape the screens rely on.
-    for (const m of clientStore.getState().messagesByConv.c1) {
+    for (const m of store.getState().messagesByConv.c1) {
       expect(typeof m.id).toBe('string');
       expect(typeof m.content).toBe('string');
       expect(m.attachments.every((a) => typeof a.id === 'string' && typeof a.original_filename === 'string')).toBe(true);
@@ -124,7 +131,7 @@ describe('malformed gateway events', () => {
   ])('a message with %s is kept with an empty text', (_name, fields) => {
     const { socket, stop } = setup();
     socket.receive(created(wire('m-empty', fields)));
-    const held = clientStore.getState().messagesByConv.c1.find((m) => m.id === 'm-empty');
+    const held = store.getState().messagesByConv.c1.find((m) => m.id === 'm-empty');
     expect(held).toMatchObject({ id: 'm-empty', content: '', attachments: [], reactions: [] });
     stop();
   });
