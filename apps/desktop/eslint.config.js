@@ -3,6 +3,12 @@ import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
 import { builtinRules } from 'eslint/use-at-your-own-risk';
 
+// The import rule once more under names of their own, so that they add to the rules configured
+// under the plugins' own names for the same files instead of replacing them.
+const pageOnly = {
+  rules: { singletons: tseslint.plugin.rules['no-restricted-imports'], wiring: tseslint.plugin.rules['no-restricted-imports'] },
+};
+
 export default tseslint.config(
   // Of the host's files, only the bridge's page scripts are linted.
   { ignores: ['dist/**', 'node_modules/**', 'native/**/*.*', '!native/src/bridge/page/*.js'] },
@@ -53,6 +59,10 @@ export default tseslint.config(
         },
         {
           selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.name='failureText']",
+          message: "Show a failed action with the store's showFailure(error, fallback).",
+        },
+        {
+          selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.property.name='failureText']",
           message: "Show a failed action with the store's showFailure(error, fallback).",
         },
         {
@@ -114,6 +124,47 @@ export default tseslint.config(
             { regex: '(^|/)api/endpoints$', importNames: ['serviceEndpoints'], message: 'Only page*.ts imports serviceEndpoints; take `api` as a dependency of the actions.' },
           ],
         },
+      ],
+    },
+  },
+  // Likewise the page's other single instances: the gateway connection and its listeners, the tones,
+  // the media room and the desktop host. Their types are fine anywhere.
+  {
+    files: ['src/features/**/*.{ts,tsx}'],
+    ignores: ['src/**/*.test.{ts,tsx}', 'src/features/**/page*.ts'],
+    plugins: { 'page-only': pageOnly },
+    rules: {
+      'page-only/singletons': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)gateway(/index)?$',
+              importNames: ['gatewayClient', 'gatewaySubscriptions'],
+              message: "Only page*.ts imports the page's gateway; reach it through the area's actions.",
+            },
+            { regex: '(^|/)media/ToneSynth$', importNames: ['toneSynth'], message: "Only page*.ts imports toneSynth; reach the tones through the area's actions." },
+            {
+              regex: '(^|/)media/MediaRoomEngine$',
+              importNames: ['mediaRoomEngine'],
+              message: "Only page*.ts imports mediaRoomEngine; reach the room through the area's actions.",
+            },
+            { regex: '(^|/)native/NativeBridge$', allowTypeImports: true, message: "Only page*.ts talks to the desktop host; reach it through the area's actions." },
+          ],
+        },
+      ],
+    },
+  },
+  // An area's page wiring is reached through its context (which takes it as the default) or, from
+  // another area, through its index; components and hooks never import it themselves.
+  {
+    files: ['src/features/**/*.{ts,tsx}'],
+    ignores: ['src/**/*.test.{ts,tsx}', 'src/features/**/page*.ts', 'src/features/**/*Context.ts', 'src/features/**/index.ts'],
+    plugins: { 'page-only': pageOnly },
+    rules: {
+      'page-only/wiring': [
+        'error',
+        { patterns: [{ regex: '^\\./page[A-Z]', allowTypeImports: true, message: "Reach the area's actions through its context (use<Area>Actions), not its page wiring." }] },
       ],
     },
   },

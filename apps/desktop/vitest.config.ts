@@ -4,8 +4,8 @@ import preact from '@preact/preset-vite';
 export default defineConfig({
   plugins: [preact()],
   test: {
-    // The fake service's own rules are tested too; those files ask for the node environment.
-    include: ['src/**/*.test.{ts,tsx}', 'tests/fake-service/**/*.test.ts', 'tests/media-server/**/*.test.ts'],
+    // The fake service's own rules and the lint's are tested too; those files ask for the node environment.
+    include: ['src/**/*.test.{ts,tsx}', 'tests/fake-service/**/*.test.ts', 'tests/media-server/**/*.test.ts', 'tests/lint/**/*.test.ts'],
     environment: 'happy-dom',
     // A link the page opens (a click, window.open) must never leave the machine: the page stays
     // where it is and no new page loads.
