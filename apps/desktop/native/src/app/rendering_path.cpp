@@ -10,10 +10,6 @@
 namespace tomiza::host {
 namespace {
 
-// Past this size a heap block gets a mapping of its own, so the large buffers that media and the
-// GPU path's drawing leave behind go back to the system when freed instead of swelling the heap.
-constexpr std::size_t gpu_path_heap_mapping_threshold = 128 * 1024;
-
 std::string lower_case(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -60,10 +56,8 @@ RenderingPath choose_rendering_path(std::optional<std::string_view> forced, cons
 }
 
 void apply_rendering_path(RenderingPath path) {
-    if (path == RenderingPath::gpu) {
-        platform::set_heap_mapping_threshold(gpu_path_heap_mapping_threshold);
-        return;
-    }
+    // The allocator's thresholds, which both paths need, were set before (platform::tune_allocator).
+    if (path == RenderingPath::gpu) return;
     // Qt Quick (which hosts the web view's output) draws with its software backend, the X11
     // platform loads no GL at all, and Chromium composites on the CPU.
     set_unless_given("QT_QUICK_BACKEND", "software");

@@ -16,6 +16,7 @@
 #include "app/setup.h"
 #include "shell/orderly_quit.h"
 #include "shell/tray.h"
+#include "platform/allocator_tuning.h"
 #include "platform/stack_thread.h"
 #include "platform/termination.h"
 #include "ptt/ptt_controller.h"
@@ -132,7 +133,9 @@ public:
 };
 
 int run_application(int argc, char** argv) {
-    // Decided first, while no other thread exists: the choice may start a probing process.
+    // Before anything allocates much or starts a thread or a process, which inherit the settings.
+    platform::tune_allocator();
+    // Decided next, while no other thread exists: the choice may start a probing process.
     prepare_rendering_path();
     end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,10 +13,5 @@ bool has_gpu_render_node();
 // neither a software renderer's libraries nor a hanging driver ever reach this one; nullopt when
 // no renderer could be asked. Call it while the process has a single thread.
 std::optional<std::string> probe_gl_renderer();
-
-// Heap blocks of at least this size get mappings of their own, which go back to the system as
-// soon as they are freed instead of staying in the heap. Ignored where the allocator has no such
-// setting.
-void set_heap_mapping_threshold(std::size_t bytes);
 
 }  // namespace tomiza::platform

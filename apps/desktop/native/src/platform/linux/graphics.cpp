@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -111,7 +110,5 @@ std::optional<std::string> probe_gl_renderer() {
     if (!complete || name.empty()) return std::nullopt;
     return name;
 }
-
-void set_heap_mapping_threshold(std::size_t bytes) { mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)); }
 
 }  // namespace tomiza::platform

@@ -8,6 +8,4 @@ bool has_gpu_render_node() { return true; }
 
 std::optional<std::string> probe_gl_renderer() { return std::nullopt; }
 
-void set_heap_mapping_threshold(std::size_t) {}
-
 }  // namespace tomiza::platform
