@@ -8,7 +8,8 @@
 // publisher that sends its layers as encodings of their own (the host: VP8 simulcast) pauses the rest;
 // Chromium sends its layers in one VP9 stream, which goes on whole while anyone takes any of it.
 // Then the member switches between the smallest and the full size; each switch up is timed from the
-// choice to the first decoded frame of 720 lines.
+// choice to the first decoded frame of the larger layer (more than 180 lines: a busy sender scales
+// its layers down, so the lines that frame had are printed too).
 // Goals: the host's CPU at most 0.9x Chromium's with members on small tiles, at most 1.1x with one
 // member full size; a switch up within 500 ms (p95).
 //
@@ -28,9 +29,9 @@ const ROUNDS = Math.max(1, Number(process.argv[2] ?? 3));
 const SWITCHES = Math.max(1, Number(process.argv[3] ?? 8));
 const SETTLE_MS = 8_000;
 const MEASURE_MS = 20_000;
-/** The library's qualities and the lines of the host's camera layers they bring. */
-const SMALL = { quality: 0, height: 180 };
-const FULL = { quality: 2, height: 720 };
+/** The library's qualities and the lines of the layers they bring: 180 for the smallest, 720 for the full size unless the sender scaled it down. */
+const SMALL = { quality: 0, lines: { min: 1, max: 180 } };
+const FULL = { quality: 2, lines: { min: 181, max: 10_000 } };
 const GOAL_SMALL = 0.9;
 const GOAL_FULL = 1.1;
 const GOAL_SWITCH_P95_MS = 500;
@@ -46,9 +47,9 @@ const members = await startProbeMembers(service);
 const watcher = await members.join('ayse', ids.channelId);
 const other = await members.join('zeynep', ids.channelId);
 
-/** A member takes the publisher's camera in a size; answers ms to its first frame of that size, or null. */
+/** A member takes the publisher's camera in a size; answers { ms, height } of its first frame of that size, or null. */
 const choose = (page, size, timeoutMs = 10_000) =>
-  page.evaluate(([id, q, h, ms]) => window.__mediaProbe.chooseCamera(id, q, h, ms), [publisherId, size.quality, size.height, timeoutMs]);
+  page.evaluate(([id, q, lines, ms]) => window.__mediaProbe.chooseCamera(id, q, lines, ms), [publisherId, size.quality, size.lines, timeoutMs]);
 
 /** The publisher's camera at the media server: packets of each encoding so far. */
 const encodingsIn = () =>
@@ -70,7 +71,7 @@ async function measure(pid) {
   return { cpu, rates };
 }
 
-const results = Object.fromEntries(KINDS.map((kind) => [kind, { small: [], full: [], switches: [], rates: [] }]));
+const results = Object.fromEntries(KINDS.map((kind) => [kind, { small: [], full: [], switches: [], lines: [], rates: [] }]));
 const loads = [];
 
 try {
@@ -96,7 +97,9 @@ try {
         for (let i = 0; i < SWITCHES; i += 1) {
           await choose(watcher, SMALL);
           await sleep(1_000);
-          results[kind].switches.push((await choose(watcher, FULL)) ?? Infinity);
+          const up = await choose(watcher, FULL);
+          results[kind].switches.push(up?.ms ?? Infinity);
+          if (up) results[kind].lines.push(up.height);
         }
         results[kind].small.push(small.cpu);
         results[kind].full.push(full.cpu);
@@ -129,10 +132,11 @@ for (const [key, words, goal] of [['small', 'members on small tiles', GOAL_SMALL
   const values = ratios(key);
   console.log(`  Tomiza / Chromium, ${words}, round by round: ${medianAndRange(values, 2)} (goal at most ${goal}) ${verdict(median(values) <= goal)}`);
 }
-console.log(`A tile enlarged, from the choice to the first ${FULL.height}-line frame, ${SWITCHES} switch(es) a round, ms:`);
+console.log(`A tile enlarged, from the choice to the first frame of the larger layer, ${SWITCHES} switch(es) a round, ms (none within 10 s counts as infinite):`);
 for (const kind of KINDS) {
   const s = results[kind].switches;
-  console.log(`  ${LABEL[kind].padEnd(width)}p50 ${percentile(s, 50).toFixed(0)}, p95 ${percentile(s, 95).toFixed(0)} [${Math.min(...s).toFixed(0)}–${Math.max(...s).toFixed(0)}] (${s.length})`);
+  const lines = [...new Set(results[kind].lines)].sort((a, b) => b - a).join(', ');
+  console.log(`  ${LABEL[kind].padEnd(width)}p50 ${percentile(s, 50).toFixed(0)}, p95 ${percentile(s, 95).toFixed(0)} [${Math.min(...s).toFixed(0)}–${Math.max(...s).toFixed(0)}] (${s.length}), in frames of ${lines || 'none'} lines`);
 }
 const p95 = percentile(results.tomiza.switches, 95);
 console.log(`  Tomiza's p95 ${p95.toFixed(0)} ms (goal at most ${GOAL_SWITCH_P95_MS} ms) ${verdict(p95 <= GOAL_SWITCH_P95_MS)}`);

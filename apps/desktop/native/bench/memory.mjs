@@ -1,6 +1,8 @@
 // Memory of whole process trees, side by side in one run, in four states: the sign-in screen,
 // after a media check, signed in on the large account with a 200-message conversation open, and
-// during a call. Each sample is a fresh start driven to its state and left to settle. Both apps run
+// during a call. Opening that conversation loads only its newest page of messages (60) and builds
+// rows for the newest of those (40, more as the reader scrolls up): the state measures what a user
+// who opens it and reads the end holds, not 200 rendered messages; the rows shown are noted. Each sample is a fresh start driven to its state and left to settle. Both apps run
 // as an ordinary user with their sandboxes as installed (see lib/apps.mjs); the measuring needs
 // root. The host is judged against Chromium on the same rendering path (both without GPU) by the
 // physical pages each tree holds (every page once), and by its PSS as it reads with no other web
@@ -18,14 +20,15 @@ import { loadAverage, mb, median, medianAndRange, ratio } from './lib/stats.mjs'
 
 const samples = Math.max(3, Number(process.argv[2] ?? 3));
 const SETTLE_MS = Number(process.env.BENCH_SETTLE_MS ?? 10_000);
+/** The most unique pages the host may hold against Chromium on the same path, where a state names none. */
 const GOAL_RATIO = 0.5;
 
-/** The states, with the most PSS alone the host may hold in each (none after a media check). */
+/** The states, with the goals of each: the most unique pages against Chromium's and the most PSS alone the host may hold (none after a media check). */
 const STATES = [
-  { name: 'sign-in screen', reach: signInScreen, limitMb: 200 },
+  { name: 'sign-in screen', reach: signInScreen, goalRatio: 0.42, limitMb: 170 },
   { name: 'after a media check', reach: afterMediaCheck, fakeMedia: true },
-  { name: 'signed in, large account, 200-message conversation open', reach: largeConversationOpen, limitMb: 200 },
-  { name: 'during a call', reach: duringCall, fakeMedia: true, limitMb: 240 },
+  { name: 'signed in, large account, 200-message conversation open (its newest 60 loaded, 40 of them as rows)', reach: largeConversationOpen, goalRatio: 0.42, limitMb: 185 },
+  { name: 'during a call', reach: duringCall, fakeMedia: true, goalRatio: 0.45, limitMb: 225 },
 ];
 
 requireInputs();
@@ -44,7 +47,7 @@ try {
         const app = await launch(kind, { interfaceUrl: site.url, fakeMedia: state.fakeMedia });
         try {
           const detail = await state.reach(app, services);
-          if (typeof detail === 'number') notes.get(state.name).add(`${LABEL[kind]} shows ${detail} messages`);
+          if (typeof detail === 'number') notes.get(state.name).add(`${LABEL[kind]} shows ${detail} message rows of the conversation's 200`);
           // The state was reached through DevTools, which the window never sees as input; a user's
           // pointer was there, and the settling starts from it.
           movePointerOverWindow(app);
@@ -92,11 +95,12 @@ for (const state of STATES) {
     const uniqueRatio = ratio(median(host.map((r) => r.unique)), median(same.map((r) => r.unique)));
     const pssAloneMb = mb(median(host.map((r) => r.pssAlone)));
     const limit = state.limitMb;
-    const met = Number(uniqueRatio) <= GOAL_RATIO && (limit === undefined || pssAloneMb <= limit);
+    const goalRatio = state.goalRatio ?? GOAL_RATIO;
+    const met = Number(uniqueRatio) <= goalRatio && (limit === undefined || pssAloneMb <= limit);
     const beside = byDefault.length ? `; against Chromium's default path ${ratio(median(host.map((r) => r.unique)), median(byDefault.map((r) => r.unique)))}` : '';
     const perSample = host.length === same.length ? ` (sample by sample ${medianAndRange(host.map((r, i) => r.unique / same[i].unique), 2)})` : '';
     console.log(`  unique pages Tomiza / Chromium on the same path: ${uniqueRatio}${perSample}${beside}; Tomiza PSS alone ${pssAloneMb.toFixed(1)} MB ` +
-      `(goal unique <= ${GOAL_RATIO.toFixed(2)}x${limit === undefined ? '' : ` and PSS alone <= ${limit} MB`}) ${met ? 'met' : 'NOT met'}`);
+      `(goal unique <= ${goalRatio.toFixed(2)}x${limit === undefined ? '' : ` and PSS alone <= ${limit} MB`}) ${met ? 'met' : 'NOT met'}`);
   }
   for (const note of notes.get(state.name)) console.log(`  note: ${note}`);
 }

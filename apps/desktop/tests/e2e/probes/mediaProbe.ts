@@ -110,7 +110,7 @@ async function firstRise(threshold: number, timeoutMs: number): Promise<number |
 
 /** Reads a video track's decoded frames as they come; the reader lives as long as the track. */
 interface FrameReader {
-  firstOfHeight(height: number, from: number, timeoutMs: number): Promise<number | null>;
+  firstWithin(lines: { min: number; max: number }, from: number, timeoutMs: number): Promise<{ ms: number; height: number } | null>;
 }
 /** Chromium's reader of a track's frames (not in the DOM typings this build uses). */
 declare const MediaStreamTrackProcessor: new (init: { track: MediaStreamTrack }) => { readable: ReadableStream<{ displayHeight: number; close(): void }> };
@@ -119,25 +119,26 @@ const readers = new WeakMap<MediaStreamTrack, FrameReader>();
 function cameraReader(track: MediaStreamTrack): FrameReader {
   const known = readers.get(track);
   if (known) return known;
-  const waiting = new Set<{ height: number; from: number; done: (ms: number) => void }>();
+  const waiting = new Set<{ lines: { min: number; max: number }; from: number; done: (seen: { ms: number; height: number }) => void }>();
   const frames = new MediaStreamTrackProcessor({ track }).readable.getReader();
   void (async () => {
     for (;;) {
       const { value, done } = await frames.read();
       if (done) return;
       const at = performance.now();
+      const height = value.displayHeight;
       for (const wait of waiting) {
-        if (value.displayHeight !== wait.height) continue;
+        if (height < wait.lines.min || height > wait.lines.max) continue;
         waiting.delete(wait);
-        wait.done(at - wait.from);
+        wait.done({ ms: at - wait.from, height });
       }
       value.close();
     }
   })();
   const reader: FrameReader = {
-    firstOfHeight: (height, from, timeoutMs) =>
+    firstWithin: (lines, from, timeoutMs) =>
       new Promise((resolve) => {
-        const wait = { height, from, done: resolve };
+        const wait = { lines, from, done: resolve };
         waiting.add(wait);
         setTimeout(() => {
           if (waiting.delete(wait)) resolve(null);
@@ -252,18 +253,19 @@ export const probe = {
   },
   /**
    * Asks for a participant's camera in a quality of the library (0 low, 1 medium, 2 high), as a tile
-   * of that size would, and answers the milliseconds from the choice to the first decoded frame of
-   * the given height (null when none comes within the time limit). Frames are read off the track
+   * of that size would, and answers the milliseconds from the choice to the first decoded frame
+   * whose height lies in the range, with that height (null when none comes within the time limit).
+   * A range, not one height: a busy sender scales its layers down. Frames are read off the track
    * itself, so no element on the page adds a choice of its own.
    */
-  async chooseCamera(identity: string, quality: number, height: number, timeoutMs = 5_000): Promise<number | null> {
+  async chooseCamera(identity: string, quality: number, lines: { min: number; max: number }, timeoutMs = 5_000): Promise<{ ms: number; height: number } | null> {
     const publication = room()?.remoteParticipants.get(identity)?.getTrackPublication(Track.Source.Camera);
     const track = publication?.track?.mediaStreamTrack;
     if (!publication || !track) return null;
     const reader = cameraReader(track);
     const from = performance.now();
     publication.setVideoQuality(quality);
-    return reader.firstOfHeight(height, from, timeoutMs);
+    return reader.firstWithin(lines, from, timeoutMs);
   },
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
