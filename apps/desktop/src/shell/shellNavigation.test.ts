@@ -11,6 +11,7 @@ function setup(api: Partial<NavigationDeps['api']> = {}) {
   const { state } = makeStore();
   state().setUser(me);
   const calls = { suspended: [] as unknown[], presence: [] as unknown[][], stories: [] as unknown[] };
+  const waits: { ms: number; done: ReturnType<typeof deferred<void>> }[] = [];
   const deps: NavigationDeps = {
     state,
     api: {
@@ -31,8 +32,18 @@ function setup(api: Partial<NavigationDeps['api']> = {}) {
     sendPresence: (...args) => void calls.presence.push(args),
     joinVoiceChannel: vi.fn(async () => undefined),
     startDmCall: vi.fn(async () => undefined),
+    wait: (ms) => {
+      const done = deferred<void>();
+      waits.push({ ms, done });
+      return done.promise;
+    },
   };
-  return { nav: createShellNavigation(deps), deps, state, calls };
+  /** Ends the oldest wait and lets what follows it run. */
+  const endWait = async () => {
+    waits.shift()?.done.resolve();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  };
+  return { nav: createShellNavigation(deps), deps, state, calls, waits, endWait };
 }
 
 describe('openServer', () => {
@@ -128,9 +139,50 @@ describe('openConversation', () => {
     await first;
     expect(state().toast).toBeNull();
     failures.c2.reject(new Error('x'));
-    await second;
-    expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj geçmişi yüklenemedi.' });
+    await vi.waitFor(() => expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj geçmişi yüklenemedi.' }));
     expect(state().activeConversationId).toBe('c2');
+    void second;
+  });
+
+  describe('a history that could not be loaded', () => {
+    const failingTwice = () => {
+      let tries = 0;
+      return vi.fn(async () => {
+        tries += 1;
+        if (tries <= 2) throw new Error('Failed to fetch');
+        return [message('m1')];
+      });
+    };
+
+    it('is marked, tried again ever less often, and loaded and read once the service answers; one toast only', async () => {
+      const listMessages = failingTwice();
+      const { nav, state, deps, waits, endWait } = setup({ listMessages });
+      const opening = nav.openConversation('c1', 'Zeynep');
+      await vi.waitFor(() => expect(waits.map((w) => w.ms)).toEqual([2_000]));
+      expect(state().historyFailed.c1).toBe(true);
+      state().clearToast();
+      await endWait();
+      expect(waits.map((w) => w.ms)).toEqual([4_000]);
+      expect(state().toast).toBeNull();
+      await endWait();
+      await opening;
+      expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+      expect(state().historyFailed.c1).toBeUndefined();
+      expect(deps.api.markRead).toHaveBeenCalledWith('c1');
+    });
+
+    it.each([
+      ['another conversation opens', (t: ReturnType<typeof setup>) => t.state().setActiveConversation('c2', 'Ayşe')],
+      ['the catch-up after the gateway came back loaded it', (t: ReturnType<typeof setup>) => t.state().setMessages('c1', [message('m9')])],
+    ])('stops trying when %s', async (_name, meanwhile) => {
+      const t = setup({ listMessages: failingTwice() });
+      const opening = t.nav.openConversation('c1', 'Zeynep');
+      await vi.waitFor(() => expect(t.waits).toHaveLength(1));
+      meanwhile(t);
+      await t.endWait();
+      await opening;
+      expect(t.deps.api.listMessages).toHaveBeenCalledTimes(1);
+    });
   });
 });
 

@@ -31,7 +31,13 @@ export interface NavigationDeps {
   startDmCall(conversationId: RecordId, label: string, video?: boolean): Promise<void>;
   /** A conversation's newest messages as the service answered them. */
   messagesListed?(conversationId: RecordId, page: readonly MessageRecord[]): void;
+  /** Resolves after `ms`; a timer unless a test steps the time. */
+  wait?(ms: number): Promise<void>;
 }
+
+/** The waits between tries to load a history that failed: doubling from the first up to the longest. */
+export const HISTORY_RETRY_FIRST_MS = 2_000;
+export const HISTORY_RETRY_MAX_MS = 30_000;
 
 /** The first channel, in the server's order, that is not a voice channel and has a conversation. */
 export function firstTextChannel(channels: readonly ChannelRecord[]): ChannelRecord | undefined {
@@ -78,21 +84,31 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
     deps.setStories(stories);
   }
 
+  const wait = deps.wait ?? ((ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms)));
+
   async function showConversation(conversationId: RecordId, label: string | null): Promise<void> {
     const account = accountOf();
     deps.state().setActiveConversation(conversationId, label);
     const ticket = latest.start('history');
-    try {
-      const messages = await deps.api.listMessages(conversationId);
-      if (accountOf() !== account) return;
-      // Kept under its own conversation even when the user has moved on, like any late arrival.
-      deps.state().setMessages(conversationId, messages);
-      deps.messagesListed?.(conversationId, messages);
-    } catch {
-      if (ticket.isCurrent() && accountOf() === account && deps.state().activeConversationId === conversationId) {
-        deps.state().showToast('error', 'Mesaj geçmişi yüklenemedi.');
+    const stillOpen = () => ticket.isCurrent() && accountOf() === account && deps.state().activeConversationId === conversationId;
+    // A history that could not be loaded is no empty conversation: the list says so, and it is
+    // tried again, ever less often, while the conversation stays open and nothing else loaded it
+    // (the catch-up after the gateway's return does).
+    for (let delay = HISTORY_RETRY_FIRST_MS, tries = 0; ; delay = Math.min(delay * 2, HISTORY_RETRY_MAX_MS), tries += 1) {
+      try {
+        const messages = await deps.api.listMessages(conversationId);
+        if (accountOf() !== account) return;
+        // Kept under its own conversation even when the user has moved on, like any late arrival.
+        deps.state().setMessages(conversationId, messages);
+        deps.messagesListed?.(conversationId, messages);
+        break;
+      } catch {
+        if (!stillOpen()) return;
+        if (tries === 0) deps.state().showToast('error', 'Mesaj geçmişi yüklenemedi.');
+        deps.state().setHistoryFailed(conversationId, true);
       }
-      return;
+      await wait(delay);
+      if (!stillOpen() || !deps.state().historyFailed[conversationId]) return;
     }
     await markRead(conversationId, account);
   }

@@ -36,6 +36,8 @@ interface ConversationsData {
    * was down and that no list answer could bring back.
    */
   messageGaps: IdMap<RecordId>;
+  /** Conversations whose history could not be loaded and is being tried again. */
+  historyFailed: IdMap<true>;
   typingByConv: IdMap<RecordId[]>;
 }
 
@@ -44,6 +46,8 @@ export interface ConversationsSlice extends ConversationsData {
   setActiveConversation(id: RecordId | null, channelName?: string | null): void;
   /** Replaces a conversation's list; a gap is marked before the given message, else none is. */
   setMessages(conversationId: RecordId, list: IncomingMessage[], gapBefore?: RecordId | null): void;
+  /** Marks a conversation's history as failed to load (the list says so), or clears the mark. */
+  setHistoryFailed(conversationId: RecordId, failed: boolean): void;
   appendMessage(conversationId: RecordId, message: IncomingMessage): void;
   updateMessageContent(conversationId: RecordId, messageId: RecordId, content: string): void;
   removeMessage(conversationId: RecordId, messageId: RecordId): void;
@@ -60,7 +64,7 @@ export interface ConversationsSlice extends ConversationsData {
 }
 
 export function freshConversationsState(): ConversationsData {
-  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: emptyIdMap(), messageGaps: emptyIdMap(), typingByConv: emptyIdMap() };
+  return { conversations: [], activeConversationId: null, activeChannelName: null, messagesByConv: emptyIdMap(), messageGaps: emptyIdMap(), historyFailed: emptyIdMap(), typingByConv: emptyIdMap() };
 }
 
 function withList(state: ClientState, conversationId: RecordId, list: MessageRecord[]): Partial<ClientState> {
@@ -83,7 +87,14 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
       return {
         ...withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized),
         messageGaps,
+        historyFailed: withoutEntry(state.historyFailed, conversationId),
       };
+    }),
+
+  setHistoryFailed: (conversationId, failed) =>
+    set((state) => {
+      if (Boolean(state.historyFailed[conversationId]) === failed) return state;
+      return { historyFailed: failed ? withEntry(state.historyFailed, conversationId, true as const) : withoutEntry(state.historyFailed, conversationId) };
     }),
 
   appendMessage: (conversationId, message) =>

@@ -154,6 +154,19 @@ describe('a bad network', () => {
     expect(listed.filter((m) => m.content === 'Cevap yolda kaldı')).toHaveLength(1);
   }, 60_000);
 
+  it('says so when a conversation cannot be loaded during an outage, and loads it by itself once the service answers', async () => {
+    const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Kesinti Odası', members: ['demo', 'ayse'] }] }).conversations;
+    await sendAs('ayse', open, 'Kesintiden önce yazıldı');
+    const { page } = journey.keep(await openSignedIn(journey));
+    journey.service.control.addFault({ path: `/api/v1/conversations/${open}/messages`, method: 'GET', network: true });
+    await page.locator(`[data-part="conversation-list"] [data-conversation-id="${open}"]`).click();
+    await eventually(() => page.locator('[data-part="history-failed"]').textContent()).toBe('Mesaj geçmişi yüklenemedi, yeniden deneniyor...');
+    expect(await messageTexts(page)).toEqual([]);
+    journey.service.control.clearFaults();
+    await expect.poll(() => messageTexts(page), { timeout: 20_000 }).toEqual(['Kesintiden önce yazıldı']);
+    expect(await page.locator('[data-part="history-failed"]').count()).toBe(0);
+  }, 60_000);
+
   it('keeps a stored session while the service cannot be reached at start, says so, and signs it in once it answers', async () => {
     const issued = journey.service.control.issueTokens('demo');
     journey.service.control.addFault({ path: '/api/v1/*', network: true });

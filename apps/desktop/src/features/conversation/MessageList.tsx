@@ -28,6 +28,8 @@ function placePolls(polls: PollRecord[], fresh: RecordId | null): { above: PollR
 }
 
 export const MESSAGE_GAP_TEXT = 'Bağlantı koptuğu sırada gelen bazı eski mesajlar gösterilemiyor.';
+/** Shown in place of an empty list while its history could not be loaded and is tried again. */
+export const HISTORY_FAILED_TEXT = 'Mesaj geçmişi yüklenemedi, yeniden deneniyor...';
 
 export interface MessageListProps {
   conversationId: RecordId;
@@ -42,6 +44,7 @@ export interface MessageListProps {
 export function MessageList({ conversationId, query, active = true }: MessageListProps) {
   const messages = useConversationStore((s) => s.messagesByConv[conversationId] ?? NO_MESSAGES);
   const gapBefore = useConversationStore((s) => s.messageGaps[conversationId] ?? null);
+  const historyFailed = useConversationStore((s) => s.historyFailed[conversationId] === true);
   const polls = useConversationStore((s) => s.polls);
   const freshPoll = useConversationStore((s) => s.freshPoll);
   const ownId = useConversationStore((s) => s.user?.id ?? null);
@@ -242,6 +245,11 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
           <PollCard key={poll.id} conversationId={conversationId} poll={poll} />
         ))}
         {hidden > 0 ? <div ref={above} data-part="rows-above" class="h-px" /> : null}
+        {historyFailed && active ? (
+          <p role="status" data-part="history-failed" class="mx-4 my-2 rounded-xl border border-dashed border-line px-4 py-2 text-center text-xs text-ink-muted">
+            {HISTORY_FAILED_TEXT}
+          </p>
+        ) : null}
         <ol
           ref={list}
           data-part={active ? 'message-list' : 'message-list-kept'}
