@@ -46,6 +46,22 @@ describe('the notice card read aloud', () => {
   });
 });
 
+describe('the notice card under the pointer', () => {
+  it('stays while the pointer is on it, and goes its full time after the pointer left', () => {
+    const { ui, leaveTime } = page();
+    const card = () => ui.find('[data-part="notice"]');
+    act(() => void card()!.dispatchEvent(new MouseEvent('mouseenter')));
+    leaveTime();
+    leaveTime();
+    expect(card()).not.toBeNull();
+    act(() => void card()!.dispatchEvent(new MouseEvent('mouseleave')));
+    act(() => void vi.advanceTimersByTime(NOTICE_DURATION_MS - 1));
+    expect(card()).not.toBeNull();
+    act(() => void vi.advanceTimersByTime(1));
+    expect(card()).toBeNull();
+  });
+});
+
 describe('the notice card by keyboard', () => {
   it('stays while the focus is in it, and goes its full time after the focus left', () => {
     const { ui, tabIn, leaveTime } = page();

@@ -1,6 +1,7 @@
 // The notice card in the top-right corner: a message from elsewhere, a friend event, a gift, an
 // announcement. Each new notice replaces the one shown and goes 6 s after it came, unless the focus
-// is in it: someone who reached "Görüntüle" by keyboard must not see it vanish under the focus.
+// is in it or the pointer on it: someone who reached "Görüntüle" by keyboard, or reads it under the
+// pointer, must not see it vanish; it goes its full time after they left.
 
 import Bell from 'lucide-react/icons/bell';
 import X from 'lucide-react/icons/x';
@@ -17,14 +18,18 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
   // head and the toast.
   const dialogOpen = useDialogOpen();
   const focus = useFocusKept(notice !== null);
+  const [hovered, setHovered] = useState(false);
+  useEffect(() => {
+    if (!notice) setHovered(false);
+  }, [notice]);
 
   useEffect(() => {
-    if (!notice || focus.held) return undefined;
+    if (!notice || focus.held || hovered) return undefined;
     const timer = setTimeout(() => {
       if (clientStore.getState().notice === notice) clientStore.getState().setNotice(null);
     }, NOTICE_DURATION_MS);
     return () => clearTimeout(timer);
-  }, [notice, focus.held]);
+  }, [notice, focus.held, hovered]);
 
   // The region is in the page before any notice: a region inserted together with its words is
   // often not read at all.
@@ -46,6 +51,8 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
         ref={focus.ref}
         onFocusIn={focus.onFocusIn}
         onFocusOut={focus.onFocusOut}
+        onMouseEnter={() => setHovered(true)}
+        onMouseLeave={() => setHovered(false)}
         data-part="notice"
         data-notice-id={notice.id}
         data-place={dialogOpen ? 'aside' : 'corner'}

@@ -1,8 +1,8 @@
 import { act } from 'preact/test-utils';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../store';
 import { renderUi } from '../testing';
-import { Toast } from './Toast';
+import { Toast, TOAST_DURATION_MS } from './Toast';
 
 beforeEach(() => clientStore.setState({ toast: null }));
 
@@ -27,5 +27,25 @@ describe('Toast live regions', () => {
     const first = ui.find('[data-part="toast"]');
     act(() => clientStore.getState().showToast('error', 'Mesaj gönderilemedi.'));
     expect(ui.find('[data-part="toast"]')).not.toBe(first);
+  });
+});
+
+describe('Toast time', () => {
+  it('stays under the pointer and goes its full time after the pointer left', () => {
+    vi.useFakeTimers();
+    try {
+      const ui = renderUi(<Toast />);
+      act(() => clientStore.getState().showToast('info', 'Kopyalandı'));
+      act(() => void ui.find('[data-part="toast"]')!.dispatchEvent(new MouseEvent('mouseenter')));
+      act(() => void vi.advanceTimersByTime(TOAST_DURATION_MS * 3));
+      expect(ui.find('[data-part="toast"]')).not.toBeNull();
+      act(() => void ui.find('[data-part="toast"]')!.dispatchEvent(new MouseEvent('mouseleave')));
+      act(() => void vi.advanceTimersByTime(TOAST_DURATION_MS - 1));
+      expect(ui.find('[data-part="toast"]')).not.toBeNull();
+      act(() => void vi.advanceTimersByTime(1));
+      expect(ui.find('[data-part="toast"]')).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,8 +1,9 @@
 // The one toast of the page, drawn over every screen but the splash. Each new toast replaces the
 // one shown and gets its own 4 s. It sits in the bottom-right corner, raised above the composer's
 // row so that the send button stays free; dialogs keep their close button at their top, far from it.
+// Under the pointer it stays: someone reading it slowly keeps it, and it goes its full time after.
 
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore } from '../store';
 
 export const TOAST_DURATION_MS = 4_000;
@@ -14,11 +15,15 @@ const KIND_CLASSES: Record<string, string> = {
 
 export function Toast() {
   const toast = useClientStore((state) => state.toast);
+  const [hovered, setHovered] = useState(false);
 
   useEffect(() => {
-    if (!toast) return undefined;
+    if (!toast || hovered) return undefined;
     const timer = setTimeout(() => clientStore.getState().clearToast(), TOAST_DURATION_MS);
     return () => clearTimeout(timer);
+  }, [toast, hovered]);
+  useEffect(() => {
+    if (!toast) setHovered(false);
   }, [toast]);
 
   // Both live regions are in the page before any toast: a region inserted together with its words
@@ -32,6 +37,8 @@ export function Toast() {
       key={raised.current.count}
       data-part="toast"
       data-kind={toast.kind}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
       class={`t-animate-enter fixed bottom-20 right-5 z-[85] max-w-sm rounded-xl px-4 py-3 text-sm font-medium shadow-lg ${kindClass ?? 't-float'}`}
     >
       {toast.text}

@@ -96,6 +96,20 @@ describe('AuthCarousel', () => {
     expect(c.slide()).toBe(3);
   });
 
+  it('stops on its pause button until pressed again, whatever the pointer and the focus do', () => {
+    const c = mount();
+    c.click('Durdur');
+    c.blur();
+    c.hover();
+    c.leave();
+    c.advance(4 * CAROUSEL_INTERVAL_MS);
+    expect(c.slide()).toBe(1);
+    c.click('Oynat');
+    c.blur();
+    c.advance(CAROUSEL_INTERVAL_MS);
+    expect(c.slide()).toBe(2);
+  });
+
   it('moves by dots and wrapping arrows without restarting the timer', () => {
     const c = mount();
     c.advance(5_000);

@@ -1,13 +1,16 @@
 // The four-slide product presentation beside the sign-in form. It turns every 5.5 s while the
 // pointer and the keyboard focus are elsewhere and the window is in front; hovering, focusing one
 // of its controls (or the window going to the back) stops it, coming back starts a fresh full
-// interval, and the dots and arrows move it without touching the timer. Someone who asked the
-// system for less motion gets a carousel that stands still and turns only by its controls.
+// interval, and the dots and arrows move it without touching the timer. Its pause button stops it
+// until pressed again. Someone who asked the system for less motion gets a carousel that stands
+// still and turns only by its controls.
 
 import { useEffect, useState } from 'preact/hooks';
 import type { ComponentChildren } from 'preact';
 import ChevronLeft from 'lucide-react/icons/chevron-left';
 import ChevronRight from 'lucide-react/icons/chevron-right';
+import Pause from 'lucide-react/icons/pause';
+import Play from 'lucide-react/icons/play';
 import { usePrefersReducedMotion } from '../../lib/reducedMotion';
 import { useWindowActive } from '../../lib/useWindowActive';
 import { SLIDES } from './carouselSlides';
@@ -18,9 +21,10 @@ export function AuthCarousel() {
   const [current, setCurrent] = useState(0);
   const [hovered, setHovered] = useState(false);
   const [focused, setFocused] = useState(false);
+  const [paused, setPaused] = useState(false);
   const windowActive = useWindowActive();
   const reducedMotion = usePrefersReducedMotion();
-  const turning = !hovered && !focused && windowActive && !reducedMotion;
+  const turning = !paused && !hovered && !focused && windowActive && !reducedMotion;
 
   useEffect(() => {
     if (!turning) return undefined;
@@ -58,6 +62,11 @@ export function AuthCarousel() {
           ))}
         </div>
         <div class="flex gap-2">
+          {reducedMotion ? null : (
+            <ArrowButton label={paused ? 'Oynat' : 'Durdur'} data-action="carousel-pause" onClick={() => setPaused((p) => !p)}>
+              {paused ? <Play size={16} /> : <Pause size={16} />}
+            </ArrowButton>
+          )}
           <ArrowButton label="Önceki" onClick={() => step(-1)}>
             <ChevronLeft size={16} />
           </ArrowButton>
@@ -82,9 +91,10 @@ function Dot({ index, active, onSelect }: { index: number; active: boolean; onSe
   );
 }
 
-function ArrowButton({ label, onClick, children }: { label: string; onClick: () => void; children: ComponentChildren }) {
+function ArrowButton({ label, onClick, children, ...rest }: { label: string; onClick: () => void; children: ComponentChildren; 'data-action'?: string }) {
   return (
     <button
+      {...rest}
       type="button"
       aria-label={label}
       class="t-card t-smooth flex h-8 w-8 items-center justify-center rounded-full text-ink-muted"
