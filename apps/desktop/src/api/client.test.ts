@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ApiError, LOCAL_API_BASE, RENEWAL_RETRIES, RENEWAL_RETRY_MAX_MS, STORAGE_KEYS } from './client';
+import { ApiError, browserEnvironment, LOCAL_API_BASE, RENEWAL_RETRIES, RENEWAL_RETRY_MAX_MS, STORAGE_KEYS } from './client';
 import {
   deferred,
   fakeClient,
@@ -616,3 +616,21 @@ async function untilTrue(condition: () => boolean): Promise<void> {
   for (let turn = 0; turn < 100 && !condition(); turn++) await Promise.resolve();
   expect(condition()).toBe(true);
 }
+
+describe("the page's requests", () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("keep the service's answers out of the disk cache and pass everything else on", async () => {
+    const fetch = vi.fn(async () => new Response('{}'));
+    vi.stubGlobal('fetch', fetch);
+    const signal = new AbortController().signal;
+    await browserEnvironment.fetch(`${REMOTE_BASE}/api/v1/conversations`, { method: 'POST', body: '{}', headers: { 'X-A': '1' }, signal });
+    expect(fetch).toHaveBeenCalledWith(`${REMOTE_BASE}/api/v1/conversations`, {
+      method: 'POST',
+      body: '{}',
+      headers: { 'X-A': '1' },
+      signal,
+      cache: 'no-store',
+    });
+  });
+});

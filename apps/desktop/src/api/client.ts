@@ -58,7 +58,9 @@ export interface ClientEnvironment {
 // and fetch is always called on the window rather than detached from it.
 export const browserEnvironment: ClientEnvironment = {
   storage: () => globalThis.localStorage,
-  fetch: (input, init) => globalThis.fetch(input, init),
+  // The service's answers (conversations, messages, media) never go to the web engine's disk
+  // cache, where they would outlive a sign-out.
+  fetch: (input, init) => globalThis.fetch(input, { ...init, cache: 'no-store' }),
   createObjectUrl: (blob) => URL.createObjectURL(blob),
   revokeObjectUrl: (url) => URL.revokeObjectURL(url),
   randomUuid,

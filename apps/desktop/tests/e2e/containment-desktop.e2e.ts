@@ -183,6 +183,14 @@ describe.skipIf(!bin)('the desktop window keeps to the app', () => {
     await page.click(chip(3));
     await expect.poll(() => windowsNamed(app.display, 'Dosya kaydedilemedi'), { timeout: SCREEN_TIMEOUT_MS }).toHaveLength(1);
   });
+
+  it('messages read in the app are on no disk once it closes', async () => {
+    const secret = `gizli-mesaj-${Date.now().toString(36)}`;
+    const app = await openConversation(conversationWith(secret));
+    await app.devtools.waitFor(`[...document.querySelectorAll('[data-part="message-text"]')].some((e) => e.textContent === '${secret}')`, SCREEN_TIMEOUT_MS);
+    await app.close();
+    expect(await filesHolding(app.home, Buffer.from(secret))).toEqual([]);
+  });
 });
 
 interface FrameNode {
@@ -255,4 +263,15 @@ function windowsNamed(display: string, name: string): Promise<string[]> {
     tool.stdout.on('data', (chunk: Buffer) => (out += chunk.toString()));
     tool.once('exit', () => resolve(out.split('\n').filter((line) => /^\d+$/.test(line))));
   });
+}
+
+/** The files under the folder whose bytes hold the text. */
+async function filesHolding(folder: string, text: Buffer): Promise<string[]> {
+  const found: string[] = [];
+  for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const path = join(entry.parentPath, entry.name);
+    if ((await readFile(path)).includes(text)) found.push(path);
+  }
+  return found;
 }
