@@ -28,9 +28,18 @@ export function AuthScreen() {
   useCooldownTick(state.resendCooldown, patch);
   // Shown after signing out (or at start), the screen starts on its first field, the user name. A
   // link that swaps the form ("Şifremi Unuttum", "E-postanı doğrula", "Giriş ekranına dön") or a step
-  // that replaces it leaves with the form: the focus goes to the new form's first field, not the page.
+  // that replaces it leaves with the form: the focus goes to the new form's first empty field, not the page.
   const card = useRef<HTMLDivElement>(null);
-  useEffect(() => void recoverFocus(() => card.current?.querySelector<HTMLElement>('form input')), [state.mode, state.resetCodeSent]);
+  // A field the screen already filled in (the address to verify, the account just reset) is not what
+  // the user types next: the first empty one is.
+  useEffect(
+    () =>
+      void recoverFocus(
+        () => Array.from(card.current?.querySelectorAll<HTMLInputElement>('form input') ?? []).find((input) => input.value === ''),
+        () => card.current?.querySelector<HTMLElement>('form input'),
+      ),
+    [state.mode, state.resetCodeSent],
+  );
 
   return (
     // The columns grow with their content and centre by auto margins, so a card taller than the

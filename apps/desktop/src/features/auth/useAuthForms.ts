@@ -128,7 +128,8 @@ export function useAuthForms(state: AuthState, patch: PatchAuthState) {
     try {
       const answer = await services.resetPassword(state.resetEmail.trim(), state.resetCode.trim(), state.newPassword);
       services.showToast('success', answer.message);
-      patchIfShown({ resetCodeSent: false, mode: 'login' });
+      // Back at sign-in, the address the password was just reset for is the account to sign in to.
+      patchIfShown({ resetCodeSent: false, mode: 'login', identifier: state.resetEmail.trim(), password: '' });
     } catch (error) {
       patchIfShown({ error: failureText(error, 'Kod geçersiz.') });
     }

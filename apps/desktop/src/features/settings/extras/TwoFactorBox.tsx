@@ -148,7 +148,21 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
 function CodeEntry({ label, value, onValue, onConfirm }: { label: string; value: string; onValue(code: string): void; onConfirm(): void }) {
   return (
     <div class="flex gap-2">
-      <TextInput maxLength={6} inputMode="numeric" value={value} aria-label={label} placeholder={label} onValue={onValue} class="min-w-0 flex-1" />
+      <TextInput
+        maxLength={6}
+        inputMode="numeric"
+        value={value}
+        aria-label={label}
+        placeholder={label}
+        onValue={onValue}
+        class="min-w-0 flex-1"
+        onKeyDown={(event) => {
+          // Enter confirms the code, as in every other code field of the app.
+          if (event.key !== 'Enter' || event.isComposing) return;
+          event.preventDefault();
+          onConfirm();
+        }}
+      />
       <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={onConfirm}>
         Doğrula & Aç
       </Button>
