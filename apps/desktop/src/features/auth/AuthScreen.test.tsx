@@ -130,16 +130,19 @@ describe('sign-in', () => {
     expect(button('Ban Açma Talebini İlet')).toBeDefined();
   });
 
-  it('starts with the hinted user name once, for the account the user chose to switch to', async () => {
+  it('starts with the hinted user name and the reason it shows, once, for the account whose session is over', async () => {
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
-    setSignInHint('demo');
+    const reason = 'Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.';
+    setSignInHint('demo', reason);
     await act(() => render(null, host));
     await act(() => render(screen(), host));
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('demo');
     expect(byPlaceholder('Şifreni gir').value).toBe('');
+    expect(host.textContent).toContain(reason);
     await act(() => render(null, host));
     await act(() => render(screen(), host));
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
+    expect(host.textContent).not.toContain(reason);
   });
 
   it('keeps the password and its eye across the tabs', async () => {
@@ -212,6 +215,8 @@ describe('registration', () => {
       expect.objectContaining({ full_name: 'Ece', phone: undefined, kvkk_privacy_notice_accepted: false, terms_accepted: false }),
     );
     expect(host.querySelector('[data-part="verify-notice"]')?.textContent).toBe('Kod gönderildi.');
+    // The address is filled in already: the code is what comes next.
+    expect(document.activeElement).toBe(byPlaceholder('000000'));
     expect(button('Tekrar gönder (60s)').disabled).toBe(true);
     // One second at a time, as the screen counts.
     for (let second = 1; second < 60; second += 1) await advance(1_000);
@@ -237,6 +242,9 @@ describe('password reset', () => {
     await submit(form());
     expect(request('resetPassword')).toHaveBeenCalledWith('a@b.tr', '12ab', ' yeni ');
     expect(host.querySelector('h1')?.textContent).toBe('Hoş Geldin');
+    // Signing in to the account just reset takes only its new password.
+    expect((byPlaceholder('kuzey_gg veya kuzey@ornek.com') as HTMLInputElement).value).toBe('a@b.tr');
+    expect(document.activeElement).toBe(byPlaceholder('Şifreni gir'));
   });
 
   it('always starts at step one when opened again, also after leaving step two by a tab', async () => {

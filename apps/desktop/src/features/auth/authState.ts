@@ -87,7 +87,10 @@ export const INITIAL_AUTH_STATE: AuthState = {
 export type PatchAuthState = (patch: Partial<AuthState> | ((state: AuthState) => Partial<AuthState>)) => void;
 
 export function useAuthState(): [AuthState, PatchAuthState] {
-  const [state, setState] = useState<AuthState>(() => ({ ...INITIAL_AUTH_STATE, identifier: takeSignInHint() }));
+  const [state, setState] = useState<AuthState>(() => {
+    const hint = takeSignInHint();
+    return { ...INITIAL_AUTH_STATE, identifier: hint.name, error: hint.reason };
+  });
   const patch = useCallback<PatchAuthState>(
     (change) => setState((current) => ({ ...current, ...(typeof change === 'function' ? change(current) : change) })),
     [],

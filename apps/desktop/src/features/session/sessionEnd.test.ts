@@ -55,7 +55,7 @@ function fakeDeps(options: { ptt?: boolean; logoutFails?: boolean; me?: UserReco
     currentUser: () => ({ id: 'u1', username: 'ada', display_name: 'Ada' }),
     rememberSavedSession: (account) => log(`remember ${account.userId} ${account.username} ${account.accessToken} ${account.refreshToken}`),
     forgetSavedSession: (userId) => log(`forget ${userId}`),
-    askToSignIn: (username) => log(`sign in as ${username}`),
+    askToSignIn: (username, reason) => log(`sign in as ${username}: ${reason}`),
     isRefusal: (error) => isApiError(error) && error.status === 401,
     releasePlace: (userId) => log(`release place ${userId}`),
     clearAccountData: () => log('clear account data'),
@@ -118,7 +118,7 @@ describe('a session the service would not renew', () => {
     const { deps, world } = fakeDeps({ roomHangs: true });
     await endLostSession(deps);
     expect(world.log).toEqual([
-      'sign in as ada',
+      'sign in as ada: Oturumunun süresi doldu. Devam etmek için yeniden giriş yap.',
       'forget u1',
       'stop ringing',
       'clear call overlays',
@@ -154,7 +154,7 @@ describe('a session the service would not renew', () => {
     if (when === 'room') await endLostSession(deps);
     world.finishLeaving();
     await switching;
-    expect(world.log.filter((e) => e.startsWith('sign in as') || e.startsWith('forget') || e.startsWith('toast'))).toEqual(['forget u2', 'sign in as bora']);
+    expect(world.log.filter((e) => e.startsWith('sign in as') || e.startsWith('forget') || e.startsWith('toast'))).toEqual(['forget u2', 'sign in as bora: @bora hesabının oturumu sona ermiş. Devam etmek için şifreni gir.']);
   });
 });
 
@@ -182,7 +182,7 @@ describe('account switch', () => {
     expect(world.tokens).toEqual({ accessToken: 'renewed-a', refreshToken: 'renewed-r' });
   });
 
-  const setAside = ['remember u1 ada old-a old-r', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'sign in as bora', 'reset all'];
+  const setAside = ['remember u1 ada old-a old-r', 'stop ringing', 'clear call overlays', 'configure_ptt false Mouse5', 'leave room', 'room left', 'disconnect gateway', 'clear tokens', 'sign in as bora: @bora hesabının oturumu sona ermiş. Devam etmek için şifreni gir.', 'reset all'];
 
   it.each([
     ['an entry whose account signed out', { ...chosen, accessToken: '', refreshToken: '' }, {}, setAside],

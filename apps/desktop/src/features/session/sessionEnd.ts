@@ -27,7 +27,7 @@ export interface SessionDeps {
   /** Empties a signed-out account's tokens in its saved entry; the entry stays. */
   forgetSavedSession(userId: string): void;
   /** Starts the next sign-in screen with this user name in its field. */
-  askToSignIn(username: string): void;
+  askToSignIn(username: string, reason: string): void;
   /** Whether the service refused the tokens themselves, as opposed to not answering. */
   isRefusal(error: unknown): boolean;
   /** Stops following the account's place, kept as it is, before its data is dropped. */
@@ -44,6 +44,9 @@ export interface SessionDeps {
 }
 
 export const SWITCH_FAILED_TEXT = 'Hesaba geçilemedi.';
+
+/** Why the sign-in screen shows after choosing a saved account: its session is over. */
+export const switchSignInText = (username: string) => `@${username} hesabının oturumu sona ermiş. Devam etmek için şifreni gir.`;
 
 /** A call of the previous account must not keep ringing or stay answerable under the next one. */
 function dropCalls(deps: SessionDeps): void {
@@ -108,7 +111,7 @@ export async function endLostSession(deps: SessionDeps): Promise<void> {
   // A switch tries another account's saved tokens while this one is still signed in: their refusal
   // is the switch's to handle, and the signed-in session is not the one that ended.
   if (!user || switchesRunning > 0) return;
-  deps.askToSignIn(user.username);
+  deps.askToSignIn(user.username, SESSION_EXPIRED_TEXT);
   await endSession(deps, { logout: false, waitForRoom: false, keepPlace: true });
   deps.showToast('error', SESSION_EXPIRED_TEXT);
 }
@@ -137,7 +140,7 @@ async function setAsideForSignIn(deps: SessionDeps, tokens: { accessToken: strin
   await deps.leaveMediaRoom().catch(() => undefined);
   deps.disconnectGateway();
   deps.clearTokens();
-  deps.askToSignIn(username);
+  deps.askToSignIn(username, switchSignInText(username));
   deps.resetAll();
 }
 
