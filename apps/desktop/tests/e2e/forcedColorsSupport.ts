@@ -1,0 +1,34 @@
+// Figures of a screen under forced colours, measured in the page (Chromium and the desktop host alike).
+
+/**
+ * A page expression answering, for the focused element, the focus indicator forced colours keep:
+ * an outline drawn at least 1 px wide (a shadow is dropped by forced colours).
+ */
+export const FOCUS_INDICATOR = `(() => {
+  const style = getComputedStyle(document.activeElement);
+  return { outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 1 ? style.outlineWidth + ' ' + style.outlineStyle : 'none' };
+})()`;
+
+/**
+ * A page expression answering whether a chosen item of a group (a selected tab, a pressed filter) is
+ * drawn apart from an unchosen one of the same group under forced colours: by a background, a text
+ * colour, an outline or an edge that shows. A colour at less than half cover counts as none, as a
+ * faint tint over the page's one background colour shows nothing. Running transitions end first.
+ */
+export const CHOSEN_APART = (chosen: string, other: string) => `(() => {
+  document.getAnimations().filter((animation) => animation instanceof CSSTransition).forEach((animation) => animation.finish());
+  const shown = (colour) => {
+    const parts = colour.match(/[\\d.]+/g) ?? [];
+    return parts.length === 4 && Number(parts[3]) < 0.5 ? 'none' : colour;
+  };
+  const look = (selector) => {
+    const element = document.querySelector(selector);
+    if (!element) return null;
+    const s = getComputedStyle(element);
+    const edge = s.borderTopStyle === 'none' || parseFloat(s.borderTopWidth) === 0 ? 'none' : shown(s.borderTopColor);
+    return [shown(s.backgroundColor), s.color, s.outlineStyle === 'none' ? 'none' : s.outlineWidth + ' ' + shown(s.outlineColor), edge].join(' | ');
+  };
+  const a = look(${JSON.stringify(chosen)});
+  const b = look(${JSON.stringify(other)});
+  return { chosen: a, other: b, apart: a !== null && b !== null && a !== b };
+})()`;
