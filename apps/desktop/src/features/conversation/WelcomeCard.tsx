@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { BrandMark, useGuardedPress } from '../../ui';
 import { useCallActions } from '../calls';
-import { serverActions } from '../servers';
+import { useServerActions } from '../servers';
 import { useConversationActions, useConversationStore } from './conversationContext';
 
 function Tile({ title, line, icon, onClick, name }: { title: string; line: string; icon: ComponentChildren; onClick: () => unknown; name: string }) {
@@ -32,6 +32,7 @@ function Tile({ title, line, icon, onClick, name }: { title: string; line: strin
 export function WelcomeCard({ onOpenServer }: { onOpenServer(serverId: RecordId): Promise<void> | void }) {
   const conversationActions = useConversationActions();
   const { startMicCheck } = useCallActions();
+  const serverActions = useServerActions();
   const name = useConversationStore((s) => s.user?.display_name ?? '');
   const [testing, setTesting] = useState(false);
   const [level, setLevel] = useState<number | null>(null);

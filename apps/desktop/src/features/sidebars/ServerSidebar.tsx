@@ -11,7 +11,7 @@ import type { ChannelKind } from '../../api/records';
 import { voiceParticipantLabel } from '../../lib/display';
 import type { ShellNavigationControl } from '../../store';
 import { IconButton, useGuardedPress } from '../../ui';
-import { serverActions } from '../servers';
+import { useServerActions } from '../servers';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
 
 function SectionTitle({ children }: { children: string }) {
@@ -20,6 +20,7 @@ function SectionTitle({ children }: { children: string }) {
 
 export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
   const { store } = useSidebarActions();
+  const serverActions = useServerActions();
   const serverId = useSidebarStore((s) => s.activeServerId);
   const detail = useSidebarStore((s) => s.activeServerDetail);
   const activeConversationId = useSidebarStore((s) => s.activeConversationId);
