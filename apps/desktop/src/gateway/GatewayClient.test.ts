@@ -388,6 +388,41 @@ describe('GatewayClient', () => {
     });
   });
 
+  describe('connection state', () => {
+    it('tells when the connection becomes live and each time it is lost, once per change', () => {
+      const { client, last } = setup();
+      const changes: boolean[] = [];
+      client.onConnectionChange((open) => changes.push(open));
+      client.connect();
+      last().drop();
+      vi.advanceTimersByTime(RECONNECT_DELAY_MS);
+      last().open();
+      // A half-open socket replaced by the heartbeat (at its third beat) is lost too.
+      vi.advanceTimersByTime(20_000);
+      last().open();
+      client.disconnect();
+      expect(changes).toEqual([true, false, true, false]);
+    });
+
+    it('tries at once on request while the connection is away, and not while it is live or ended', () => {
+      const { env, client, last } = setup();
+      client.connect();
+      const hanging = last();
+      client.reconnectNow();
+      expect(env.sockets).toHaveLength(2);
+      expect(hanging.onopen).toBeNull();
+      last().open();
+      client.reconnectNow();
+      expect(env.sockets).toHaveLength(2);
+      last().drop();
+      client.reconnectNow();
+      expect(env.sockets).toHaveLength(3);
+      client.disconnect();
+      client.reconnectNow();
+      expect(env.sockets).toHaveLength(3);
+    });
+  });
+
   describe('the reconnection wait', () => {
     it.each([
       [0, RECONNECT_DELAY_MS - 1_000],

@@ -98,6 +98,9 @@ export class GatewayClient {
   private readonly listeners = new Set<GatewayListener>();
   private readonly pingListeners = new Set<PingListener>();
   private readonly openListeners = new Set<() => void>();
+  private readonly connectionListeners = new Set<(open: boolean) => void>();
+  /** Whether the current socket has opened and not been lost since. */
+  private live = false;
   private shouldReconnect = false;
   /** Pings sent on the current socket since anything last came back on it. */
   private unansweredPings = 0;
@@ -114,6 +117,7 @@ export class GatewayClient {
     this.shouldReconnect = true;
     this.cleanUp();
     this.generation += 1;
+    this.setLive(false);
 
     let socket: GatewaySocket;
     try {
@@ -137,6 +141,7 @@ export class GatewayClient {
       this.stopHandshakeTimer();
       this.retryingRenewed = false;
       this.startHeartbeat();
+      this.setLive(true);
       deliver(this.openListeners, undefined);
     };
     socket.onmessage = (ev) => this.handleMessage(ev.data);
@@ -145,6 +150,7 @@ export class GatewayClient {
       this.stopHandshakeTimer();
       this.stopHeartbeat();
       this.socket = null;
+      this.setLive(false);
       if (opened) this.scheduleReconnect();
       else this.reconnectAfterRefusal(token);
     };
@@ -154,6 +160,23 @@ export class GatewayClient {
     this.shouldReconnect = false;
     this.generation += 1;
     this.cleanUp();
+    this.setLive(false);
+  }
+
+  /**
+   * Tries at once instead of waiting out the reconnection wait or a hanging handshake; nothing
+   * while the connection is open or after a disconnect.
+   */
+  reconnectNow(): void {
+    if (this.shouldReconnect && !this.live) this.connect();
+  }
+
+  /** The listener hears each time the connection becomes live (true) or is lost (false). */
+  onConnectionChange(listener: (open: boolean) => void): () => void {
+    this.connectionListeners.add(listener);
+    return () => {
+      this.connectionListeners.delete(listener);
+    };
   }
 
   onEvent(listener: GatewayListener): () => void {
@@ -281,6 +304,12 @@ export class GatewayClient {
       clearInterval(this.pingTimer);
       this.pingTimer = null;
     }
+  }
+
+  private setLive(live: boolean): void {
+    if (this.live === live) return;
+    this.live = live;
+    deliver(this.connectionListeners, live);
   }
 
   private stopHandshakeTimer(): void {

@@ -11,6 +11,8 @@ import type { ComponentChildren } from 'preact';
 import { HomeSidebar, Rail, RightPanel, ServerSidebar } from '../features/sidebars';
 import { clientStore, useClientStore } from '../store';
 import { focusIsLost, keepFocusFromFalling, recoverFocus } from '../ui';
+import { gatewayClient } from '../gateway';
+import { ConnectionLine } from './ConnectionLine';
 import { ModalHost } from './ModalHost';
 import { NoticeCard } from './NoticeCard';
 import { shellNavigation } from './pageNavigation';
@@ -93,12 +95,14 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
   const suspendedServer = useShellState((s) => s.suspendedServer);
+  const gatewayAway = useShellState((s) => s.gatewayAway);
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <Rail nav={nav} />
       <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[clamp(274px,17.125rem,40vw)] shrink-0 flex-col border-r border-line bg-sidebar">
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         {updateBanner}
+        {gatewayAway ? <ConnectionLine onRetry={() => gatewayClient.reconnectNow()} /> : null}
         <VoiceDock nav={nav} />
       </aside>
       <ConversationView

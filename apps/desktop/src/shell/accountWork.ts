@@ -18,6 +18,8 @@ import { startDeepLinks, startShortcuts } from './pageDesktop';
 import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
 import { watchWindowActivity } from '../lib/windowActivity';
+import { watchConnection } from './connectionNotice';
+import { patchShell } from './shellStore';
 
 /** Starts one piece of per-account work and answers how to stop it. */
 export type AccountTask = (userId: RecordId) => (() => void) | void;
@@ -64,6 +66,7 @@ const connectGateway: AccountTask = () => {
   const stopAnchors = gatewaySubscriptions.subscribe('message.created', (event) =>
     pageSyncAnchors.noteDelivered(event.message.conversation_id, event.message),
   );
+  const stopNotice = watchConnection(gatewayClient, (gatewayAway) => patchShell({ gatewayAway }));
   gatewayClient.connect();
   const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
@@ -74,6 +77,7 @@ const connectGateway: AccountTask = () => {
     stopPing();
     stopDispatch();
     gatewayClient.disconnect();
+    stopNotice();
   };
 };
 

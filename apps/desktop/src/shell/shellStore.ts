@@ -7,10 +7,13 @@ import type { SuspendedServerAppeal } from '../features/servers';
 
 export interface ShellState {
   suspendedServer: SuspendedServerAppeal | null;
+  /** The live connection has been away longer than a blip. */
+  gatewayAway: boolean;
 }
 
 export const shellStore = createStore<ShellState>()(() => ({
   suspendedServer: null,
+  gatewayAway: false,
 }));
 
 export function useShellState<T>(selector: (state: ShellState) => T): T {

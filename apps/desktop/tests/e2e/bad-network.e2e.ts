@@ -5,7 +5,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { journeyPerFile, until } from './harness';
-import { eventually, openSignedIn, textsOf } from './shellSupport';
+import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 import { openSignInPage } from './signinSupport';
 
 const journey = journeyPerFile();
@@ -56,18 +56,30 @@ function recordScreens() {
 }
 
 describe('a bad network', () => {
-  it('replaces a socket on a silent path, gives up its hung handshake, and is live again once the path works', async () => {
+  it('replaces a socket on a silent path, gives up its hung handshake, says it is reconnecting, and is live again once the path works', async () => {
     const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Sessiz Yol', members: ['demo', 'ayse'] }] }).conversations;
     const { page } = journey.keep(await openSignedIn(journey));
     await openConversation(page, open);
     await until('the first connection', () => demoConnections().length === 1, Boolean, 10_000);
     const [first] = demoConnections();
+    const line = page.locator('[data-part="connection-line"]');
+    expect(await line.count()).toBe(0);
 
     journey.service.control.stallPath();
     // The missing pongs make the client replace its socket; the new handshake lands in the stall.
     await until('a handshake held by the stall', () => journey.service.control.path().handshakes > 0, Boolean, SOCKET_REPLACED_WAIT_MS);
+    // A few seconds away, one quiet line says so, however many tries fail meanwhile.
+    await expect.poll(() => line.count(), { timeout: RECONNECT_WAIT_MS }).toBe(1);
+    expect(await line.getAttribute('role')).toBe('status');
+    await shoot(page, 'bad-network-reconnecting');
+
     journey.service.control.restorePath();
+    // Trying now does not wait out the hung handshake's time limit.
+    await page.getByRole('button', { name: 'Şimdi dene' }).click();
     await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, RECONNECT_WAIT_MS);
+    await eventually(() => line.count()).toBe(0);
+    expect(await page.evaluate(() => document.activeElement !== document.body)).toBe(true);
+    expect(await page.locator('[data-part="toast"]').count()).toBe(0);
 
     await sendAs('ayse', open, 'Yol yeniden açık');
     await eventually(() => messageTexts(page)).toContain('Yol yeniden açık');
