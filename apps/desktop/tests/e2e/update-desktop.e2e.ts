@@ -1,9 +1,9 @@
 // Updates in the real desktop executable, built once more to trust a release key of the tests: a
 // release server on HTTPS (with a certificate of its own that the app's download tool is told to
-// trust) offers a signed fake installer, or none at all. The installer fails on purpose: the app
-// must run it exactly once from the banner, with nothing of its own open in it, come back as the
-// old version, say that the update failed and not loop; a release without a signature costs no
-// installer download.
+// trust) offers a signed fake installer, or none at all. The installer fails on purpose: installed
+// from the banner in a voice room, the app leaves the room before it ends, runs the installer
+// exactly once with nothing of its own open in it, comes back as the old version, says that the
+// update failed and does not loop; a release without a signature costs no installer download.
 
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -13,8 +13,9 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { desktopBinary, screenShown, type DesktopApp } from './harness/desktop';
+import { desktopBinary, restoreSession, screenShown, startDesktop, type DesktopApp } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { joinVoiceChannelInDesktop, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const run = promisify(execFile);
 const bin = desktopBinary();
@@ -80,6 +81,8 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
   let dir: string;
   let release: ReleaseServer | null = null;
   let relaunched: number | null = null;
+  let voice: VoiceJourney | null = null;
+  let voiceApp: DesktopApp | null = null;
 
   beforeEach(async () => {
     dir = await mkdtemp(join(tmpdir(), 'tomiza-update-journey-'));
@@ -94,6 +97,10 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
       }
       relaunched = null;
     }
+    await voiceApp?.close();
+    voiceApp = null;
+    await voice?.close();
+    voice = null;
     await release?.close();
     release = null;
     await rm(dir, { recursive: true, force: true });
@@ -115,24 +122,42 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
     return app;
   }
 
-  it('installs from the banner once, with only the standard descriptors, and comes back saying it failed, without a loop', async () => {
+  it('installs from the banner in a voice room: leaves the room first, runs the installer once with only the standard descriptors, comes back saying it failed, without a loop', async () => {
     const installer = Buffer.from(failingInstaller());
     await writeFile(join(dir, 'Tomiza-setup.exe'), installer);
     await run('minisign', ['-S', '-s', secretKey!, '-m', join(dir, 'Tomiza-setup.exe'), '-t', 'Tomiza 0.3.1', '-x', join(dir, 'Tomiza-setup.exe.sig')]);
-    const app = await startWithRelease({
+    release = await startReleaseServer(dir, {
       '/Tomiza-setup.exe': installer,
       '/Tomiza-setup.exe.sig': await readFile(join(dir, 'Tomiza-setup.exe.sig')),
     });
+    voice = await startVoiceJourney();
+    voiceApp = await startDesktop({
+      bin: keyed,
+      env: { CURL_CA_BUNDLE: join(dir, 'tls.pem'), TOMIZA_FAKE_DIR: dir, QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream' },
+    });
+    const app = voiceApp;
+    const tokens = voice.service.control.issueTokens('demo');
+    await restoreSession(app.devtools, voice.service.url, tokens, SCREEN_TIMEOUT_MS);
+    await joinVoiceChannelInDesktop(app.devtools, voice.service, tokens.access_token);
+    const inRoom = () => voice!.media.control.rooms().some((room) => room.participants.some((p) => p.identity === tokens.user.id));
+    await until('the user in the room', inRoom, (present) => present, SCREEN_TIMEOUT_MS);
 
-    // A reload is no first boot: its check stages the update, and the banner offers it.
-    await app.devtools.reload();
+    // The release appears; the next check (F5) stages it and the banner offers it.
+    voice.service.control.setManifests({
+      service: { latest_version: '0.3.1', download_url: `${release.url}/Tomiza-setup.exe`, announcement: 'Daha hızlı ses.' },
+      static: null,
+    });
+    await app.devtools.evaluate(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F5' }))`);
     await app.devtools.waitFor(`document.querySelector('[data-part="update-banner"]')`, SCREEN_TIMEOUT_MS);
-    expect(release!.paths).toEqual(['/Tomiza-setup.exe.sig', '/Tomiza-setup.exe']);
+    expect(release.paths).toEqual(['/Tomiza-setup.exe.sig', '/Tomiza-setup.exe']);
     // The program may end before the page answers the click.
     await app.devtools
       .evaluate(`[...document.querySelectorAll('[data-part="update-banner"] button')].find((b) => b.textContent === 'Güncelle ve Yeniden Başlat').click()`)
       .catch(() => undefined);
     expect(await app.exited).toBe(0);
+    // It left: a program that merely vanished would stay in the room for the media server's
+    // resume window, in the others' view.
+    expect(inRoom()).toBe(false);
 
     // The old version is back: the installer ran once, and the program it left says so.
     const page = await app.reconnect(SCREEN_TIMEOUT_MS);
@@ -146,7 +171,7 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
     const fds = await readFile(join(dir, 'fds'), 'utf8');
     expect(foreignDescriptors(fds, 'memfd:tomiza-installer'), fds).toEqual([]);
     // Its own boot installed nothing and fetched nothing again.
-    expect(release!.paths).toEqual(['/Tomiza-setup.exe.sig', '/Tomiza-setup.exe']);
+    expect(release.paths).toEqual(['/Tomiza-setup.exe.sig', '/Tomiza-setup.exe']);
   });
 
   it('fetches no installer for a release without a signature', async () => {
