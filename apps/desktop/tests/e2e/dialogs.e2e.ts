@@ -69,9 +69,10 @@ describe('dialogs', () => {
       await page.mouse.move(640, 40);
       await page.keyboard.press('Escape');
       await page.locator('[data-modal="settings"]').waitFor({ state: 'detached', timeout: UI_TIMEOUT_MS });
-      // Wait past the moment the focus is handed back.
+      // Wait past the moment the focus is handed back, then one task of the page: a label the focus
+      // brought would have been drawn in the microtasks of the focus event before it.
       await eventually(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null)).toBe(SETTINGS_LABEL);
-      await page.waitForTimeout(150);
+      await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
       expect(await label.count(), opening).toBe(0);
     }
     await shoot(page, 'rail-after-dialog');
