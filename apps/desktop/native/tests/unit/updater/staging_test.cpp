@@ -480,6 +480,8 @@ struct BackoffCase {
     std::string signature_status;  // "good", "other key", "missing"
     std::size_t installer_size;
     StagingOutcome next;
+    // The installer cannot be written where it goes, as on a full disk.
+    bool unwritable = false;
 };
 
 void PrintTo(const BackoffCase& c, std::ostream* os) { *os << c.name; }
@@ -494,6 +496,7 @@ TEST_P(StagingBackoffTest, ARefusedReleaseRestsAndAFailedTransferDoesNot) {
     if (param.signature_status == "other key") {
         server.set_route("/Tomiza-setup.exe.sig", 200, MinisignSigner().sign_release(body, "0.3.1"));
     }
+    if (param.unwritable) std::filesystem::create_directories(updates() / "Tomiza-0.3.1.part" / "in-the-way");
     const auto memory = std::make_shared<StagingMemory>();
     auto bounded = job("0.3.1", server.url("/Tomiza-setup.exe"));
     bounded.max_bytes = test_bound;
@@ -518,6 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
     Backoff, StagingBackoffTest,
     ::testing::Values(BackoffCase{"BadSignature", "other key", 300000, StagingOutcome::backing_off},
                       BackoffCase{"TooLarge", "good", 2 * test_bound, StagingOutcome::backing_off},
+                      BackoffCase{"CannotBeWritten", "good", 300000, StagingOutcome::backing_off, true},
                       BackoffCase{"MissingSignature", "missing", 300000, StagingOutcome::download_started}));
 
 TEST(StagingMemory, RestsLongerAfterEachRefusalAndForgetsOnSuccess) {
