@@ -3,7 +3,7 @@ import { LinkShield } from './LinkShield';
 import { linkClickDecision } from './linkPreview';
 
 /** The first address of a dropped "text/uri-list" (its lines that begin with "#" are comments). */
-export function firstDroppedAddress(uriList: string): string | null {
+function firstDroppedAddress(uriList: string): string | null {
   const line = uriList
     .split(/\r?\n/)
     .map((entry) => entry.trim())
