@@ -26,6 +26,14 @@ export function retryAfterMs(header: string | null, now: number): number | null 
   return Number.isNaN(at) ? null : Math.max(0, at - now);
 }
 
+/** Statuses that say "not now" (out of time, too early, too many) rather than answer the request. */
+const NOT_NOW_STATUSES = new Set([408, 425, 429]);
+
+/** Whether a status is the service's answer to the request itself, not a busy, late or failing service. */
+export function answeredByService(status: number): boolean {
+  return status < 500 && !NOT_NOW_STATUSES.has(status);
+}
+
 export function isApiError(error: unknown): error is ApiError {
   return error instanceof ApiError;
 }

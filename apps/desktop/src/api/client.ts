@@ -2,7 +2,7 @@
 // device fingerprint, request wrapping with one token renewal, the fall back to a service on
 // this machine, protected media as blob addresses, saved accounts and share links.
 
-import { ApiError, apiErrorFromAnswer, retryAfterMs } from './apiError';
+import { ApiError, answeredByService, apiErrorFromAnswer, retryAfterMs } from './apiError';
 import type { SessionTokens } from './records';
 import {
   forgetSavedSession as forgetSavedSessionEntry,
@@ -15,9 +15,10 @@ import {
 import { STORAGE_KEYS } from '../lib/storageKeys';
 import { PAGES_MANIFEST_URL_KEY, buildShareLink as buildLink, type ShareLinkTarget } from './shareLink';
 import { randomUuid } from './uuid';
-import { MEDIA_TIME_LIMIT_MS, READ_TIME_LIMIT_MS, requestTimeLimit, withTimeLimit } from './timeLimits';
+import { MEDIA_TIME_LIMIT_MS, READ_TIME_LIMIT_MS, WRITE_TIME_LIMIT_MS, requestTimeLimit, withTimeLimit } from './timeLimits';
+import { createPendingLogouts, type PendingLogout } from './pendingLogouts';
 
-export { ApiError, isApiError } from './apiError';
+export { ApiError, answeredByService, isApiError } from './apiError';
 export type { SavedAccount } from './savedAccounts';
 export { MAX_SAVED_ACCOUNTS } from './savedAccounts';
 export type { ShareLinkTarget } from './shareLink';
@@ -74,9 +75,6 @@ function isFormBody(body: BodyInit | null | undefined): boolean {
   return typeof FormData !== 'undefined' && body instanceof FormData;
 }
 
-/** Statuses of the 4xx range that say "not now" rather than "no". */
-const NOT_NOW_STATUSES = new Set([408, 425, 429]);
-
 /** Renewals the service asked to wait for ("Retry-After") are tried this many more times. */
 export const RENEWAL_RETRIES = 2;
 /** The longest wait for a renewal's "Retry-After", and the wait when it names none. */
@@ -88,7 +86,7 @@ export const RENEWAL_RETRY_DEFAULT_MS = 1_000;
  * unreachable, overloaded, out of time or broken: only that ends the session.
  */
 function isRefusal(error: unknown): boolean {
-  return error instanceof ApiError && error.status >= 400 && error.status < 500 && !NOT_NOW_STATUSES.has(error.status);
+  return error instanceof ApiError && error.status >= 400 && answeredByService(error.status);
 }
 
 /** A renewal the service asked to repeat later, and after how long. */
@@ -143,9 +141,31 @@ export class ServiceApiClient {
   /** Set when a renewal was refused, until the request that asked for it has told its listeners. */
   private sessionEnding = false;
 
+  /** Sign-outs the service has not heard of, sent before anything else once it can be reached. */
+  private readonly pendingLogouts;
+
   constructor(env: ClientEnvironment = browserEnvironment) {
     this.env = env;
+    this.pendingLogouts = createPendingLogouts(
+      () => this.env.storage(),
+      (path, bearer, body) =>
+        withTimeLimit(WRITE_TIME_LIMIT_MS, async (signal) => {
+          const headers = new Headers({ 'X-Device-Fingerprint': this.deviceFingerprint() });
+          if (bearer) headers.set('Authorization', `Bearer ${bearer}`);
+          if (body) headers.set('Content-Type', 'application/json');
+          const sent = await this.env.fetch(this.getApiBase() + path, {
+            method: 'POST',
+            headers,
+            body: body ? JSON.stringify(body) : undefined,
+            signal,
+          });
+          return { status: sent.status, text: sent.status === 204 ? '' : await sent.text() };
+        }),
+    );
   }
+
+  /** Keeps a sign-out that could not reach the service, to be sent before anything else later. */
+  keepPendingLogout = (entry: PendingLogout): void => this.pendingLogouts.keep(entry);
 
   getApiBase = (): string =>
     withoutOneTrailingSlash(this.env.storage().getItem(STORAGE_KEYS.apiBase) ?? LOCAL_API_BASE);
@@ -196,6 +216,7 @@ export class ServiceApiClient {
     init: RequestInit = {},
     allowRefresh = true,
   ): Promise<T> => {
+    await this.pendingLogouts.flush();
     const tokens = this.readTokens();
     const request: RequestInit = { ...init, headers: this.composeHeaders(init, tokens.accessToken) };
     // The limit covers the answer's body too: an answer cut on its way may stop in the middle.
@@ -436,6 +457,7 @@ export const {
   apiRequest,
   refreshSession,
   onSessionEnded,
+  keepPendingLogout,
   fetchMediaBlobUrl,
   fetchMediaOnce,
   clearMediaCache,

@@ -17,6 +17,8 @@ export const STORAGE_KEYS = {
   colorblind: 'tomiza_cb',
   appPin: 'tomiza_app_pin',
   pendingDeepLink: 'tomiza_pending_deep_link',
+  /** Sign-outs the service has not heard of yet (it could not be reached), with their tokens. */
+  pendingLogouts: 'tomiza_pending_logouts',
   /** This device's published key bundle, with its fingerprint. */
   deviceKeyBundle: 'tomiza_local_e2ee_bundle_v1',
   /** The private halves of that bundle; they never leave the device. */

@@ -1,6 +1,6 @@
 // The boot routine wired to the page's single instances.
 
-import { isApiError, readTokens } from '../api/client';
+import { answeredByService, isApiError, readTokens } from '../api/client';
 import { serviceEndpoints } from '../api/endpoints';
 import { quitPageForUpdate, SESSION_EXPIRED_TEXT } from '../features/session';
 import { onUpdateReady } from '../native/NativeBridge';
@@ -23,8 +23,7 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
     // The same words as a session that expires while signed in.
     tellSessionExpired: () => clientStore.getState().showToast('error', SESSION_EXPIRED_TEXT),
     // No answer, or none about the session: a 401 whose renewal was not refused keeps the tokens.
-    isUnreachable: (error) =>
-      !isApiError(error) || error.status >= 500 || [401, 408, 429].includes(error.status),
+    isUnreachable: (error) => !isApiError(error) || !answeredByService(error.status) || error.status === 401,
     wait: abortableWait,
   };
 }

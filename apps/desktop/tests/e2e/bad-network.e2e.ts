@@ -4,6 +4,7 @@
 
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { journeyPerFile, until } from './harness';
 import { eventually, openSignedIn, shoot, textsOf } from './shellSupport';
 import { openSignInPage } from './signinSupport';
@@ -177,6 +178,33 @@ describe('a bad network', () => {
     journey.service.control.clearFaults();
     await expect.poll(() => messageTexts(page), { timeout: 20_000 }).toEqual(['Kesintiden önce yazıldı']);
     expect(await page.locator('[data-part="history-failed"]').count()).toBe(0);
+  }, 60_000);
+
+  it('sends a sign-out made offline once the service answers, before anything else, so its session cannot be renewed', async () => {
+    const issued = journey.service.control.issueTokens('demo');
+    const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_refresh_token: issued.refresh_token, tomiza_access_token: issued.access_token } }));
+    journey.service.control.addFault({ path: '/api/v1/*', network: true });
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
+    await page.getByRole('button', { name: 'Çıkış Yap' }).click();
+    await page.waitForSelector('[data-screen="auth"]');
+    expect(await page.evaluate(() => localStorage.getItem('tomiza_pending_logouts'))).not.toBeNull();
+
+    journey.service.control.clearFaults();
+    await page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com').fill('demo');
+    await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
+    await page.getByPlaceholder('Şifreni gir').press('Enter');
+    await page.waitForSelector('[data-screen="signed-in"]');
+    const answered = journey.service.control.requests({ prefix: '/api/v1/auth/' }).filter((r) => r.status > 0 && r.method === 'POST');
+    expect(answered.map((r) => r.path).slice(0, 2)).toEqual(['/api/v1/auth/logout', '/api/v1/auth/login']);
+    expect(await page.evaluate(() => localStorage.getItem('tomiza_pending_logouts'))).toBeNull();
+    // The old session's refresh token, as the profile kept it, renews nothing.
+    const renewal = await fetch(`${journey.service.url}/api/v1/auth/refresh`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ refresh_token: issued.refresh_token }),
+    });
+    expect(renewal.status).toBe(401);
   }, 60_000);
 
   it('keeps a stored session while the service cannot be reached at start, says so, and signs it in once it answers', async () => {

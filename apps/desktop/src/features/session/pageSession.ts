@@ -1,7 +1,7 @@
 // Sign-out and the account switch wired to the page's single instances.
 
-import { clearTokens, forgetSavedSession, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../../api/client';
-import { isApiError } from '../../api/apiError';
+import { clearTokens, forgetSavedSession, keepPendingLogout, readTokens, rememberSavedSession, storeTokens, type SavedAccount } from '../../api/client';
+import { answeredByService, isApiError } from '../../api/apiError';
 import { setSignInHint } from '../auth';
 import { serviceEndpoints } from '../../api/endpoints';
 import { gatewayClient } from '../../gateway';
@@ -31,7 +31,13 @@ export const placeKeeper = createPlaceKeeper({
 });
 
 export const pageSessionDeps: SessionDeps = {
-  logout: () => serviceEndpoints.logout(),
+  // A sign-out the service did not hear of is sent later, so the session cannot outlive it there.
+  logout: () =>
+    serviceEndpoints.logout().catch((error: unknown) => {
+      const { accessToken, refreshToken } = readTokens();
+      if (!(isApiError(error) && answeredByService(error.status)) && accessToken) keepPendingLogout({ accessToken, refreshToken });
+      throw error;
+    }),
   leaveMediaRoom: leaveMediaRooms,
   clearCallOverlays,
   stopRinging: () => toneSynth.stopRingtone(),
