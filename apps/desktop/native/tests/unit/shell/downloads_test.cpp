@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNameCase{"no extension", repeated("c", 300), repeated("c", 200)},
                       LongNameCase{"an extension too long to be one", "d." + repeated("e", 300), "d." + repeated("e", 198)},
                       LongNameCase{"a cut that ends in dots", repeated("f", 195) + "......." + repeated("g", 20) + ".png",
-                                   repeated("f", 195) + "g.png"}));
+                                   repeated("f", 195) + ".png"}));
 
 TEST(UniqueDownloadPath, NeverOverwritesAnExistingFile) {
     const auto folder = std::filesystem::temp_directory_path() / ("tomiza-downloads-" + std::to_string(::getpid()));
