@@ -25,7 +25,10 @@ export function ServerRolesDialog() {
       showFailure(error, 'Rol oluşturulamadı.');
       return;
     }
+    // The form starts over for the next role: its colour and permissions are not the last one's.
     setName('');
+    setColor(DEFAULT_ROLE_COLOR);
+    setMask(DEFAULT_ROLE_MASK);
     await refreshActiveServer();
     serverToast('success', 'Yeni rol oluşturuldu.');
   });

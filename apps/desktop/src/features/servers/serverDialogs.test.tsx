@@ -175,6 +175,31 @@ describe('ServerSecurityDialog', () => {
   });
 });
 
+describe('ServerRolesDialog', () => {
+  it('starts the form over after a role is created: no name, and the default colour and permissions, not the last role\'s', async () => {
+    const created: unknown[][] = [];
+    const { state, show } = servers({
+      createRole: (...args: unknown[]) => {
+        created.push(args);
+        return Promise.resolve({});
+      },
+      getServerDetail: () => Promise.reject(new Error('not needed here')),
+    });
+    state().setActiveServer('a');
+    const ui = show(<ServerRolesDialog />);
+    const boxes = () => ui.findAll('input[type="checkbox"]').map((box) => (box as HTMLInputElement).checked);
+    const color = () => (ui.find('input[type="color"]') as HTMLInputElement).value;
+    const defaults = { boxes: boxes(), color: color() };
+    ui.type('input[aria-label="Yeni rol adı"]', 'Kaptan');
+    act(() => void (ui.findAll('input[type="checkbox"]').find((box) => !(box as HTMLInputElement).checked) as HTMLInputElement).click());
+    expect(boxes()).not.toEqual(defaults.boxes);
+    act(() => void (ui.find('form') as HTMLFormElement).dispatchEvent(new Event('submit', { cancelable: true, bubbles: true })));
+    await settle();
+    expect(created).toHaveLength(1);
+    expect({ boxes: boxes(), color: color(), name: (ui.find('input[aria-label="Yeni rol adı"]') as HTMLInputElement).value }).toEqual({ ...defaults, name: '' });
+  });
+});
+
 describe('field names', () => {
   it.each([
     ['create or join', <CreateServerDialog />, null],
