@@ -48,6 +48,7 @@ export function QuestsDialog({ onRefreshMe, onClose }: QuestsDialogProps) {
         </section>
         <section>
           <h3 class="mb-2 text-sm font-bold text-ink">Kazanılan Prestij & Başarım Rozetleri</h3>
+          {record.achievements.length === 0 ? <p class="text-xs text-ink-soft" data-part="no-achievements">Henüz kazanılmış bir rozet yok.</p> : null}
           <div class="flex flex-wrap gap-1.5">
             {record.achievements.map((id) => (
               <span key={id} class="rounded-full bg-amber-500/15 px-2.5 py-1 text-[0.6875rem] font-bold text-warn ring-1 ring-amber-400/30">
