@@ -80,4 +80,14 @@ describe.skipIf(!bin)('overlays in the desktop app', () => {
     }
     expect(await page.evaluate<number>(`document.querySelectorAll('[data-part="view-once-consumed"]').length`)).toBe(CLOSINGS.length);
   });
+
+  it('a dialog over the welcome screen hides it wholly once it has entered: no animation holds its card', async () => {
+    const page = await signIn();
+    await page.waitFor(`document.querySelector('[data-part="welcome"]')`, TIMEOUT_MS);
+    await page.click('[data-part="rail"] button[aria-label="Ayarlar, Temalar, 2FA ve Destek"]');
+    await page.waitFor(`document.querySelector('[role="dialog"][aria-modal="true"]')`, TIMEOUT_MS);
+    // A card that an ended entry animation still fills is drawn as a layer the engine lets the
+    // welcome screen show through; once entered, the card is drawn as any other box.
+    await page.waitFor(`document.querySelector('[role="dialog"][aria-modal="true"]').getAnimations().length === 0`, TIMEOUT_MS);
+  });
 });
