@@ -221,4 +221,20 @@ describe('conversation: reading', () => {
     await shoot(demo.page, 'conversation-rich');
     expect(demo.pageErrors).toEqual([]);
   });
+
+  it.each(['bubble', 'stream'])("the %s style's action bar stays inside its row, off the time and reactions of the message above", async (style) => {
+    const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_chat_style: style } }));
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: 'Gece Ekibi' }).click();
+    const rows = page.locator('[data-part="message-list"] > [data-message-id]');
+    await eventually(() => rows.count()).toBeGreaterThan(1);
+    for (const index of [1, (await rows.count()) - 1]) {
+      await rows.nth(index).hover();
+      const bar = page.locator('[data-part="message-actions"]');
+      await bar.waitFor({ timeout: UI_TIMEOUT_MS });
+      const [barBox, rowBox, aboveBox] = await Promise.all([bar.boundingBox(), rows.nth(index).boundingBox(), rows.nth(index - 1).boundingBox()]);
+      expect(barBox!.y).toBeGreaterThanOrEqual(rowBox!.y - 0.5);
+      expect(barBox!.y).toBeGreaterThanOrEqual(aboveBox!.y + aboveBox!.height - 0.5);
+    }
+  });
 });

@@ -57,7 +57,7 @@ function onBarKey(event: KeyboardEvent) {
 }
 
 /** The row's hover bar: reactions for everyone, edit and delete for the author only. */
-export function MessageActionBar({ conversationId, message, own }: { conversationId: RecordId; message: MessageRecord; own: boolean }) {
+export function MessageActionBar({ conversationId, message, own, bubbles }: { conversationId: RecordId; message: MessageRecord; own: boolean; bubbles: boolean }) {
   const actions = useConversationActions();
   const store = actions.store.getState;
   const hasContent = message.content !== '';
@@ -67,7 +67,9 @@ export function MessageActionBar({ conversationId, message, own }: { conversatio
       role="toolbar"
       aria-label={MESSAGE_ACTIONS_LABEL}
       onKeyDown={onBarKey}
-      class="t-float absolute -top-4 right-3 z-10 flex items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg"
+      // Inside its own row, never over the message above (its time and reactions sit at its foot);
+      // beside an own bubble it takes the free side, the left.
+      class={`t-float absolute top-0 ${own && bubbles ? 'left-3' : 'right-3'} z-10 flex items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg`}
     >
       {messageQuickEmojis.map((emoji) => (
         <BarButton key={emoji} title={emoji} onClick={() => actions.toggleReaction(conversationId, message, emoji)}>

@@ -297,7 +297,7 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
         <div class="[contain-intrinsic-size:auto_84px] [content-visibility:auto]">
           {props.bubbles ? <BubbleRow {...props} keepReactionLine={hadReactions.current} /> : <StreamRow {...props} keepReactionLine={hadReactions.current} />}
         </div>
-        {active ? <MessageActionBar conversationId={props.conversationId} message={message} own={props.own} /> : null}
+        {active ? <MessageActionBar conversationId={props.conversationId} message={message} own={props.own} bubbles={props.bubbles} /> : null}
       </RowBoundary>
     </li>
   );
