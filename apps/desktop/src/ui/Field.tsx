@@ -1,14 +1,24 @@
 import type { ComponentChildren } from 'preact';
+import { createContext } from 'preact';
+import { useId } from 'preact/hooks';
+
+/**
+ * The id of the words of the field a text field stands in. A label that wraps its control names it
+ * by all its text, a button beside the field included ("Şifre Şifreyi göster"): the text field is
+ * named by the label's own words instead.
+ */
+export const FieldLabelContext = createContext<string | undefined>(undefined);
 
 /** A label above its control, with an optional note at the label's right. */
 export function Field({ label, aside, children }: { label: string; aside?: ComponentChildren; children: ComponentChildren }) {
+  const labelId = useId();
   return (
     <label class="flex flex-col gap-1.5">
       <span class="flex items-center justify-between gap-2 text-xs font-semibold text-ink-muted">
-        <span>{label}</span>
+        <span id={labelId}>{label}</span>
         {aside}
       </span>
-      {children}
+      <FieldLabelContext.Provider value={labelId}>{children}</FieldLabelContext.Provider>
     </label>
   );
 }

@@ -1,5 +1,7 @@
 import type { InputHTMLAttributes } from 'preact';
 import { forwardRef } from 'preact/compat';
+import { useContext } from 'preact/hooks';
+import { FieldLabelContext } from './Field';
 
 export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
 
@@ -9,8 +11,10 @@ export type TextInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInpu
 };
 
 export const TextInput = forwardRef<HTMLInputElement, TextInputProps>(function TextInput({ value, onValue, class: extra, ...rest }, ref) {
+  const fieldLabel = useContext(FieldLabelContext);
   return (
     <input
+      aria-labelledby={rest['aria-label'] ? undefined : fieldLabel}
       // Valid until someone says otherwise: an older engine reads a required field that is still
       // empty as invalid, before anything was typed into it.
       aria-invalid={false}

@@ -59,7 +59,7 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     expect(ringing?.props.focused).toBe(true);
   });
 
-  it('reads no sign-in or registration field as invalid before anything was typed', async () => {
+  it('reads no sign-in or registration field as invalid before anything was typed, and the password by its label', async () => {
     const app = await desktop.start();
     const page = app.devtools;
     await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
@@ -76,6 +76,8 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
       return states;
     };
     expect(await invalidStates()).toEqual(['false', 'false']);
+    // The password is named by its label alone, not with the eye button beside it.
+    expect((await readNode(send, '[data-field-at="1"]'))?.name).toBe('Şifre');
     await page.evaluate(`[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ücretsiz Kayıt Ol').click()`);
     await page.waitFor(`document.querySelector('[data-screen="auth"] input[autocomplete="name"]')`, SCREEN_TIMEOUT_MS);
     const registration = await invalidStates();

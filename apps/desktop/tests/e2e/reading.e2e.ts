@@ -62,3 +62,35 @@ describe('calls and notices as a screen reader hears them', () => {
     await page.waitForSelector('[data-part="notice-region"] [data-part="notice"]', { timeout: UI_TIMEOUT_MS });
   });
 });
+
+describe('names read once and in words', () => {
+  it('reads a conversation row with its name once and its unread count in words, and the title as a heading holding its button', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
+    journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'elif', content: 'Akşam oynuyor muyuz?' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    const row = `[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`;
+    await page.waitForSelector(`${row} [data-part="unread-badge"]`, { timeout: UI_TIMEOUT_MS });
+    const send = await pageProtocol(page);
+    const name = (await readNode(send, row))?.name ?? '';
+    expect(name.split('Elif Şahin').length - 1, name).toBe(1);
+    expect(name).toContain('1 okunmamış mesaj');
+    await page.locator(row).click();
+    await page.waitForSelector('[data-part="conversation-header"] h1 button', { timeout: UI_TIMEOUT_MS });
+    expect(await readNode(send, '[data-part="conversation-header"] h1')).toMatchObject({ role: 'heading', name: expect.stringContaining('Elif Şahin') });
+  });
+
+  it('names the channel type by its words', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.click('[data-part="rail-server"][aria-label$=" – Valorant TR"]');
+    await page.waitForSelector('select[aria-label="Kanal türü"]', { timeout: UI_TIMEOUT_MS });
+    const send = await pageProtocol(page);
+    expect((await readNode(send, 'select[aria-label="Kanal türü"] option[value="text"]'))?.name).toBe('Metin (#)');
+  });
+
+  it('names the password field by its label alone, not with the button beside it', async () => {
+    const { page } = journey.keep(await journey.open({ waitUntil: 'domcontentloaded' }));
+    await page.waitForSelector('[data-screen="auth"] input[autocomplete="current-password"]', { timeout: UI_TIMEOUT_MS });
+    const send = await pageProtocol(page);
+    expect((await readNode(send, 'input[autocomplete="current-password"]'))?.name).toBe('Şifre');
+  });
+});

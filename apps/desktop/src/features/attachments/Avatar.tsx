@@ -26,9 +26,11 @@ export interface AvatarProps {
   userId?: RecordId | null;
   /** A frame chosen by the caller; an explicitly empty value means no frame. */
   frameVariant?: string | null;
+  /** The name stands beside it in words: the picture is not read a second time. */
+  decorative?: boolean;
 }
 
-export function Avatar({ name, avatarUrl, size = 'md', presence, userId, frameVariant }: AvatarProps) {
+export function Avatar({ name, avatarUrl, size = 'md', presence, userId, frameVariant, decorative = false }: AvatarProps) {
   const storedFrame = useAttachmentStore((s) => (userId ? (s.cosmeticsByUser[userId]?.avatar_frame_css ?? null) : null));
   const frame = frameVariant !== undefined ? frameVariant : storedFrame;
   const picture = useAvatarUrl(avatarUrl);
@@ -37,14 +39,15 @@ export function Avatar({ name, avatarUrl, size = 'md', presence, userId, frameVa
   return (
     <span
       data-part="avatar"
+      aria-hidden={decorative || undefined}
       class={`relative inline-flex shrink-0 rounded-full ${frame ? `t-frame-${frame}` : ''}`}
       style={{ width: `${px}px`, height: `${px}px` }}
     >
       {picture ? (
-        <img src={picture} alt={name} class="h-full w-full rounded-full border border-line-strong object-cover" draggable={false} />
+        <img src={picture} alt={decorative ? '' : name} class="h-full w-full rounded-full border border-line-strong object-cover" draggable={false} />
       ) : (
         <span
-          aria-label={name}
+          aria-label={decorative ? undefined : name}
           class={`t-accent-gradient font-display flex h-full w-full items-center justify-center rounded-full font-bold text-white ${text}`}
         >
           {initialOf(name, PRODUCT_INITIAL)}

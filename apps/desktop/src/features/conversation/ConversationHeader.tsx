@@ -56,39 +56,42 @@ function PeerBlock({ conversationId }: { conversationId: RecordId }) {
     );
   }
   const status = peerStatusLine(typing, cosmetics, peer.presence);
+  // The heading holds the button that opens the card: a heading inside a button is no heading.
   return (
-    <button
-      type="button"
-      title="Profil Kartını Gör"
-      class={`t-smooth flex items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover ${NAME_ROOM}`}
-      onClick={() =>
-        conversationActions.store.getState().setModal({
-          type: 'user-card',
-          userId: peer.user_id,
-          username: peer.username,
-          displayName: peer.display_name,
-          avatarUrl: peer.avatar_url,
-        })
-      }
-    >
-      <Avatar name={peer.display_name || peer.username} avatarUrl={peer.avatar_url} presence={peer.presence} userId={peer.user_id} size="md" />
-      <span class="min-w-0">
-        <span class="flex items-center gap-1.5">
-          <h1
-            data-part="conversation-title"
-            class={`font-display truncate text-[0.9375rem] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
-          >
-            {name || peer.display_name}
-          </h1>
-          {cosmetics?.badge_label ? (
-            <span class="rounded-md bg-accent-soft px-1.5 py-px text-[0.625rem] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
-          ) : null}
+    <h1 class={`min-w-0 ${NAME_ROOM}`}>
+      <button
+        type="button"
+        title="Profil Kartını Gör"
+        class="t-smooth flex w-full items-center gap-2.5 rounded-xl px-1.5 py-1 text-left hover:bg-hover"
+        onClick={() =>
+          conversationActions.store.getState().setModal({
+            type: 'user-card',
+            userId: peer.user_id,
+            username: peer.username,
+            displayName: peer.display_name,
+            avatarUrl: peer.avatar_url,
+          })
+        }
+      >
+        <Avatar name={peer.display_name || peer.username} avatarUrl={peer.avatar_url} presence={peer.presence} userId={peer.user_id} size="md" decorative />
+        <span class="min-w-0">
+          <span class="flex items-center gap-1.5">
+            <span
+              data-part="conversation-title"
+              class={`font-display truncate text-[0.9375rem] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}
+            >
+              {name || peer.display_name}
+            </span>
+            {cosmetics?.badge_label ? (
+              <span class="rounded-md bg-accent-soft px-1.5 py-px text-[0.625rem] font-bold uppercase text-accent-text">{cosmetics.badge_label}</span>
+            ) : null}
+          </span>
+          <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent-text' : 'text-ink-soft'}`}>
+            {status}
+          </span>
         </span>
-        <span data-part="peer-status" class={`block truncate text-xs ${typing ? 'font-semibold text-accent-text' : 'text-ink-soft'}`}>
-          {status}
-        </span>
-      </span>
-    </button>
+      </button>
+    </h1>
   );
 }
 

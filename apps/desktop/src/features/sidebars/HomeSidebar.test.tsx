@@ -46,10 +46,11 @@ describe('the conversation list of the home sidebar', () => {
   it('builds the first rows of a huge list, and more below as the reader nears their end', () => {
     const t = setup();
     expect(t.ids()).toEqual(huge.slice(0, FIRST_CONVERSATION_ROWS).map((c) => c.id));
-    // Unread badges stand on the rows built, with their counts.
+    // Unread badges stand on the rows built, with their counts, read with what they count.
     expect(t.ui.texts('[data-part="unread-badge"]')).toEqual(
       huge.slice(0, FIRST_CONVERSATION_ROWS).filter((c) => c.unread_count > 0).map((c) => String(c.unread_count)),
     );
+    expect(t.ui.find('[data-part="unread-badge"]')?.parentElement?.textContent).toMatch(/^\d+ okunmamış mesaj$/);
     act(() => ManualObserver.reach());
     expect(t.ids()).toEqual(huge.slice(0, FIRST_CONVERSATION_ROWS + LATER_CONVERSATION_ROWS).map((c) => c.id));
   });

@@ -147,14 +147,18 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
                       <Users size={16} />
                     </span>
                   ) : (
-                    <Avatar name={peer?.display_name || peer?.username || ''} avatarUrl={peer?.avatar_url} presence={peer?.presence} userId={peer?.user_id} size="md" />
+                    <Avatar name={peer?.display_name || peer?.username || ''} avatarUrl={peer?.avatar_url} presence={peer?.presence} userId={peer?.user_id} size="md" decorative />
                   )}
                   <span class="min-w-0 flex-1">
                     <span class="flex items-center justify-between gap-2">
                       <span class={`truncate text-sm font-semibold ${active ? 'text-accent-text' : 'text-ink'}`}>{name}</span>
                       {c.unread_count > 0 ? (
-                        <span data-part="unread-badge" class="shrink-0 rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
-                          {c.unread_count}
+                        <span class="shrink-0">
+                          <span data-part="unread-badge" class="rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
+                            {c.unread_count}
+                          </span>
+                          {/* The count is read with what it counts. */}
+                          <span class="sr-only"> okunmamış mesaj</span>
                         </span>
                       ) : null}
                     </span>

@@ -86,7 +86,7 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
     <li data-member-id={member.id} class="group relative">
       <button type="button" onClick={openCard} class="t-smooth flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left hover:bg-hover">
         <span class={`shrink-0 ${dimmed ? 'opacity-75' : ''}`}>
-          <Avatar name={member.displayName} avatarUrl={member.avatarUrl} presence={member.presence} userId={member.id} size="sm" />
+          <Avatar name={member.displayName} avatarUrl={member.avatarUrl} presence={member.presence} userId={member.id} size="sm" decorative />
         </span>
         <span class="min-w-0 flex-1">
           <span class="flex items-center gap-1.5">

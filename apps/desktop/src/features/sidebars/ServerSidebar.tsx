@@ -134,7 +134,9 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
             value={channelKind}
             onChange={(e) => setChannelKind(e.currentTarget.value as ChannelKind)}
           >
-            <option value="text">#</option>
+            <option value="text" aria-label="Metin (#)">
+              #
+            </option>
             <option value="voice">Ses</option>
           </select>
         </form>

@@ -30,7 +30,9 @@ export function AccessibilityBox({ savedAccounts, onSavedAccounts }: { savedAcco
         <Field label="Dil & Yoğunluk">
           <div class="flex gap-2">
             <OptionSelect value={lang} options={languageOptions} onChange={(id) => patchClientPrefs({ uiLang: id })} />
-            <Button onClick={() => patchClientPrefs({ uiCompact: !compact })}>{compact ? 'Kompakt' : 'Rahat'}</Button>
+            <Button aria-label={`${compact ? 'Kompakt' : 'Rahat'} (kompakt görünüm)`} aria-pressed={compact} onClick={() => patchClientPrefs({ uiCompact: !compact })}>
+              {compact ? 'Kompakt' : 'Rahat'}
+            </Button>
           </div>
         </Field>
       </div>
