@@ -40,6 +40,25 @@ describe('message rows as a screen reader reads them', () => {
   });
 });
 
+describe('what the user did, said in words', () => {
+  it('says a sent message, an added reaction and a deleted message in the conversation\'s polite region', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'can'] }] }).conversations;
+    journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'can', content: 'Selam' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 1);
+    const said = () => page.locator('[data-part="conversation"] [data-part="arrivals"]').textContent();
+    await page.locator('[data-part="composer-input"]').fill('Geliyorum');
+    await page.keyboard.press('Enter');
+    await expect.poll(said, { timeout: UI_TIMEOUT_MS }).toBe('Mesaj gönderildi');
+    const own = page.locator('[data-part="message-list"] > [data-message-id]', { hasText: 'Geliyorum' });
+    await own.hover();
+    await own.locator('[data-action="👍"]').click();
+    await expect.poll(said, { timeout: UI_TIMEOUT_MS }).toBe('Tepki eklendi: 👍');
+    await own.locator('[data-action="Sil"]').click();
+    await expect.poll(said, { timeout: UI_TIMEOUT_MS }).toBe('Mesaj silindi');
+  });
+});
+
 describe('calls and notices as a screen reader hears them', () => {
   it('announces a ringing call by who and how, on the part that takes the focus', async () => {
     const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;

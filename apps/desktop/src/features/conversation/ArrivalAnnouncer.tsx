@@ -1,11 +1,12 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useConversationActions } from './conversationContext';
-import { arrivalsText, arrivedFromOthers } from './conversationRows';
+import { arrivalsText, arrivedFromOthers, ownChangeText } from './conversationRows';
 
 /**
  * A polite live region, present before anything is said in it, that reads out the messages others
- * send into the open conversation as they arrive: the list itself is not a live region, so building
- * older rows, switching conversations or a reload reads nothing.
+ * send into the open conversation as they arrive, and what the user's own sending, deleting and
+ * reacting did: the list itself is not a live region, so building older rows, switching
+ * conversations or a reload reads nothing.
  */
 export function ArrivalAnnouncer() {
   const conversationActions = useConversationActions();
@@ -18,8 +19,10 @@ export function ArrivalAnnouncer() {
         if (id === null || id !== previous.activeConversationId) return;
         const next = state.messagesByConv[id];
         if (!next) return;
-        const arrived = arrivedFromOthers(previous.messagesByConv[id], next, state.user?.id ?? null);
-        if (arrived.length > 0) say((was) => ({ text: arrivalsText(arrived), count: was.count + 1 }));
+        const ownId = state.user?.id ?? null;
+        const arrived = arrivedFromOthers(previous.messagesByConv[id], next, ownId);
+        const text = arrived.length > 0 ? arrivalsText(arrived) : ownChangeText(previous.messagesByConv[id], next, ownId);
+        if (text) say((was) => ({ text, count: was.count + 1 }));
       }),
     [conversationActions],
   );

@@ -10,6 +10,7 @@ import {
   boundedText,
   exportConversationText,
   exportFileName,
+  ownChangeText,
   rowReading,
   groupContinuations,
   peerStatusLine,
@@ -224,5 +225,25 @@ describe('rowReading', () => {
     const read = rowReading(message('h', { content: 'x', delivered_count: 1 }), { ownName: 'Ada', repliedTo: undefined });
     expect(read).toContain('iletildi');
     expect(read).not.toContain('✓');
+  });
+});
+
+describe('ownChangeText', () => {
+  const a = message('a', { sender_id: 'u2' });
+  const b = message('b', { sender_id: 'me' });
+  const mine = message('c', { sender_id: 'me' });
+  const reacted = { ...a, reactions: [reaction('👍', 1, true)] };
+  it.each([
+    ['an own message appended', [a, b], [a, b, mine], 'Mesaj gönderildi'],
+    ['two own messages appended', [a], [a, b, mine], '2 mesaj gönderildi'],
+    ['another user’s message appended', [b], [b, a], null],
+    ['one message gone, the rest unchanged', [a, b, mine], [a, mine], 'Mesaj silindi'],
+    ['the own reaction added', [a, b], [reacted, b], 'Tepki eklendi: 👍'],
+    ['the own reaction taken back', [reacted, b], [a, b], 'Tepki kaldırıldı: 👍'],
+    ['another user’s reaction', [a, b], [{ ...a, reactions: [reaction('👍', 1, false)] }, b], null],
+    ['the list loaded anew', [a, b], [{ ...a }, { ...b }, { ...mine }], null],
+    ['a first load', [], [a, b], null],
+  ])('%s', (_case, previous, next, said) => {
+    expect(ownChangeText(previous, next, 'me')).toBe(said);
   });
 });

@@ -183,3 +183,38 @@ export function rowReading(message: MessageRecord, { ownName, repliedTo }: { own
   if (own) parts.push(RECEIPT_WORDS[receiptMark(message)]);
   return parts.join(', ');
 }
+
+/** The emoji the user's own reactions on a message hold. */
+const ownReactions = (message: MessageRecord) => message.reactions.filter((r) => r.reacted_by_me).map((r) => r.emoji_key);
+
+/**
+ * What a screen reader says for a change the user made in the open conversation, read from two
+ * states of its list: an own message appended ("Mesaj gönderildi"), one message gone with the rest
+ * unchanged ("Mesaj silindi"), or the user's own reaction added or taken back on one message. A
+ * list loaded anew (new records throughout) says nothing.
+ */
+export function ownChangeText(previous: readonly MessageRecord[] | undefined, next: readonly MessageRecord[], ownId: RecordId | null): string | null {
+  if (!previous || previous.length === 0 || previous === next || ownId === null) return null;
+  const last = next.lastIndexOf(previous[previous.length - 1]);
+  if (last >= 0 && last < next.length - 1) {
+    const sent = next.slice(last + 1).filter((m) => m.sender_id === ownId).length;
+    if (sent === 0) return null;
+    return sent === 1 ? 'Mesaj gönderildi' : `${sent} mesaj gönderildi`;
+  }
+  if (next.length === previous.length - 1) {
+    const kept = new Set(previous);
+    return next.every((m) => kept.has(m)) ? 'Mesaj silindi' : null;
+  }
+  if (next.length !== previous.length) return null;
+  const changed = next.filter((m, i) => m !== previous[i]);
+  if (changed.length !== 1) return null;
+  const after = changed[0];
+  const before = previous[next.indexOf(after)];
+  if (before.id !== after.id) return null;
+  const had = ownReactions(before);
+  const has = ownReactions(after);
+  const added = has.find((emoji) => !had.includes(emoji));
+  if (added) return `Tepki eklendi: ${added}`;
+  const removed = had.find((emoji) => !has.includes(emoji));
+  return removed ? `Tepki kaldırıldı: ${removed}` : null;
+}
