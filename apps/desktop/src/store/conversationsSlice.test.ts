@@ -215,3 +215,50 @@ describe('typing', () => {
     expect(state().typingByConv).toEqual({ c1: ['u3'], c2: ['u2'] });
   });
 });
+
+describe('events that arrive twice or out of order', () => {
+  const at = (minute: number) => `2025-01-01T10:${String(minute).padStart(2, '0')}:00Z`;
+  type Step = (s: ReturnType<typeof makeStore>['state']) => void;
+  const react = (userId: string, action: string): Step => (s) => s().applyReactionEvent('c1', 'm1', userId, '🔥', action);
+
+  it.each<[string, Step[], number | null]>([
+    ["another user's add delivered twice counts once", [react('u2', 'add'), react('u2', 'add')], 1],
+    ['two users adding count two', [react('u2', 'add'), react('u3', 'add')], 2],
+    ['a remove delivered twice takes one away', [react('u2', 'add'), react('u3', 'add'), react('u3', 'remove'), react('u3', 'remove')], 1],
+    ['add, remove and add again by one user is one', [react('u2', 'add'), react('u2', 'remove'), react('u2', 'add')], 1],
+  ])('reactions: %s', (_name, steps, count) => {
+    const { state } = makeStore();
+    state().setUser(me);
+    state().setMessages('c1', [message('m1')]);
+    for (const step of steps) step(state);
+    expect(state().messagesByConv.c1[0].reactions.find((r) => r.emoji_key === '🔥')?.count ?? null).toBe(count);
+  });
+
+  it('an edit that arrives before its message is applied when the message arrives', () => {
+    const { state } = makeStore();
+    state().setMessages('c1', [message('m1')]);
+    state().updateMessageContent('c1', 'm2', 'düzeltilmiş');
+    expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+    state().appendMessage('c1', message('m2', { content: 'ilk hali' }));
+    expect(state().messagesByConv.c1[1]).toMatchObject({ id: 'm2', content: 'düzeltilmiş', is_edited: true });
+    // Used once: the same message arriving in another conversation's list later is as sent.
+    state().appendMessage('c2', message('m2', { content: 'ilk hali' }));
+    expect(state().messagesByConv.c2[0]).toMatchObject({ content: 'ilk hali', is_edited: false });
+  });
+
+  it.each([
+    ['in order', [1, 2, 3], ['a1', 'a2', 'a3']],
+    ['a late one goes before the newer ones', [1, 3, 2], ['a1', 'a2', 'a3']],
+    ['the oldest last', [2, 3, 1], ['a1', 'a2', 'a3']],
+    ['equal times keep the order of arrival', [2, 2, 1], ['a1', 'a2', 'b2']],
+  ])('messages are placed by the service time: %s', (_name, minutes, expected) => {
+    const { state } = makeStore();
+    const seen = new Set<number>();
+    for (const minute of minutes) {
+      const id = seen.has(minute) ? `b${minute}` : `a${minute}`;
+      seen.add(minute);
+      state().appendMessage('c1', message(id, { created_at: at(minute) }));
+    }
+    expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(expected);
+  });
+});

@@ -72,97 +72,125 @@ function withList(state: ClientState, conversationId: RecordId, list: MessageRec
 }
 
 // Every action returns the state itself when nothing changes, so no subscriber re-renders.
-export const createConversationsSlice: StateCreator<ClientState, [], [], ConversationsSlice> = (set) => ({
-  ...freshConversationsState(),
+/** Early edits and reaction events remembered at most; the oldest go first. */
+const REMEMBERED_EVENTS = 2_000;
 
-  setConversations: (conversations) => set({ conversations }),
+function remember<K, V>(map: Map<K, V>, key: K, value: V): void {
+  map.delete(key);
+  map.set(key, value);
+  if (map.size > REMEMBERED_EVENTS) map.delete(map.keys().next().value as K);
+}
 
-  setActiveConversation: (id, channelName = null) => set({ activeConversationId: id, activeChannelName: channelName }),
+export const createConversationsSlice: StateCreator<ClientState, [], [], ConversationsSlice> = (set) => {
+  /** Edits that arrived before their message, by message id, applied when it arrives. */
+  const earlyEdits = new Map<RecordId, string>();
+  /** Each user's last reaction event per message and emoji: the same event delivered again is one. */
+  const lastReactions = new Map<string, string>();
+  return {
+    ...freshConversationsState(),
 
-  setMessages: (conversationId, list, gapBefore = null) =>
-    set((state) => {
-      const normalized = list.map(normalizeMessage);
-      const messageGaps =
-        gapBefore !== null ? withEntry(state.messageGaps, conversationId, gapBefore) : withoutEntry(state.messageGaps, conversationId);
-      return {
-        ...withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized),
-        messageGaps,
-        historyFailed: withoutEntry(state.historyFailed, conversationId),
-      };
-    }),
+    setConversations: (conversations) => set({ conversations }),
 
-  setHistoryFailed: (conversationId, failed) =>
-    set((state) => {
-      if (Boolean(state.historyFailed[conversationId]) === failed) return state;
-      return { historyFailed: failed ? withEntry(state.historyFailed, conversationId, true as const) : withoutEntry(state.historyFailed, conversationId) };
-    }),
+    setActiveConversation: (id, channelName = null) => set({ activeConversationId: id, activeChannelName: channelName }),
 
-  appendMessage: (conversationId, message) =>
-    set((state) => {
-      const list = state.messagesByConv[conversationId] ?? [];
-      const next = appendedList(list, normalizeMessage(message), messageCap(state.gameMode));
-      return next ? withList(state, conversationId, next) : state;
-    }),
+    setMessages: (conversationId, list, gapBefore = null) =>
+      set((state) => {
+        const normalized = list.map(normalizeMessage);
+        const messageGaps =
+          gapBefore !== null ? withEntry(state.messageGaps, conversationId, gapBefore) : withoutEntry(state.messageGaps, conversationId);
+        return {
+          ...withList(state, conversationId, state.gameMode ? keepLast(normalized, messageCap(true)) : normalized),
+          messageGaps,
+          historyFailed: withoutEntry(state.historyFailed, conversationId),
+        };
+      }),
 
-  updateMessageContent: (conversationId, messageId, content) =>
-    set((state) => {
-      const list = state.messagesByConv[conversationId];
-      if (!list) return withList(state, conversationId, []);
-      const next = withMessage(list, messageId, (m) => ({ ...m, content, is_edited: true }));
-      return next ? withList(state, conversationId, next) : state;
-    }),
+    setHistoryFailed: (conversationId, failed) =>
+      set((state) => {
+        if (Boolean(state.historyFailed[conversationId]) === failed) return state;
+        return { historyFailed: failed ? withEntry(state.historyFailed, conversationId, true as const) : withoutEntry(state.historyFailed, conversationId) };
+      }),
 
-  removeMessage: (conversationId, messageId) =>
-    set((state) => {
-      // A deleted message is pinned no more: the open conversation's pin list (and its count) lets it go.
-      const pins = state.activeConversationId === conversationId && state.pins.some((pin) => pin.message_id === messageId)
-        ? { pins: state.pins.filter((pin) => pin.message_id !== messageId) }
-        : null;
-      const list = state.messagesByConv[conversationId];
-      if (!list) return { ...withList(state, conversationId, []), ...pins };
-      const next = list.filter((m) => m.id !== messageId);
-      if (next.length === list.length) return pins ?? state;
-      return { ...withList(state, conversationId, next), ...pins };
-    }),
+    appendMessage: (conversationId, message) =>
+      set((state) => {
+        const list = state.messagesByConv[conversationId] ?? [];
+        let normalized = normalizeMessage(message);
+        const edit = earlyEdits.get(normalized.id);
+        if (edit !== undefined) {
+          earlyEdits.delete(normalized.id);
+          normalized = { ...normalized, content: edit, is_edited: true };
+        }
+        const next = appendedList(list, normalized, messageCap(state.gameMode));
+        return next ? withList(state, conversationId, next) : state;
+      }),
 
-  applyReactionEvent: (conversationId, messageId, userId, emojiKey, action) =>
-    set((state) => {
-      const list = state.messagesByConv[conversationId];
-      if (!list) return state;
-      const mine = state.user !== null && state.user.id === userId;
-      const next = withMessage(list, messageId, (m) => {
-        const reactions = reactedList(m.reactions, emojiKey, action, mine);
-        return reactions ? { ...m, reactions } : null;
-      });
-      return next ? withList(state, conversationId, next) : state;
-    }),
+    updateMessageContent: (conversationId, messageId, content) =>
+      set((state) => {
+        const list = state.messagesByConv[conversationId];
+        const next = list && withMessage(list, messageId, (m) => ({ ...m, content, is_edited: true }));
+        if (next) return withList(state, conversationId, next);
+        // Not here yet: an edit can overtake its message on the way.
+        if (!list?.some((m) => m.id === messageId)) remember(earlyEdits, messageId, content);
+        return list ? state : withList(state, conversationId, []);
+      }),
 
-  applyReceiptEvent: (conversationId, messageId, receiptState) =>
-    set((state) => {
-      const list = state.messagesByConv[conversationId];
-      if (!list) return state;
-      const next =
-        receiptState === 'read'
-          ? list.map(atLeastRead)
-          : withMessage(list, messageId, (m) => {
-              const marked = atLeastDelivered(m);
-              return marked === m ? null : marked;
-            });
-      if (!next || next.every((m, i) => m === list[i])) return state;
-      return withList(state, conversationId, next);
-    }),
+    removeMessage: (conversationId, messageId) =>
+      set((state) => {
+        // A deleted message is pinned no more: the open conversation's pin list (and its count) lets it go.
+        const pins = state.activeConversationId === conversationId && state.pins.some((pin) => pin.message_id === messageId)
+          ? { pins: state.pins.filter((pin) => pin.message_id !== messageId) }
+          : null;
+        const list = state.messagesByConv[conversationId];
+        if (!list) return { ...withList(state, conversationId, []), ...pins };
+        const next = list.filter((m) => m.id !== messageId);
+        if (next.length === list.length) return pins ?? state;
+        return { ...withList(state, conversationId, next), ...pins };
+      }),
 
-  addTypingUser: (conversationId, userId) =>
-    set((state) => {
-      const typing = state.typingByConv[conversationId] ?? [];
-      if (typing.includes(userId)) return state;
-      return { typingByConv: withEntry(state.typingByConv, conversationId, [...typing, userId]) };
-    }),
+    applyReactionEvent: (conversationId, messageId, userId, emojiKey, action) =>
+      set((state) => {
+        const list = state.messagesByConv[conversationId];
+        if (!list) return state;
+        const mine = state.user !== null && state.user.id === userId;
+        // Reactions count who reacted: another user's event delivered twice counts once. (The user's
+        // own are already idempotent, their optimistic change and its echo being the same event.)
+        const key = `${messageId}\n${emojiKey}\n${userId}`;
+        if (!mine && lastReactions.get(key) === action) return state;
+        remember(lastReactions, key, action);
+        const next = withMessage(list, messageId, (m) => {
+          const reactions = reactedList(m.reactions, emojiKey, action, mine);
+          return reactions ? { ...m, reactions } : null;
+        });
+        return next ? withList(state, conversationId, next) : state;
+      }),
 
-  clearTypingUser: (conversationId, userId) =>
-    set((state) => {
-      const typing = state.typingByConv[conversationId];
-      if (!typing || !typing.includes(userId)) return state;
-      return { typingByConv: withEntry(state.typingByConv, conversationId, typing.filter((id) => id !== userId)) };
-    }),
-});
+    applyReceiptEvent: (conversationId, messageId, receiptState) =>
+      set((state) => {
+        const list = state.messagesByConv[conversationId];
+        if (!list) return state;
+        const next =
+          receiptState === 'read'
+            ? list.map(atLeastRead)
+            : withMessage(list, messageId, (m) => {
+                const marked = atLeastDelivered(m);
+                return marked === m ? null : marked;
+              });
+        if (!next || next.every((m, i) => m === list[i])) return state;
+        return withList(state, conversationId, next);
+      }),
+
+    addTypingUser: (conversationId, userId) =>
+      set((state) => {
+        const typing = state.typingByConv[conversationId] ?? [];
+        if (typing.includes(userId)) return state;
+        return { typingByConv: withEntry(state.typingByConv, conversationId, [...typing, userId]) };
+      }),
+
+    clearTypingUser: (conversationId, userId) =>
+      set((state) => {
+        const typing = state.typingByConv[conversationId];
+        if (!typing || !typing.includes(userId)) return state;
+        return { typingByConv: withEntry(state.typingByConv, conversationId, typing.filter((id) => id !== userId)) };
+      }),
+  };
+};

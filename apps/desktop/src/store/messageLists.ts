@@ -27,15 +27,25 @@ export function keepLast<T>(list: T[], cap: number): T[] {
   return list.length > cap ? list.slice(list.length - cap) : list;
 }
 
-/** The list with the message appended, or null when a message with its id is already held. */
+/** A message's time as the service gave it, in ms; NaN when it does not read as a time. */
+const timeOf = (message: MessageRecord) => Date.parse(message.created_at);
+
+/**
+ * The list with the message added in the service's time order, or null when a message with its id
+ * is already held. A late arrival (delayed on its way, or sent before a reconnection) goes before
+ * the newer messages; equal or unreadable times keep the order of arrival.
+ */
 export function appendedList(list: MessageRecord[], message: MessageRecord, cap: number): MessageRecord[] | null {
   // Echoes of a just-sent message are the usual duplicate and sit at the end, so search backwards.
   for (let i = list.length - 1; i >= 0; i -= 1) {
     if (list[i].id === message.id) return null;
   }
-  const next = list.length >= cap ? list.slice(list.length - cap + 1) : list.slice();
-  next.push(message);
-  return next;
+  const at = timeOf(message);
+  let place = list.length;
+  while (place > 0 && at < timeOf(list[place - 1])) place -= 1;
+  const next = list.slice();
+  next.splice(place, 0, message);
+  return keepLast(next, cap);
 }
 
 /**
