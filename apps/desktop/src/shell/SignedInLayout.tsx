@@ -89,7 +89,12 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   useFocusAfterVoice(sidebar);
   // Whatever took a focused control away, the focus goes on near it, or to where the work goes on.
   useEffect(
-    () => keepFocusFromFalling(() => composerBox() ?? firstConversation(sidebar) ?? sidebar.current?.querySelector<HTMLElement>('button, input')),
+    () =>
+      keepFocusFromFalling(
+        (settled) =>
+          composerBox() ??
+          (settled ? (firstConversation(sidebar) ?? sidebar.current?.querySelector<HTMLElement>('button[data-channel-id][aria-current="true"], button[data-channel-id]') ?? sidebar.current?.querySelector<HTMLElement>('button, input')) : null),
+      ),
     [],
   );
   const serverOpen = useClientStore((s) => s.activeServerId !== null);

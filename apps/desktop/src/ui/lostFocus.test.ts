@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { keepFocusFromFalling } from './lostFocus';
+import { keepFocusFromFalling, SETTLE_MS } from './lostFocus';
 
 let stop: () => void = () => undefined;
 afterEach(() => {
@@ -56,5 +56,25 @@ describe('a focused control that goes away', () => {
     document.getElementById('rail')!.focus();
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(document.activeElement?.id).toBe('rail');
+  });
+
+  it.each([
+    ['waits for the place the page prefers when it comes', true, 'composer'],
+    ['takes the page\'s other choice once the page has settled without it', false, 'sidebar'],
+  ])('a dialog closed with its opener gone %s', async (_name, comes, expected) => {
+    vi.useFakeTimers();
+    try {
+      document.body.innerHTML = `<div role="dialog" aria-modal="true" tabindex="-1" id="gone"><button id="start">Sunucu</button></div><div id="main"></div><button id="sidebar"></button>`;
+      stop = keepFocusFromFalling((settled) => document.getElementById('composer') ?? (settled ? document.getElementById('sidebar') : null));
+      document.getElementById('start')!.focus();
+      document.getElementById('gone')!.remove();
+      await vi.advanceTimersByTimeAsync(SETTLE_MS / 2);
+      expect(document.activeElement).toBe(document.body);
+      if (comes) document.getElementById('main')!.innerHTML = '<textarea id="composer"></textarea>';
+      await vi.advanceTimersByTimeAsync(SETTLE_MS);
+      expect(document.activeElement?.id).toBe(expected);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -46,7 +46,7 @@ const isModalCard = (element: Element) => element.getAttribute('aria-modal') ===
  * was in), inside the topmost open dialog when one is open. A control of a dialog that closed along
  * with it, or one whose whole screen was replaced, has no such part: the page's own fallback, then.
  */
-function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => HTMLElement | null | undefined): void {
+function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => HTMLElement | null | undefined): boolean {
   const takes = (element: HTMLElement) => {
     element.focus();
     return document.activeElement === element;
@@ -54,21 +54,18 @@ function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => 
   for (const part of place) {
     if (!part.isConnected) {
       // A screen that replaced another places the focus itself.
-      if (part.hasAttribute('data-screen')) return;
+      if (part.hasAttribute('data-screen')) return true;
       if (isModalCard(part)) break;
       continue;
     }
     if (!(part instanceof HTMLElement) || (dialog !== null && !dialog.contains(part)) || part.hasAttribute('data-screen')) break;
     // A control out of the layout does not take the focus: the next one is tried.
-    if (tabbablesIn(part).some(takes)) return;
-    if (isModalCard(part) && takes(part)) return;
+    if (tabbablesIn(part).some(takes)) return true;
+    if (isModalCard(part) && takes(part)) return true;
   }
-  if (dialog !== null) {
-    if (!tabbablesIn(dialog).some(takes)) takes(dialog);
-    return;
-  }
+  if (dialog !== null) return tabbablesIn(dialog).some(takes) || takes(dialog);
   const last = fallback();
-  if (last) takes(last);
+  return last ? takes(last) : false;
 }
 
 /** The dialog the user is in: the open modal card drawn on top. */
@@ -78,26 +75,44 @@ function topmostDialog(): HTMLElement | null {
   return cards.reduce<HTMLElement | null>((top, card) => (top === null || layer(card) >= layer(top) ? card : top), null);
 }
 
+/** How long the page's fallback may wait for the place it prefers (a conversation's composer) to appear. */
+export const SETTLE_MS = 600;
+
 /**
  * Keeps the focus from staying on the page's body when the control that held it goes away (a
  * button replaced by its result, a row removed, a dialog that closed with its opener gone): unless
  * something else placed it first, it moves to what lies nearest, or to `fallback` (where the page's
- * work goes on). Answers how to stop.
+ * work goes on). The fallback is asked whether the page has settled: until then it may answer none,
+ * to wait for the place it prefers (a server chosen in the palette opens its channel a moment
+ * later). Answers how to stop.
  */
-export function keepFocusFromFalling(fallback: () => HTMLElement | null | undefined, root: Document = document): () => void {
+export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement | null | undefined, root: Document = document): () => void {
   let place: Element[] = [];
+  let lostAt = 0;
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let settle: ReturnType<typeof setTimeout> | undefined;
   const remember = (event: FocusEvent) => {
     if (event.target instanceof Element) place = placeOf(event.target);
+    clearTimeout(settle);
+    settle = undefined;
+  };
+  const attempt = (last: Element) => {
+    if (!focusIsLost() || place[0] !== last) return;
+    const settled = Date.now() - lostAt >= SETTLE_MS;
+    if (moveNear(place, topmostDialog(), () => fallback(settled)) || settled || settle !== undefined) return;
+    settle = setTimeout(() => {
+      settle = undefined;
+      attempt(last);
+    }, SETTLE_MS);
   };
   const check = () => {
     const [last] = place;
     if (last === undefined || last.isConnected || !focusIsLost() || timer !== undefined) return;
+    if (settle === undefined) lostAt = Date.now();
     // The dialogs and screens hand the focus back a moment later; this only places what they left.
     timer = setTimeout(() => {
       timer = undefined;
-      if (!focusIsLost() || place[0] !== last) return;
-      moveNear(place, topmostDialog(), fallback);
+      attempt(last);
     });
   };
   root.addEventListener('focusin', remember, true);
@@ -107,5 +122,6 @@ export function keepFocusFromFalling(fallback: () => HTMLElement | null | undefi
     root.removeEventListener('focusin', remember, true);
     observer.disconnect();
     clearTimeout(timer);
+    clearTimeout(settle);
   };
 }

@@ -66,6 +66,26 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
       await after(`the card closed after ${action}`, `!document.querySelector('[data-modal="user-card"]')`);
     }
 
+    // A moderator handles the report just sent: its row goes with the button.
+    const mert = desktop.service.control.issueTokens('mert');
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(mert.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(mert.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(`document.querySelector('[data-part="own-name"]')?.textContent === 'Mert Demir'`, TIMEOUT_MS);
+    await focusOn(page, '[data-part="rail"] button[aria-label="Uygulama İçi Yönetim & Moderasyon Merkezi"]');
+    await page.press('Enter');
+    await focusOn(page, '[data-modal="moderation"] [data-tab="reports"]');
+    await page.press('Enter');
+    await focusOn(page, '[data-modal="moderation"] button', 'Uyar & Kapat');
+    const open = await page.evaluate<number>(`[...document.querySelectorAll('[data-modal="moderation"] button')].filter((b) => b.textContent.includes('Uyar & Kapat')).length`);
+    await page.press('Enter');
+    await after(
+      '"Uyar & Kapat" in the moderation console',
+      `[...document.querySelectorAll('[data-modal="moderation"] button')].filter((b) => b.textContent.includes('Uyar & Kapat')).length === ${open - 1}`,
+    );
+
     expect(report.filter(([, focus]) => focus === 'body')).toEqual([]);
     console.log(`focus after each action: ${report.map(([action, focus]) => `${action} -> ${focus}`).join('; ')}`);
   });
