@@ -309,6 +309,20 @@ describe('the other rows', () => {
     expect(read(t.state)).toEqual(expected);
   });
 
+  it.each([
+    ['my own receipt from another client clears the badge and changes no tick', () => me.id, 0, 0],
+    ["another user's receipt marks my messages read and leaves my badge", () => 'u2', 3, 1],
+    ['a receipt naming no reader marks the messages read', () => undefined, 3, 1],
+  ])('message.receipt: %s', (_name, reader, unread, readCount) => {
+    const t = setup();
+    const summary: ConversationSummary = { id: 'c1', kind: 'dm', title: null, members: [], unread_count: 3, last_message_preview: '' };
+    t.state().setConversations([summary, { ...summary, id: 'c2' }]);
+    t.state().setMessages('c1', [message('m1', { sender_id: me.id })]);
+    t.send({ type: 'message.receipt', conversation_id: 'c1', message_id: 'm1', state: 'read', user_id: reader() });
+    expect(t.state().conversations.map((c) => c.unread_count)).toEqual([unread, 3]);
+    expect(t.state().messagesByConv.c1[0].read_count).toBe(readCount);
+  });
+
   it('message.deleted takes a pinned message out of the open pin list and brings the list previews up to date', async () => {
     const fresh: ConversationSummary[] = [{ id: 'c1', kind: 'dm', title: null, members: [], unread_count: 0, last_message_preview: 'önceki mesaj' }];
     const t = setup({ api: { listConversations: async () => fresh } });

@@ -41,7 +41,8 @@ const EVENT_DECODERS = [
     emoji_key: v.pipe(v.string(), v.minLength(1)),
     action: v.picklist(['add', 'remove']),
   }),
-  messageEvent('message.receipt', { state: text }),
+  // The reader, when the service names one: the user's own receipts come from their other clients.
+  messageEvent('message.receipt', { state: text, user_id: maybe(id) }),
   event('presence.update', { user_id: id, status: presence }),
   voiceStateEvent,
   event('typing.start', { conversation_id: id, user_id: id }),

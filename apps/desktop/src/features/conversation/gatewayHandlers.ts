@@ -148,7 +148,17 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
   'message.reaction': (e, ctx) =>
     ctx.state().applyReactionEvent(e.conversation_id, e.message_id, e.user_id, e.emoji_key, e.action),
 
-  'message.receipt': (e, ctx) => ctx.state().applyReceiptEvent(e.conversation_id, e.message_id, e.state),
+  'message.receipt': (e, ctx) => {
+    const state = ctx.state();
+    if (e.user_id !== undefined && e.user_id === state.user?.id) {
+      // Read on another client of the same account: the badge goes here too, and no tick changes.
+      if (e.state === 'read' && state.conversations.some((c) => c.id === e.conversation_id && c.unread_count > 0)) {
+        state.setConversations(state.conversations.map((c) => (c.id === e.conversation_id ? { ...c, unread_count: 0 } : c)));
+      }
+      return;
+    }
+    state.applyReceiptEvent(e.conversation_id, e.message_id, e.state);
+  },
 
   // One mark per (conversation, user): each "typing.start" restarts its 3.5 s, so a user who keeps
   // typing keeps the mark, and it goes 3.5 s after the last one.
