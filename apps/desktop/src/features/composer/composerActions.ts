@@ -57,7 +57,7 @@ export function createComposerActions(deps: ComposerDeps) {
   const { api, store, now } = deps;
   const state = () => store.getState();
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
-  let lastTypingNoticeAt = 0;
+  let lastTypingNoticeAt: number | null = null;
   const givenBack = new Map<RecordId, GivenBack>();
   let stopWatching: (() => void) | null = null;
 

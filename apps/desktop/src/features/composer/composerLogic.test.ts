@@ -3,12 +3,14 @@ import { pollDraft, restoredDraft, scheduleInstant, textBoxHeight, typingNoticeD
 
 describe('typingNoticeDue', () => {
   it.each([
-    [1, 0, false],
-    [3_001, 0, true],
-    [5_000, 2_000, false],
-    [5_001, 2_000, true],
-  ])('at %i after a notice at %i', (now, last, due) => {
-    // The first stroke after load is due: the last notice is "never" (0) and page time is far past it.
+    ['the first stroke, even at the page clock\'s start', 1, null, true],
+    ['within the interval', 1, 0, false],
+    ['past the interval', 3_001, 0, true],
+    ['just at the interval', 5_000, 2_000, false],
+    ['just past it', 5_001, 2_000, true],
+    ['a clock set back by an hour', 2_000, 3_602_000, true],
+    ['a clock set back by a second', 1_000, 2_000, true],
+  ])('%s: at %s after a notice at %s', (_name, now, last, due) => {
     expect(typingNoticeDue(now, last)).toBe(due);
   });
 });

@@ -4,8 +4,13 @@
 /** A typing notice goes out at most once in this time, for all conversations together. */
 export const TYPING_NOTICE_INTERVAL_MS = 3_000;
 
-export function typingNoticeDue(now: number, lastNoticeAt: number): boolean {
-  return now - lastNoticeAt > TYPING_NOTICE_INTERVAL_MS;
+/**
+ * Whether a typing notice may go out now. Times come from a monotonic clock; should one ever run
+ * backwards all the same (a wall clock set back), a notice is due at once rather than after the
+ * time it went back.
+ */
+export function typingNoticeDue(now: number, lastNoticeAt: number | null): boolean {
+  return lastNoticeAt === null || now < lastNoticeAt || now - lastNoticeAt > TYPING_NOTICE_INTERVAL_MS;
 }
 
 export const TEXT_BOX_MIN_PX = 36;
