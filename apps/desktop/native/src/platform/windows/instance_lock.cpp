@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <utility>
 
 namespace tomiza::platform {
 
@@ -13,26 +12,12 @@ InstanceLock InstanceLock::take(const std::filesystem::path& file) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return InstanceLock(State::Held, reinterpret_cast<long long>(handle));
     const DWORD error = GetLastError();
-    return InstanceLock(error == ERROR_SHARING_VIOLATION ? State::HeldElsewhere : State::Unavailable, -1);
+    return InstanceLock(error == ERROR_SHARING_VIOLATION ? State::HeldElsewhere : State::Unavailable, no_handle);
 }
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : m_state(other.m_state), m_handle(std::exchange(other.m_handle, -1)) {}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_state = other.m_state;
-        m_handle = std::exchange(other.m_handle, -1);
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock() { release(); }
 
 void InstanceLock::release() {
-    if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-    m_handle = -1;
+    if (m_handle != no_handle) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = no_handle;
 }
 
 }  // namespace tomiza::platform
