@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 namespace tomiza::host {
 namespace {
 
@@ -67,12 +69,12 @@ InstanceChannel::~InstanceChannel() {
 
 void InstanceChannel::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        auto* received = new QByteArray;
+        // What the connection sent so far lives as long as its reader, which goes with the socket.
+        auto received = std::make_shared<QByteArray>();
         auto* bound = new QTimer(socket);
         bound->setSingleShot(true);
         connect(bound, &QTimer::timeout, socket, &QLocalSocket::abort);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, socket, [received] { delete received; });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, received, bound] {
             received->append(socket->readAll());
             const HandOffRead request = decode_hand_off(*received);
