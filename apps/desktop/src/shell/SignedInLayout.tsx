@@ -16,6 +16,7 @@ import { ConnectionLine } from './ConnectionLine';
 import { ModalHost } from './ModalHost';
 import { NoticeCard } from './NoticeCard';
 import { shellNavigation } from './pageNavigation';
+import { SkipToContent } from './SkipToContent';
 import { patchShell, useShellState } from './shellStore';
 
 const nav = shellNavigation;
@@ -103,8 +104,10 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   const gatewayAway = useShellState((s) => s.gatewayAway);
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
+      <SkipToContent place="page" />
       <Rail nav={nav} />
       <aside ref={sidebar} data-part="sidebar" aria-labelledby="sidebar-title" class="flex h-full w-[clamp(274px,17.125rem,40vw)] shrink-0 flex-col border-r border-line bg-sidebar">
+        <SkipToContent place="sidebar" />
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         {updateBanner}
         {gatewayAway ? <ConnectionLine onRetry={() => gatewayClient.reconnectNow()} /> : null}

@@ -209,7 +209,7 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
-  it('reads out a message someone else sends into the open conversation, once, and not the own one', async () => {
+  it('reads out a message someone else sends into the open conversation, once, and for the own one only that it was sent', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;
     const conversationId = await openConversation(page, 'Gece Ekibi');
@@ -224,7 +224,8 @@ describe('the conversation by keyboard', () => {
     await page.locator('[data-part="composer-input"]').fill('Hazırım');
     await page.keyboard.press('Enter');
     await eventually(() => page.locator('[data-part="message-text"]', { hasText: 'Hazırım' }).count()).toBe(1);
-    expect(await region.textContent()).toBe('Mert Demir: Rank için hazır mısınız?');
+    // The own message is not read back: only that it was sent.
+    await eventually(() => region.textContent()).toBe('Mesaj gönderildi');
     expect(app.pageErrors).toEqual([]);
   });
 

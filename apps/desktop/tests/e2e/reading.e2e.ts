@@ -5,7 +5,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
 import { pageProtocol, readNode } from './readingSupport';
-import { openSignedIn, UI_TIMEOUT_MS } from './shellSupport';
+import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 
 const journey = journeyPerFile();
 
@@ -111,5 +111,32 @@ describe('names read once and in words', () => {
     await page.waitForSelector('[data-screen="auth"] input[autocomplete="current-password"]', { timeout: UI_TIMEOUT_MS });
     const send = await pageProtocol(page);
     expect((await readNode(send, 'input[autocomplete="current-password"]'))?.name).toBe('Şifre');
+  });
+});
+
+describe('skipping to the content', () => {
+  it('offers "İçeriğe geç" first in the page and first in the sidebar, each taking the focus to the messages', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'mert'] }] }).conversations;
+    const { messages } = journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'mert', content: 'Hazır mısın?' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 1);
+    const focused = () => page.evaluate(() => { const e = document.activeElement as HTMLElement | null; return e?.dataset.part ?? e?.dataset.messageId ?? e?.outerHTML.slice(0, 120) ?? 'none'; });
+    const first = await page.evaluate(() => document.querySelector<HTMLElement>('[data-screen="signed-in"] a[href], [data-screen="signed-in"] button')?.dataset.part);
+    expect(first).toBe('skip-link-page');
+    for (const link of ['skip-link-page', 'skip-link-sidebar']) {
+      // It stands right before the first control of what it skips: Shift+Tab from there reaches it.
+      await page.evaluate((part) => {
+        const target = document.querySelector<HTMLElement>(`[data-part="${part}"]`)!;
+        const stops = [...document.querySelectorAll<HTMLElement>('a[href], button, input, [tabindex="0"]')].filter((e) => e.getClientRects().length > 0 || e === target);
+        stops[stops.indexOf(target) + 1].focus();
+      }, link);
+      await page.keyboard.press('Shift+Tab');
+      expect(await focused()).toBe(link);
+      await shoot(page, `reading-${link}`);
+      const box = await page.locator(`[data-part="${link}"]`).boundingBox();
+      expect(box && box.width > 20 && box.height > 10).toBe(true);
+      await page.keyboard.press('Enter');
+      expect(await focused()).toBe(messages[0]);
+    }
   });
 });
