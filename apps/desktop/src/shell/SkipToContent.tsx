@@ -24,7 +24,7 @@ export function SkipToContent({ place }: { place: keyof typeof PLACES }) {
     <a
       href="#"
       data-part={`skip-link-${place}`}
-      class={`sr-only rounded-lg border border-accent bg-surface px-3 py-2 text-sm font-semibold text-accent-text shadow-lg focus:not-sr-only ${PLACES[place]}`}
+      class={`sr-only text-sm font-semibold text-accent-text focus:not-sr-only focus:rounded-lg focus:border focus:border-accent focus:bg-surface focus:px-3 focus:py-2 focus:shadow-lg ${PLACES[place]}`}
       onClick={(event) => {
         event.preventDefault();
         focusFirst(CONTENT_STOPS);

@@ -11,7 +11,8 @@ export const COVERED_CONTROLS = `(() => {
   const covered = [];
   for (const control of controls) {
     const r = control.getBoundingClientRect();
-    if (r.width === 0 || r.height === 0 || getComputedStyle(control).visibility === 'hidden') continue;
+    // Not drawn: hidden, or kept for screen readers only (a 1 px box until it is focused).
+    if (r.width <= 1 || r.height <= 1 || getComputedStyle(control).visibility === 'hidden') continue;
     let left = Math.max(r.left, 0), right = Math.min(r.right, innerWidth), top = Math.max(r.top, 0), bottom = Math.min(r.bottom, innerHeight);
     for (let box = control.parentElement; box; box = box.parentElement) {
       const style = getComputedStyle(box);
