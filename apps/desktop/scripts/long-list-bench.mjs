@@ -1,13 +1,15 @@
 #!/usr/bin/env node
-/* global process, console, performance, document, window, setTimeout */
+/* global process, console, performance, document, window, setTimeout, PerformanceObserver */
 // Prints what a service that answers a very long conversation list costs the home sidebar: the
 // rows in the document once the list shows, the time from the page's start to the first row
-// painted, and the longest main-thread task up to then, over several runs (a fresh service and page
-// each). A report, not a test: it fails only when it cannot measure.
+// painted, and the longest main-thread task up to then; and what a very long friend list costs the
+// friends dialog: the rows built when it opens and the longest task from the click until then. Over
+// several runs (a fresh service and page each). A report, not a test: it fails only when it cannot
+// measure.
 //
-//   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--runs=3] [--engine=chromium,host]
+//   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--friends=2000] [--runs=3] [--engine=chromium,host]
 
-import { loadLine, medianRange, numberArg, openApp, runsPerEngine } from './benchSupport.mjs';
+import { centreOf, loadLine, medianRange, numberArg, openApp, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
 /** In the page, from its start: the longest task, and when the first row of the list was painted. */
 function firstRowFigures() {
@@ -66,6 +68,62 @@ async function oneRun(engine, entries) {
   }
 }
 
+/** In the page: keeps the long tasks from now on. */
+function keepLongTasksFromNow() {
+  window.__friendTasks = [];
+  new PerformanceObserver((list) => window.__friendTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask' });
+}
+
+/** In the page, once the dialog's first friend row shows: the rows built and the longest task since the click. */
+function friendRowFigures() {
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const check = () => {
+      const rows = document.querySelectorAll('[data-section="friends"] [data-part="person-row"]').length;
+      if (rows > 0) {
+        // Long tasks are reported after they end: the one that built the rows shows a moment later.
+        window.setTimeout(() => {
+          const tasks = window.__friendTasks ?? [];
+          resolve({ rows, longest: tasks.length ? Math.max(...tasks) : 0 });
+        }, 500);
+      } else if (performance.now() - started > 60_000) reject(new Error('no friend row after 60 s'));
+      else window.requestAnimationFrame(check);
+    };
+    check();
+  });
+}
+
+function friend(i) {
+  return {
+    id: `friendship-${i}`,
+    peer_id: `peer-${i}`,
+    peer_username: `oyuncu${i}`,
+    peer_display_name: `Oyuncu ${i}`,
+    peer_avatar_url: null,
+    peer_presence: i % 3 === 0 ? 'online' : 'offline',
+    status: 'accepted',
+    incoming: false,
+  };
+}
+
+async function friendsRun(engine, friends) {
+  const { startFakeService } = await import('../tests/fake-service/index.mjs');
+  const service = await startFakeService();
+  service.control.addFault({ path: '/api/v1/friends', method: 'GET', status: 200, body: Array.from({ length: friends }, (_, i) => friend(i)) });
+  let app;
+  try {
+    app = await openApp(engine, service.url, service.control.issueTokens('demo'));
+    await app.evaluate(waitForSelector, '[data-part="friends-button"]');
+    await app.evaluate(keepLongTasksFromNow);
+    const box = await app.evaluate(centreOf, '[data-part="friends-button"]');
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) await app.mouse(type, box);
+    return { engine: app.engine, ...(await app.evaluate(friendRowFigures)) };
+  } finally {
+    await app?.close();
+    await service.close();
+  }
+}
+
 const argv = process.argv.slice(2);
 const entries = numberArg(argv, 'entries', 20_000);
 const runs = numberArg(argv, 'runs', 3);
@@ -74,4 +132,10 @@ for await (const results of runsPerEngine(argv, runs, (engine) => oneRun(engine,
   console.log(`  rows in the document when the list shows: ${results.map((r) => r.rows).join(', ')}`);
   console.log(`  page start -> first row painted: ${medianRange(results.map((r) => r.shownAt))}`);
   console.log(`  longest main-thread task until then: ${medianRange(results.map((r) => r.longest))}`);
+}
+const friends = numberArg(argv, 'friends', 2_000);
+for await (const results of runsPerEngine(argv, runs, (engine) => friendsRun(engine, friends))) {
+  console.log(`${results[0].engine}, a friend list of ${friends} entries; ${runs} runs; ${await loadLine()}`);
+  console.log(`  friend rows built when the dialog opens: ${results.map((r) => r.rows).join(', ')}`);
+  console.log(`  longest main-thread task from the click until then: ${medianRange(results.map((r) => r.longest))}`);
 }

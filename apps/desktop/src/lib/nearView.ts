@@ -28,3 +28,12 @@ export function whenNearView(root: HTMLElement, target: HTMLElement, near: () =>
   observer.observe(target);
   return () => observer.disconnect();
 }
+
+/** The nearest ancestor that scrolls vertically, else the document's root element. */
+export function scrollingAncestor(element: HTMLElement): HTMLElement {
+  for (let at = element.parentElement; at !== null; at = at.parentElement) {
+    const overflow = getComputedStyle(at).overflowY;
+    if (overflow === 'auto' || overflow === 'scroll') return at;
+  }
+  return element.ownerDocument.documentElement;
+}

@@ -7,6 +7,7 @@ import { Avatar } from '../attachments';
 import { Button, IconButton, itemName } from '../../ui';
 import type { FriendGroups } from './friendGroups';
 import { usePeopleActions } from './peopleContext';
+import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import type { DirectoryEntry } from './peopleRecords';
 import { presenceWord } from './peopleTexts';
 
@@ -53,9 +54,21 @@ function PersonButton({ person, line }: { person: Person; line: ComponentChildre
   );
 }
 
-function Section({ title, aside, children, name }: { title: ComponentChildren; aside?: ComponentChildren; children: ComponentChildren; name: string }) {
+function Section({
+  title,
+  aside,
+  children,
+  name,
+  onFocusIn,
+}: {
+  title: ComponentChildren;
+  aside?: ComponentChildren;
+  children: ComponentChildren;
+  name: string;
+  onFocusIn?: (event: FocusEvent) => void;
+}) {
   return (
-    <section data-section={name}>
+    <section data-section={name} onFocusIn={onFocusIn}>
       <h3 class="mb-2 flex items-center gap-2 text-xs font-bold uppercase tracking-wide text-ink-muted">
         {title}
         {aside}
@@ -65,9 +78,15 @@ function Section({ title, aside, children, name }: { title: ComponentChildren; a
   );
 }
 
-const Row = ({ children, tone = '' }: { children: ComponentChildren; tone?: string }) => (
-  <div data-part="person-row" class={`flex items-center gap-2 rounded-xl border border-line px-2 py-1.5 ${tone || 'bg-surface-2'}`}>{children}</div>
+const Row = ({ children, tone = '', index }: { children: ComponentChildren; tone?: string; index?: number }) => (
+  <div data-part="person-row" data-row-index={index} class={`flex items-center gap-2 rounded-xl border border-line px-2 py-1.5 ${tone || 'bg-surface-2'}`}>
+    {children}
+  </div>
 );
+
+/** Friend rows built when the dialog opens, and how many more as the reader nears their end. */
+export const FIRST_FRIEND_ROWS = 40;
+export const LATER_FRIEND_ROWS = 40;
 
 interface SectionProps {
   groups: FriendGroups;
@@ -107,6 +126,13 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
     success?.();
   };
   const { incoming, accepted, outgoing } = groups;
+  // A long friend list builds only the rows near the view, as the conversation list does: two
+  // thousand friends cost a screen of rows when the dialog opens, not two thousand.
+  const friendRows = useRowsBuiltAhead<HTMLElement, HTMLDivElement>('friends', accepted.length, FIRST_FRIEND_ROWS, LATER_FRIEND_ROWS);
+  const onFriendFocus = (event: FocusEvent) => {
+    const index = (event.target as HTMLElement).closest<HTMLElement>('[data-row-index]')?.dataset.rowIndex;
+    if (index !== undefined) friendRows.focused(Number(index));
+  };
   return (
     <>
       {incoming.length > 0 && (
@@ -141,14 +167,14 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
           ))}
         </Section>
       )}
-      <Section name="friends" title={`Arkadaşlarım (${accepted.length})`}>
+      <Section name="friends" title={`Arkadaşlarım (${accepted.length})`} onFocusIn={onFriendFocus}>
         {accepted.length === 0 && (
           <p class="rounded-xl border border-dashed border-line px-3 py-3 text-xs text-ink-muted">
             Henüz ekli arkadaşın yok. Aşağıdaki kişi rehberinden tek tıkla arkadaş ekleyebilirsin!
           </p>
         )}
-        {accepted.map((f) => (
-          <Row key={f.id}>
+        {accepted.slice(0, friendRows.built).map((f, index) => (
+          <Row key={f.id} index={index}>
             <PersonButton person={fromEntry(f)} line={`@${f.peer_username} • ${presenceWord(f.peer_presence)}`} />
             <Button size="sm" variant="primary" aria-label={itemName('Mesaj Gönder', who(f.peer_display_name, f.peer_username))} onClick={() => openDm(f.peer_id, f.peer_display_name)}>
               <MessageCircle size={13} /> Mesaj Gönder
@@ -162,6 +188,7 @@ export function FriendSections({ groups, onRefreshData, openDm }: SectionProps) 
             </IconButton>
           </Row>
         ))}
+        {friendRows.built < accepted.length ? <div ref={friendRows.end} aria-hidden="true" data-part="rows-below" class="h-px" /> : null}
       </Section>
       {outgoing.length > 0 && (
         <Section name="outgoing" title={`Gönderilen İstekler (${outgoing.length})`}>

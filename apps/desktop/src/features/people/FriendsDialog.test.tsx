@@ -1,9 +1,10 @@
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import { ApiError } from '../../api/apiError';
-import { deferred, namesHidingText, repeatedButtonNames, settle } from '../../testing';
+import { deferred, ManualObserver, namesHidingText, repeatedButtonNames, settle } from '../../testing';
 import { buttonByText, friendEntry } from '../../testing/dialogTestSupport';
 import { FriendsDialog } from './FriendsDialog';
+import { FIRST_FRIEND_ROWS, LATER_FRIEND_ROWS } from './FriendSections';
 import type { DirectoryEntry } from './peopleRecords';
 import { fakePeople } from '../../testing/testPeople';
 import { DIRECTORY_SEARCH_DELAY_MS } from './useDirectorySearch';
@@ -59,6 +60,43 @@ describe('FriendsDialog directory', () => {
     await settle();
     expect(directoryNames(ui.host)).toEqual(['ayse']);
     expect(searchingShown(ui.host)).toBe(false);
+  });
+});
+
+describe('a long friend list', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    ManualObserver.live.clear();
+  });
+
+  function withFriends(total: number) {
+    vi.stubGlobal('IntersectionObserver', ManualObserver);
+    const { state, show } = fakePeople({ searchUsers: () => Promise.resolve([]) });
+    state().setFriends(Array.from({ length: total }, (_, i) => friendEntry(`oyuncu${i}`)));
+    const ui = show(<FriendsDialog />);
+    const built = () => ui.host.querySelectorAll('[data-section="friends"] [data-part="person-row"]').length;
+    return { ui, built };
+  }
+
+  it('builds the first rows of two thousand, and more as the reader nears their end, up to all', () => {
+    const t = withFriends(2_000);
+    expect(t.built()).toBe(FIRST_FRIEND_ROWS);
+    expect(t.ui.host.querySelector('[data-section="friends"] h3')?.textContent).toBe('Arkadaşlarım (2000)');
+    act(() => ManualObserver.reach());
+    expect(t.built()).toBe(FIRST_FRIEND_ROWS + LATER_FRIEND_ROWS);
+  });
+
+  it('a Tab onto the last row built builds the next ones, so the keyboard walks on', () => {
+    const t = withFriends(100);
+    const rows = t.ui.host.querySelectorAll<HTMLElement>('[data-section="friends"] [data-part="person-row"]');
+    act(() => rows[rows.length - 1].querySelector<HTMLElement>('button')!.focus());
+    expect(t.built()).toBe(FIRST_FRIEND_ROWS + LATER_FRIEND_ROWS);
+  });
+
+  it('a short list is built whole, with nothing waiting below it', () => {
+    const t = withFriends(3);
+    expect(t.built()).toBe(3);
+    expect(t.ui.host.querySelector('[data-section="friends"] [data-part="rows-below"]')).toBeNull();
   });
 });
 
