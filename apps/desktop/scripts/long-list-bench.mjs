@@ -11,25 +11,31 @@
 
 import { centreOf, loadLine, medianRange, numberArg, openApp, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
-/** In the page, from its start: the longest task, and when the first row of the list was painted. */
-function firstRowFigures() {
+/**
+ * In the page, once a row matching the selector shows: the rows there, when the first was painted
+ * (from the page's start), and the longest task the named list of long tasks holds by then.
+ */
+function rowFigures([selector, tasksName]) {
   return new Promise((resolve, reject) => {
     const started = performance.now();
     const check = () => {
-      const rows = document.querySelectorAll('[data-part="conversation-list"] [data-conversation-id]').length;
+      const rows = document.querySelectorAll(selector).length;
       if (rows > 0) {
         const shownAt = performance.now();
         // Long tasks are reported after they end: the one that built the rows shows a moment later.
         window.setTimeout(() => {
-          const tasks = window.__longTasks ?? [];
+          const tasks = window[tasksName] ?? [];
           resolve({ rows, shownAt, longest: tasks.length ? Math.max(...tasks) : 0 });
         }, 500);
-      } else if (performance.now() - started > 60_000) reject(new Error('no conversation row after 60 s'));
+      } else if (performance.now() - started > 60_000) reject(new Error(`no ${selector} after 60 s`));
       else window.requestAnimationFrame(check);
     };
     check();
   });
 }
+
+const CONVERSATION_ROWS = '[data-part="conversation-list"] [data-conversation-id]';
+const FRIEND_ROWS = '[data-section="friends"] [data-part="person-row"]';
 
 /** Installed before the page's own script: keeps the long tasks from the very start. */
 const KEEP_LONG_TASKS = `window.__longTasks = [];
@@ -56,7 +62,7 @@ async function oneRun(engine, entries) {
     // The reload replaces the document under the first look; the next one sees the new page.
     let figures;
     for (let attempt = 0; !figures; attempt += 1) {
-      figures = await app.evaluate(firstRowFigures).catch((error) => {
+      figures = await app.evaluate(rowFigures, [CONVERSATION_ROWS, '__longTasks']).catch((error) => {
         if (attempt > 50) throw error;
         return new Promise((resolve) => setTimeout(() => resolve(undefined), 100));
       });
@@ -72,25 +78,6 @@ async function oneRun(engine, entries) {
 function keepLongTasksFromNow() {
   window.__friendTasks = [];
   new PerformanceObserver((list) => window.__friendTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask' });
-}
-
-/** In the page, once the dialog's first friend row shows: the rows built and the longest task since the click. */
-function friendRowFigures() {
-  return new Promise((resolve, reject) => {
-    const started = performance.now();
-    const check = () => {
-      const rows = document.querySelectorAll('[data-section="friends"] [data-part="person-row"]').length;
-      if (rows > 0) {
-        // Long tasks are reported after they end: the one that built the rows shows a moment later.
-        window.setTimeout(() => {
-          const tasks = window.__friendTasks ?? [];
-          resolve({ rows, longest: tasks.length ? Math.max(...tasks) : 0 });
-        }, 500);
-      } else if (performance.now() - started > 60_000) reject(new Error('no friend row after 60 s'));
-      else window.requestAnimationFrame(check);
-    };
-    check();
-  });
 }
 
 function friend(i) {
@@ -117,7 +104,7 @@ async function friendsRun(engine, friends) {
     await app.evaluate(keepLongTasksFromNow);
     const box = await app.evaluate(centreOf, '[data-part="friends-button"]');
     for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) await app.mouse(type, box);
-    return { engine: app.engine, ...(await app.evaluate(friendRowFigures)) };
+    return { engine: app.engine, ...(await app.evaluate(rowFigures, [FRIEND_ROWS, '__friendTasks'])) };
   } finally {
     await app?.close();
     await service.close();
