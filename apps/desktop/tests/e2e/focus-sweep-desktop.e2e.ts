@@ -45,6 +45,8 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
     await page.waitFor(`document.querySelector('[data-part="palette-list"] [role="option"]')`, TIMEOUT_MS);
     await page.press('Enter');
     await after('a server chosen in the palette', `!document.querySelector('[data-modal="command-palette"]') && document.querySelector('[data-part="server-name"]')?.textContent === 'Valorant TR'`);
+    // Where the user goes on: the composer of the channel the server opened.
+    await page.waitFor(`document.activeElement?.dataset.part === 'composer-input'`, TIMEOUT_MS);
 
     // A person's card: a report sent, then one given up.
     await focusOn(page, '[data-part="rail"] button', '');

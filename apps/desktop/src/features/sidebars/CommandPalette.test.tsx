@@ -2,6 +2,9 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ClientStoreApi, ShellNavigation } from '../../store';
 import { me } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
+import { focusComposer } from '../composer';
+
+vi.mock('../composer', async (actual) => ({ ...(await actual<typeof import('../composer')>()), focusComposer: vi.fn() }));
 import { CommandPalette } from './CommandPalette';
 
 let store: ClientStoreApi;
@@ -82,6 +85,28 @@ describe('CommandPalette', () => {
     const { ui } = open();
     ui.click('[data-entry-id="cmd-friends"]');
     expect(store.getState().modal).toBe('friends');
+  });
+
+  it.each([
+    ['the composer of its channel takes the focus once it is open', false, 1],
+    ['a key the user pressed meanwhile keeps the place they moved to', true, 0],
+  ])('a server chosen: %s', async (_name, pressed, focused) => {
+    const { ui, n } = open();
+    let opened: () => void = () => undefined;
+    n.openServer.mockImplementation(() => new Promise<undefined>((resolve) => (opened = () => resolve(undefined))));
+    ui.type('[data-part="palette-query"]', 'Valorant');
+    ui.key('[data-part="palette-query"]', 'Enter');
+    expect(n.openServer).toHaveBeenCalledWith('s1');
+    if (pressed) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab' }));
+    // Only what follows the opening counts (a palette closed by an earlier case may still hand back its focus).
+    await new Promise((resolve) => setTimeout(resolve));
+    vi.mocked(focusComposer).mockClear();
+    opened();
+    // The palette acts a task after the opening ended: a task queued after that runs after it.
+    await Promise.resolve();
+    await new Promise((resolve) => setTimeout(resolve));
+    await new Promise((resolve) => setTimeout(resolve));
+    expect(focusComposer).toHaveBeenCalledTimes(focused);
   });
 
   it('Escape closes it', () => {

@@ -26,6 +26,27 @@ const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
   channel: { icon: <Hash size={16} />, tone: 'text-ink-soft' },
 };
 
+/**
+ * Runs `then` once `opening` has ended, unless the user pressed a key or the pointer meanwhile: a
+ * place they moved to themselves is not taken from them.
+ */
+function whenUntouched(opening: Promise<unknown>, then: () => void): void {
+  let touched = false;
+  const touch = () => {
+    touched = true;
+  };
+  window.addEventListener('keydown', touch, true);
+  window.addEventListener('pointerdown', touch, true);
+  void opening
+    .catch(() => undefined)
+    .then(() => {
+      window.removeEventListener('keydown', touch, true);
+      window.removeEventListener('pointerdown', touch, true);
+      // After the page has drawn what opened.
+      if (!touched) setTimeout(then);
+    });
+}
+
 export function CommandPalette({ nav, close }: ModalProps) {
   const { store } = useSidebarActions();
   const selfId = useSidebarStore((s) => s.user?.id ?? null);
@@ -74,7 +95,8 @@ export function CommandPalette({ nav, close }: ModalProps) {
         close();
         return;
       case 'server':
-        void nav.openServer(action.serverId);
+        // The server opens its first channel a moment later: its composer is where the user goes on.
+        whenUntouched(nav.openServer(action.serverId), focusComposer);
         close();
         return;
       case 'voice':
