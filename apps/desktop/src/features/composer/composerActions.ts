@@ -80,10 +80,10 @@ export function createComposerActions(deps: ComposerDeps) {
    * failure: it leaves the composer, and the failure's words go with it.
    */
   function clearStored(): void {
-    const s = state();
     for (const [conversationId, back] of givenBack) {
       if (!storedSince(conversationId, back)) continue;
       givenBack.delete(conversationId);
+      const s = state();
       if (s.user?.id === back.authorId && s.activeConversationId === conversationId) {
         s.setDraft(withoutGivenBack(s.draft, back.text));
       } else {
