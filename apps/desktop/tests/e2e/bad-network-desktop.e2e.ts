@@ -72,6 +72,36 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     expect(await composerValue(page)).toBe('');
   }, 150_000);
 
+  it('an answer lost after the service stored the send: a second try reuses its key and stores nothing twice', async () => {
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Kesik Cevap', members: ['demo', 'ayse'] }] }).conversations;
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await openConversation(page, open);
+    await until('the connection', () => demoConnections().length === 1, Boolean, SCREEN_TIMEOUT_MS);
+    const sendPath = `/api/v1/conversations/${open}/messages`;
+
+    // No live connection to show the stored row, and every answer cut: the text comes back with the failure.
+    desktop.service.control.stall({ user: 'demo' });
+    desktop.service.control.addFault({ path: sendPath, method: 'POST', cut_answer: true });
+    await page.click('[data-part="composer-input"]');
+    await page.type('Masaüstünde iki kez saklanmasın');
+    await page.press('Enter');
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === 'Masaüstünde iki kez saklanmasın'`, SEND_LIMIT_WAIT_MS);
+    expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]')?.textContent ?? ''`)).toContain('Mesaj gönderilemedi.');
+
+    desktop.service.control.clearFaults();
+    await page.click('[data-part="composer-input"]');
+    await page.press('Enter');
+    await page.waitFor(rowShown('Masaüstünde iki kez saklanmasın'), SCREEN_TIMEOUT_MS);
+    expect(await composerValue(page)).toBe('');
+    const sends = desktop.service.control.requests({ method: 'POST', path: sendPath });
+    expect(new Set(sends.map((r) => r.headers['idempotency-key'])).size).toBe(1);
+    const { access_token } = desktop.service.control.issueTokens('demo');
+    const listed = (await (await fetch(`${desktop.service.url}${sendPath}?limit=100`, { headers: { Authorization: `Bearer ${access_token}` } })).json()) as { content: string }[];
+    expect(listed.filter((m) => m.content === 'Masaüstünde iki kez saklanmasın')).toHaveLength(1);
+  }, 90_000);
+
   it('keeps a stored session while the service cannot be reached at start, and signs it in once it answers', async () => {
     const app = await desktop.start();
     const page = app.devtools;
