@@ -77,6 +77,11 @@ describe.skipIf(!bin)('overlays in the desktop app', () => {
       if (how === 'Escape' && process.env.TOMIZA_SHOT_DIR) await writeFile(join(process.env.TOMIZA_SHOT_DIR, 'view-once-desktop.png'), await page.screenshot());
       await close(page);
       await expect(page.waitFor(closedAndAlive, TIMEOUT_MS), `view-once viewer, ${how}`).resolves.toBeUndefined();
+      // The picture it was opened from is gone once seen: the focus goes on in the conversation, not on the page's body.
+      await expect(
+        page.waitFor(`document.activeElement?.dataset.part === 'composer-input' || !!document.activeElement?.closest('[data-message-id]')`, TIMEOUT_MS),
+        `focus after the view-once viewer, ${how}`,
+      ).resolves.toBeUndefined();
     }
     expect(await page.evaluate<number>(`document.querySelectorAll('[data-part="view-once-consumed"]').length`)).toBe(CLOSINGS.length);
   });
