@@ -4,6 +4,7 @@
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, focusWindow, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { until } from './harness';
 import { readNode, type ProtocolSend } from './readingSupport';
 
 const bin = desktopBinary();
@@ -50,6 +51,9 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
     await focusWindow(app.display, 'Tomiza');
     const ayse = desktop.service.control.users().find((u: { username: string }) => u.username === 'ayse');
+    const demoId = desktop.service.control.users().find((u: { username: string }) => u.username === 'demo')?.id;
+    // A ring pushed before the app's gateway is connected would reach nobody.
+    await until('the app connected to the gateway', () => desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demoId).length, (n) => n > 0);
     desktop.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: conversationId, caller_id: ayse!.id, caller_name: 'Ayşe Kaya', video: false });
     await page.waitFor(`document.activeElement?.getAttribute('data-part') === 'incoming-call'`, SCREEN_TIMEOUT_MS);
     const send = protocol(page);

@@ -3,7 +3,7 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { journeyPerFile } from './harness';
+import { journeyPerFile, until } from './harness';
 import { pageProtocol, readNode } from './readingSupport';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 
@@ -64,6 +64,9 @@ describe('calls and notices as a screen reader hears them', () => {
     const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
     const { page } = journey.keep(await openSignedIn(journey));
     const ayse = journey.service.control.users().find((u: { username: string }) => u.username === 'ayse');
+    const demoId = journey.service.control.users().find((u: { username: string }) => u.username === 'demo')?.id;
+    // A ring pushed before the app's gateway is connected would reach nobody.
+    await until('the app connected to the gateway', () => journey.service.control.clients().filter((c: { user_id: string }) => c.user_id === demoId).length, (n) => n > 0);
     journey.service.control.push('demo', { type: 'call.signal', action: 'ring', conversation_id: conversationId, caller_id: ayse!.id, caller_name: 'Ayşe Kaya', video: true });
     await page.waitForFunction(() => document.activeElement?.getAttribute('data-part') === 'incoming-call', undefined, { timeout: UI_TIMEOUT_MS });
     const send = await pageProtocol(page);
