@@ -4,7 +4,7 @@
 // Tab would start again from the top of the page, behind whatever is open.
 
 import { describe, expect, it } from 'vitest';
-import { desktopBinary, restoreSession, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, signInByTyping, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
@@ -90,5 +90,13 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
 
     expect(report.filter(([, focus]) => focus === 'body')).toEqual([]);
     console.log(`focus after each action: ${report.map(([action, focus]) => `${action} -> ${focus}`).join('; ')}`);
+  });
+
+  it('signing in to an account without conversations lands on the friends button the empty list points to', async () => {
+    desktop.service.control.seed({ users: [{ username: 'yeni_oyuncu', password: 'Yeni.Oyuncu.2025', display_name: 'Yeni Oyuncu' }] });
+    const app = await desktop.start();
+    const page = app.devtools;
+    await signInByTyping(page, desktop.service.url, 'yeni_oyuncu', 'Yeni.Oyuncu.2025', TIMEOUT_MS);
+    await page.waitFor(`document.activeElement?.dataset.part === 'friends-button'`, TIMEOUT_MS);
   });
 });
