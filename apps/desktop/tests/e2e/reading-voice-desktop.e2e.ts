@@ -32,6 +32,6 @@ describe.skipIf(!bin)('the voice dock as a screen reader reads it in the desktop
     expect(await readNode(send, '[data-action="screen"]')).toMatchObject({ name: 'Ekran paylaşımı', props: { pressed: 'false' } });
     await page.click('[data-action="camera"]');
     await page.waitFor(`document.querySelector('[data-action="camera"][aria-pressed="true"]')`, SCREEN_TIMEOUT_MS);
-    expect(await readNode(send, '[data-action="camera"]')).toMatchObject({ name: 'Kamera: Kapat', props: { pressed: 'true' } });
+    expect(await readNode(send, '[data-action="camera"]')).toMatchObject({ name: 'Kapat (kamera)', props: { pressed: 'true' } });
   });
 });

@@ -33,7 +33,7 @@ describe('the voice dock as a screen reader reads it', () => {
       expect(await readNode(send, '[data-action="screen"]')).toMatchObject({ role: 'button', name: 'Ekran paylaşımı', props: { pressed: 'false', expanded: false } });
       await page.click('[data-action="camera"]');
       await page.waitForSelector('[data-action="camera"][aria-pressed="true"]', { timeout: UI_TIMEOUT_MS });
-      expect(await readNode(send, '[data-action="camera"]')).toMatchObject({ role: 'button', name: 'Kamera: Kapat', props: { pressed: 'true' } });
+      expect(await readNode(send, '[data-action="camera"]')).toMatchObject({ role: 'button', name: 'Kapat (kamera)', props: { pressed: 'true' } });
     } finally {
       await app.close();
     }

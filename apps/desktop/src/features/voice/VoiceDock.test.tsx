@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vite
 import type { AudioDeviceEntry } from '../../media/MediaRoomEngine';
 import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
 import type { VoiceState } from '../../store';
-import { makeStore, renderUi, repeatedButtonNames, settle } from '../../testing';
+import { makeStore, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
 import { testCallActions } from '../../testing/testCalls';
 import { DEFAULT_STATE } from '../../testing/testVoice';
 import { CallActionsContext, type CallActions } from '../calls';
@@ -50,8 +50,8 @@ describe('voice dock', () => {
 
   it.each([
     ['nothing on', {}, { camera: ['Kamera', 'false', null], screen: ['Ekran paylaşımı', 'false', 'false'] }],
-    ['the camera on', { cameraEnabled: true }, { camera: ['Kamera: Kapat', 'true', null], screen: ['Ekran paylaşımı', 'false', 'false'] }],
-    ['the screen shared', { streaming: true, streamResolution: '720p60' }, { camera: ['Kamera', 'false', null], screen: ['Ekran paylaşımı: 720p60', 'true', null] }],
+    ['the camera on', { cameraEnabled: true }, { camera: ['Kapat (kamera)', 'true', null], screen: ['Ekran paylaşımı', 'false', 'false'] }],
+    ['the screen shared', { streaming: true, streamResolution: '720p60' }, { camera: ['Kamera', 'false', null], screen: ['720p60 (ekran paylaşımı)', 'true', null] }],
   ])('names each switch by what it switches, its shown label included, with %s; its state is pressed', (_name, voice, expected) => {
     const ui = show(voice);
     const read = (action: string) => {
@@ -59,6 +59,7 @@ describe('voice dock', () => {
       return [button.getAttribute('aria-label'), button.getAttribute('aria-pressed'), button.getAttribute('aria-expanded')];
     };
     expect({ camera: read('camera'), screen: read('screen') }).toEqual(expected);
+    expect(namesHidingText(ui.find('[data-part="voice-room"]')!)).toEqual([]);
     for (const panel of ['soundboard', 'volumes']) expect(ui.find(`[data-action="${panel}"]`)?.getAttribute('aria-pressed')).toBeNull();
   });
 

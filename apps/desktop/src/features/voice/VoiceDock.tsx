@@ -20,9 +20,12 @@ import { useSoundboardListener } from './useSoundboardListener';
 
 type Panel = 'volume' | 'quality' | 'soundboard' | null;
 
-/** What the camera and screen switches are named by, whatever their short labels show. */
-const CAMERA_NAME = 'Kamera';
-const SCREEN_NAME = 'Ekran paylaşımı';
+/**
+ * What the camera and screen switches switch, said after the short label they show when that label
+ * does not say it ("Kapat", "720p60"): a name starts with the words on the button.
+ */
+const CAMERA_NAME = 'kamera';
+const SCREEN_NAME = 'ekran paylaşımı';
 
 /** The button that opens each panel, where Escape in the panel hands the focus back. */
 const PANEL_BUTTON: Record<Exclude<Panel, null>, string> = { soundboard: 'soundboard', quality: 'screen', volume: 'volumes' };
@@ -98,7 +101,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
           <div class="grid grid-cols-4 gap-1.5">
             <DockButton
               data-action="camera"
-              aria-label={voice.cameraEnabled ? `${CAMERA_NAME}: Kapat` : CAMERA_NAME}
+              aria-label={voice.cameraEnabled ? `Kapat (${CAMERA_NAME})` : 'Kamera'}
               aria-pressed={voice.cameraEnabled}
               active={voice.cameraEnabled}
               onClick={() => toggleCamera()}
@@ -109,7 +112,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
             {voice.streaming ? (
               <DockButton
                 data-action="screen"
-                aria-label={`${SCREEN_NAME}: ${voice.streamResolution ?? 'Durdur'}`}
+                aria-label={`${voice.streamResolution ?? 'Durdur'} (${SCREEN_NAME})`}
                 aria-pressed
                 active
                 onClick={() => toggleScreenShare()}
@@ -120,7 +123,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
             ) : (
               <DockButton
                 data-action="screen"
-                aria-label={SCREEN_NAME}
+                aria-label="Ekran paylaşımı"
                 aria-pressed={false}
                 open={panel === 'quality'}
                 onClick={() => toggle('quality')}
