@@ -120,10 +120,13 @@ InstanceClaim claim_instance(const InstanceAddress& address, const std::optional
                              std::chrono::milliseconds wait) {
     platform::InstanceLock lock = platform::InstanceLock::take(address.lock_file);
     switch (lock.state()) {
-    case platform::InstanceLock::State::HeldElsewhere:
-        return {hand_off(address.server_name, encode_hand_off(link), QDeadlineTimer(wait)) ? InstanceClaim::Role::HandedOff
+    case platform::InstanceLock::State::HeldElsewhere: {
+        // A link too long for the channel is no invite link; the window is still brought forward.
+        const std::optional<std::string> sent = link && link->size() <= max_hand_off_bytes ? link : std::nullopt;
+        return {hand_off(address.server_name, encode_hand_off(sent), QDeadlineTimer(wait)) ? InstanceClaim::Role::HandedOff
                                                                                            : InstanceClaim::Role::NoAnswer,
                 nullptr};
+    }
     case platform::InstanceLock::State::Unavailable:
         // Nothing to coordinate with: this start runs as it would have without the channel.
         return {InstanceClaim::Role::First, nullptr};

@@ -101,7 +101,9 @@ TEST_F(SingleInstance, LaterStartsHandTheirRequestToTheFirstAndEnd) {
 
     EXPECT_EQ(second_start(address(), "tomiza://invite/MASA42"), InstanceClaim::Role::HandedOff);
     EXPECT_EQ(second_start(address(), std::nullopt), InstanceClaim::Role::HandedOff);
-    EXPECT_EQ(received, (std::vector<std::optional<std::string>>{"tomiza://invite/MASA42", std::nullopt}));
+    // A link longer than the channel takes still brings the window forward.
+    EXPECT_EQ(second_start(address(), "tomiza://invite/" + std::string(max_hand_off_bytes, 'x')), InstanceClaim::Role::HandedOff);
+    EXPECT_EQ(received, (std::vector<std::optional<std::string>>{"tomiza://invite/MASA42", std::nullopt, std::nullopt}));
 }
 
 TEST_F(SingleInstance, AStartAfterTheFirstEndedRunsByItself) {
