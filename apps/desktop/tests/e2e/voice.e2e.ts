@@ -68,7 +68,10 @@ describe('voice channels and calls in the app', () => {
     await demo.page.click('[data-action="soundboard"]');
     await shoot(demo.page, 'voice-dock-soundboard');
     await demo.page.click('[data-pad="gg"]');
-    const sent = (journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; room_id?: string; payload?: unknown } }[]).filter((f) => f.frame.type === 'room.collab');
+    // The pad goes out over the gateway after the click's turn: wait for its frame, then check it is the only one.
+    const collabFrames = () =>
+      (journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; room_id?: string; payload?: unknown } }[]).filter((f) => f.frame.type === 'room.collab');
+    const sent = await until('the pad at the service', collabFrames, (frames) => frames.length > 0);
     expect(sent.map((f) => [f.frame.room_id, f.frame.payload])).toEqual([[channelId, { pad: 'gg' }]]);
   });
 
