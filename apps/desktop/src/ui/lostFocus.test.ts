@@ -33,6 +33,11 @@ describe('a focused control that goes away', () => {
       'close',
     ],
     [
+      'a call banner cancelled, drawn beside the screen: where the work goes on, not the top of the page',
+      `<div id="root"><div data-screen="signed-in"><button id="rail"></button></div><div id="gone"><button id="start">İptal</button></div></div><textarea id="fallback"></textarea>`,
+      'fallback',
+    ],
+    [
       'a dialog closed with its opener gone: where the work goes on',
       `<div><div role="dialog" aria-modal="true" tabindex="-1" id="gone"><button id="start">Vazgeç</button></div></div><textarea id="fallback"></textarea>`,
       'fallback',

@@ -58,7 +58,9 @@ function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => 
       if (isModalCard(part)) break;
       continue;
     }
-    if (!(part instanceof HTMLElement) || (dialog !== null && !dialog.contains(part)) || part.hasAttribute('data-screen')) break;
+    // A part as large as a screen, or holding one (the page's overlay layer), is no place near the
+    // control: its first control could be anywhere.
+    if (!(part instanceof HTMLElement) || (dialog !== null && !dialog.contains(part)) || part.hasAttribute('data-screen') || part.querySelector('[data-screen]')) break;
     // A control out of the layout does not take the focus: the next one is tried.
     if (tabbablesIn(part).some(takes)) return true;
     if (isModalCard(part) && takes(part)) return true;
