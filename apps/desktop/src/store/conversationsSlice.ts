@@ -130,7 +130,7 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
         const next = list && withMessage(list, messageId, (m) => ({ ...m, content, is_edited: true }));
         if (next) return withList(state, conversationId, next);
         // Not here yet: an edit can overtake its message on the way.
-        if (!list?.some((m) => m.id === messageId)) remember(earlyEdits, messageId, content);
+        remember(earlyEdits, messageId, content);
         return list ? state : withList(state, conversationId, []);
       }),
 
