@@ -224,6 +224,5 @@ describe('readStagedUpdate', () => {
     });
     expect(answer).toEqual(expected);
     expect(fetch).not.toHaveBeenCalled();
-    vi.unstubAllGlobals();
   });
 });

@@ -70,13 +70,18 @@ async function chooseService(
   return false;
 }
 
+/** The version of the program that runs: the host's, or the browser build's when there is no host. */
+function runningVersion(metadata: { version?: unknown } | null): string {
+  return typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
+}
+
 /**
  * The host's staged update when it is newer than the running program, asked of the host alone: it
  * answers at once, where the full check waits for the network's probes.
  */
 export async function readStagedUpdate(env: Pick<UpdateEnvironment, 'getAppMetadata' | 'getPendingUpdate'>): Promise<StagedUpdate | null> {
   const [metadata, pending] = await Promise.all([env.getAppMetadata(), env.getPendingUpdate()]);
-  const running = typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
+  const running = runningVersion(metadata);
   return newerPending(pending, running);
 }
 
@@ -111,7 +116,7 @@ export async function checkForUpdates(env: UpdateEnvironment): Promise<UpdateChe
       )
     : null;
 
-  const running = typeof metadata?.version === 'string' ? metadata.version : BROWSER_RUNNING_VERSION;
+  const running = runningVersion(metadata);
   // The static release first, then the service's. An installer is only ever fetched over HTTPS
   // (the host refuses anything else), so a release whose installer lies elsewhere is no release.
   const release =
