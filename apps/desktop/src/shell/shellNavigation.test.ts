@@ -134,14 +134,14 @@ describe('openConversation', () => {
     const failures = { c1: deferred<never>(), c2: deferred<never>() };
     const { nav, state } = setup({ listMessages: (id: string) => failures[id as 'c1' | 'c2'].promise });
     const first = nav.openConversation('c1', 'A');
-    const second = nav.openConversation('c2', 'B');
+    // Left running: after its failure it waits to try again, a wait this test never ends.
+    void nav.openConversation('c2', 'B');
     failures.c1.reject(new Error('x'));
     await first;
     expect(state().toast).toBeNull();
     failures.c2.reject(new Error('x'));
     await vi.waitFor(() => expect(state().toast).toEqual({ kind: 'error', text: 'Mesaj geçmişi yüklenemedi.' }));
     expect(state().activeConversationId).toBe('c2');
-    void second;
   });
 
   describe('a history that could not be loaded', () => {
