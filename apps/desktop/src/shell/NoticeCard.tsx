@@ -8,6 +8,7 @@ import X from 'lucide-react/icons/x';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { clientStore, useClientStore, type ShellNotice, type ShellNavigationControl } from '../store';
 import { focusFirst, LAYERS, recoverFocus, useDialogOpen } from '../ui';
+import { usePointerHeld } from './usePointerHeld';
 
 export const NOTICE_DURATION_MS = 6_000;
 
@@ -18,18 +19,15 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
   // head and the toast.
   const dialogOpen = useDialogOpen();
   const focus = useFocusKept(notice !== null);
-  const [hovered, setHovered] = useState(false);
-  useEffect(() => {
-    if (!notice) setHovered(false);
-  }, [notice]);
+  const pointer = usePointerHeld(notice !== null);
 
   useEffect(() => {
-    if (!notice || focus.held || hovered) return undefined;
+    if (!notice || focus.held || pointer.held) return undefined;
     const timer = setTimeout(() => {
       if (clientStore.getState().notice === notice) clientStore.getState().setNotice(null);
     }, NOTICE_DURATION_MS);
     return () => clearTimeout(timer);
-  }, [notice, focus.held, hovered]);
+  }, [notice, focus.held, pointer.held]);
 
   // The region is in the page before any notice: a region inserted together with its words is
   // often not read at all.
@@ -51,8 +49,8 @@ export function NoticeCard({ nav }: { nav: ShellNavigationControl }) {
         ref={focus.ref}
         onFocusIn={focus.onFocusIn}
         onFocusOut={focus.onFocusOut}
-        onMouseEnter={() => setHovered(true)}
-        onMouseLeave={() => setHovered(false)}
+        onMouseEnter={pointer.onMouseEnter}
+        onMouseLeave={pointer.onMouseLeave}
         data-part="notice"
         data-notice-id={notice.id}
         data-place={dialogOpen ? 'aside' : 'corner'}

@@ -3,8 +3,9 @@
 // row so that the send button stays free; dialogs keep their close button at their top, far from it.
 // Under the pointer it stays: someone reading it slowly keeps it, and it goes its full time after.
 
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import { clientStore, useClientStore } from '../store';
+import { usePointerHeld } from './usePointerHeld';
 
 export const TOAST_DURATION_MS = 4_000;
 
@@ -15,16 +16,13 @@ const KIND_CLASSES: Record<string, string> = {
 
 export function Toast() {
   const toast = useClientStore((state) => state.toast);
-  const [hovered, setHovered] = useState(false);
+  const pointer = usePointerHeld(toast !== null);
 
   useEffect(() => {
-    if (!toast || hovered) return undefined;
+    if (!toast || pointer.held) return undefined;
     const timer = setTimeout(() => clientStore.getState().clearToast(), TOAST_DURATION_MS);
     return () => clearTimeout(timer);
-  }, [toast, hovered]);
-  useEffect(() => {
-    if (!toast) setHovered(false);
-  }, [toast]);
+  }, [toast, pointer.held]);
 
   // Both live regions are in the page before any toast: a region inserted together with its words
   // is often not read at all. Errors interrupt, the rest waits for a pause. Each toast is a new node
@@ -37,8 +35,8 @@ export function Toast() {
       key={raised.current.count}
       data-part="toast"
       data-kind={toast.kind}
-      onMouseEnter={() => setHovered(true)}
-      onMouseLeave={() => setHovered(false)}
+      onMouseEnter={pointer.onMouseEnter}
+      onMouseLeave={pointer.onMouseLeave}
       class={`t-animate-enter fixed bottom-20 right-5 z-[85] max-w-sm rounded-xl px-4 py-3 text-sm font-medium shadow-lg ${kindClass ?? 't-float'}`}
     >
       {toast.text}
