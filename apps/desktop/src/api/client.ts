@@ -148,19 +148,13 @@ export class ServiceApiClient {
     this.env = env;
     this.pendingLogouts = createPendingLogouts(
       () => this.env.storage(),
-      (path, bearer, body) =>
-        withTimeLimit(WRITE_TIME_LIMIT_MS, async (signal) => {
-          const headers = new Headers({ 'X-Device-Fingerprint': this.deviceFingerprint() });
-          if (bearer) headers.set('Authorization', `Bearer ${bearer}`);
-          if (body) headers.set('Content-Type', 'application/json');
-          const sent = await this.env.fetch(this.getApiBase() + path, {
-            method: 'POST',
-            headers,
-            body: body ? JSON.stringify(body) : undefined,
-            signal,
-          });
+      (path, bearer, body) => {
+        const init: RequestInit = { method: 'POST', body: body ? JSON.stringify(body) : undefined };
+        return withTimeLimit(WRITE_TIME_LIMIT_MS, async (signal) => {
+          const sent = await this.env.fetch(this.getApiBase() + path, { ...init, headers: this.composeHeaders(init, bearer), signal });
           return { status: sent.status, text: sent.status === 204 ? '' : await sent.text() };
-        }),
+        });
+      },
     );
   }
 
