@@ -21,18 +21,27 @@ const endlessAnimations = (page: Page) =>
       .map((a) => ((a.effect as KeyframeEffect | null)?.target as Element | null)?.getAttribute('class') ?? ''),
   );
 
-/** How long the longest one-off animation now on the page lasts, in ms. */
-const longestEntrance = (page: Page) =>
-  page.evaluate(() =>
-    Math.max(
-      0,
-      ...document
-        .getAnimations()
-        .map((a) => a.effect?.getComputedTiming())
-        .filter((t) => t !== undefined && t.iterations !== Infinity)
-        .map((t) => Number(t!.activeDuration)),
-    ),
-  );
+/**
+ * From now on, notes how long the longest one-off animation of what `selector` finds lasts, read as
+ * the page changes: an entrance of a few hundred ms may be over before a loaded machine lets the
+ * journey look. Answers how to read the longest noted, in ms.
+ */
+async function noteEntrance(page: Page, selector: string): Promise<() => Promise<number>> {
+  await page.evaluate((watched) => {
+    const noted = window as unknown as { __longestEntrance: number };
+    noted.__longestEntrance = 0;
+    new MutationObserver(() => {
+      noted.__longestEntrance = Math.max(
+        noted.__longestEntrance,
+        ...(document.querySelector(watched)?.getAnimations() ?? [])
+          .map((a) => a.effect?.getComputedTiming())
+          .filter((t) => t !== undefined && t.iterations !== Infinity)
+          .map((t) => Number(t!.activeDuration)),
+      );
+    }).observe(document.body, { subtree: true, childList: true, attributes: true });
+  }, selector);
+  return () => page.evaluate(() => (window as unknown as { __longestEntrance: number }).__longestEntrance);
+}
 
 const slide = (page: Page) => page.locator('section[data-slide]').getAttribute('data-slide');
 
@@ -65,9 +74,10 @@ describe.each([
   it(moves ? 'a dialog glides in' : 'a dialog appears at once', async () => {
     const { page } = journey.keep(await openSignedIn(journey));
     await page.emulateMedia({ reducedMotion: motion });
+    const longestEntrance = await noteEntrance(page, '[data-modal="settings"]');
     await page.locator('[data-part="rail"]').getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
     await page.locator('[data-modal="settings"]').waitFor({ timeout: UI_TIMEOUT_MS });
-    const longest = await longestEntrance(page);
+    const longest = await longestEntrance();
     if (moves) expect(longest).toBeGreaterThan(100);
     else expect(longest).toBeLessThanOrEqual(1);
   });
