@@ -59,8 +59,10 @@ describe('voice channels and calls in the app', () => {
   it('muting from the own bar reaches the room and the channel', async () => {
     await ayse.page.click('[data-part="own-bar"] [data-action="mute"]');
     await until('ayse muted at the media server', () => room()?.participants.find((p) => p.identity === ayse.userId)?.tracks.find((t) => t.kind === 'audio')?.muted, (m) => m === true);
-    const frames = journey.service.control.frames({ user: ayse.userId }) as { frame: { type: string; muted?: boolean } }[];
-    expect(frames.filter((f) => f.frame.type === 'voice.state').map((f) => f.frame.muted)).toEqual([false, true]);
+    // The channel hears of it over the gateway once the room has: wait for the second state at the service.
+    const states = () => (journey.service.control.frames({ user: ayse.userId }) as { frame: { type: string; muted?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
+    const sent = await until('the muted state at the service', states, (frames) => frames.length >= 2);
+    expect(sent.map((f) => f.frame.muted)).toEqual([false, true]);
     await ayse.page.click('[data-part="own-bar"] [data-action="mute"]');
   });
 
@@ -81,8 +83,9 @@ describe('voice channels and calls in the app', () => {
     await demo.page.waitForSelector('[data-part="voice-room"]', { state: 'detached' });
     await eventually(() => demo.page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.channelId)).toBe(channelId);
     await until('demo gone from the media room', () => room()?.participants.map((p) => p.identity) ?? [], (ids) => !ids.includes(demo.userId));
-    const frames = journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; leave?: boolean } }[];
-    expect(frames.filter((f) => f.frame.type === 'voice.state').at(-1)?.frame.leave).toBe(true);
+    // The channel is told over the gateway after the room is left: wait for that state at the service.
+    const states = () => (journey.service.control.frames({ user: demo.userId }) as { frame: { type: string; leave?: boolean } }[]).filter((f) => f.frame.type === 'voice.state');
+    await until('the leaving state at the service', () => states().at(-1)?.frame.leave, (leave) => leave === true);
     await ayse.page.click('[data-action="disconnect-voice"]');
   });
 
