@@ -33,7 +33,8 @@ using testing::TempDir;
 using testing::write_file;
 
 // A silent installer stand-in: it writes down how it was called and which descriptors it holds,
-// and puts the new program in place of the old one.
+// and puts the new program in place of the old one. A script's descriptors are listed from a child
+// shell: the script's own redirection of the listing would otherwise show up in it.
 const std::string fake_installer = testing::padded_file(
     "#!/bin/sh\n"
     "printf '%s\\n' \"$#\" \"$@\" >> \"$FAKE_ARGS_FILE\"\n"
@@ -50,8 +51,6 @@ const std::string fake_new_program =
     "sh -c 'ls -l /proc/$PPID/fd > \"$0\"' \"$FAKE_MARK_FILE.fds\"\n"
     "printf '%s' \"$0\" > \"$FAKE_MARK_FILE\"\n";
 
-// A shell's own descriptors are listed from a child shell: the shell's redirection of the listing
-// would otherwise show up in it.
 // The descriptors of an `ls -l /proc/<pid>/fd` listing beyond the standard three whose target
 // does not contain `own_file` (a script's interpreter holds its script open).
 std::vector<std::string> foreign_descriptors(const std::string& listing, const std::string& own_file) {

@@ -377,7 +377,6 @@ TEST_F(StagingTest, AVersionStillDownloadingIsNotFetchedTwice) {
     EXPECT_EQ(run_update_staging(job("0.5.0", server.url("/slow.exe"))), StagingOutcome::already_downloading);
     // The same file names, reached through a version written differently.
     EXPECT_EQ(run_update_staging(job("0.5.0/", server.url("/slow.exe"))), StagingOutcome::already_downloading);
-    // Another version has files of its own and may download meanwhile.
     // Another version may be asked for meanwhile; it is staged once the folder is free.
     EXPECT_EQ(run_update_staging(job("0.6.0", server.url("/other.exe"))), StagingOutcome::download_started);
 
