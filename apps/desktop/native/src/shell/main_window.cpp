@@ -35,6 +35,11 @@ MainWindow::MainWindow(const WindowConfig& config, CloseGuard close_guard) : m_c
     setObjectName(QString::fromStdString(config.label));
     setWindowTitle(QString::fromStdString(config.title));
     setAcceptDrops(true);
+    m_engine_zoom_check.setSingleShot(true);
+    m_engine_zoom_check.setInterval(engine_zoom_check);
+    connect(&m_engine_zoom_check, &QTimer::timeout, this, [this] {
+        if (page()->zoomFactor() != 1.0) page()->setZoomFactor(1.0);
+    });
     // A small screen, or a large scale, leaves less room than the configured size: the window then
     // starts as large as the screen's free area and wholly on it.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -76,9 +81,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // the engine from handling the turn. A turn the page does not take (while it is still loading)
     // would zoom the engine instead; that zoom is put back, so the window never zooms by itself.
     if (event->type() == QEvent::Wheel && static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {
-        QTimer::singleShot(engine_zoom_check, this, [this] {
-            if (page()->zoomFactor() != 1.0) page()->setZoomFactor(1.0);
-        });
+        // One look after the last turn of a run serves them all; each turn starts the wait again.
+        m_engine_zoom_check.start();
     }
     return QWebEngineView::eventFilter(watched, event);
 }

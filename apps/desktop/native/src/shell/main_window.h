@@ -2,6 +2,7 @@
 
 #include "config/app_config.h"
 
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -55,6 +56,8 @@ protected:
 
 private:
     CloseGuard m_close_guard;
+    // Puts the engine's zoom back once a run of Ctrl wheel turns has ended (see eventFilter).
+    QTimer m_engine_zoom_check;
 };
 
 // Shows the window (hidden or minimised as it may be) in front of the others and asks for the
