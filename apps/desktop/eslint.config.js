@@ -58,11 +58,8 @@ export default tseslint.config(
           message: 'Turn a failure into words with failureText(error, fallback) from api/apiError.',
         },
         {
-          selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.name='failureText']",
-          message: "Show a failed action with the store's showFailure(error, fallback).",
-        },
-        {
-          selector: "CallExpression[arguments.0.value='error'][arguments.1.callee.property.name='failureText']",
+          selector:
+            "CallExpression[arguments.0.value='error'][arguments.1.callee.name='failureText'], CallExpression[arguments.0.value='error'][arguments.1.callee.property.name='failureText']",
           message: "Show a failed action with the store's showFailure(error, fallback).",
         },
         {
