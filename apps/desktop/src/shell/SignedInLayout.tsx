@@ -26,6 +26,18 @@ const firstConversation = (sidebar: { current: HTMLElement | null }) => sidebar.
 const friendsButton = (sidebar: { current: HTMLElement | null }) => sidebar.current?.querySelector<HTMLElement>('[data-part="friends-button"]');
 
 /**
+ * Where the focus goes when the control that held it went away and nothing near it is left: the
+ * open conversation's composer, else, once the page has settled, the sidebar's first conversation,
+ * its open (or first) channel, or its first control.
+ */
+function whereWorkGoesOn(sidebar: { current: HTMLElement | null }, settled: boolean): HTMLElement | null | undefined {
+  const composer = composerBox();
+  if (composer || !settled) return composer;
+  const inSidebar = (selector: string) => sidebar.current?.querySelector<HTMLElement>(selector);
+  return firstConversation(sidebar) ?? inSidebar('button[data-channel-id][aria-current="true"], button[data-channel-id]') ?? inSidebar('button, input');
+}
+
+/**
  * After signing in (or a restored session) the focus starts in the open conversation's composer,
  * else on the first conversation of the list, as soon as either is shown. The user moving first
  * (a press anywhere, a control focused) ends the wait.
@@ -89,15 +101,7 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   useLandingFocus(sidebar);
   useFocusAfterVoice(sidebar);
   // Whatever took a focused control away, the focus goes on near it, or to where the work goes on.
-  useEffect(
-    () =>
-      keepFocusFromFalling(
-        (settled) =>
-          composerBox() ??
-          (settled ? (firstConversation(sidebar) ?? sidebar.current?.querySelector<HTMLElement>('button[data-channel-id][aria-current="true"], button[data-channel-id]') ?? sidebar.current?.querySelector<HTMLElement>('button, input')) : null),
-      ),
-    [],
-  );
+  useEffect(() => keepFocusFromFalling((settled) => whereWorkGoesOn(sidebar, settled)), []);
   const serverOpen = useClientStore((s) => s.activeServerId !== null);
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
   const suspendedServer = useShellState((s) => s.suspendedServer);
