@@ -51,7 +51,8 @@ describe('a focused control that goes away', () => {
   it('leaves a replaced screen to place the focus itself, and a focus placed first alone', async () => {
     page(`<div id="app"><div data-screen="auth" id="gone"><button id="start">Giriş</button></div><button id="rail"></button></div><button id="fallback"></button><button id="other"></button>`);
     document.getElementById('gone')!.remove();
-    // Something the page does after every change, to know the keeper has had its turn.
+    // The keeper acts a task after it sees the change, and this task was queued before it saw it:
+    // the second task queued here runs after the keeper's.
     await new Promise((resolve) => setTimeout(resolve, 0));
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(document.activeElement).toBe(document.body);

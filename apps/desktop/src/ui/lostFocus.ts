@@ -90,7 +90,6 @@ export const SETTLE_MS = 600;
  */
 export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement | null | undefined, root: Document = document): () => void {
   let place: Element[] = [];
-  let lostAt = 0;
   let timer: ReturnType<typeof setTimeout> | undefined;
   let settle: ReturnType<typeof setTimeout> | undefined;
   const remember = (event: FocusEvent) => {
@@ -98,23 +97,23 @@ export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement
     clearTimeout(settle);
     settle = undefined;
   };
-  const attempt = (last: Element) => {
+  // The page has settled once the settle timer, started by the first attempt that found no place,
+  // has run out.
+  const attempt = (last: Element, settled: boolean) => {
     if (!focusIsLost() || place[0] !== last) return;
-    const settled = Date.now() - lostAt >= SETTLE_MS;
     if (moveNear(place, topmostDialog(), () => fallback(settled)) || settled || settle !== undefined) return;
     settle = setTimeout(() => {
       settle = undefined;
-      attempt(last);
+      attempt(last, true);
     }, SETTLE_MS);
   };
   const check = () => {
     const [last] = place;
     if (last === undefined || last.isConnected || !focusIsLost() || timer !== undefined) return;
-    if (settle === undefined) lostAt = Date.now();
     // The dialogs and screens hand the focus back a moment later; this only places what they left.
     timer = setTimeout(() => {
       timer = undefined;
-      attempt(last);
+      attempt(last, false);
     });
   };
   root.addEventListener('focusin', remember, true);
