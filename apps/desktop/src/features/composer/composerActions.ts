@@ -48,6 +48,9 @@ interface GivenBack {
   knownIds: Set<RecordId>;
 }
 
+/** A send that failed, when the service gave no words of its own. */
+const SEND_FAILED_TEXT = 'Mesaj gönderilemedi.';
+
 /** Told after a failed send whose text waits as another conversation's draft. */
 export const KEPT_ELSEWHERE = 'Yazdığın metin o sohbette taslak olarak saklandı.';
 /** The same, when the user has switched to another account since: the text waits in the one that wrote it. */
@@ -89,7 +92,7 @@ export function createComposerActions(deps: ComposerDeps) {
       } else {
         deps.keepDraft(back.authorId, conversationId, (kept) => withoutGivenBack(kept, back.text));
       }
-      if (state().toast?.text === 'Mesaj gönderilemedi.') state().clearToast();
+      if (state().toast?.text === SEND_FAILED_TEXT) state().clearToast();
     }
     if (givenBack.size === 0) {
       stopWatching?.();
@@ -166,16 +169,16 @@ export function createComposerActions(deps: ComposerDeps) {
         // kept draft, shown when it opens.
         if (state().activeConversationId === conversationId && state().user?.id === author?.id) {
           state().setDraft(restoredDraft(text, state().draft));
-          state().showFailure(error, 'Mesaj gönderilemedi.');
+          state().showFailure(error, SEND_FAILED_TEXT);
         } else if (author && deps.keepDraft(author.id, conversationId, (kept) => restoredDraft(text, kept))) {
           // Signed out meanwhile: the session's end says why, and the text waits for the next sign-in.
           const signedIn = state().user;
           if (!signedIn) return;
-          const reason = failureText(error, 'Mesaj gönderilemedi.');
+          const reason = failureText(error, SEND_FAILED_TEXT);
           const where = signedIn.id === author.id ? KEPT_ELSEWHERE : keptForAccount(author.username);
           state().showToast('error', `${/[.!?]$/.test(reason) ? reason : `${reason}.`} ${where}`);
         } else {
-          state().showFailure(error, 'Mesaj gönderilemedi.');
+          state().showFailure(error, SEND_FAILED_TEXT);
         }
       } finally {
         release();
