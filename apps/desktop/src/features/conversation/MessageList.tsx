@@ -268,13 +268,14 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
           }}
         >
           {rows.map((message, at) => {
+            const own = ownId !== null && message.sender_id === ownId;
             const row = (
               <MessageRow
                 key={message.id}
                 conversationId={conversationId}
                 message={message}
                 continues={message.id === gapBefore ? false : continuations[hidden + at]}
-                own={ownId !== null && message.sender_id === ownId}
+                own={own}
                 bubbles={bubbles}
                 dataSaver={dataSaver}
                 holo={holo}
@@ -282,8 +283,8 @@ export function MessageList({ conversationId, query, active = true }: MessageLis
                 editing={editingId === message.id}
                 translation={translations[message.id]}
                 cosmetics={message.sender_id ? cosmeticsByUser[message.sender_id] : undefined}
-                ownAvatar={ownId !== null && message.sender_id === ownId ? ownAvatar : null}
-                ownName={ownId !== null && message.sender_id === ownId ? ownName : null}
+                ownAvatar={own ? ownAvatar : null}
+                ownName={own ? ownName : null}
                 current={message.id === currentId}
               />
             );
