@@ -85,8 +85,12 @@ describe('settings dialog', () => {
     expect(ui.find('[data-part="totp-qr"]')?.getAttribute('src')).toBe('data:image/svg+xml;utf8,%3Csvg%20id%3D%221%22%2F%3E');
 
     ui.type('[placeholder="Uygulamadaki 6 haneli kod"]', '123456');
-    // Enter in the code's field confirms it, as the button does.
-    act(() => void ui.find('[placeholder="Uygulamadaki 6 haneli kod"]')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true })));
+    // Enter in the code's field confirms it, as the button does, and a second Enter while that runs sends nothing more.
+    const enter = () => ui.find('[placeholder="Uygulamadaki 6 haneli kod"]')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+    act(() => {
+      enter();
+      enter();
+    });
     await settle();
     expect(api.calls.enable2fa).toEqual([['123456']]);
     ui.click(button('2FA Kapat')!);

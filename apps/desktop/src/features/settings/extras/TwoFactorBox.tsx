@@ -157,10 +157,11 @@ function CodeEntry({ label, value, onValue, onConfirm }: { label: string; value:
         onValue={onValue}
         class="min-w-0 flex-1"
         onKeyDown={(event) => {
-          // Enter confirms the code, as in every other code field of the app.
+          // Enter confirms the code, as in every other code field of the app, by pressing the
+          // button: its press is held off while a confirmation runs, so Enter never sends twice.
           if (event.key !== 'Enter' || event.isComposing) return;
           event.preventDefault();
-          onConfirm();
+          event.currentTarget.parentElement?.querySelector('button')?.click();
         }}
       />
       <Button variant="primary" class="shrink-0 whitespace-nowrap" onClick={onConfirm}>
