@@ -125,6 +125,8 @@ describe('quick account switch', () => {
     await eventually(() => page.locator(`[data-part="conversation"][data-conversation-id="${shared}"]`).count()).toBe(1);
     await eventually(() => composer.inputValue()).toBe('demo hesabının yarım mesajı');
     await switchTo(page, 'mert');
+    // Until the switch is done the list is still demo's: the click waits for mert's.
+    await eventually(() => page.locator('[data-part="toast"]').textContent()).toBe('@mert hesabına geçildi!');
     await open();
     await eventually(() => composer.inputValue()).toBe('mert hesabının yarım mesajı');
   });
