@@ -182,8 +182,7 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
     // the first job had ended by then.
     for (let asked = 1; asked <= 2; asked++) {
       await app.devtools.reload();
-      const deadline = Date.now() + SCREEN_TIMEOUT_MS;
-      while (signatureAsked() < asked && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+      await until(`the signature asked for ${asked} times`, signatureAsked, (count) => count >= asked, SCREEN_TIMEOUT_MS);
     }
     expect(signatureAsked()).toBe(2);
     expect(release!.paths.filter((path) => path === '/Tomiza-setup.exe')).toEqual([]);
