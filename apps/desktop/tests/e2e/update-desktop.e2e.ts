@@ -139,8 +139,8 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
     const tokens = voice.service.control.issueTokens('demo');
     await restoreSession(app.devtools, voice.service.url, tokens, SCREEN_TIMEOUT_MS);
     await joinVoiceChannelInDesktop(app.devtools, voice.service, tokens.access_token);
-    const inRoom = () => voice!.media.control.rooms().some((room) => room.participants.some((p) => p.identity === tokens.user.id));
-    await until('the user in the room', inRoom, (present) => present, SCREEN_TIMEOUT_MS);
+    const participant = () => voice!.media.control.rooms().flatMap((room) => room.participants).find((p) => p.identity === tokens.user.id);
+    await until('the user in the room', participant, (present) => present !== undefined, SCREEN_TIMEOUT_MS);
 
     // The release appears; the next check (F5) stages it and the banner offers it.
     voice.service.control.setManifests({
@@ -156,8 +156,11 @@ describe.skipIf(!ready)('updates in the desktop app', () => {
       .catch(() => undefined);
     expect(await app.exited).toBe(0);
     // It left: a program that merely vanished would stay in the room for the media server's
-    // resume window, in the others' view.
-    expect(inRoom()).toBe(false);
+    // resume window, in the others' view. The media server may hear of the exit after this process
+    // does: its signal socket's close comes after any leave sent on it, so once that close is in,
+    // a leave would have been too.
+    const after = await until('the media server to hear the program end', participant, (p) => p === undefined || !p.connected, SCREEN_TIMEOUT_MS);
+    expect(after).toBeUndefined();
 
     // The old version is back: the installer ran once, and the program it left says so.
     const page = await app.reconnect(SCREEN_TIMEOUT_MS);
