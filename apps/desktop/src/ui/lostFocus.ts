@@ -88,7 +88,7 @@ export const SETTLE_MS = 600;
  * to wait for the place it prefers (a server chosen in the palette opens its channel a moment
  * later). Answers how to stop.
  */
-export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement | null | undefined, root: Document = document): () => void {
+export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement | null | undefined): () => void {
   let place: Element[] = [];
   let timer: ReturnType<typeof setTimeout> | undefined;
   let settle: ReturnType<typeof setTimeout> | undefined;
@@ -116,11 +116,11 @@ export function keepFocusFromFalling(fallback: (settled: boolean) => HTMLElement
       attempt(last, false);
     });
   };
-  root.addEventListener('focusin', remember, true);
+  document.addEventListener('focusin', remember, true);
   const observer = new MutationObserver(check);
-  observer.observe(root.body, { childList: true, subtree: true });
+  observer.observe(document.body, { childList: true, subtree: true });
   return () => {
-    root.removeEventListener('focusin', remember, true);
+    document.removeEventListener('focusin', remember, true);
     observer.disconnect();
     clearTimeout(timer);
     clearTimeout(settle);
