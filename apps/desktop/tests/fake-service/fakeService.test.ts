@@ -363,6 +363,7 @@ describe('gateway', () => {
     expect(service.control.requests({ path: '/api/v1/users/me' }).map((r) => r.status)).toEqual([0]);
 
     service.control.restorePath();
+    open.socket.send(JSON.stringify({ type: 'ping', ts: 2 }));
     expect((await call('GET', '/api/v1/users/me', { token })).status).toBe(200);
     const fresh = await connect(token);
     fresh.socket.send(JSON.stringify({ type: 'ping', ts: 3 }));
