@@ -37,7 +37,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
         // Its name says who calls and how, and so does the part that takes the focus: a screen reader
         // announces both as the call comes in.
         <Dialog
-          title={`${incomingKind(incoming.video)}: ${incoming.callerName}`}
+          title={ringingName(incoming)}
           onClose={() => undefined}
           layer={LAYERS.incomingCall}
           look="plain"
@@ -55,7 +55,7 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
             tabIndex={-1}
             role="group"
             // Named in words, not by the shown kind line, whose capitals a screen reader would spell.
-            aria-label={`${incomingKind(incoming.video)}: ${incoming.callerName}`}
+            aria-label={ringingName(incoming)}
             aria-describedby={`${ringingId}-doing`}
             data-part="incoming-call"
             class="t-animate-enter flex w-full flex-col items-center gap-4 rounded-3xl outline-none border border-emerald-500/60 bg-slate-900 px-8 py-7 text-center text-slate-100 shadow-2xl shadow-emerald-900/50"
@@ -91,8 +91,8 @@ export function CallOverlays({ nav }: { nav: Pick<ShellNavigation, 'openConversa
 
 const stayOpen = () => undefined;
 
-/** How a ringing call is named for a screen reader, before the caller's name. */
-export const incomingKind = (video: boolean) => (video ? 'Gelen görüntülü çağrı' : 'Gelen sesli çağrı');
+/** How a ringing call is named for a screen reader: how it calls, then who. */
+const ringingName = ({ video, callerName }: { video: boolean; callerName: string }) => `${video ? 'Gelen görüntülü çağrı' : 'Gelen sesli çağrı'}: ${callerName}`;
 
 /**
  * The ringing of a call this user makes. It covers the header's call buttons and sits last in the
