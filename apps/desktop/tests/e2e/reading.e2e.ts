@@ -77,9 +77,12 @@ describe('calls and notices as a screen reader hears them', () => {
   });
 
   it('reads a notice through a region that was there before it', async () => {
-    const { page } = journey.keep(await openSignedIn(journey));
+    const app = await openSignedIn(journey);
+    const { page } = journey.keep(app);
     const send = await pageProtocol(page);
     expect((await readNode(send, '[data-part="notice-region"]'))?.props.live).toBe('polite');
+    // A notice pushed before the app's gateway is connected would reach nobody.
+    await until('the app connected to the gateway', () => journey.service.control.clients().filter((c: { user_id: string }) => c.user_id === app.userId).length, (n) => n > 0);
     journey.service.control.push('demo', { type: 'system.announcement', title: 'Bakım', message: 'Bu gece bakım var.' });
     await page.waitForSelector('[data-part="notice-region"] [data-part="notice"]', { timeout: UI_TIMEOUT_MS });
   });
