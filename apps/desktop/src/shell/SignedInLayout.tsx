@@ -73,19 +73,22 @@ function useLandingFocus(sidebar: { current: HTMLElement | null }) {
 
 /**
  * Leaving a voice channel takes the dock and its buttons away: the focus goes to the channel just
- * left in the sidebar, or to the composer when that channel is not shown.
+ * left in the sidebar, or to the composer when that channel is not shown, else where the work goes
+ * on. The room is marked as placing the focus, so the keeper of lost focus leaves this to here.
  */
 function useFocusAfterVoice(sidebar: { current: HTMLElement | null }) {
   useEffect(() => {
     let frame = 0;
     const unsubscribe = clientStore.subscribe((state, previous) => {
+      // A channel or a call: the dock's room goes whenever the room is no longer connected.
+      if (!previous.voice.connected || state.voice.connected) return;
       const left = previous.voice.channelId;
-      if (left === null || state.voice.channelId !== null) return;
       cancelAnimationFrame(frame);
       frame = requestAnimationFrame(() => {
         recoverFocus(
-          () => sidebar.current?.querySelector<HTMLElement>(`[data-channel-id="${CSS.escape(left)}"]`),
+          () => (left === null ? null : sidebar.current?.querySelector<HTMLElement>(`[data-channel-id="${CSS.escape(left)}"]`)),
           composerBox,
+          () => whereWorkGoesOn(sidebar, true),
         );
       });
     });

@@ -48,15 +48,21 @@ describe('a focused control that goes away', () => {
     expect(await focusedId()).toBe(expected);
   });
 
-  it('leaves a replaced screen to place the focus itself, and a focus placed first alone', async () => {
-    page(`<div id="app"><div data-screen="auth" id="gone"><button id="start">Giriş</button></div><button id="rail"></button></div><button id="fallback"></button><button id="other"></button>`);
+  it.each([
+    ['a replaced screen', 'data-screen="auth"'],
+    ['the voice room left, whose leaving hands the focus to the channel', 'data-places-focus'],
+  ])('leaves %s to place the focus itself', async (_name, marker) => {
+    page(`<div id="app"><section><div ${marker} id="gone"><button id="start">Kes</button></div><button id="near"></button></section><button id="rail"></button></div><button id="fallback"></button>`);
     document.getElementById('gone')!.remove();
     // The keeper acts a task after it sees the change, and this task was queued before it saw it:
     // the second task queued here runs after the keeper's.
     await new Promise((resolve) => setTimeout(resolve, 0));
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(document.activeElement).toBe(document.body);
+  });
 
+  it('leaves a focus placed first alone', async () => {
+    page(`<div id="app"><button id="start"></button><button id="rail"></button></div><button id="fallback"></button><button id="other"></button>`);
     document.getElementById('other')!.focus();
     document.getElementById('other')!.remove();
     document.getElementById('rail')!.focus();

@@ -53,8 +53,10 @@ function moveNear(place: Element[], dialog: HTMLElement | null, fallback: () => 
   };
   for (const part of place) {
     if (!part.isConnected) {
-      // A screen that replaced another places the focus itself.
-      if (part.hasAttribute('data-screen')) return true;
+      // A screen that replaced another places the focus itself, and so does whatever removes a part
+      // marked as placing it (leaving the voice room hands it to the channel left): moving it here
+      // first would take it from there.
+      if (part.hasAttribute('data-screen') || part.hasAttribute('data-places-focus')) return true;
       if (isModalCard(part)) break;
       continue;
     }

@@ -78,7 +78,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
   return (
     <section data-part="voice-dock" class="shrink-0 border-t border-line bg-rail/70">
       {connected ? (
-        <div ref={dock} data-part="voice-room" class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5" onKeyDown={closePanelOnEscape}>
+        <div ref={dock} data-part="voice-room" data-places-focus class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5" onKeyDown={closePanelOnEscape}>
           <div class="flex items-center gap-2">
             <div class="min-w-0 flex-1">
               <p class="flex items-center gap-1.5 text-xs font-bold text-live">
