@@ -167,19 +167,25 @@ TEST_F(WebServicesTest, ANotificationThePageClosesLeavesTheDesktop) {
     EXPECT_EQ(service->closed_on_request, std::vector<uint>{});
 }
 
+// A script that has the page download `body` from an object URL of its own, under the name the
+// script expression `name` gives.
+QString object_url_download(const QString& body, const QString& type, const QString& name) {
+    return QStringLiteral("(() => {"
+                          "  const a = document.createElement('a');"
+                          "  a.href = URL.createObjectURL(new Blob(['%1'], { type: '%2' }));"
+                          "  a.download = %3;"
+                          "  document.body.appendChild(a); a.click(); a.remove();"
+                          "})()")
+        .arg(body, type, name);
+}
+
 TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnusedNames) {
     const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QDir(downloads).removeRecursively();
-    const QString download = QStringLiteral(
-        "(() => {"
-        "  const a = document.createElement('a');"
-        "  a.href = URL.createObjectURL(new Blob(['%1'], { type: 'text/plain' }));"
-        "  a.download = '../../rapor?.txt';"
-        "  document.body.appendChild(a); a.click(); a.remove();"
-        "})()");
-    run_js(page(), download.arg("birinci"));
+    const auto download = [](const QString& body) { return object_url_download(body, "text/plain", "'../../rapor?.txt'"); };
+    run_js(page(), download("birinci"));
     ASSERT_TRUE(wait_until([&] { return QFile::exists(downloads.filePath("rapor_.txt")); }));
-    run_js(page(), download.arg("ikinci"));
+    run_js(page(), download("ikinci"));
     ASSERT_TRUE(wait_until([&] { return QFile::exists(downloads.filePath("rapor_ (1).txt")); }));
     // A download that is not an object URL of the app is refused; the object URL after it arrives.
     run_js(page(), "(() => {"
@@ -187,7 +193,7 @@ TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnused
                    "  a.href = 'data:text/plain,veri'; a.download = 'veri.txt';"
                    "  document.body.appendChild(a); a.click(); a.remove();"
                    "})()");
-    run_js(page(), download.arg("ucuncu"));
+    run_js(page(), download("ucuncu"));
     ASSERT_TRUE(wait_until([&] { return QFile::exists(downloads.filePath("rapor_ (2).txt")); }));
 
     auto content = [&](const QString& name) {
@@ -206,15 +212,9 @@ TEST_F(WebServicesTest, ObjectUrlDownloadsLandInTheDownloadFolderUnderSafeUnused
 TEST_F(WebServicesTest, HostileDownloadNamesAreSavedReadablyAndAFailedSaveSaysSo) {
     const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QDir(downloads).removeRecursively();
-    const QString download = QStringLiteral(
-        "(() => {"
-        "  const a = document.createElement('a');"
-        "  a.href = URL.createObjectURL(new Blob(['veri'], { type: 'application/octet-stream' }));"
-        "  a.download = %1;"
-        "  document.body.appendChild(a); a.click(); a.remove();"
-        "})()");
-    run_js(page(), download.arg("'fatura\\u202Efdp.sh'"));
-    run_js(page(), download.arg("'a'.repeat(300) + '.pdf'"));
+    const auto download = [](const QString& name) { return object_url_download("veri", "application/octet-stream", name); };
+    run_js(page(), download("'fatura\\u202Efdp.sh'"));
+    run_js(page(), download("'a'.repeat(300) + '.pdf'"));
     const QString long_name = QString(196, QLatin1Char('a')) + QStringLiteral(".pdf");
     ASSERT_TRUE(wait_until([&] { return QFile(downloads.filePath(long_name)).size() == 4; }));
     ASSERT_TRUE(wait_until([&] { return QFile(downloads.filePath("faturafdp.sh")).size() == 4; }));
@@ -225,7 +225,7 @@ TEST_F(WebServicesTest, HostileDownloadNamesAreSavedReadablyAndAFailedSaveSaysSo
     QFile blocker(downloads.path());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    run_js(page(), download.arg("'rapor.txt'"));
+    run_js(page(), download("'rapor.txt'"));
     QMessageBox* said = nullptr;
     ASSERT_TRUE(wait_until([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
