@@ -220,12 +220,20 @@ describe('events that arrive twice or out of order', () => {
   const at = (minute: number) => `2025-01-01T10:${String(minute).padStart(2, '0')}:00Z`;
   type Step = (s: ReturnType<typeof makeStore>['state']) => void;
   const react = (userId: string, action: string): Step => (s) => s().applyReactionEvent('c1', 'm1', userId, '🔥', action);
+  /** A catch-up reload: the service's list replaces the held one, with the reactions counted there. */
+  const reload = (count: number): Step => (s) => s().setMessages('c1', [message('m1', { reactions: count ? [reaction('🔥', count, false)] : [] })]);
+  /** A catch-up that found the held message unchanged and kept it as it was. */
+  const reloadKeepingHeld: Step = (s) => s().setMessages('c1', [...s().messagesByConv.c1]);
 
   it.each<[string, Step[], number | null]>([
     ["another user's add delivered twice counts once", [react('u2', 'add'), react('u2', 'add')], 1],
     ['two users adding count two', [react('u2', 'add'), react('u3', 'add')], 2],
     ['a remove delivered twice takes one away', [react('u2', 'add'), react('u3', 'add'), react('u3', 'remove'), react('u3', 'remove')], 1],
     ['add, remove and add again by one user is one', [react('u2', 'add'), react('u2', 'remove'), react('u2', 'add')], 1],
+    // The socket was down while u2 took the reaction back; the reload shows it gone, and u2 adds it again.
+    ['an add after a reload that showed it removed counts', [react('u2', 'add'), reload(0), react('u2', 'add')], 1],
+    ['a remove after a reload that showed it added again counts', [react('u2', 'add'), react('u2', 'remove'), reload(1), react('u2', 'remove')], null],
+    ['an add delivered again after a reload that kept the held message counts once', [react('u2', 'add'), reloadKeepingHeld, react('u2', 'add')], 1],
   ])('reactions: %s', (_name, steps, count) => {
     const { state } = makeStore();
     state().setUser(me);

@@ -86,6 +86,17 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
   const earlyEdits = new Map<RecordId, string>();
   /** Each user's last reaction event per message and emoji: the same event delivered again is one. */
   const lastReactions = new Map<string, string>();
+  /**
+   * A list from the service counts every reaction made until it was read, so the events remembered
+   * for a message it replaces say nothing about its counts any more: kept, they would drop a user's
+   * reaction taken back and given again while the socket was down.
+   */
+  const forgetReactionsOfReplaced = (held: MessageRecord[] | undefined, fresh: MessageRecord[]) => {
+    const heldReactions = new Map(held?.map((m) => [m.id, m.reactions]));
+    const replaced = new Set(fresh.filter((m) => heldReactions.get(m.id) !== m.reactions).map((m) => m.id));
+    if (replaced.size === 0) return;
+    for (const key of lastReactions.keys()) if (replaced.has(key.slice(0, key.indexOf('\n')))) lastReactions.delete(key);
+  };
   return {
     ...freshConversationsState(),
 
@@ -96,6 +107,7 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
     setMessages: (conversationId, list, gapBefore = null) =>
       set((state) => {
         const normalized = list.map(normalizeMessage);
+        forgetReactionsOfReplaced(state.messagesByConv[conversationId], normalized);
         const messageGaps =
           gapBefore !== null ? withEntry(state.messageGaps, conversationId, gapBefore) : withoutEntry(state.messageGaps, conversationId);
         return {
