@@ -1,7 +1,6 @@
 // Every remote voice plays through one WebAudio graph: one source per remote audio track, all of a
-// participant's sources into that participant's gain node, every gain node into one output stream that
-// a media element plays on the chosen speaker. A sharer's screen audio is a second source beside their
-// voice, never in its place.
+// participant's sources into that participant's gain node, every gain node into one mix that plays on
+// the chosen speaker. A sharer's screen audio is a second source beside their voice, never in its place.
 
 export interface AudioGraphEnvironment {
   createContext(): AudioContext;
@@ -24,6 +23,31 @@ export const browserAudioGraphEnvironment: AudioGraphEnvironment = {
   createContext: () => new AudioContext({ sampleRate: SAMPLE_RATE, latencyHint: 'interactive' }),
   createElement: () => document.createElement('audio'),
 };
+
+/** The two ways the mix reaches a speaker. */
+export type PlaybackRoute = 'context' | 'element';
+
+/** "" and Chromium's "default" both name the system's default speaker. */
+const isSystemDefault = (sinkId: string) => sinkId === '' || sinkId === 'default';
+
+/**
+ * Where the mix plays: straight out of the context whenever the context plays on the chosen speaker
+ * (the system default, or an engine that moves a context to another speaker). Only another speaker on
+ * an engine without that goes through a media element, whose own renderer and output buffer come after
+ * the graph and add to what a listener waits for.
+ */
+export function playbackRoute(sinkId: string, contextChoosesSpeaker: boolean): PlaybackRoute {
+  return isSystemDefault(sinkId) || contextChoosesSpeaker ? 'context' : 'element';
+}
+
+/** Newer engines move a context to another speaker; Chromium 102 has no such method. */
+type SpeakerChoosingContext = AudioContext & { setSinkId?: (sinkId: string) => Promise<void> };
+
+/** The element route: the mix as a stream, and the element that plays it on the chosen speaker. */
+interface ElementOutput {
+  destination: MediaStreamAudioDestinationNode;
+  element: HTMLAudioElement;
+}
 
 /** A receiver's playout-delay knobs: the standard one (milliseconds) and Chromium's older one (seconds). */
 interface PlayoutDelayKnobs {
@@ -48,10 +72,14 @@ export function preferSmallestPlayoutDelay(receiver: RTCRtpReceiver | undefined)
 }
 
 export class RemoteAudioGraph {
-  private ctx: AudioContext | null = null;
-  private destination: MediaStreamAudioDestinationNode | null = null;
-  private output: HTMLAudioElement | null = null;
+  private ctx: SpeakerChoosingContext | null = null;
+  /** Every participant's gain feeds this one node, so the whole mix changes route at once. */
+  private mix: GainNode | null = null;
+  /** Set while the mix plays through an element; otherwise it plays out of the context itself. */
+  private output: ElementOutput | null = null;
   private sinkId = '';
+  /** Each speaker choice takes a new number; an older one still waiting on its device gives way. */
+  private sinkChoice = 0;
   private readonly gains = new Map<string, GainNode>();
   private readonly sources = new Map<string, TrackSource>();
 
@@ -97,23 +125,42 @@ export class RemoteAudioGraph {
     return [...this.gains.keys()];
   }
 
-  /** The speaker the graph plays on; "" is the system default. Failures leave the previous one. */
+  /**
+   * The speaker the graph plays on; "" is the system default. The mix moves between the two routes in
+   * one step once the new speaker is ready, so no moment plays it twice or not at all. Failures leave
+   * the previous speaker.
+   */
   async setSink(deviceId: string): Promise<void> {
     this.sinkId = deviceId;
-    await this.output?.setSinkId?.(deviceId).catch(() => undefined);
+    const choice = ++this.sinkChoice;
+    const ctx = this.ctx;
+    if (!ctx) return;
+    const current = () => this.ctx === ctx && this.sinkChoice === choice;
+    if (playbackRoute(deviceId, Boolean(ctx.setSinkId)) === 'context') {
+      if (ctx.setSinkId) {
+        const moved = await ctx.setSinkId(isSystemDefault(deviceId) ? '' : deviceId).then(() => true, () => false);
+        if (!moved) return;
+      }
+      if (current()) this.playOutOfContext(ctx);
+      return;
+    }
+    if (this.output) {
+      await this.output.element.setSinkId(deviceId).catch(() => undefined);
+      return;
+    }
+    const output = this.elementOutput(ctx);
+    const moved = await output.element.setSinkId(deviceId).then(() => true, () => false);
+    if (moved && current() && !this.output) this.playThroughElement(ctx, output);
+    else discard(output);
   }
 
   close(): void {
     for (const sid of [...this.sources.keys()]) this.detach(sid);
     for (const node of this.gains.values()) node.disconnect();
     this.gains.clear();
-    if (this.output) {
-      this.output.pause();
-      this.output.srcObject = null;
-      this.output.remove();
-    }
-    this.output = null;
-    this.destination = null;
+    this.stopElement();
+    this.mix?.disconnect();
+    this.mix = null;
     const ctx = this.ctx;
     this.ctx = null;
     void ctx?.close().catch(() => undefined);
@@ -121,18 +168,61 @@ export class RemoteAudioGraph {
 
   private context(): AudioContext {
     if (this.ctx) return this.ctx;
-    const ctx = this.env.createContext();
+    const ctx: SpeakerChoosingContext = this.env.createContext();
     this.ctx = ctx;
-    this.destination = ctx.createMediaStreamDestination();
-    const output = this.env.createElement();
-    output.dataset.mediaOutput = 'true';
-    output.hidden = true;
-    output.srcObject = this.destination.stream;
-    if (this.sinkId) void output.setSinkId?.(this.sinkId).catch(() => undefined);
-    document.body.appendChild(output);
-    void output.play().catch(() => undefined);
-    this.output = output;
+    const mix = ctx.createGain();
+    this.mix = mix;
+    const sinkId = this.sinkId;
+    if (playbackRoute(sinkId, Boolean(ctx.setSinkId)) === 'element') {
+      const output = this.elementOutput(ctx);
+      void output.element.setSinkId(sinkId).catch(() => undefined);
+      this.startElement(mix, output);
+    } else {
+      mix.connect(ctx.destination);
+      if (!isSystemDefault(sinkId)) void ctx.setSinkId?.(sinkId).catch(() => undefined);
+    }
     return ctx;
+  }
+
+  /** A stream of the context and an element ready to play it; nothing flows until the mix is routed there. */
+  private elementOutput(ctx: AudioContext): ElementOutput {
+    const destination = ctx.createMediaStreamDestination();
+    const element = this.env.createElement();
+    element.dataset.mediaOutput = 'true';
+    element.hidden = true;
+    element.srcObject = destination.stream;
+    return { destination, element };
+  }
+
+  private startElement(mix: GainNode, output: ElementOutput): void {
+    document.body.appendChild(output.element);
+    void output.element.play().catch(() => undefined);
+    mix.connect(output.destination);
+    this.output = output;
+  }
+
+  /** Moves the mix onto the element in one step: the context's own output stops as the stream starts. */
+  private playThroughElement(ctx: AudioContext, output: ElementOutput): void {
+    const mix = this.mix as GainNode;
+    this.startElement(mix, output);
+    mix.disconnect(ctx.destination);
+  }
+
+  /** Moves the mix back out of the context itself in one step, and drops what the element still holds. */
+  private playOutOfContext(ctx: AudioContext): void {
+    if (!this.output) return;
+    const mix = this.mix as GainNode;
+    mix.connect(ctx.destination);
+    mix.disconnect(this.output.destination);
+    this.stopElement();
+  }
+
+  private stopElement(): void {
+    const output = this.output;
+    this.output = null;
+    if (!output) return;
+    output.element.pause();
+    discard(output);
   }
 
   private gainFor(identity: string, gain: number): GainNode {
@@ -140,9 +230,16 @@ export class RemoteAudioGraph {
     if (!node) {
       node = this.context().createGain();
       node.gain.value = gain;
-      node.connect(this.destination as MediaStreamAudioDestinationNode);
+      node.connect(this.mix as GainNode);
       this.gains.set(identity, node);
     }
     return node;
   }
+}
+
+/** An element output that plays no more: its stream ends and the element leaves the page. */
+function discard(output: ElementOutput): void {
+  output.destination.disconnect();
+  output.element.srcObject = null;
+  output.element.remove();
 }

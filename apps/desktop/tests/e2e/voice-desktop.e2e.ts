@@ -9,7 +9,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { desktopBinary, restoreSession, startDesktop, type DesktopApp } from './harness/desktop';
 import type { MediaProbe } from './probes/mediaProbe';
-import { joinAsMember, mediaProbeMounts, PLAYED_LEVEL, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
+import { joinAsMember, LISTEN_TO_PLAYBACK, mediaProbeMounts, PLAYED_LEVEL, startVoiceJourney, until, type VoiceJourney } from './voiceSupport';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
@@ -123,6 +123,7 @@ describe.skipIf(!bin)('a voice channel joined in the desktop app without a micro
     await restoreSession(page, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
     const microphones = await page.evaluate<number>(`navigator.mediaDevices.enumerateDevices().then((d) => d.filter((x) => x.kind === 'audioinput').length)`);
     if (microphones > 0) context.skip();
+    await page.evaluate(LISTEN_TO_PLAYBACK);
 
     const auth = { headers: { Authorization: `Bearer ${tokens.access_token}` } };
     const servers = (await (await fetch(`${journey.service.url}/api/v1/servers`, auth)).json()) as { id: string; name: string }[];

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { AppPage } from './harness';
 import { eventually, openSignedIn, textsOf } from './shellSupport';
-import { PLAYED_LEVEL, startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
+import { LISTEN_TO_PLAYBACK, PLAYED_LEVEL, startVoiceJourney, unexpectedConsoleErrors, until, type VoiceJourney } from './voiceSupport';
 
 // A member whose machine has no microphone (the page's fake microphone taken away; a Bluetooth
 // headset in hands-free mode is its only audio device) joins a voice channel from the sidebar: they
@@ -108,6 +108,7 @@ describe('a voice channel joined without a microphone', () => {
     channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
     demo = await openSignedIn(journey, { user: 'demo' });
     await demo.context.addInitScript(takeMicrophoneAway, HEADSET);
+    await demo.context.addInitScript(LISTEN_TO_PLAYBACK);
     await demo.page.reload();
     await demo.page.waitForSelector('[data-screen="signed-in"]');
     ayse = await openSignedIn(journey, { user: 'ayse' });

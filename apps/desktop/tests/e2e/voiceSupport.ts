@@ -112,24 +112,46 @@ export function unexpectedConsoleErrors(app: AppPage): string[] {
 
 
 /**
- * A page expression: the loudest level of what the page plays over 1.5 s, read in a 48 kHz meter of
- * its own from the app's output element (0 while nothing plays). A text, so both the browser journeys
- * and the desktop ones (over DevTools) can evaluate it.
+ * A page script, run before the app builds its playback graph (as an init script, or evaluated before
+ * the join): whatever a context sends out (to its own speaker, or into a stream an element plays) also
+ * feeds a meter in that context, so what the page plays is read inside the graph, whichever way it
+ * leaves. A text, so both the browser journeys and the desktop ones (over DevTools) can run it.
+ */
+export const LISTEN_TO_PLAYBACK = `(() => {
+  if (window.__playbackMeters) return;
+  const meters = new Map();
+  const playingStreams = new WeakSet();
+  window.__playbackMeters = { meters, playingStreams };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const connected = connect.call(this, target, ...rest);
+    if (this instanceof MediaStreamAudioSourceNode) playingStreams.add(this.context);
+    if (target instanceof AudioDestinationNode || target instanceof MediaStreamAudioDestinationNode) {
+      if (!meters.has(this.context)) meters.set(this.context, this.context.createAnalyser());
+      connect.call(this, meters.get(this.context));
+    }
+    return connected;
+  };
+})()`;
+
+/**
+ * A page expression: the loudest level of what the page's remote voices play over 1.5 s, read from
+ * the meters LISTEN_TO_PLAYBACK put in every context that plays a media stream (the app's own sounds
+ * come from a context without one); 0 while nothing plays.
  */
 export const PLAYED_LEVEL = `(async () => {
-  const output = document.querySelector('audio[data-media-output]');
-  if (!output || !output.srcObject) return 0;
-  const ctx = new AudioContext({ sampleRate: 48000 });
-  const analyser = ctx.createAnalyser();
-  ctx.createMediaStreamSource(output.srcObject).connect(analyser);
-  const samples = new Float32Array(analyser.fftSize);
+  const found = window.__playbackMeters;
+  if (!found) throw new Error('the page was not made to listen to its playback');
+  const meters = [...found.meters].filter(([ctx]) => found.playingStreams.has(ctx) && ctx.state !== 'closed').map(([, meter]) => meter);
   let loudest = 0;
   for (let i = 0; i < 60; i++) {
     await new Promise((resolve) => setTimeout(resolve, 25));
-    analyser.getFloatTimeDomainData(samples);
-    loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
+    for (const meter of meters) {
+      const samples = new Float32Array(meter.fftSize);
+      meter.getFloatTimeDomainData(samples);
+      loudest = Math.max(loudest, Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
+    }
   }
-  await ctx.close();
   return loudest;
 })()`;
 
