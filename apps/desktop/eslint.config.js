@@ -90,6 +90,23 @@ export default tseslint.config(
       ],
     },
   },
+  // A required field reads valid until a submit or a check fails on it (useFieldValidity from ui/,
+  // which TextInput applies): the desktop's older engine reads an empty one as invalid at once.
+  {
+    files: ['src/**/*.tsx'],
+    ignores: ['src/ui/**', 'src/**/*.test.tsx'],
+    plugins: { fields: { rules: { validity: builtinRules.get('no-restricted-syntax') } } },
+    rules: {
+      'fields/validity': [
+        'error',
+        {
+          selector:
+            "JSXOpeningElement[name.name=/^(input|textarea|select)$/]:has(> JSXAttribute[name.name='required']):not(:has(> JSXSpreadAttribute)):not(:has(> JSXAttribute[name.name='aria-invalid']))",
+          message: 'Give a raw required field the state of useFieldValidity() from ui/, or use TextInput.',
+        },
+      ],
+    },
+  },
   // Components reach the service only through their area's actions; types of its records are fine.
   {
     files: ['src/{features,shell}/**/*.tsx'],

@@ -2,6 +2,7 @@ import type { InputHTMLAttributes } from 'preact';
 import { forwardRef } from 'preact/compat';
 import { useContext } from 'preact/hooks';
 import { FieldLabelContext } from './Field';
+import { useFieldValidity } from './useFieldValidity';
 
 export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
 
@@ -12,13 +13,13 @@ export type TextInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInpu
 
 export const TextInput = forwardRef<HTMLInputElement, TextInputProps>(function TextInput({ value, onValue, class: extra, ...rest }, ref) {
   const fieldLabel = useContext(FieldLabelContext);
+  const validity = useFieldValidity(typeof rest['aria-invalid'] === 'boolean' ? rest['aria-invalid'] : undefined);
   return (
     <input
       aria-labelledby={rest['aria-label'] ? undefined : fieldLabel}
-      // Valid until someone says otherwise: an older engine reads a required field that is still
-      // empty as invalid, before anything was typed into it.
-      aria-invalid={false}
+      {...validity}
       {...rest}
+      aria-invalid={validity['aria-invalid']}
       ref={ref}
       class={`${INPUT_CLASS} ${typeof extra === 'string' ? extra : ''}`}
       value={value}

@@ -5,6 +5,7 @@ export { Button, useGuardedPress, type ButtonProps, type ButtonVariant, type But
 export { IconButton, type IconButtonProps } from './IconButton';
 export { Field } from './Field';
 export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
+export { useFieldValidity } from './useFieldValidity';
 export { Toggle } from './Toggle';
 export { Tabs, TabPanel, tabId, tabPanelId, type TabItem } from './Tabs';
 export { itemName } from './itemName';

@@ -88,4 +88,106 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     expect(registration.length).toBeGreaterThanOrEqual(5);
     expect(registration.every((state) => state === 'false')).toBe(true);
   });
+
+  it('reads no required field of a dialog as invalid before a submit failed, and the field a submit refused as invalid until it is filled', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    const send = protocol(page);
+    /** Clicks the button of that name (its label, or its text when it has none). */
+    const press = (label: string) =>
+      page.evaluate(`(() => {
+        const button = [...document.querySelectorAll('button')].find((b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === ${JSON.stringify(label)});
+        if (!button) throw new Error('no button ' + ${JSON.stringify(label)});
+        button.click();
+      })()`);
+    const REQUIRED = ':is(input, textarea, select)[required]';
+    /** The invalid state the engine gives each required field in the place, by the field's name. */
+    const requiredStates = async (place: string) => {
+      await page.waitFor(`document.querySelector('${place} ${REQUIRED}')`, SCREEN_TIMEOUT_MS);
+      const count = await page.evaluate<number>(`(() => {
+        document.querySelectorAll('[data-required-at]').forEach((field) => field.removeAttribute('data-required-at'));
+        const fields = document.querySelectorAll('${place} ${REQUIRED}');
+        fields.forEach((field, at) => field.setAttribute('data-required-at', String(at)));
+        return fields.length;
+      })()`);
+      const states: Record<string, unknown> = {};
+      for (let at = 0; at < count; at += 1) {
+        const node = await readNode(send, `[data-required-at="${at}"]`);
+        states[node?.name ?? `#${at}`] = node?.props.invalid ?? 'false';
+      }
+      return states;
+    };
+    const closeDialog = async () => {
+      await page.evaluate(`document.querySelector('[data-modal] button[aria-label="Kapat"]').click()`);
+      await page.waitFor(`!document.querySelector('[data-modal]')`, SCREEN_TIMEOUT_MS);
+    };
+    const openServer = async () => {
+      await page.click('[data-part="rail"] [data-part="rail-server"][aria-label*="Valorant TR"]');
+      await page.waitFor(`document.querySelector('[data-part="server-name"]')?.textContent.includes('Valorant TR')`, SCREEN_TIMEOUT_MS);
+    };
+
+    const places: [place: string, open: () => Promise<unknown>, fields: string[]][] = [
+      ['[data-modal="create-server"]', () => press('Sunucu Oluştur veya Katıl'), ['Sunucu adı', 'Davet kodu']],
+      ['[data-modal="discovery"]', async () => {
+        await press('Sunucu Keşfet & Hazır Şablonlar');
+        await page.waitFor(`document.querySelector('[data-modal="discovery"] [role="tab"]')`, SCREEN_TIMEOUT_MS);
+        await press('⚡ Tek Tıkla Hazır Şablonla Sunucu Kur');
+      }, ['Yeni sunucunun adı']],
+      ['[data-modal="gamer-hub"]', async () => {
+        await press('Oyuncu Lobisi — Takım & Ekip Bul (LFG)');
+        await page.waitFor(`document.querySelector('[data-modal="gamer-hub"] [aria-expanded]')`, SCREEN_TIMEOUT_MS);
+        await page.evaluate(`document.querySelector('[data-modal="gamer-hub"] [aria-expanded]').click()`);
+      }, ['Kısa açıklama']],
+      ['[data-modal="create-group"]', () => press('Yeni Grup Sohbeti'), ['Grup adı']],
+      ['[data-modal="support"]', async () => {
+        await press('Ayarlar, Temalar, 2FA ve Destek');
+        await page.waitFor(`document.querySelector('[data-modal="settings"]')`, SCREEN_TIMEOUT_MS);
+        await press('Destek & Hata Bildir');
+      }, ['Konu başlığı', 'Sorununuz veya başvurunuz']],
+      ['[data-modal="server-security"]', async () => {
+        await openServer();
+        await press('AutoMod, Baskın Kalkanı & Maç Takvimi');
+      }, ['Etkinlik adı']],
+      ['[data-modal="server-roles"]', async () => {
+        await openServer();
+        await press('Roller ve İzinler');
+      }, ['Yeni rol adı']],
+    ];
+    for (const [place, open, fields] of places) {
+      await open();
+      expect(await requiredStates(place), place).toEqual(Object.fromEntries(fields.map((name) => [name, 'false'])));
+      await closeDialog();
+    }
+
+    // The poll form sits above the composer of the server's open channel.
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]')`, SCREEN_TIMEOUT_MS);
+    await press('Canlı Anket Oluştur');
+    expect(await requiredStates('[data-part="poll-form"]')).toEqual({ 'Anket sorusu': 'false' });
+
+    // A submit the page's own checks refuse marks the field that failed them, until it is filled.
+    await press('Sunucu Oluştur veya Katıl');
+    await page.waitFor(`document.querySelector('[data-modal="create-server"] input')`, SCREEN_TIMEOUT_MS);
+    await page.click('[data-form="create"] button[type="submit"]');
+    const name = '[data-form="create"] input[required]';
+    const states = () => requiredStates('[data-modal="create-server"]');
+    expect(await until('the refused name read as invalid', states, (read) => read['Sunucu adı'] === 'true')).toEqual({ 'Sunucu adı': 'true', 'Davet kodu': 'false' });
+    await page.click(name);
+    await page.type('Gece Ekibi');
+    expect(await until('the filled name read as valid', states, (read) => read['Sunucu adı'] === 'false')).toEqual({ 'Sunucu adı': 'false', 'Davet kodu': 'false' });
+    await closeDialog();
+
+    // The staff's broadcast form, signed in again as an administrator.
+    const staff = desktop.service.control.issueTokens('ayse');
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(staff.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(staff.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    await press('Uygulama İçi Yönetim & Moderasyon Merkezi');
+    await page.waitFor(`document.querySelector('[data-modal="moderation"] [role="tab"]')`, SCREEN_TIMEOUT_MS);
+    await press('Genel Bakış & Duyuru');
+    expect(await requiredStates('[data-modal="moderation"]')).toEqual({ 'Duyuru başlığı': 'false', 'Duyuru mesajı': 'false' });
+  });
 });

@@ -47,3 +47,17 @@ describe('lint: a failure becomes an error toast only through showFailure', () =
     expect(await failedRules('src/features/session/planted.ts', code)).toEqual(rules);
   });
 });
+
+describe('lint: a raw required field takes its invalid state from useFieldValidity', () => {
+  const field = (attributes: string) => `export declare const v: { 'aria-invalid': boolean };\nexport const f = () => <div>${attributes}</div>;`;
+  it.each([
+    ['a required input alone', field('<input required />'), ['fields/validity']],
+    ['a required textarea alone', field('<textarea required />'), ['fields/validity']],
+    ['a required select alone', field('<select required />'), ['fields/validity']],
+    ['a required input given the state', field('<input {...v} required />'), []],
+    ['a required input with its own verdict', field('<input required aria-invalid={false} />'), []],
+    ['an input that is not required', field('<input />'), []],
+  ])('%s', async (_name, code, rules) => {
+    expect(await failedRules('src/features/servers/PlantedDialog.tsx', code)).toEqual(rules);
+  });
+});

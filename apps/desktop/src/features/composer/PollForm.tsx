@@ -2,7 +2,7 @@ import Plus from 'lucide-react/icons/plus';
 import X from 'lucide-react/icons/x';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { Button, usePanelFocus } from '../../ui';
+import { Button, useFieldValidity, usePanelFocus } from '../../ui';
 import { useComposerActions } from './composerContext';
 import { MAX_POLL_OPTIONS } from './composerLogic';
 
@@ -11,6 +11,7 @@ const FIELD = 'w-full rounded-lg border border-line-control bg-field px-2.5 py-1
 export function PollForm({ conversationId }: { conversationId: RecordId }) {
   const composerActions = useComposerActions();
   const [question, setQuestion] = useState('');
+  const questionValidity = useFieldValidity();
   const [options, setOptions] = useState(['', '']);
   const close = () => composerActions.store.getState().setPollFormOpen(false);
 
@@ -41,6 +42,7 @@ export function PollForm({ conversationId }: { conversationId: RecordId }) {
         </button>
       </div>
       <input
+        {...questionValidity}
         required
         value={question}
         aria-label="Anket sorusu"

@@ -9,7 +9,7 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { LfgPostForm } from '../../api/endpoints';
 import type { RecordId, UserRecord } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, tabId, tabPanelId, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, tabId, tabPanelId, Toggle, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { useLfgActions, useLfgStore } from './lfgContext';
 import type { LfgPost } from './lfgRecords';
 import { CREATABLE_GAMES, GAME_LIST, INITIAL_LFG_FORM, SHOWN_MEMBERS, TEAM_SIZES, canClosePost, filterPosts, joinButton, lobbyTitle } from './lfgRules';
@@ -125,6 +125,7 @@ interface FormProps {
 
 function AdForm({ form, setForm, onSubmit, busy }: FormProps) {
   const patch = (change: Partial<LfgPostForm>) => setForm((f) => ({ ...f, ...change }));
+  const descriptionValidity = useFieldValidity();
   return (
     <form class="mb-4 flex flex-col gap-2.5 rounded-2xl border border-accent/30 bg-accent-soft p-3.5" onSubmit={onSubmit} data-form="lfg">
       <h3 class="text-sm font-bold text-ink">Yeni Oyuncu Lobisi Oluştur</h3>
@@ -149,6 +150,7 @@ function AdForm({ form, setForm, onSubmit, busy }: FormProps) {
       <div class="flex flex-wrap items-center gap-2">
         <input
           class="t-input min-w-48 flex-1 rounded-xl px-3 py-2 text-sm"
+          {...descriptionValidity}
           required
           aria-label="Kısa açıklama"
           placeholder="Kısa açıklama (ör. +2 mikrofonlu sakin takım arkadaşı arıyoruz, hemen giriyoruz!)"

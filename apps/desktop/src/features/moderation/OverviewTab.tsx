@@ -1,6 +1,6 @@
 import Megaphone from 'lucide-react/icons/megaphone';
 import { useState } from 'preact/hooks';
-import { Button, TextInput } from '../../ui';
+import { Button, TextInput, useFieldValidity } from '../../ui';
 import type { AdminOverview } from './moderationTypes';
 import { useModerationActions } from './moderationContext';
 
@@ -18,6 +18,7 @@ function BroadcastForm() {
   const moderationActions = useModerationActions();
   const [title, setTitle] = useState('');
   const [message, setMessage] = useState('');
+  const messageValidity = useFieldValidity();
   const [sending, setSending] = useState(false);
   return (
     <form
@@ -42,6 +43,7 @@ function BroadcastForm() {
       </h3>
       <TextInput required aria-label="Duyuru başlığı" placeholder="Duyuru başlığı (ör. Yeni Güncelleme)" value={title} onValue={setTitle} />
       <textarea
+        {...messageValidity}
         required
         rows={2}
         aria-label="Duyuru mesajı"

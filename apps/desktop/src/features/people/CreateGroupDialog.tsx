@@ -4,7 +4,7 @@ import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
 import type { ConversationSummary, RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
-import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { toggleMember } from './groupMembers';
 import { usePeopleActions, usePeopleStore } from './peopleContext';
 
@@ -18,6 +18,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
   const friends = usePeopleStore((s) => s.friends);
   const accepted = friends.filter((f) => f.status === 'accepted');
   const [title, setTitle] = useState('');
+  const titleValidity = useFieldValidity();
   const [chosen, setChosen] = useState<RecordId[]>([]);
 
   const submit = useGuardedSubmit(async () => {
@@ -50,7 +51,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
       }
     >
       <form class="flex flex-col gap-3" onSubmit={submit.onSubmit}>
-        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" required aria-label="Grup adı" placeholder="Grup adı (ör. Akşam Ekibi)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" {...titleValidity} required aria-label="Grup adı" placeholder="Grup adı (ör. Akşam Ekibi)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
         <div class="flex max-h-56 flex-col gap-1 overflow-y-auto rounded-xl border border-line bg-surface-2 p-1.5">
           {accepted.length === 0 && <p class="px-2 py-3 text-xs text-ink-muted">Grup kurmak için önce arkadaş eklemelisiniz.</p>}
           {accepted.map((f) => (

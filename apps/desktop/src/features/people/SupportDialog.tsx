@@ -2,7 +2,7 @@
 
 import LifeBuoy from 'lucide-react/icons/life-buoy';
 import { useCallback, useEffect, useState } from 'preact/hooks';
-import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { usePeopleActions, usePeopleStore } from './peopleContext';
 import type { SupportTicketThread } from './peopleRecords';
 import { SUPPORT_CATEGORIES } from './peopleTexts';
@@ -15,6 +15,8 @@ export function SupportDialog() {
   const [category, setCategory] = useState(SUPPORT_CATEGORIES[0].value);
   const [subject, setSubject] = useState('');
   const [body, setBody] = useState('');
+  const subjectValidity = useFieldValidity();
+  const bodyValidity = useFieldValidity();
   const [threads, setThreads] = useState<SupportTicketThread[]>([]);
 
   const reload = useCallback(async () => {
@@ -58,9 +60,10 @@ export function SupportDialog() {
             </option>
           ))}
         </select>
-        <input class="t-input w-full rounded-xl px-3 py-2 text-sm" required aria-label="Konu başlığı" placeholder="Kısa konu başlığı..." value={subject} onInput={(e) => setSubject(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2 text-sm" {...subjectValidity} required aria-label="Konu başlığı" placeholder="Kısa konu başlığı..." value={subject} onInput={(e) => setSubject(e.currentTarget.value)} />
         <textarea
           class="t-input w-full resize-none rounded-xl px-3 py-2 text-sm"
+          {...bodyValidity}
           required
           rows={3}
           aria-label="Sorununuz veya başvurunuz"

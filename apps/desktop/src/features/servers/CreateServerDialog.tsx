@@ -3,7 +3,7 @@
 import Plus from 'lucide-react/icons/plus';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 
 export interface CreateServerDialogProps {
@@ -15,6 +15,8 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
   const setModal = useServerStore((s) => s.setModal);
   const [name, setName] = useState('');
   const [invite, setInvite] = useState('');
+  const nameValidity = useFieldValidity();
+  const inviteValidity = useFieldValidity();
 
   const create = useGuardedSubmit(async () => {
     let server;
@@ -55,7 +57,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
     >
       <form class="flex flex-col gap-2" onSubmit={create.onSubmit} data-form="create">
         <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Yeni Sunucu Kur</h3>
-        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" required aria-label="Sunucu adı" placeholder="Örn: Oyun Ekibi" value={name} onInput={(e) => setName(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2.5 text-sm" {...nameValidity} required aria-label="Sunucu adı" placeholder="Örn: Oyun Ekibi" value={name} onInput={(e) => setName(e.currentTarget.value)} />
         <Button type="submit" variant="primary" aria-busy={create.busy || undefined}>
           Sunucu Oluştur
         </Button>
@@ -65,7 +67,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
       </div>
       <form class="flex flex-col gap-2" onSubmit={join.onSubmit} data-form="join">
         <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Davet Kodu ile Katıl</h3>
-        <input class="t-input w-full rounded-xl px-3 py-2.5 font-mono text-sm" required aria-label="Davet kodu" placeholder="Davet kodu..." value={invite} onInput={(e) => setInvite(e.currentTarget.value)} />
+        <input class="t-input w-full rounded-xl px-3 py-2.5 font-mono text-sm" {...inviteValidity} required aria-label="Davet kodu" placeholder="Davet kodu..." value={invite} onInput={(e) => setInvite(e.currentTarget.value)} />
         <Button type="submit" variant="success" aria-busy={join.busy || undefined}>
           Katıl
         </Button>

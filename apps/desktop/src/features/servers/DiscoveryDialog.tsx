@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { PublicServerEntry, ServerTemplate } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { latestOnly } from '../../lib/latestOnly';
-import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, Tabs, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, rovingGroupKeys, TabPanel, Tabs, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { serverTemplates } from './serverTemplates';
 
@@ -134,6 +134,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
   const { createServerFromTemplate, showFailure, serverToast } = useServerActions();
   const [template, setTemplate] = useState<ServerTemplate>('gaming');
   const [name, setName] = useState('');
+  const nameValidity = useFieldValidity();
   const [isPublic, setIsPublic] = useState(true);
   const build = useGuardedSubmit(async () => {
     let server;
@@ -167,6 +168,7 @@ function TemplatesTab({ onOpenServer, close }: TabProps) {
       </div>
       <input
         class="t-input w-full rounded-xl px-3.5 py-2.5 text-sm"
+        {...nameValidity}
         required
         aria-label="Yeni sunucunun adı"
         placeholder="Yeni sunucunun adı (örn: Gece Kartalları E-Spor)"

@@ -2,7 +2,7 @@
 
 import Shield from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
-import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { DEFAULT_ROLE_COLOR, DEFAULT_ROLE_MASK, hasPermission, roleColorHex, roleColorValue, serverPermissionBits, togglePermission } from './serverPermissions';
 
@@ -12,6 +12,7 @@ export function ServerRolesDialog() {
   const serverId = useServerStore((s) => s.activeServerId);
   const detail = useServerStore((s) => s.activeServerDetail);
   const [name, setName] = useState('');
+  const nameValidity = useFieldValidity();
   const [color, setColor] = useState(DEFAULT_ROLE_COLOR);
   const [mask, setMask] = useState(DEFAULT_ROLE_MASK);
 
@@ -55,7 +56,7 @@ export function ServerRolesDialog() {
       </div>
       <form class="mt-4 flex flex-col gap-3 rounded-2xl border border-line bg-surface-2 p-3.5" onSubmit={create.onSubmit}>
         <div class="flex gap-2">
-          <input class="t-input min-w-0 flex-1 rounded-xl px-3 py-2 text-sm" required aria-label="Yeni rol adı" placeholder="Yeni rol adı (ör. Moderatör)" value={name} onInput={(e) => setName(e.currentTarget.value)} />
+          <input class="t-input min-w-0 flex-1 rounded-xl px-3 py-2 text-sm" {...nameValidity} required aria-label="Yeni rol adı" placeholder="Yeni rol adı (ör. Moderatör)" value={name} onInput={(e) => setName(e.currentTarget.value)} />
           <input type="color" aria-label="Rol rengi" class="h-10 w-12 cursor-pointer rounded-lg border border-line bg-surface p-1" value={color} onInput={(e) => setColor(e.currentTarget.value)} />
         </div>
         <div class="grid grid-cols-1 gap-1.5 sm:grid-cols-3">

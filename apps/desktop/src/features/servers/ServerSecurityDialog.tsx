@@ -6,7 +6,7 @@ import ShieldCheck from 'lucide-react/icons/shield-check';
 import { useState } from 'preact/hooks';
 import type { RsvpStatus } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
-import { Button, Dialog, itemName, Toggle, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, itemName, Toggle, useFieldValidity, useGuardedSubmit } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 import { RSVP_BUTTONS, rsvpCounts, securitySaveFailureText, settingsToSave, type SecurityForm } from './securitySettings';
 import { useServerSecurity } from './useServerSecurity';
@@ -106,6 +106,7 @@ interface CalendarProps {
 function EventCalendar({ serverId, events, reload }: CalendarProps) {
   const { createServerEvent, rsvpServerEvent } = useServerActions();
   const [title, setTitle] = useState('');
+  const titleValidity = useFieldValidity();
   const [game, setGame] = useState('Valorant');
   const [time, setTime] = useState('Bu Akşam 21:00');
   const add = useGuardedSubmit(async () => {
@@ -133,7 +134,7 @@ function EventCalendar({ serverId, events, reload }: CalendarProps) {
         <CalendarDays size={15} className="text-accent" /> Takım Maç &amp; Etkinlik Takvimi
       </h3>
       <form class="flex flex-wrap gap-2" onSubmit={add.onSubmit}>
-        <input class="t-input min-w-40 flex-[2] rounded-xl px-3 py-2 text-xs" required aria-label="Etkinlik adı" placeholder="Etkinlik adı (örn: 5v5 Antrenman Maçı)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
+        <input class="t-input min-w-40 flex-[2] rounded-xl px-3 py-2 text-xs" {...titleValidity} required aria-label="Etkinlik adı" placeholder="Etkinlik adı (örn: 5v5 Antrenman Maçı)" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
         <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" aria-label="Oyun" placeholder="Oyun" value={game} onInput={(e) => setGame(e.currentTarget.value)} />
         <input class="t-input w-28 flex-1 rounded-xl px-3 py-2 text-xs" aria-label="Saat" placeholder="Saat" value={time} onInput={(e) => setTime(e.currentTarget.value)} />
         <Button type="submit" size="sm" variant="primary" aria-busy={add.busy || undefined}>
