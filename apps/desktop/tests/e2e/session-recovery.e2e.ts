@@ -23,6 +23,12 @@ const demoConnections = () => {
 const messageTexts = (page: Page) => textsOf(page, '[data-part="message-list"] [data-message-id] [data-part="message-text"]');
 const composer = (page: Page) => page.locator('[data-part="composer-input"]');
 const refreshes = () => journey.service.control.requests({ method: 'POST', path: '/api/v1/auth/refresh' }).length;
+/** The number of the last request the service saw so far. */
+const lastSeq = () => journey.service.control.requests().at(-1)?.seq ?? 0;
+/** Whether the service answered a request for the conversation list after the given one. */
+const listedAfter = (seq: number) =>
+  journey.service.control.requests({ method: 'GET', path: '/api/v1/conversations' }).some((r) => r.seq > seq && r.status === 200);
+const storedRefreshToken = (page: Page) => page.evaluate(() => localStorage.getItem('tomiza_refresh_token'));
 
 async function send(from: string, conversationId: string, content: string) {
   const { access_token } = journey.service.control.issueTokens(from);
@@ -53,14 +59,15 @@ describe('session recovery journey', () => {
 
     journey.service.control.expireTokens('demo');
     const renewedBefore = refreshes();
+    const dropped = lastSeq();
     journey.service.control.drop({ user: 'demo' });
     await send('ayse', open, 'Sen uyurken');
 
     await eventually(() => demoConnections().length).toBe(1);
     await eventually(() => messageTexts(page)).toEqual(['Sen uyurken']);
-    expect(refreshes()).toBe(renewedBefore + 1);
-    // Still signed in, and no further renewal while the new token holds.
-    await new Promise((resolve) => setTimeout(resolve, 4_000));
+    // Still signed in, and no further renewal while the new token holds: the catch-up ends by asking
+    // for the lists, so a renewal of its own would have been asked for before that answer.
+    await eventually(() => listedAfter(dropped)).toBe(true);
     expect(refreshes()).toBe(renewedBefore + 1);
     expect(await page.locator('[data-screen="signed-in"]').count()).toBe(1);
   });
@@ -83,16 +90,18 @@ describe('session recovery journey', () => {
     await shoot(page, 'session-revoked');
     const identifier = page.getByPlaceholder('kuzey_gg veya kuzey@ornek.com');
     expect(await identifier.inputValue()).toBe('demo');
-    // No endless retries with the refused tokens.
+    // No endless retries with the refused tokens: the client forgot them, so none can be presented
+    // again, and its socket is closed. Until the next sign-in's socket opens, none was.
     const refusedAfter = refreshes();
-    await new Promise((resolve) => setTimeout(resolve, 4_000));
-    expect(refreshes()).toBe(refusedAfter);
+    expect(await storedRefreshToken(page)).toBeNull();
     expect(demoConnections()).toEqual([]);
 
     await page.getByPlaceholder('Şifreni gir').fill(DEMO_PASSWORD);
     await page.getByPlaceholder('Şifreni gir').press('Enter');
     await page.waitForSelector(`[data-part="conversation"][data-conversation-id="${open}"]`, { timeout: 10_000 });
     await eventually(() => composer(page).inputValue()).toBe('yarım kalan taslak');
+    await eventually(() => demoConnections().length).toBe(1);
+    expect(refreshes()).toBe(refusedAfter);
   });
 
   it('keeps a message sent as the session ended as the conversation\'s draft for the next sign-in', async () => {

@@ -23,11 +23,16 @@ async function waitForFile(path: string, present: boolean) {
   await expect.poll(() => existsSync(path), { timeout: 10_000 }).toBe(present);
 }
 
-/** Presses and releases a mouse button on the app's own X display, as a real device would. */
+/** Presses or releases a mouse button on the app's own X display, as a real device would. */
+async function mouseButton(display: string, action: 'mousedown' | 'mouseup', button: number) {
+  await run('xdotool', [action, String(button)], { env: { ...process.env, DISPLAY: display } });
+}
+
+/** Presses and releases a mouse button. */
 async function clickMouseButton(display: string, button: number) {
-  await run('xdotool', ['mousedown', String(button)], { env: { ...process.env, DISPLAY: display } });
+  await mouseButton(display, 'mousedown', button);
   await new Promise((resolve) => setTimeout(resolve, 120));
-  await run('xdotool', ['mouseup', String(button)], { env: { ...process.env, DISPLAY: display } });
+  await mouseButton(display, 'mouseup', button);
 }
 
 const pttEvents = (page: DevToolsPage) => page.evaluate<boolean[]>('window.__pttEvents.slice()');
@@ -66,29 +71,36 @@ describe.skipIf(!bin)('settings in the desktop app', () => {
     await page.waitFor(`${autostart} === 'true'`);
 
     // Push-to-talk on the fourth mouse button: the host's watcher reports presses only once the
-    // settings have handed it the key, and stops when it is switched off.
+    // settings have handed it the key, and stops when it is switched off. A press it should not
+    // report is followed by one it must: the watcher reports in order, so a report of the first
+    // would come before the second's, and the list holding the second's alone shows there was none.
     await page.evaluate(`(async () => {
       window.__pttEvents = [];
       await window.__TOMIZA_IPC__.listen('tomiza://ptt-state', (pressed) => window.__pttEvents.push(pressed));
     })()`);
-    await clickMouseButton(app.display, 8);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    expect(await pttEvents(page)).toEqual([]);
-
     await page.click('#settings-tab-audio');
     const ptt = '[role="switch"][aria-label="Bas-Konuş (Tam ekran oyunlarda bile çalışır)"]';
-    await page.click(ptt);
-    await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'true'`);
-    await hostCaughtUp(page);
-    await clickMouseButton(app.display, 8);
-    await expect.poll(() => pttEvents(page), { timeout: 5_000 }).toEqual([true, false]);
+    const pttSwitch = async (on: boolean) => {
+      await page.click(ptt);
+      await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === '${on}'`);
+      await hostCaughtUp(page);
+    };
+    /** A press while push-to-talk is on: held, then let go, each reported before the next step. */
+    const reportedPress = async (before: boolean[]) => {
+      await mouseButton(app.display, 'mousedown', 8);
+      await expect.poll(() => pttEvents(page), { timeout: 5_000 }).toEqual([...before, true]);
+      await mouseButton(app.display, 'mouseup', 8);
+      await expect.poll(() => pttEvents(page), { timeout: 5_000 }).toEqual([...before, true, false]);
+    };
 
-    await page.click(ptt);
-    await page.waitFor(`${switchState('Bas-Konuş (Tam ekran oyunlarda bile çalışır)')} === 'false'`);
-    await hostCaughtUp(page);
     await clickMouseButton(app.display, 8);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    expect(await pttEvents(page)).toEqual([true, false]);
+    await pttSwitch(true);
+    await reportedPress([]);
+
+    await pttSwitch(false);
+    await clickMouseButton(app.display, 8);
+    await pttSwitch(true);
+    await reportedPress([true, false]);
 
     // The curve library arrives as a script of its own from the executable's assets.
     await page.click('#settings-tab-privacy');

@@ -34,6 +34,8 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
       .filter((p) => p.identity === userId)
       .flatMap((p) => p.tracks)
       .filter((t) => t.source === SCREEN);
+  /** How the engine answered each screen capture the page asked for, in order. */
+  const shareAnswers = () => app.devtools.evaluate<string[]>('window.__shareAnswers.slice()');
   /** Asks for a share of the given quality, and answers the host's question with the given keys. */
   const askToShare = async (keys: string) => {
     await app.devtools.click('[data-action="screen"]');
@@ -41,9 +43,6 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
     await app.devtools.click('[data-part="quality"] [data-height="720"]');
     const { stdout } = await run('xdotool', ['search', '--sync', '--name', 'Ekran Payla'], { env: { ...process.env, DISPLAY: app.display }, timeout: 15_000 });
     const dialog = stdout.trim().split('\n')[0]!;
-    // Nothing goes out while the question is open.
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    expect(screenTracks()).toEqual([]);
     await xdotool('windowfocus', '--sync', dialog);
     await xdotool('key', keys);
   };
@@ -65,16 +64,28 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
     userId = tokens.user.id;
     await restoreSession(page, journey.service.url, tokens, SCREEN_TIMEOUT_MS);
     ({ serverId, channelId } = await joinVoiceChannelInDesktop(page, journey.service, tokens.access_token));
+    // Each capture the page asks for settles once: one refused after the question was declined was
+    // not granted while the question was open, so nothing went out before the answer.
+    await page.evaluate(`(() => {
+      window.__shareAnswers = [];
+      const ask = navigator.mediaDevices.getDisplayMedia.bind(navigator.mediaDevices);
+      navigator.mediaDevices.getDisplayMedia = (...args) => ask(...args).then(
+        (stream) => { window.__shareAnswers.push('granted'); return stream; },
+        (error) => { window.__shareAnswers.push('refused'); throw error; },
+      );
+    })()`);
 
     // Escape declines.
     await askToShare('Escape');
     await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent.trim() === ${JSON.stringify(SHARE_FAILED)}`);
+    expect(await shareAnswers()).toEqual(['refused']);
     expect(screenTracks()).toEqual([]);
     expect(await page.evaluate<string>(`document.querySelector('[data-action="screen"]').textContent.trim()`)).toBe('Ekran');
 
     // "Paylaş" by its key shares the screen.
     await askToShare('alt+p');
     await until('the screen at the media server', () => screenTracks()[0]?.packets_in ?? 0, (packets) => packets > 20, SCREEN_TIMEOUT_MS);
+    expect(await shareAnswers()).toEqual(['refused', 'granted']);
     await page.waitFor(`/^720p[0-9]+$/.test(document.querySelector('[data-action="screen"]').textContent.trim())`);
     await page.click('[data-action="screen"]');
     await until('the share stopped', () => screenTracks().length, (count) => count === 0);
