@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import { digestAppPin, isPinDigest, verifyAppPin } from './appPin';
+import { digestAppPin, isPinDigest, PIN_DIGEST_ITERATIONS, verifyAppPin } from './appPin';
 import { createClientStore } from './createClientStore';
-import { makeStore } from '../testing/store';
+import { makeStore, MemoryStorage } from '../testing/store';
 
 describe('preferences read at start', () => {
   it.each([
@@ -108,12 +108,20 @@ describe('app PIN', () => {
     const { state, storage } = makeStore();
     await state().setAppPin('4821');
     const stored = storage.getItem('tomiza_app_pin') ?? '';
-    expect(stored).toMatch(/^pbkdf2-sha256\$600000\$[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]{43}=$/);
+    expect(stored).toMatch(/^pbkdf2-sha256\$1000\$[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]{43}=$/);
     expect(stored).not.toContain('4821');
     expect(state()).toMatchObject({ appPinHash: stored, appLocked: false });
     const again = makeStore();
     await again.state().setAppPin('4821');
     expect(again.storage.getItem('tomiza_app_pin')).not.toBe(stored);
+  });
+
+  it("the page's store, given no cost of its own, digests a new PIN at the full cost", async () => {
+    const storage = new MemoryStorage();
+    const store = createClientStore({ storage: () => storage, clearMediaCache: () => undefined, setSoundsEnabled: () => undefined });
+    await store.getState().setAppPin('4821');
+    expect(storage.getItem('tomiza_app_pin')).toMatch(new RegExp(`^pbkdf2-sha256\\$${PIN_DIGEST_ITERATIONS}\\$`));
+    expect(PIN_DIGEST_ITERATIONS).toBeGreaterThanOrEqual(600_000);
   });
 
   it.each([

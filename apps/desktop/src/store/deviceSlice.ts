@@ -132,7 +132,7 @@ export function createDeviceSlice(env: StoreEnvironment): StateCreator<ClientSta
           patchClientPrefs({ appPinHash: null, appLocked: false });
           return;
         }
-        patchClientPrefs({ appPinHash: await digestAppPin(pin), appLocked: false });
+        patchClientPrefs({ appPinHash: await digestAppPin(pin, env.pinDigestIterations), appLocked: false });
       },
 
       unlockApp: async (typed) => {
@@ -147,7 +147,7 @@ export function createDeviceSlice(env: StoreEnvironment): StateCreator<ClientSta
         // the PIN was right, so the user is let in either way.
         if (!isPinDigest(stored)) {
           try {
-            const digest = await digestAppPin(typed);
+            const digest = await digestAppPin(typed, env.pinDigestIterations);
             if (get().appPinHash === stored) patchClientPrefs({ appPinHash: digest });
           } catch {
             // Kept in clear until the next unlock.

@@ -25,6 +25,8 @@ export interface StoreEnvironment {
   storage(): Storage | null;
   clearMediaCache(): void;
   setSoundsEnabled(on: boolean): void;
+  /** What a new PIN digest costs, in PBKDF2 iterations; PIN_DIGEST_ITERATIONS when not given. */
+  pinDigestIterations?: number;
 }
 
 export type * from './conversationsSlice';

@@ -7,6 +7,13 @@ import { MemoryStorage } from './memoryStorage';
 
 export { MemoryStorage };
 
+/**
+ * The PIN digest cost of a test's store. A full-cost digest takes a noticeable part of a second of
+ * CPU, more on a busy machine, and a test that stores a PIN and unlocks with it makes two or three;
+ * the full cost is checked once, on a store made as the page makes it.
+ */
+const TEST_PIN_DIGEST_ITERATIONS = 1_000;
+
 export function makeStore(stored: Record<string, string> = {}) {
   const storage = new MemoryStorage(stored);
   const calls = { clearMediaCache: 0, soundsEnabled: [] as boolean[] };
@@ -18,6 +25,7 @@ export function makeStore(stored: Record<string, string> = {}) {
     setSoundsEnabled: (on) => {
       calls.soundsEnabled.push(on);
     },
+    pinDigestIterations: TEST_PIN_DIGEST_ITERATIONS,
   };
   const store = createClientStore(env);
   return { store, storage, calls, state: () => store.getState() };

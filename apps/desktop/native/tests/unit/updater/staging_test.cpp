@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Refused by its announced length before anything is written.
         BoundCase{"AnnouncedOneByteOver", Served::announced, test_bound + 1, Served::announced, false,
                   "the installer passed 1048576 bytes"},
+        // Refused by its announced length while the server is still sending: more than the
+        // connection holds, so the client always hangs up mid-answer.
+        BoundCase{"AnnouncedFarOver", Served::announced, 64 * test_bound, Served::announced, false,
+                  "the installer passed 1048576 bytes"},
         BoundCase{"UnannouncedOneByteOver", Served::unannounced, test_bound + 1, Served::announced, false,
                   "the installer passed 1048576 bytes"},
         BoundCase{"UnannouncedFourTimesOver", Served::unannounced, 4 * test_bound, Served::announced, false,
