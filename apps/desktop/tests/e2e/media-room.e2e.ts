@@ -76,13 +76,15 @@ describe('media room engine on the media server', () => {
   });
 
   it('volume 0 silences, 200 % is louder than 100 %, deafening silences and undeafening restores', async () => {
+    // Each volume read as what the page plays of the speaker against what arrives from her, at the
+    // same moments, so a voice that is louder or quieter just then changes nothing.
     const at = async (percent: number) => {
       await listener.page.evaluate(([id, p]) => (window as unknown as Win).__mediaProbe.engine.setParticipantVolume(id, p), [speakerId, percent] as const);
-      return heard(listener, 1600);
+      return until(`the speaker played at ${percent} %`, () => listener.page.evaluate((id) => (window as unknown as Win).__mediaProbe.playedToArriving(id, 600), speakerId), (ratio) => ratio !== null);
     };
-    const normal = await at(100);
-    const double = await at(200);
-    expect(double).toBeGreaterThan(normal * 1.4);
+    expect(await at(100)).toBeCloseTo(1, 2);
+    expect(await at(200)).toBeCloseTo(2, 2);
+    expect(await at(50)).toBeCloseTo(0.5, 2);
     await listener.page.evaluate((id) => (window as unknown as Win).__mediaProbe.engine.setParticipantVolume(id, 0), speakerId);
     await until('silence at volume 0', () => heard(listener), (level) => level < SILENT);
     await at(100);

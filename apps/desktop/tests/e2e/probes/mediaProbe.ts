@@ -18,7 +18,10 @@ const snapshot: Snapshot = { participants: [], screenShares: [], cameras: [], di
 interface PlaybackGraph {
   ctx: AudioContext | null;
   gains: Map<string, GainNode>;
+  sources: Map<string, { identity: string; node: AudioNode }>;
 }
+
+const playbackGraph = () => (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph;
 
 let meter: { ctx: AudioContext; analyser: AnalyserNode; history: AnalyserNode; tapped: Set<GainNode> } | null = null;
 
@@ -27,7 +30,7 @@ let meter: { ctx: AudioContext; analyser: AnalyserNode; history: AnalyserNode; t
  * what the page plays at the moment the graph renders it, with no second context or resampler between.
  */
 function outputMeter(): { ctx: AudioContext; analyser: AnalyserNode; history: AnalyserNode } | null {
-  const graph = (mediaRoomEngine as unknown as { graph: PlaybackGraph | null }).graph;
+  const graph = playbackGraph();
   const ctx = graph?.ctx;
   if (!graph || !ctx) return null;
   if (meter?.ctx !== ctx) {
@@ -67,6 +70,57 @@ async function heardLevel(windowMs: number): Promise<number> {
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   return loudest;
+}
+
+/** One participant's sound on both sides of its gain node, each through a meter of its own. */
+const gainTaps = new Map<string, { ctx: AudioContext; gain: GainNode; arriving: AnalyserNode; played: AnalyserNode; tapped: Set<AudioNode> }>();
+
+function gainTap(identity: string) {
+  const graph = playbackGraph();
+  const gain = graph?.gains.get(identity);
+  if (!graph?.ctx || !gain) return null;
+  let tap = gainTaps.get(identity);
+  if (tap?.ctx !== graph.ctx || tap.gain !== gain) {
+    const meter = () => Object.assign(graph.ctx!.createAnalyser(), { fftSize: 1024 });
+    tap = { ctx: graph.ctx, gain, arriving: meter(), played: meter(), tapped: new Set() };
+    gain.connect(tap.played);
+    gainTaps.set(identity, tap);
+  }
+  for (const source of graph.sources.values()) {
+    if (source.identity !== identity || tap.tapped.has(source.node)) continue;
+    source.node.connect(tap.arriving);
+    tap.tapped.add(source.node);
+  }
+  return tap;
+}
+
+/**
+ * How loud the page plays one participant against how loud its voice arrives, over a window of
+ * readings: both meters are read in the same task, so they hold the same render quanta, and the
+ * ratio depends neither on how loud the voice is at the moment nor on how often a busy page gets to
+ * read. Readings start once the meters hold nothing rendered before the call (a gain changed just
+ * before takes effect at the next quantum). Null while the participant plays nothing.
+ */
+async function playedToArriving(identity: string, windowMs: number): Promise<number | null> {
+  const tap = gainTap(identity);
+  if (!tap) return null;
+  const arriving = new Float32Array(tap.arriving.fftSize);
+  const played = new Float32Array(tap.played.fftSize);
+  const clean = tap.ctx.currentTime + (tap.arriving.fftSize + QUANTUM) / tap.ctx.sampleRate;
+  let sumArriving = 0;
+  let sumPlayed = 0;
+  const end = performance.now() + windowMs;
+  while (performance.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    if (tap.ctx.currentTime < clean) continue;
+    tap.arriving.getFloatTimeDomainData(arriving);
+    tap.played.getFloatTimeDomainData(played);
+    for (let i = 0; i < arriving.length; i++) {
+      sumArriving += arriving[i] * arriving[i];
+      sumPlayed += played[i] * played[i];
+    }
+  }
+  return sumArriving > 0 ? Math.sqrt(sumPlayed / sumArriving) : null;
 }
 
 /** WebAudio renders in quanta of this many frames. */
@@ -269,6 +323,7 @@ export const probe = {
   },
   snapshot: (): Snapshot => JSON.parse(JSON.stringify(snapshot)),
   heardLevel,
+  playedToArriving,
   firstRise,
   traceVoice,
   async join(token: TokenMeta, options: { pttMode: boolean; muted?: boolean }) {

@@ -45,8 +45,11 @@ public:
             STARTUPINFOW startup{};
             startup.cb = sizeof(startup);
             PROCESS_INFORMATION info{};
-            if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0x08000000, nullptr, nullptr, &startup,
-                               &info)) {
+            // Without a console of their own: a console is served by a host process that the
+            // starting program spawns, and under Wine one whose stand-in was ended while still
+            // starting could stay on, holding the test's output open so that its run never ended.
+            if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                               &startup, &info)) {
                 CloseHandle(info.hThread);
                 m_processes.push_back(info.hProcess);
             }
