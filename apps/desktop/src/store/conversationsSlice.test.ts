@@ -234,6 +234,7 @@ describe('events that arrive twice or out of order', () => {
     ['an add after a reload that showed it removed counts', [react('u2', 'add'), reload(0), react('u2', 'add')], 1],
     ['a remove after a reload that showed it added again counts', [react('u2', 'add'), react('u2', 'remove'), reload(1), react('u2', 'remove')], null],
     ['an add delivered again after a reload that kept the held message counts once', [react('u2', 'add'), reloadKeepingHeld, react('u2', 'add')], 1],
+    ['my own add after a reload that showed it removed counts', [react('me', 'add'), react('me', 'remove'), reload(0), react('me', 'add')], 1],
   ])('reactions: %s', (_name, steps, count) => {
     const { state } = makeStore();
     state().setUser(me);
