@@ -7,9 +7,13 @@
 //     with the load, so the whole way is judged only on a quiet machine. Both other members listen, one
 //     as the interface builds its receivers and playback graph, one held to the engine's defaults, and
 //     each prints its side stage by stage: the first loud packet handed on by the media server, its
-//     arrival, its frame out of the jitter buffer decoded, the energy in the playback graph. A steady
-//     voice (the key held) then counts what each receiver concealed. The first press after joining is
-//     measured on its own.
+//     arrival, its frame out of the jitter buffer decoded, the energy in the playback graph. Where
+//     Debian's pulseaudio is installed, each listener plays on a silent speaker of a sound server of
+//     the benchmark's own, whose recording dates the sound leaving the listener's output, and a third
+//     listener (as built, but on a chosen speaker of an engine whose playback context cannot choose
+//     one) plays the mix through a media element: the two routes side by side. A steady voice (the
+//     key held) then counts what each receiver concealed. The first press after joining is measured
+//     on its own.
 //     Privacy: no loud packet may arrive later than 100 ms after a release, and a muted user's key
 //     sends nothing;
 //  2. process-tree CPU and memory of the Tomiza executable against Debian's Chromium in app mode (with
@@ -17,7 +21,7 @@
 //     the third member of the call with its camera and microphone on, over ROUNDS fresh starts, with
 //     CPU by thread role, and memory by the physical pages each tree holds (every page once; needs
 //     root) and by PSS per process role.
-// The two other members are headless Chromium pages running the interface's media-room engine. The two
+// The other members are headless Chromium pages running the interface's media-room engine. The two
 // apps measured run as an ordinary user with their sandboxes as installed (see lib/apps.mjs).
 //
 //   node native/bench/voice-call.mjs [presses] [rounds]      (from apps/desktop; after scripts/build-native)
@@ -43,6 +47,7 @@ import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
 import { appEnvironment, appHome, asAppUser, freePort, requireRunnableByAppUser, runNote, startDisplay } from './lib/apps.mjs';
 import { pageFigures, processRole, processTree, pssKb, sandboxSummary } from './lib/procfs.mjs';
+import { startSoundServer } from './lib/sound.mjs';
 import { median, medianAndRange } from './lib/stats.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -112,6 +117,18 @@ const ENGINE_DEFAULTS = `(() => {
     constructor({ latencyHint, ...options } = {}) {
       super(options);
     }
+  };
+})()`;
+
+/**
+ * In the element-route listener's page before the interface loads: its playback context cannot choose
+ * a speaker (as in Chromium 102), and a media element's choice is taken but leaves it on the browser's
+ * own speaker, the one recorded for this listener.
+ */
+const ELEMENT_ROUTE = `(() => {
+  delete AudioContext.prototype.setSinkId;
+  HTMLMediaElement.prototype.setSinkId = function () {
+    return Promise.resolve();
   };
 })()`;
 
@@ -307,27 +324,41 @@ const channelId = (await api('demo', `/api/v1/servers/${serverId}`)).channels.fi
 // The two other members: muted, cameras on; both listen for the push-to-talk rises, the first with its
 // voice receivers and playback graph as the interface builds them, the second with the engine's defaults
 // (a playout delay left to the engine, the playback context at its default latency), side by side on
-// the same presses.
-const members = await playwright.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required', ...MEDIA_FLAGS] });
-const memberPages = [];
-for (const user of ['ayse', 'zeynep']) {
-  const context = await members.newContext();
-  if (user === 'zeynep') await context.addInitScript(ENGINE_DEFAULTS);
-  const page = await context.newPage();
-  await page.goto(`${appUrl}__probe/media.html`);
-  await page.waitForFunction(() => '__mediaProbe' in window);
-  const token = await api(user, `/api/v1/rtc/channels/${channelId}/token`, { method: 'POST' });
-  await page.evaluate(async (t) => {
-    await window.__mediaProbe.join(t, { pttMode: false, muted: true });
-    await window.__mediaProbe.engine.toggleCamera(true);
-  }, token);
-  memberPages.push(page);
-}
-const listener = memberPages[0];
+// the same presses. With a sound server, a third listener plays the mix through a media element, and
+// each listener is a browser of its own playing on its own recorded speaker.
+const sound = await startSoundServer(['built', 'defaults', 'element']);
 const LISTENERS = [
-  { name: 'as built', user: 'ayse', page: memberPages[0] },
-  { name: 'engine defaults', user: 'zeynep', page: memberPages[1] },
+  { name: 'as built', user: 'ayse', sink: 'built', camera: true },
+  { name: 'engine defaults', user: 'zeynep', sink: 'defaults', camera: true, init: ENGINE_DEFAULTS },
+  ...(sound ? [{ name: 'element route', user: 'mert', sink: 'element', camera: false, init: ELEMENT_ROUTE, speaker: true }] : []),
 ];
+const browsers = [];
+for (const l of LISTENERS) {
+  const browser = await playwright.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required', ...MEDIA_FLAGS],
+    ...(sound ? { ignoreDefaultArgs: ['--mute-audio'], env: { ...process.env, ...sound.env(l.sink) } } : {}),
+  });
+  browsers.push(browser);
+  const context = await browser.newContext();
+  if (l.init) await context.addInitScript(l.init);
+  l.page = await context.newPage();
+  await l.page.goto(`${appUrl}__probe/media.html`);
+  await l.page.waitForFunction(() => '__mediaProbe' in window);
+  const token = await api(l.user, `/api/v1/rtc/channels/${channelId}/token`, { method: 'POST' });
+  await l.page.evaluate(
+    async ([t, camera, speaker]) => {
+      const { engine } = window.__mediaProbe;
+      await window.__mediaProbe.join(t, { pttMode: false, muted: true });
+      if (camera) await engine.toggleCamera(true);
+      // A chosen speaker other than the default: the fake devices' first.
+      if (speaker) await engine.setAudioDevices('', (await engine.listAudioDevices()).find((d) => d.kind === 'audiooutput' && d.deviceId !== 'default')?.deviceId ?? 'speaker');
+    },
+    [token, l.camera, l.speaker === true],
+  );
+}
+const listener = LISTENERS[0].page;
 for (const l of LISTENERS) l.identity = service.control.issueTokens(l.user).user.id;
 
 /** Signs the demo account in, optionally turns push-to-talk on, joins the channel and turns the camera on. */
@@ -554,6 +585,10 @@ const stageFigures = (values) =>
 const stageLine = (name, values) =>
   values.length ? `  ${name.padEnd(44)} p50 ${percentile(values, 50).toFixed(0)} ms, p99 ${percentile(values, 99).toFixed(0)} ms [${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}] (${values.length})` : `  ${name.padEnd(44)} none`;
 
+/** What each listener's speaker played, recorded from before the first press. */
+const recorders = sound ? LISTENERS.map((l) => sound.record(l.sink)) : null;
+/** Each speaker's latency in the sound server while the presses played (ms). */
+let sinkLatencies = null;
 const x = await startDisplay();
 const button = xtestButton(x.display);
 const results = { tomiza: [], chromium: [] };
@@ -618,6 +653,7 @@ try {
         else first = { pressedAt, heardAt, releasedAt };
         if (i % 10 === 0) console.error(`  press ${i}: ${heardAt === null ? 'not heard' : `${heardAt - pressedAt} ms`}`);
       }
+      if (sound) sinkLatencies = sound.latencies();
       const receiverAfter = await Promise.all(LISTENERS.map((l) => receiverFigures(l.page)));
       LISTENERS.forEach((l, n) => (l.presses = receiverDelta(receiverBefore[n], receiverAfter[n])));
       // A steady voice: the key held down, to count what the listeners' receivers concealed.
@@ -671,8 +707,12 @@ try {
         const next = presses_[index + 1]?.pressedAt ?? steadyFrom;
         for (const [name, value] of Object.entries(stagesOf(press))) if (value !== null) stages[name].push(value);
         LISTENERS.forEach((l, n) => {
-          l.stages ??= { forwarded: [], arrived: [], decoded: [], heard: [], forward: [], buffer: [], graph: [] };
+          l.stages ??= { forwarded: [], arrived: [], decoded: [], heard: [], out: [], forward: [], buffer: [], graph: [], output: [] };
           const found = listenerStages(press, forwards.get(`${demoIdentity}>${l.identity}`) ?? [], press.heardOf[n], loud);
+          const outAt = recorders?.[n].firstRise(RISE, press.pressedAt, next) ?? null;
+          const { heardAt } = press.heardOf[n];
+          found.out = outAt === null ? null : outAt - press.pressedAt;
+          found.output = outAt === null || heardAt === null ? null : outAt - heardAt;
           for (const [name, value] of Object.entries(found)) if (value !== null) l.stages[name].push(value);
         });
         if (index + 1 < presses_.length) {
@@ -701,6 +741,8 @@ try {
       mutedLoud = (loudPackets.get(demoIdentity) ?? []).filter((t) => t >= mutedFrom).length;
       await tomiza.page.evaluate(`document.querySelector('[data-part="own-bar"] [data-action="mute"]').click()`);
       await setPushToTalk(tomiza.page, false);
+      // The call measured for CPU and memory has three members, as without a sound server.
+      for (const l of LISTENERS) if (l.speaker) await l.page.evaluate(() => window.__mediaProbe.leave());
       await sleep(SETTLE_MS);
       loads.push(`push-to-talk ${load()}`);
     }
@@ -724,7 +766,9 @@ try {
 } finally {
   button.close();
   x.stop();
-  await members.close();
+  await Promise.all(browsers.map((b) => b.close()));
+  recorders?.forEach((r) => r.stop());
+  sound?.stop();
   statics.close();
   await service.close();
   await media.close();
@@ -749,15 +793,26 @@ if (stages.heard.length > 0) {
       (quiet ? verdict(p99(stages.heard) <= GOAL_HEARD_P99) : 'not judged: the machine was not quiet'),
   );
   console.log(`  the listeners' side, side by side on the same presses (${LISTENERS.map((l) => l.name).join(' | ')}):`);
-  const pairLine = (name, pick) =>
-    console.log(`    ${name.padEnd(52)} ${LISTENERS.map((l) => stageFigures(pick(l.stages ?? {}) ?? [])).join(' | ')}`);
+  const row = (name, texts) => console.log(`    ${name.padEnd(52)} ${texts.join(' | ')}`);
+  const pairLine = (name, pick) => row(name, LISTENERS.map((l) => stageFigures(pick(l.stages ?? {}) ?? [])));
   pairLine('press to the first loud packet handed on (server)', (st) => st.forwarded);
   pairLine('press to its arrival at the listener', (st) => st.arrived);
   pairLine('press to its frame out of the jitter buffer, decoded', (st) => st.decoded);
   pairLine('press to energy in the playback graph', (st) => st.heard);
+  if (recorders) pairLine("press to the sound leaving the listener's speaker", (st) => st.out);
   pairLine('  media server: arrival to hand-on', (st) => st.forward);
   pairLine('  receiver: arrival to decoded frame (jitter buffer)', (st) => st.buffer);
   pairLine('  playback graph: decoded frame to energy', (st) => st.graph);
+  if (recorders) {
+    pairLine('  output: energy in the graph to the sound leaving', (st) => st.output);
+    const checks = recorders.map((r) => r.check());
+    const ms = (v) => (v === null || v === undefined ? 'n/a' : `${v.toFixed(1)} ms`);
+    // A speaker renders up to its latency ahead of playing: on a device the sound leaves that much later.
+    row("  the speaker's own latency (rendered that far ahead)", LISTENERS.map((l) => ms(sinkLatencies?.get(l.sink))));
+    row('  recording clock: start from 2nd and 4th quarter', checks.map((c) => `${ms(c.drift)} apart, fragments late p50 ${ms(c.lateP50)}, max ${ms(c.lateMax)}`));
+  } else {
+    console.log("    the sound leaving the listeners' speakers: not measured (Debian's pulseaudio and pulseaudio-utils not installed)");
+  }
   const receiverLine = (r) =>
     r ? `delay ${r.delay.toFixed(0)} ms, target ${r.target.toFixed(0)} ms, minimum ${r.minimum.toFixed(0)} ms` : 'not reported';
   const underrunLine = (r) => (r?.underruns === null || !r ? 'not counted by the engine' : `${r.underruns} (${r.missing.toFixed(0)} ms missing)`);
