@@ -21,7 +21,7 @@ import { startMediaServer } from '../../tests/media-server/index.mjs';
 import { KINDS, LABEL, launch, requireInputs, runNote, sampleOrder, serveInterface } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
 import { startProbeMembers } from './lib/mediaProbe.mjs';
-import { treeCpuPercent } from './lib/procfs.mjs';
+import { processTree, threadCpuPercent, threadTicks } from './lib/procfs.mjs';
 import { loadAverage, median, medianAndRange } from './lib/stats.mjs';
 import { joinVoiceChannel, setCamera, voiceChannel } from './lib/voiceRoom.mjs';
 
@@ -59,19 +59,100 @@ const encodingsIn = () =>
     .find((p) => p.identity === publisherId)
     ?.tracks.find((t) => t.source === 1)?.packets_by_encoding ?? {};
 
-/** CPU of the tree over the window, and the packets per second of each encoding arriving meanwhile. */
-async function measure(pid) {
-  const before = encodingsIn();
-  const cpu = await treeCpuPercent(pid, MEASURE_MS);
-  const after = encodingsIn();
-  const rates = Object.keys(after)
+/**
+ * In the publisher's page, before the camera goes on: keeps every connection that negotiates, so the
+ * camera's sender can be asked for its statistics.
+ */
+const KEEP_CONNECTIONS = `(() => {
+  if (window.__benchConnections) return;
+  const connections = new Set();
+  window.__benchConnections = connections;
+  for (const method of ['createOffer', 'setLocalDescription', 'setRemoteDescription']) {
+    const original = RTCPeerConnection.prototype[method];
+    RTCPeerConnection.prototype[method] = function (...args) {
+      connections.add(this);
+      return original.apply(this, args);
+    };
+  }
+})()`;
+
+/** In the publisher's page: its camera's sender now: the capture, the encodings it was given, and each outbound layer's counters. */
+const SENDER_STATS = `(async () => {
+  const found = { source: null, settings: null, degradation: null, encodings: [], layers: [] };
+  for (const connection of window.__benchConnections ?? []) {
+    if (connection.connectionState === 'closed') continue;
+    for (const sender of connection.getSenders()) {
+      if (sender.track?.kind !== 'video') continue;
+      const parameters = sender.getParameters();
+      found.degradation = parameters.degradationPreference ?? null;
+      found.encodings = parameters.encodings.map((e) => ({ rid: e.rid, active: e.active, maxBitrate: e.maxBitrate, maxFramerate: e.maxFramerate, scale: e.scaleResolutionDownBy, mode: e.scalabilityMode }));
+      const { width, height, frameRate } = sender.track.getSettings();
+      found.settings = { width, height, frameRate };
+      (await sender.getStats()).forEach((s) => {
+        if (s.type === 'media-source' && s.kind === 'video') found.source = { width: s.width, height: s.height, fps: s.framesPerSecond, frames: s.frames };
+        if (s.type !== 'outbound-rtp') return;
+        found.layers.push({ rid: s.rid ?? '', width: s.frameWidth ?? 0, height: s.frameHeight ?? 0, fps: s.framesPerSecond ?? 0, frames: s.framesEncoded ?? 0,
+          encodeTime: s.totalEncodeTime ?? 0, bytes: s.bytesSent ?? 0, reason: s.qualityLimitationReason, durations: s.qualityLimitationDurations ?? {},
+          implementation: s.encoderImplementation, mode: s.scalabilityMode, active: s.active });
+      });
+    }
+  }
+  return found;
+})()`;
+
+/** A member's view of the publisher's camera now: the frames it decoded and their size. */
+const receivedCamera = (page) =>
+  page.evaluate(async (id) => {
+    const publication = window.__mediaProbe.engine.room?.remoteParticipants.get(id)?.getTrackPublication('camera');
+    let found = null;
+    (await publication?.track?.receiver?.getStats())?.forEach((s) => {
+      if (s.type === 'inbound-rtp') found = { width: s.frameWidth ?? 0, height: s.frameHeight ?? 0, frames: s.framesDecoded ?? 0, dropped: s.framesDropped ?? 0 };
+    });
+    return found;
+  }, publisherId);
+
+/**
+ * Over the window: CPU of the tree (in all and by thread role), the packets per second of each
+ * encoding arriving at the media server, each outbound layer of the publisher's camera (frames encoded
+ * a second, encoding milliseconds a frame, kbit/s, size, and the seconds its quality was limited by
+ * CPU or bandwidth), the capture, and what the watching member decoded.
+ */
+async function measure(app) {
+  const before = { packets: encodingsIn(), threads: threadTicks(processTree(app.pid)), sender: await app.page.evaluate(SENDER_STATS), watched: await receivedCamera(watcher) };
+  const started = performance.now();
+  await sleep(MEASURE_MS);
+  const after = { threads: threadTicks(processTree(app.pid)), packets: encodingsIn(), sender: await app.page.evaluate(SENDER_STATS), watched: await receivedCamera(watcher) };
+  const seconds = (performance.now() - started) / 1000;
+  const threadCpu = threadCpuPercent(before.threads, after.threads, seconds);
+  const cpu = [...threadCpu.values()].reduce((a, b) => a + b, 0);
+  const rates = Object.keys(after.packets)
     .sort()
-    .map((rid) => `${rid || 'one stream'} ${(((after[rid] - (before[rid] ?? 0)) * 1000) / MEASURE_MS).toFixed(0)}`)
+    .map((rid) => `${rid || 'one stream'} ${((after.packets[rid] - (before.packets[rid] ?? 0)) / seconds).toFixed(0)}`)
     .join(', ');
-  return { cpu, rates };
+  const layers = after.sender.layers.map((layer) => {
+    const earlier = before.sender.layers.find((l) => l.rid === layer.rid) ?? { frames: 0, encodeTime: 0, bytes: 0, durations: {} };
+    const frames = layer.frames - earlier.frames;
+    const limited = (reason) => (layer.durations[reason] ?? 0) - (earlier.durations[reason] ?? 0);
+    return {
+      rid: layer.rid || 'one stream',
+      size: `${layer.width}x${layer.height}`,
+      fps: frames / seconds,
+      msPerFrame: frames ? ((layer.encodeTime - earlier.encodeTime) * 1000) / frames : 0,
+      kbps: ((layer.bytes - earlier.bytes) * 8) / seconds / 1000,
+      limited: `cpu ${limited('cpu').toFixed(0)} s, bandwidth ${limited('bandwidth').toFixed(0)} s, now ${layer.reason}`,
+      implementation: `${layer.implementation ?? '?'}${layer.mode ? ` ${layer.mode}` : ''}${layer.active === false ? ' (paused)' : ''}`,
+    };
+  });
+  const source = after.sender.source;
+  const capture = source ? `${source.width}x${source.height} at ${(((source.frames ?? 0) - (before.sender.source?.frames ?? 0)) / seconds).toFixed(1)} fps (asked ${JSON.stringify(after.sender.settings)})` : 'n/a';
+  const watched = after.watched && before.watched
+    ? `${after.watched.width}x${after.watched.height} at ${((after.watched.frames - before.watched.frames) / seconds).toFixed(1)} fps, ${after.watched.dropped - before.watched.dropped} dropped`
+    : 'n/a';
+  const encodings = after.sender.encodings.map((e) => `${e.rid ?? '-'}:${e.active ? 'on' : 'off'} /${e.scale ?? 1} ${e.maxFramerate ?? '-'}fps ${e.maxBitrate ? `${e.maxBitrate / 1000}k` : '-'}${e.mode ? ` ${e.mode}` : ''}`).join(', ');
+  return { cpu, threadCpu, rates, layers, capture, watched, encodings, degradation: after.sender.degradation };
 }
 
-const results = Object.fromEntries(KINDS.map((kind) => [kind, { small: [], full: [], switches: [], lines: [], rates: [] }]));
+const results = Object.fromEntries(KINDS.map((kind) => [kind, { small: [], full: [], switches: [], lines: [], rates: [], details: { small: [], full: [] } }]));
 const loads = [];
 
 try {
@@ -82,6 +163,7 @@ try {
       const app = await launch(kind, { interfaceUrl: site.url, fakeMedia: true });
       try {
         await joinVoiceChannel(app, service, 'demo', ids);
+        await app.page.evaluate(KEEP_CONNECTIONS);
         await setCamera(app, true);
         for (const page of [watcher, other]) {
           // The camera reaches the members a moment after the button says it is on.
@@ -90,10 +172,10 @@ try {
           if (first === null) throw new Error(`a member gets no small picture of ${LABEL[kind]}`);
         }
         await sleep(SETTLE_MS);
-        const small = await measure(app.pid);
+        const small = await measure(app);
         if ((await choose(watcher, FULL)) === null) throw new Error(`the member gets no full picture of ${LABEL[kind]}`);
         await sleep(SETTLE_MS);
-        const full = await measure(app.pid);
+        const full = await measure(app);
         for (let i = 0; i < SWITCHES; i += 1) {
           await choose(watcher, SMALL);
           await sleep(1_000);
@@ -104,6 +186,8 @@ try {
         results[kind].small.push(small.cpu);
         results[kind].full.push(full.cpu);
         results[kind].rates.push(`${small.rates} | ${full.rates}`);
+        results[kind].details.small.push(small);
+        results[kind].details.full.push(full);
         loads.push(loadAverage());
       } finally {
         await app.close();
@@ -131,6 +215,29 @@ const ratios = (key) => results.tomiza[key].map((v, i) => v / results.chromium[k
 for (const [key, words, goal] of [['small', 'members on small tiles', GOAL_SMALL], ['full', 'one member full size', GOAL_FULL]]) {
   const values = ratios(key);
   console.log(`  Tomiza / Chromium, ${words}, round by round: ${medianAndRange(values, 2)} (goal at most ${goal}) ${verdict(median(values) <= goal)}`);
+}
+console.log('Where the CPU goes, by round (members small, then one member full): the camera as captured, what the watching member decodes,');
+console.log('  each outbound layer (frames encoded a second, encoding ms a frame, kbit/s, size, seconds limited in the window), the encodings set:');
+for (const kind of KINDS) {
+  for (const phase of ['small', 'full']) {
+    results[kind].details[phase].forEach((d, round) => {
+      console.log(`  ${LABEL[kind]}, ${phase}, round ${round + 1}: capture ${d.capture}; member decodes ${d.watched}; degradation ${d.degradation ?? 'default'}`);
+      console.log(`    encodings: ${d.encodings}`);
+      for (const l of d.layers) {
+        console.log(`    ${l.rid.padEnd(10)} ${l.size.padEnd(10)} ${l.fps.toFixed(1).padStart(5)} fps ${l.msPerFrame.toFixed(1).padStart(5)} ms/frame ${l.kbps.toFixed(0).padStart(5)} kbit/s  ${l.implementation}; ${l.limited}`);
+      }
+    });
+  }
+}
+console.log('CPU by thread role (process role and thread name), % of a core, median of rounds, members small | one member full: Tomiza | Chromium');
+const roleMedian = (kind, phase, role) => median(results[kind].details[phase].map((d) => d.threadCpu.get(role) ?? 0));
+const threadRoles = [...new Set(KINDS.flatMap((kind) => ['small', 'full'].flatMap((phase) => results[kind].details[phase].flatMap((d) => [...d.threadCpu.keys()]))))]
+  .map((role) => [role, ...['small', 'full'].flatMap((phase) => KINDS.map((kind) => roleMedian(kind, phase, role)))])
+  .filter(([, ...values]) => Math.max(...values) >= 1)
+  .sort((a, b) => Math.max(...b.slice(1)) - Math.max(...a.slice(1)));
+for (const [role, ts, cs, tf, cf] of threadRoles) {
+  const f = (v) => v.toFixed(1).padStart(6);
+  console.log(`  ${role.padEnd(40)} small ${f(ts)} | ${f(cs)}    full ${f(tf)} | ${f(cf)}`);
 }
 console.log(`A tile enlarged, from the choice to the first frame of the larger layer, ${SWITCHES} switch(es) a round, ms (none within 10 s counts as infinite):`);
 for (const kind of KINDS) {

@@ -34,7 +34,7 @@
 //                         (default 30; 0 leaves it out)
 
 import { execFile, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg, tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
@@ -46,7 +46,7 @@ import WebSocket from 'ws';
 import { startFakeService } from '../../tests/fake-service/index.mjs';
 import { startMediaServer, writeWav } from '../../tests/media-server/index.mjs';
 import { appEnvironment, appHome, asAppUser, freePort, requireRunnableByAppUser, runNote, startDisplay } from './lib/apps.mjs';
-import { pageFigures, processRole, processTree, pssKb, sandboxSummary } from './lib/procfs.mjs';
+import { pageFigures, processRole, processTree, pssKb, sandboxSummary, threadCpuPercent, threadTicks } from './lib/procfs.mjs';
 import { startSoundServer } from './lib/sound.mjs';
 import { median, medianAndRange } from './lib/stats.mjs';
 
@@ -196,34 +196,6 @@ async function devtools(port, urlPrefix) {
   }
 }
 
-/** Ticks of CPU (user and system) of each thread of the tree, keyed by pid/tid, with its role. */
-function threadTicks(pids) {
-  const threads = new Map();
-  for (const pid of pids) {
-    const role = processRole(pid);
-    let tids = [];
-    try {
-      tids = readdirSync(`/proc/${pid}/task`);
-    } catch {
-      continue;
-    }
-    for (const tid of tids) {
-      try {
-        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-        // Pools of worker threads are one role, whatever their (truncated) names; a process's first
-        // thread is its main thread.
-        const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-        const name = tid === String(pid) ? 'main thread' : comm.startsWith('ThreadPool') ? 'ThreadPool' : comm.replace(/[\d/:_-]+$/, '').trim() || 'thread';
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        threads.set(`${pid}/${tid}`, { role: `${role} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) });
-      } catch {
-        // Gone meanwhile.
-      }
-    }
-  }
-  return threads;
-}
-
 /** PSS in kB by process role. */
 function pssByRole(pids) {
   const roles = new Map();
@@ -251,13 +223,7 @@ async function measureTree(root) {
     for (const [role, kb] of pssByRole(tree)) pssRoles.set(role, (pssRoles.get(role) ?? 0) + kb);
   }
   const after = threadTicks(tree);
-  const seconds = (performance.now() - started) / 1000;
-  const threadCpu = new Map();
-  // Threads that started meanwhile count from zero.
-  for (const [key, { role, ticks }] of after) {
-    const spent = (ticks - (before.get(key)?.ticks ?? 0)) / 100 / seconds * 100;
-    threadCpu.set(role, (threadCpu.get(role) ?? 0) + spent);
-  }
+  const threadCpu = threadCpuPercent(before, after, (performance.now() - started) / 1000);
   const cpu = [...threadCpu.values()].reduce((a, b) => a + b, 0);
   for (const [role, kb] of pssRoles) pssRoles.set(role, kb / pss.length / 1024);
   const pages = pageFigures(tree);

@@ -254,6 +254,46 @@ export function sandboxSummary(tree) {
   return [...byRole].map(([role, kinds]) => `${role} ${[...kinds].join(' / ')}`).join('; ');
 }
 
+/**
+ * Ticks of CPU (user and system) of each thread of the processes, keyed by pid/tid, with its role: the
+ * process's role and the thread's name. Pools of worker threads are one role, whatever their (truncated)
+ * names; a process's first thread is its main thread.
+ */
+export function threadTicks(pids) {
+  const threads = new Map();
+  for (const pid of pids) {
+    const role = processRole(pid);
+    let tids = [];
+    try {
+      tids = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const tid of tids) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const name = tid === String(pid) ? 'main thread' : comm.startsWith('ThreadPool') ? 'ThreadPool' : comm.replace(/[\d/:_-]+$/, '').trim() || 'thread';
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        threads.set(`${pid}/${tid}`, { role: `${role} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) });
+      } catch {
+        // Gone meanwhile.
+      }
+    }
+  }
+  return threads;
+}
+
+/** CPU by thread role between two readings of threadTicks, % of one core; threads that started meanwhile count from zero. */
+export function threadCpuPercent(before, after, seconds) {
+  const byRole = new Map();
+  for (const [key, { role, ticks }] of after) {
+    const spent = ((ticks - (before.get(key)?.ticks ?? 0)) / CLOCK_TICKS_PER_SECOND / seconds) * 100;
+    byRole.set(role, (byRole.get(role) ?? 0) + spent);
+  }
+  return byRole;
+}
+
 /** A process tree's CPU over a window as % of one core; processes that start meanwhile count from zero. */
 export async function treeCpuPercent(rootPid, ms) {
   const before = cpuSeconds(processTree(rootPid));
