@@ -5,7 +5,7 @@
 // order alternating by round) joins "Genel Ses" as the demo user and turns its camera on; its
 // process-tree CPU is measured while both members take its camera in their smallest layer, then while
 // one of them takes it full size. The media server tells the publisher which layers are wanted, so a
-// publisher that sends its layers as encodings of their own (the host: VP8 simulcast) pauses the rest;
+// publisher that sends its layers as encodings of their own (the host: H.264 simulcast) pauses the rest;
 // Chromium sends its layers in one VP9 stream, which goes on whole while anyone takes any of it.
 // Then the member switches between the smallest and the full size; each switch up is timed from the
 // choice to the first decoded frame of the larger layer (more than 180 lines: a busy sender scales

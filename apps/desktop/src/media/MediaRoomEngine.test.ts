@@ -3,6 +3,7 @@ import { ConnectionState, RoomEvent, Track, type LocalAudioTrack, type Room } fr
 import type { TokenMeta } from '../api/records';
 import { JoinSuperseded, MediaRoomEngine, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
+import type { CameraEncoding } from './mediaRoomRules';
 
 const token: TokenMeta = {
   livekit_url: 'ws://media.test',
@@ -115,7 +116,7 @@ class FakeRoom {
   }
 }
 
-function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {}) {
+function setup(rooms: FakeRoom[], options: { camera?: CameraEncoding } = {}) {
   const closed: ClosedMicrophone[] = [];
   let current: FakeRoom | undefined;
   const deviceListeners: (() => void)[] = [];
@@ -128,7 +129,7 @@ function setup(rooms: FakeRoom[], options: { layersInOneStream?: boolean } = {})
         enumerateDevices: async () => devices,
         addEventListener: (_: string, listener: () => void) => deviceListeners.push(listener),
       }) as unknown as MediaDevices,
-    sendsLayersInOneStream: () => options.layersInOneStream ?? true,
+    cameraEncoding: () => options.camera ?? { codecs: ['vp8', 'h264', 'vp9'], layersInOneStream: true },
     closedMicrophone: () => {
       const track = new ClosedMicrophone(current as FakeRoom);
       closed.push(track);
@@ -371,11 +372,11 @@ describe('media room engine', () => {
 
   it.each([
     ['sends layers in one stream', true, 'vp9'],
-    ['cannot send layers in one stream', false, 'vp8'],
+    ['cannot send layers in one stream', false, 'h264'],
   ])('an engine that %s publishes the camera in layers the media server can choose from (%s)', async (_name, layered, codec) => {
     const room = new FakeRoom();
-    const { engine, callbacks } = setup([room], { layersInOneStream: layered });
-    await engine.join(token, callbacks, { pttMode: false });
+    const { engine, callbacks } = setup([room], { camera: { codecs: ['vp8', 'h264', 'vp9'], layersInOneStream: layered } });
+    await engine.join({ ...token, video_limits: { ...token.video_limits, preferred_codecs: ['vp9', 'h264', 'vp8'] } }, callbacks, { pttMode: false });
     expect(await engine.toggleCamera(true)).toBe(true);
     expect(room.localParticipant.setCameraEnabled).toHaveBeenCalledWith(true, expect.anything(), { videoCodec: codec, simulcast: true });
   });
@@ -410,7 +411,7 @@ describe('media room engine', () => {
       createRoom: () => { throw new Error('no room in this test'); },
       graph: () => { throw new Error('no graph in this test'); },
       mediaDevices: () => ({ getUserMedia: async () => stream }) as unknown as MediaDevices,
-      sendsLayersInOneStream: () => true,
+      cameraEncoding: () => ({ codecs: ['vp8'], layersInOneStream: false }),
       closedMicrophone: () => { throw new Error('no room in this test'); },
     });
     vi.stubGlobal('AudioContext', class {

@@ -31,9 +31,11 @@ import {
   microphoneOpen,
   playbackGain,
   cameraPublishing,
+  KNOWN_VIDEO_CODECS,
   preferredVideoCodec,
   screenShareSize,
   type AudioDeviceEntry,
+  type CameraEncoding,
   type ScreenShareRequest,
 } from './mediaRoomRules';
 
@@ -89,8 +91,8 @@ export interface MediaEnvironment {
   createRoom(options: RoomOptions): Room;
   graph(): RemoteAudioGraph;
   mediaDevices(): MediaDevices | undefined;
-  /** Whether the engine sends a video's layers in one stream (a scalability mode such as L3T3_KEY). */
-  sendsLayersInOneStream(): boolean;
+  /** The codecs the engine encodes, and whether it sends a video's layers in one stream (a scalability mode such as L3T3_KEY). */
+  cameraEncoding(): CameraEncoding;
   /**
    * A microphone track that never captured and never will (already ended), muted: published while
    * the microphone stays closed, so that its sender is negotiated ahead and sends nothing until the
@@ -99,27 +101,33 @@ export interface MediaEnvironment {
   closedMicrophone(): LocalAudioTrack;
 }
 
-let layersInOneStream: boolean | null = null;
+let cameraEncoding: CameraEncoding | null = null;
+
+/** Asked of the engine itself, once: the codecs its senders encode, and whether it sends layers in one stream. */
+function engineCameraEncoding(): CameraEncoding {
+  if (cameraEncoding) return cameraEncoding;
+  const names = RTCRtpSender.getCapabilities?.('video')?.codecs.map((codec) => codec.mimeType.toLowerCase().replace('video/', '')) ?? [];
+  cameraEncoding = { codecs: KNOWN_VIDEO_CODECS.filter((codec) => names.includes(codec)), layersInOneStream: engineSendsLayersInOneStream() };
+  return cameraEncoding;
+}
 
 /**
- * Asked of the engine itself: an engine without scalability modes drops the mode from an encoding it
- * is given (Chromium 102 does), one with them keeps it. Asked once; nothing is connected.
+ * An engine without scalability modes drops the mode from an encoding it is given (Chromium 102
+ * does), one with them keeps it. Nothing is connected.
  */
 function engineSendsLayersInOneStream(): boolean {
-  if (layersInOneStream !== null) return layersInOneStream;
   try {
     const connection = new RTCPeerConnection();
     try {
       const transceiver = connection.addTransceiver('video', { direction: 'sendonly', sendEncodings: [{ scalabilityMode: 'L3T3_KEY' } as RTCRtpEncodingParameters] });
       const encoding = transceiver.sender.getParameters().encodings[0] as (RTCRtpEncodingParameters & { scalabilityMode?: string }) | undefined;
-      layersInOneStream = encoding?.scalabilityMode === 'L3T3_KEY';
+      return encoding?.scalabilityMode === 'L3T3_KEY';
     } finally {
       connection.close();
     }
   } catch {
-    layersInOneStream = false;
+    return false;
   }
-  return layersInOneStream;
 }
 
 /** An ended audio track of a receiver that never received: no device, no sound, nothing to send. */
@@ -137,7 +145,7 @@ const browserEnvironment: MediaEnvironment = {
   createRoom: (options) => new Room(options),
   graph: () => new RemoteAudioGraph(),
   mediaDevices: () => (typeof navigator === 'undefined' ? undefined : navigator.mediaDevices),
-  sendsLayersInOneStream: engineSendsLayersInOneStream,
+  cameraEncoding: engineCameraEncoding,
   closedMicrophone: closedMicrophoneTrack,
 };
 
@@ -322,8 +330,7 @@ export class MediaRoomEngine {
       this.forgetLocal(this.cameras, () => this.reportCameras());
       return false;
     }
-    const preferred = preferredVideoCodec(this.tokenMeta?.video_limits);
-    const publication = await local.setCameraEnabled(true, { resolution: CAMERA }, cameraPublishing(preferred, this.env.sendsLayersInOneStream()));
+    const publication = await local.setCameraEnabled(true, { resolution: CAMERA }, cameraPublishing(this.tokenMeta?.video_limits, this.env.cameraEncoding()));
     if (!publication?.track) return false;
     this.cameras.set(local.identity, this.localEntry(publication));
     this.reportCameras();

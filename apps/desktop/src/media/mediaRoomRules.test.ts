@@ -71,14 +71,22 @@ describe('screen share sizes', () => {
 });
 
 describe('how the camera goes out', () => {
+  const everything = ['vp8', 'h264', 'vp9', 'av1'] as const;
   it.each([
-    ['vp9', true, { videoCodec: 'vp9', simulcast: true }],
-    ['vp9', false, { videoCodec: 'vp8', simulcast: true }],
-    ['av1', false, { videoCodec: 'vp8', simulcast: true }],
-    ['h264', false, { videoCodec: 'h264', simulcast: true }],
-    ['vp8', false, { videoCodec: 'vp8', simulcast: true }],
-  ] as const)('%s, with layers in one stream %s, publishes %j', (preferred, layered, publishing) => {
-    expect(cameraPublishing(preferred, layered)).toEqual(publishing);
+    ['a layered codec where the engine sends layers in one stream', ['vp9', 'h264', 'vp8'], everything, true, 'vp9'],
+    ["the service's next codec where it cannot", ['vp9', 'h264', 'vp8'], everything, false, 'h264'],
+    ['past every layered codec', ['AV1', 'VP9', 'vp8', 'h264'], everything, false, 'vp8'],
+    ['past a codec the engine does not encode', ['vp9', 'h264', 'vp8'], ['vp8', 'vp9'], false, 'vp8'],
+    ['past names it does not know', ['theora', 'h264'], everything, false, 'h264'],
+    ['H.264 when the service names none', [], everything, false, 'h264'],
+    ['VP8 when nothing named can go out', ['vp9', 'av1'], ['vp8', 'vp9', 'av1'], false, 'vp8'],
+  ] as const)('%s: %j of %j, layers in one stream %s, goes out as %s simulcast', (_name, preferred, codecs, layersInOneStream, videoCodec) => {
+    expect(cameraPublishing({ ...limits, preferred_codecs: [...preferred] }, { codecs, layersInOneStream })).toEqual({ videoCodec, simulcast: true });
+  });
+
+  it('an unknown token goes out as H.264 where the engine has it, else VP8', () => {
+    expect(cameraPublishing(undefined, { codecs: everything, layersInOneStream: true })).toEqual({ videoCodec: 'h264', simulcast: true });
+    expect(cameraPublishing(undefined, { codecs: ['vp8'], layersInOneStream: true })).toEqual({ videoCodec: 'vp8', simulcast: true });
   });
 });
 

@@ -77,12 +77,12 @@ export function screenShareSize(limits: VideoLimits, request: ScreenShareRequest
   };
 }
 
-const KNOWN_CODECS: readonly VideoCodecName[] = ['vp8', 'h264', 'vp9', 'av1', 'h265'];
+export const KNOWN_VIDEO_CODECS: readonly VideoCodecName[] = ['vp8', 'h264', 'vp9', 'av1', 'h265'];
 
 /** The token's first preferred codec, else H.264. */
 export function preferredVideoCodec(limits: VideoLimits | undefined): VideoCodecName {
   const first = limits?.preferred_codecs?.[0]?.toLowerCase();
-  return KNOWN_CODECS.find((codec) => codec === first) ?? 'h264';
+  return KNOWN_VIDEO_CODECS.find((codec) => codec === first) ?? 'h264';
 }
 
 /** Codecs that carry a camera's layers inside one stream, which needs the engine's scalability modes. */
@@ -93,15 +93,26 @@ export interface CameraPublishing {
   simulcast: boolean;
 }
 
+/** What the engine can do with a camera: the codecs it encodes, and whether it sends a video's layers in one stream. */
+export interface CameraEncoding {
+  codecs: readonly VideoCodecName[];
+  layersInOneStream: boolean;
+}
+
 /**
- * How the camera goes out, so a small tile gets a small layer: in the preferred codec, layered in one
- * stream or as simulcast encodings. An engine that cannot send layers in one stream (the desktop
- * host's, Chromium 102) would send a layered codec as a single full-size stream, so the camera goes
- * out as VP8 simulcast instead, three encodings the media server chooses from.
+ * How the camera goes out, so a small tile gets a small layer: in the first of the token's codecs
+ * (in its order; H.264 when it names none) that the engine encodes in layers, else VP8, which every
+ * engine has. A layered codec needs layers in one stream: an engine without them (the desktop host's,
+ * Chromium 102) would send it as a single full-size stream, so it takes the next codec instead, as
+ * simulcast encodings the media server chooses from. The service's order puts H.264 there before VP8,
+ * which also costs the host far less: its VP8 encoder works a 720-line layer with three threads that
+ * spin while they wait for each other, more the busier the machine, where H.264 encodes on one.
  */
-export function cameraPublishing(preferred: VideoCodecName, sendsLayersInOneStream: boolean): CameraPublishing {
-  if (LAYERED_CODECS.includes(preferred) && !sendsLayersInOneStream) return { videoCodec: 'vp8', simulcast: true };
-  return { videoCodec: preferred, simulcast: true };
+export function cameraPublishing(limits: VideoLimits | undefined, engine: CameraEncoding): CameraPublishing {
+  const known = (limits?.preferred_codecs ?? []).map((name) => KNOWN_VIDEO_CODECS.find((codec) => codec === name.toLowerCase())).filter((codec) => codec !== undefined);
+  const wanted: readonly VideoCodecName[] = known.length > 0 ? known : ['h264'];
+  const usable = wanted.find((codec) => engine.codecs.includes(codec) && (engine.layersInOneStream || !LAYERED_CODECS.includes(codec)));
+  return { videoCodec: usable ?? 'vp8', simulcast: true };
 }
 
 /**

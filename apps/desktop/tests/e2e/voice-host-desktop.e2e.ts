@@ -117,8 +117,9 @@ describe.skipIf(!bin)('the desktop app in a voice room', () => {
         return { received: video?.videoHeight ?? 0, shown: video?.clientHeight ?? 0 };
       });
     await eventually(tile).toSatisfy(({ received, shown }) => received >= shown && received < 720);
-    // Layers the media server can choose from: the host's engine sends no layers inside one VP9 stream.
-    expect(camera()?.mime_type.toLowerCase()).toBe('video/vp8');
+    // Layers the media server can choose from: the host's engine sends no layers inside one VP9 stream,
+    // so the camera goes out in the service's next codec as simulcast encodings.
+    expect(camera()?.mime_type.toLowerCase()).toBe('video/h264');
 
     // Told that only the small layer is wanted, the host stops encoding the others: the 720 lines
     // ("f") stand still while the small encoding goes on.
