@@ -170,6 +170,22 @@ describe('people, telemetry and voice', () => {
   });
 });
 
+describe('refreshUser', () => {
+  const renamed = { ...me, display_name: 'Ada Yeni' };
+  const other = { ...me, id: 'other', username: 'mert', display_name: 'Mert' };
+
+  it.each([
+    ['the same account is signed in: the fresh record replaces the held one', me, renamed, renamed, true],
+    ['another account signed in meanwhile: it keeps its own record', other, renamed, other, false],
+    ['signed out meanwhile: nobody is signed in again', null, renamed, null, false],
+  ])('%s', (_, signedIn, answer, shown, kept) => {
+    const { state } = makeStore();
+    state().setUser(signedIn);
+    expect(state().refreshUser(answer)).toBe(kept);
+    expect(state().user).toEqual(shown);
+  });
+});
+
 describe('resetAll', () => {
   it('clears the account and keeps the device: cosmetics, preferences, game mode, telemetry, toast', () => {
     const { state, storage } = makeStore({ tomiza_theme: 'sky' });

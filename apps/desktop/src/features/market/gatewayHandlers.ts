@@ -19,7 +19,7 @@ export const marketGatewayHandlers: GatewayHandlerTable = {
     // The inventory and the balance shown come from the user record.
     void ctx.api
       .getMe()
-      .then((user) => ctx.state().setUser(user))
+      .then((user) => ctx.state().refreshUser(user))
       .catch(() => undefined);
   },
 

@@ -31,7 +31,7 @@ export function createMarketActions(deps: MarketDeps) {
     newPurchaseKey: () => deps.newPurchaseKey(),
     /** The user record again, so balance and cosmetics shown elsewhere follow a purchase. */
     async refreshMe(): Promise<void> {
-      state().setUser(await api.getMe());
+      state().refreshUser(await api.getMe());
     },
     openQuests: () => state().setModal('quests'),
     showToast: (kind: ToastKind, text: string) => state().showToast(kind, text),

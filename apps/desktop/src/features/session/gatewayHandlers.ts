@@ -7,12 +7,14 @@ export { SESSION_TERMINATED_TEXT } from './terminationText';
 
 export const sessionGatewayHandlers: GatewayHandlerTable = {
   'user.updated': async (_e, ctx) => {
+    let kept: boolean;
     try {
-      ctx.state().setUser(await ctx.api.getMe());
+      kept = ctx.state().refreshUser(await ctx.api.getMe());
     } catch {
       return;
     }
-    ctx.state().showToast('success', 'Hesap yetkilerin canlı olarak güncellendi!');
+    // The account that changed is no longer the one signed in: nothing of it is shown or said.
+    if (kept) ctx.state().showToast('success', 'Hesap yetkilerin canlı olarak güncellendi!');
   },
 
   'system.update_available': (e, ctx) => {

@@ -1,7 +1,6 @@
 // What the profile tab asks of the service, with the store changes and toasts that follow.
 
 import type { ServiceEndpoints } from '../../../api/endpoints';
-import type { UserRecord } from '../../../api/records';
 import type { ClientStoreApi } from '../../../store';
 import {
   equipToastText,
@@ -27,14 +26,6 @@ const IMAGE_TEXTS = {
 export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileDeps) {
   const state = () => store.getState();
 
-  /**
-   * Stores an answered user record only while the same account is still signed in: an answer that
-   * arrives after an account switch belongs to the account that asked.
-   */
-  function keepUser(askedFor: string | undefined, user: UserRecord): void {
-    if (askedFor !== undefined && state().user?.id === askedFor) state().setUser(user);
-  }
-
   /** The market catalogue's owned items; the user's cosmetics go to the store on the way. */
   async function loadOwnedCosmetics(): Promise<OwnedCosmetic[]> {
     const catalog = await api.getMarketCatalog();
@@ -49,11 +40,10 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
     /** Uploads a picture and makes it the avatar or the banner; only that one field is changed. */
     async uploadProfileImage(kind: keyof typeof IMAGE_TEXTS, file: File): Promise<void> {
       const texts = IMAGE_TEXTS[kind];
-      const askedFor = state().user?.id;
       try {
         const uploaded = await api.uploadMedia(file, file.name);
         const user = await api.updateMe(texts.field === 'avatar_url' ? { avatar_url: uploaded.download_url } : { banner_url: uploaded.download_url });
-        keepUser(askedFor, user);
+        state().refreshUser(user);
         state().showToast('success', texts.success);
       } catch (error) {
         state().showFailure(error, texts.failure);
@@ -62,9 +52,8 @@ export function createProfileActions({ api, store, fetchMediaBlobUrl }: ProfileD
 
     /** Answers true when the profile was saved. */
     async saveProfile(form: ProfileFormValues): Promise<boolean> {
-      const askedFor = state().user?.id;
       try {
-        keepUser(askedFor, await api.updateMe(profileUpdate(form)));
+        state().refreshUser(await api.updateMe(profileUpdate(form)));
         state().showToast('success', 'Profil bilgileriniz kaydedildi.');
         return true;
       } catch (error) {
