@@ -1,58 +1,93 @@
 import { describe, expect, it } from 'vitest';
-import type { UserRecord } from '../api/records';
+import type { ServiceEndpoints } from '../api/endpoints';
+import type { ConversationSummary, FriendEntry, UserRecord } from '../api/records';
 import type { GatewayEvent } from '../gateway/gatewayMessages';
 import { createDispatcher } from '../gateway/dispatch';
-import { deferred, fakeDispatchContext, makeStore, me } from '../testing';
+import type { ClientState } from '../store';
+import { deferred, fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
 
-// Events that ask the service for the signed-in account's record again. The answer may come after
-// the user switched to another account or signed out: it belongs to the account that asked.
-const mert: UserRecord = { ...me, id: 'mert', username: 'mert', display_name: 'Mert' };
-const renamed: UserRecord = { ...me, display_name: 'Ada Yeni' };
+// Events that ask the service again for something of the signed-in account: its record, its
+// conversations, its friends. The answer may come after the user switched to another account or
+// signed out; it belongs to the account that asked and never reaches the other one's screen.
 
-const ACCOUNT_EVENTS: [string, GatewayEvent][] = [
+const mert: UserRecord = { ...me, id: 'mert', username: 'mert', display_name: 'Mert' };
+const adaConversation: ConversationSummary = { id: 'c-ada', kind: 'dm', title: null, members: [], unread_count: 0 };
+const mertConversation: ConversationSummary = { id: 'c-mert', kind: 'dm', title: null, members: [], unread_count: 0 };
+const adaFriend: FriendEntry = {
+  id: 'f-zeynep',
+  peer_id: 'zeynep',
+  peer_username: 'zeynep',
+  peer_display_name: 'Zeynep',
+  peer_avatar_url: null,
+  peer_presence: 'online',
+  status: 'accepted',
+  incoming: false,
+};
+
+/** Ada's answers, held until the test lets them go. */
+function heldAnswers() {
+  const user = deferred<UserRecord>();
+  const conversations = deferred<ConversationSummary[]>();
+  const friends = deferred<FriendEntry[]>();
+  const api: Partial<ServiceEndpoints> = { getMe: () => user.promise, listConversations: () => conversations.promise, listFriends: () => friends.promise };
+  const answer = () => {
+    user.resolve({ ...me, display_name: 'Ada Yeni' });
+    conversations.resolve([adaConversation]);
+    friends.resolve([adaFriend]);
+  };
+  return { api, answer };
+}
+
+const shown = (s: ClientState) => ({ user: s.user?.display_name ?? null, conversations: s.conversations.map((c) => c.id), friends: s.friends.map((f) => f.id) });
+
+const EVENTS: [string, GatewayEvent][] = [
   ['a changed account', { type: 'user.updated' } as GatewayEvent],
   ['a market gift', { type: 'market.gift_received', from_username: 'mert', item_title: 'Çerçeve', note: '' } as GatewayEvent],
+  ['a new message', { type: 'message.created', message: message('m1', { content: 'selam', conversation_id: 'c-ada', sender_id: 'zeynep' }) } as GatewayEvent],
+  ['a friendship change', { type: 'friend.updated', actor_id: 'zeynep', actor_display_name: 'Zeynep', status: 'accepted' } as GatewayEvent],
 ];
 
 function setup() {
   const { store, state } = makeStore();
-  const answer = deferred<UserRecord>();
-  const { ctx } = fakeDispatchContext(store, { getMe: () => answer.promise });
+  const held = heldAnswers();
+  const { ctx } = fakeDispatchContext(store, held.api);
   const dispatch = createDispatcher(GATEWAY_HANDLERS, ctx, () => undefined);
   state().setUser(me);
   const settled = async () => {
-    for (let i = 0; i < 5; i += 1) await Promise.resolve();
+    for (let i = 0; i < 10; i += 1) await Promise.resolve();
   };
-  return { state, answer, dispatch, settled };
+  return { state, dispatch, answer: held.answer, settled };
 }
 
-describe("the signed-in account's record asked for again by an event", () => {
-  it.each(ACCOUNT_EVENTS)('%s: the fresh record replaces the held one', async (_, event) => {
+describe("an event's answers about the signed-in account", () => {
+  it('reach the screen while the account that asked is signed in', async () => {
     const t = setup();
-    t.dispatch(event);
-    t.answer.resolve(renamed);
+    for (const [, event] of EVENTS) t.dispatch(event);
+    t.answer();
     await t.settled();
-    expect(t.state().user).toEqual(renamed);
+    expect(shown(t.state())).toEqual({ user: 'Ada Yeni', conversations: ['c-ada'], friends: ['f-zeynep'] });
   });
 
-  it.each(ACCOUNT_EVENTS)('%s, answered after a switch to another account: the other account stays shown', async (_, event) => {
+  it.each(EVENTS)('%s, answered after a switch to another account: the other account keeps its own', async (_, event) => {
     const t = setup();
     t.dispatch(event);
     t.state().setUser(mert);
+    t.state().setConversations([mertConversation]);
+    t.state().setFriends([]);
     t.state().clearToast();
-    t.answer.resolve(renamed);
+    t.answer();
     await t.settled();
-    expect(t.state().user).toEqual(mert);
+    expect(shown(t.state())).toEqual({ user: 'Mert', conversations: ['c-mert'], friends: [] });
     expect(t.state().toast).toBeNull();
   });
 
-  it.each(ACCOUNT_EVENTS)('%s, answered after the sign-out: nobody is signed in again', async (_, event) => {
+  it.each(EVENTS)('%s, answered after the sign-out: nobody is signed in again and nothing of the account comes back', async (_, event) => {
     const t = setup();
     t.dispatch(event);
     t.state().resetAll();
-    t.answer.resolve(renamed);
+    t.answer();
     await t.settled();
-    expect(t.state().user).toBeNull();
+    expect(shown(t.state())).toEqual({ user: null, conversations: [], friends: [] });
   });
 });

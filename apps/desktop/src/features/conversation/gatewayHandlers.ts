@@ -20,12 +20,17 @@ export const MESSAGE_NOTICE_GAP_MS = 250;
 const typingKey = (conversationId: string, userId: string) => `typing:${conversationId}:${userId}`;
 
 // A burst of messages refreshes the list once more after the running refresh, not once per message;
-// one refresher per context keeps two accounts' refreshes apart.
+// one refresher per context keeps two accounts' refreshes apart. A list that answers after the
+// account was switched or signed out is the previous account's and is dropped.
 const listRefreshers = new WeakMap<DispatchContext, () => Promise<void>>();
 function refreshConversationList(ctx: DispatchContext): Promise<void> {
   let refresh = listRefreshers.get(ctx);
   if (!refresh) {
-    refresh = coalesced(async () => ctx.state().setConversations(await ctx.api.listConversations()));
+    refresh = coalesced(async () => {
+      const account = ctx.state().user?.id;
+      const conversations = await ctx.api.listConversations();
+      if (ctx.state().user?.id === account) ctx.state().setConversations(conversations);
+    });
     listRefreshers.set(ctx, refresh);
   }
   return refresh();

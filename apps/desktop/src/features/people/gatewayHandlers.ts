@@ -6,8 +6,11 @@ export const peopleGatewayHandlers: GatewayHandlerTable = {
   'presence.update': (e, ctx) => ctx.state().applyPresenceUpdate(e.user_id, e.status),
 
   'friend.updated': (e, ctx) => {
+    // Lists that answer after the account was switched or signed out are the previous account's.
+    const account = ctx.state().user?.id;
     void Promise.all([ctx.api.listFriends(), ctx.api.listConversations()])
       .then(([friends, conversations]) => {
+        if (ctx.state().user?.id !== account) return;
         ctx.state().setFriends(friends);
         ctx.state().setConversations(conversations);
       })
