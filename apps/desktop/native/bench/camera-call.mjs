@@ -10,6 +10,10 @@
 // Then the member switches between the smallest and the full size; each switch up is timed from the
 // choice to the first decoded frame of the larger layer (more than 180 lines: a busy sender scales
 // its layers down, so the lines that frame had are printed too).
+// Where the CPU goes is printed beside it: each outbound layer of the publisher's camera (frames
+// encoded a second, encoding time a frame, bit rate, size, the seconds its engine limited it for CPU
+// or bandwidth), the capture, what the watching member decodes (so the two publishers are compared at
+// the same picture, or the difference shows), and CPU by thread role.
 // Goals: the host's CPU at most 0.9x Chromium's with members on small tiles, at most 1.1x with one
 // member full size; a switch up within 500 ms (p95).
 //
