@@ -1,13 +1,22 @@
 import type { ComponentChildren } from 'preact';
 import { createContext } from 'preact';
-import { useId } from 'preact/hooks';
+import { useContext, useId } from 'preact/hooks';
 
 /**
- * The id of the words of the field a text field stands in. A label that wraps its control names it
- * by all its text, a button beside the field included ("Şifre Şifreyi göster"): the text field is
+ * The id of the words of the field a control stands in. A label that wraps its control names it
+ * by all its text, a button beside the field included ("Şifre Şifreyi göster"): the control is
  * named by the label's own words instead.
  */
-export const FieldLabelContext = createContext<string | undefined>(undefined);
+const FieldLabelContext = createContext<string | undefined>(undefined);
+
+/**
+ * The aria-labelledby of a control inside a Field: the field's own words, unless the control carries a
+ * name of its own.
+ */
+export function useFieldLabelledBy(ownName: unknown): string | undefined {
+  const fieldLabel = useContext(FieldLabelContext);
+  return ownName ? undefined : fieldLabel;
+}
 
 /** A label above its control, with an optional note at the label's right. */
 export function Field({ label, aside, children }: { label: string; aside?: ComponentChildren; children: ComponentChildren }) {

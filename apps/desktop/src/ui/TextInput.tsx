@@ -1,7 +1,6 @@
 import type { InputHTMLAttributes } from 'preact';
 import { forwardRef } from 'preact/compat';
-import { useContext } from 'preact/hooks';
-import { FieldLabelContext } from './Field';
+import { useFieldLabelledBy } from './Field';
 import { useFieldValidity } from './useFieldValidity';
 
 export const INPUT_CLASS = 't-input w-full rounded-xl px-3.5 py-2.5 text-sm';
@@ -12,11 +11,11 @@ export type TextInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onInpu
 };
 
 export const TextInput = forwardRef<HTMLInputElement, TextInputProps>(function TextInput({ value, onValue, class: extra, ...rest }, ref) {
-  const fieldLabel = useContext(FieldLabelContext);
+  const labelledBy = useFieldLabelledBy(rest['aria-label']);
   const validity = useFieldValidity(typeof rest['aria-invalid'] === 'boolean' ? rest['aria-invalid'] : undefined);
   return (
     <input
-      aria-labelledby={rest['aria-label'] ? undefined : fieldLabel}
+      aria-labelledby={labelledBy}
       {...validity}
       {...rest}
       aria-invalid={validity['aria-invalid']}

@@ -3,7 +3,7 @@
 export { useGuardedSubmit } from './useGuardedSubmit';
 export { Button, useGuardedPress, type ButtonProps, type ButtonVariant, type ButtonSize } from './Button';
 export { IconButton, type IconButtonProps } from './IconButton';
-export { Field } from './Field';
+export { Field, useFieldLabelledBy } from './Field';
 export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
 export { useFieldValidity } from './useFieldValidity';
 export { Toggle } from './Toggle';

@@ -1,3 +1,5 @@
+import { useFieldLabelledBy } from '../../ui';
+
 export interface SelectOption {
   id: string;
   label: string;
@@ -20,8 +22,11 @@ export function OptionSelect({
   /** Fill the width of the parent, or only as wide as the choices. */
   wide?: boolean;
 }) {
+  // Named by the field's own words: the label that wraps the drop-down also holds whatever stands
+  // beside it (the density button), whose name would otherwise be read as part of the choice's.
+  const labelledBy = useFieldLabelledBy(label);
   return (
-    <select class={`${SELECT_CLASS} ${wide ? 'w-full' : 'w-auto'}`} aria-label={label} value={value} onChange={(e) => onChange(e.currentTarget.value)}>
+    <select class={`${SELECT_CLASS} ${wide ? 'w-full' : 'w-auto'}`} aria-label={label} aria-labelledby={labelledBy} value={value} onChange={(e) => onChange(e.currentTarget.value)}>
       {options.map((option) => (
         <option key={option.id} value={option.id}>
           {option.label}
