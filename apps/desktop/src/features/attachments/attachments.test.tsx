@@ -1,22 +1,26 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../../api/apiError';
 import type { AttachmentRecord } from '../../api/records';
 import { formatFileSize } from '../../lib/display';
 import { act } from 'preact/test-utils';
 import type { ComponentChild } from 'preact';
 import { fakeEndpoints, makeStore, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
 
-const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>() }));
+const media = vi.hoisted(() => ({ fetched: [] as string[], fail: new Set<string>(), failNext: new Map<string, unknown[]>() }));
 vi.mock('../../api/client', async (original) => ({
   ...(await original<typeof import('../../api/client')>()),
   fetchMediaBlobUrl: async (address: string) => {
     media.fetched.push(address);
     if (media.fail.has(address)) throw new Error('404');
+    const next = media.failNext.get(address)?.shift();
+    if (next !== undefined) throw next;
     return `blob:${address}`;
   },
   fetchMediaOnce: async (address: string) => `blob:once:${address}`,
 }));
 
 const { AttachmentView } = await import('./AttachmentView');
+const { MEDIA_RETRY_FIRST_MS, MEDIA_RETRY_MAX_MS } = await import('./useMediaUrl');
 const { Avatar } = await import('./Avatar');
 const { ViewOnceItem } = await import('./ViewOnceItem');
 const { attachmentKind, nextPlaybackRate } = await import('./attachmentKind');
@@ -55,6 +59,7 @@ const closings: [string, (ui: ReturnType<typeof renderUi>) => void][] = [
 beforeEach(() => {
   media.fetched.length = 0;
   media.fail.clear();
+  media.failNext.clear();
 });
 
 describe('attachmentKind', () => {
@@ -105,6 +110,58 @@ describe('AttachmentView', () => {
     const ui = renderUi(<AttachmentView attachment={attachment('foto.png', 'image/png')} />);
     await settle();
     expect(ui.find('[data-part="file-chip"]')?.textContent).toContain('foto.png');
+  });
+
+  describe('media that could not be fetched', () => {
+    beforeEach(() => vi.useFakeTimers());
+    afterEach(() => vi.useRealTimers());
+    const wait = async (ms: number) => {
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(ms);
+      });
+      await settle();
+    };
+    const away = () => new TypeError('Failed to fetch');
+    const busy = () => new ApiError(503, 'unavailable', 'Sunucu hatası (503)');
+
+    it.each([
+      ['a picture, the network away', attachment('foto.png', 'image/png'), [away(), away()], '[data-part="image"] img', 'foto.png'],
+      ['a voice note, the service busy', attachment('not.webm', 'audio/webm'), [busy(), busy()], '[data-part="voice-note"] audio', 'Ses dosyası yüklenemedi.'],
+    ])('%s: says so, and shows once the service answers again, asked ever less often', async (_name, item, failures, shownLoaded, failedText) => {
+      media.failNext.set(item.download_url, failures);
+      const ui = renderUi(<AttachmentView attachment={item} />);
+      await settle();
+      expect(ui.host.textContent).toContain(failedText);
+      expect(ui.find(shownLoaded)).toBeNull();
+      await wait(MEDIA_RETRY_FIRST_MS);
+      expect(media.fetched).toHaveLength(2);
+      await wait(2 * MEDIA_RETRY_FIRST_MS - 1);
+      expect(media.fetched).toHaveLength(2);
+      await wait(1);
+      expect(media.fetched).toHaveLength(3);
+      expect(ui.find(shownLoaded)).not.toBeNull();
+      await wait(10 * MEDIA_RETRY_MAX_MS);
+      expect(media.fetched).toHaveLength(3);
+    });
+
+    it('one the service refused is not asked for again', async () => {
+      const item = attachment('gitti.png', 'image/png');
+      media.failNext.set(item.download_url, [new ApiError(404, 'media_fetch_failed', 'Medya yüklenemedi.')]);
+      const ui = renderUi(<AttachmentView attachment={item} />);
+      await wait(10 * MEDIA_RETRY_MAX_MS);
+      expect(media.fetched).toEqual([item.download_url]);
+      expect(ui.find('[data-part="file-chip"]')).not.toBeNull();
+    });
+
+    it('one that left the screen is not asked for again', async () => {
+      const item = attachment('foto.png', 'image/png');
+      media.failNext.set(item.download_url, [away(), away(), away()]);
+      const ui = renderUi(<AttachmentView attachment={item} />);
+      await settle();
+      ui.rerender(<div />);
+      await wait(10 * MEDIA_RETRY_MAX_MS);
+      expect(media.fetched).toEqual([item.download_url]);
+    });
   });
 
   it('with the data saver each gate names the picture it loads', async () => {

@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
+import { answeredByService, isApiError } from '../../api/apiError';
 import { useAttachmentActions } from './attachmentsContext';
 
 /** Protected media (the service's "/api/v1/media/" addresses) goes through the token-carrying fetch. */
@@ -36,6 +37,17 @@ export function useAvatarUrl(address: string | null | undefined): string | null 
 export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'ready'; url: string } | { state: 'failed' };
 
 /**
+ * A picture, video or voice note that could not be fetched because the network or the service was
+ * away is fetched again after this wait, doubling up to the longest, for as long as it is on screen:
+ * otherwise what an outage of a few seconds met stays a file chip or a failed player for good.
+ */
+export const MEDIA_RETRY_FIRST_MS = 2_000;
+export const MEDIA_RETRY_MAX_MS = 30_000;
+
+/** The service refused the media itself (gone, not allowed): asking again gives the same answer. */
+const refusedByService = (error: unknown) => isApiError(error) && answeredByService(error.status);
+
+/**
  * Loads a protected media address through the shared cache once `enabled`; an answer that comes
  * after the address changed or the item left the screen is ignored.
  */
@@ -45,13 +57,22 @@ export function useMediaLoad(address: string, enabled: boolean): MediaLoad {
   useEffect(() => {
     if (!enabled) return undefined;
     let current = true;
+    let retry: ReturnType<typeof setTimeout> | undefined;
     setLoad({ address, result: { state: 'loading' } });
-    fetchBlob(address).then(
-      (url) => current && setLoad({ address, result: { state: 'ready', url } }),
-      () => current && setLoad({ address, result: { state: 'failed' } }),
-    );
+    const fetchOnce = (nextWait: number) =>
+      fetchBlob(address).then(
+        (url) => current && setLoad({ address, result: { state: 'ready', url } }),
+        (error: unknown) => {
+          if (!current) return;
+          // It says it failed meanwhile; a refusal of the media itself is not asked again.
+          setLoad({ address, result: { state: 'failed' } });
+          if (!refusedByService(error)) retry = setTimeout(() => fetchOnce(Math.min(nextWait * 2, MEDIA_RETRY_MAX_MS)), nextWait);
+        },
+      );
+    void fetchOnce(MEDIA_RETRY_FIRST_MS);
     return () => {
       current = false;
+      clearTimeout(retry);
     };
   }, [address, enabled, fetchBlob]);
   if (!enabled) return { state: 'idle' };
