@@ -1,11 +1,12 @@
 // Text to 200 %: the zoom keys step the interface zoom and keep it, every text grows with it, and
-// at 200 % on a 1280 x 800 window no control is covered. In Chromium against the fake service.
+// at 200 % on a 1280 x 800 window no control is covered, nor cut off out of reach in the dialogs the
+// rail opens. In Chromium against the fake service.
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
 import { eventually, openSignedIn, shoot } from './shellSupport';
-import { COVERED_CONTROLS, TEXT_SIZES, textsNotScaled } from './zoomSupport';
+import { clippedControls, COVERED_CONTROLS, TEXT_SIZES, textsNotScaled } from './zoomSupport';
 
 const journey = journeyPerFile();
 
@@ -63,5 +64,21 @@ describe('text to 200 %', () => {
     console.log(`${name} at 200 %: ${Object.keys(before).length} texts, ${unscaled.length} not doubled; ${covered.length} controls covered`);
     expect(unscaled).toEqual([]);
     expect(covered).toEqual([]);
+  });
+
+  it.each([
+    ['the market', 'Tomiza Market — Kozmetik & Cüzdan', 'market'],
+    ['the settings', 'Ayarlar, Temalar, 2FA ve Destek', 'settings'],
+    ['the quests', 'Görevler, Aim Arenası & T-Kristal (💎)', 'quests'],
+    ['the lobby finder', 'Oyuncu Lobisi — Takım & Ekip Bul (LFG)', 'gamer-hub'],
+    ['the server discovery', 'Sunucu Keşfet & Hazır Şablonlar', 'discovery'],
+  ])('cuts no control of %s off out of reach at 200 % on 1280 x 800', async (_name, opener, modal) => {
+    const page = await openAt('200');
+    await eventually(() => rootSize(page)).toBe('32px');
+    await page.getByRole('button', { name: opener, exact: true }).click();
+    const dialog = `[data-modal="${modal}"]`;
+    await eventually(() => page.locator(`${dialog} [role="tab"]`).count()).toBeGreaterThan(0);
+    await shoot(page, `zoom-200-${modal}`);
+    expect(await page.evaluate(clippedControls(dialog))).toEqual([]);
   });
 });

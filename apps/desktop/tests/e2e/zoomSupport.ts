@@ -51,3 +51,32 @@ export function textsNotScaled(before: Record<string, number>, after: Record<str
     .filter(([key, size]) => key in after && Math.abs(after[key] - size * ratio) > 0.6)
     .map(([key, size]) => `${key}: ${size} → ${after[key]}`);
 }
+
+/**
+ * A page expression answering the names of the controls inside the first element matching the
+ * selector that a box around them cuts off where no box between them scrolls on that axis: such a
+ * control can be neither seen nor reached with the mouse.
+ */
+export const clippedControls = (scope: string) => `(() => {
+  const clipped = [];
+  const scope = document.querySelector(${JSON.stringify(scope)});
+  for (const control of scope ? scope.querySelectorAll('button, a[href], input, select, textarea') : []) {
+    const r = control.getBoundingClientRect();
+    if (r.width <= 1 || r.height <= 1 || getComputedStyle(control).visibility === 'hidden') continue;
+    let scrollsX = false, scrollsY = false;
+    for (let box = control.parentElement; box && box !== document.body; box = box.parentElement) {
+      const style = getComputedStyle(box);
+      if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+      scrollsX ||= ['auto', 'scroll'].includes(style.overflowX);
+      scrollsY ||= ['auto', 'scroll'].includes(style.overflowY);
+      const b = box.getBoundingClientRect();
+      const cutX = !scrollsX && (r.left < b.left - 0.5 || r.right > b.right + 0.5);
+      const cutY = !scrollsY && (r.top < b.top - 0.5 || r.bottom > b.bottom + 0.5);
+      if (cutX || cutY) {
+        clipped.push((control.getAttribute('aria-label') || control.textContent || control.tagName).trim().slice(0, 40));
+        break;
+      }
+    }
+  }
+  return clipped;
+})()`;

@@ -85,8 +85,8 @@ export function MarketDialog({ onRefreshMe, onClose }: MarketDialogProps) {
         </div>
       </header>
       <div class="flex shrink-0 flex-wrap items-center justify-between gap-x-3 gap-y-1.5 border-b border-line px-5 py-2 [&_[role=tab]]:whitespace-nowrap">
-        <div class="shrink-0">
-          <Tabs label="Market" idBase="market" tabs={tabs} value={tab} onChange={setTab} />
+        <div class="min-w-0">
+          <Tabs label="Market" idBase="market" tabs={tabs} value={tab} onChange={setTab} listClass="flex flex-wrap gap-1" />
         </div>
         <LivePreview catalog={catalog} />
       </div>
