@@ -91,3 +91,42 @@ describe("an event's answers about the signed-in account", () => {
     expect(shown(t.state())).toEqual({ user: null, conversations: [], friends: [] });
   });
 });
+
+describe('a burst of events that each ask for the lists again', () => {
+  it.each([
+    ['new messages', EVENTS[2][1]],
+    ['friendship changes', EVENTS[3][1]],
+  ])('%s: one request runs, and one more follows it for everything that came meanwhile', async (_, event) => {
+    const { store, state } = makeStore();
+    state().setUser(me);
+    const answers: { resolve(): void }[] = [];
+    const calls = { conversations: 0, friends: 0 };
+    const held = <T,>(value: T, count: () => void) => () => {
+      count();
+      const answer = deferred<T>();
+      answers.push({ resolve: () => answer.resolve(value) });
+      return answer.promise;
+    };
+    const api: Partial<ServiceEndpoints> = {
+      listConversations: held([adaConversation], () => (calls.conversations += 1)),
+      listFriends: held([adaFriend], () => (calls.friends += 1)),
+      markRead: async () => undefined,
+      markDelivered: async () => undefined,
+    };
+    const { ctx } = fakeDispatchContext(store, api);
+    const dispatch = createDispatcher(GATEWAY_HANDLERS, ctx, () => undefined);
+    const settled = async () => {
+      for (let i = 0; i < 10; i += 1) await Promise.resolve();
+    };
+    for (let i = 0; i < 200; i += 1) dispatch(event);
+    await settled();
+    const first = { ...calls };
+    expect(Math.max(first.conversations, first.friends)).toBe(1);
+    for (const answer of answers.splice(0)) answer.resolve();
+    await settled();
+    expect(calls).toEqual({ conversations: first.conversations * 2, friends: first.friends * 2 });
+    for (const answer of answers.splice(0)) answer.resolve();
+    await settled();
+    expect(calls).toEqual({ conversations: first.conversations * 2, friends: first.friends * 2 });
+  });
+});

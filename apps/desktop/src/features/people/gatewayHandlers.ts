@@ -1,20 +1,32 @@
 // Live presence and friendship changes.
 
-import type { GatewayHandlerTable } from '../../gateway/dispatch';
+import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { coalesced } from '../../lib/singleFlight';
+
+// A burst of friendship changes asks for the lists once more after the running request, not once per
+// change; one refresher per context keeps two accounts' refreshes apart. Lists that answer after the
+// account was switched or signed out are the previous account's and are dropped.
+const listRefreshers = new WeakMap<DispatchContext, () => Promise<void>>();
+function refreshPeopleLists(ctx: DispatchContext): Promise<void> {
+  let refresh = listRefreshers.get(ctx);
+  if (!refresh) {
+    refresh = coalesced(async () => {
+      const account = ctx.state().user?.id;
+      const [friends, conversations] = await Promise.all([ctx.api.listFriends(), ctx.api.listConversations()]);
+      if (ctx.state().user?.id !== account) return;
+      ctx.state().setFriends(friends);
+      ctx.state().setConversations(conversations);
+    });
+    listRefreshers.set(ctx, refresh);
+  }
+  return refresh();
+}
 
 export const peopleGatewayHandlers: GatewayHandlerTable = {
   'presence.update': (e, ctx) => ctx.state().applyPresenceUpdate(e.user_id, e.status),
 
   'friend.updated': (e, ctx) => {
-    // Lists that answer after the account was switched or signed out are the previous account's.
-    const account = ctx.state().user?.id;
-    void Promise.all([ctx.api.listFriends(), ctx.api.listConversations()])
-      .then(([friends, conversations]) => {
-        if (ctx.state().user?.id !== account) return;
-        ctx.state().setFriends(friends);
-        ctx.state().setConversations(conversations);
-      })
-      .catch(() => undefined);
+    void refreshPeopleLists(ctx);
     if (!e.actor_id || e.actor_id === ctx.state().user?.id) return;
     ctx.tones.playMessage();
     const name = e.actor_display_name || 'Bir kullanıcı';
