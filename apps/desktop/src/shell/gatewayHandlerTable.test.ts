@@ -92,41 +92,47 @@ describe("an event's answers about the signed-in account", () => {
   });
 });
 
-describe('a burst of events that each ask for the lists again', () => {
-  it.each([
+describe('a burst of events that each ask the service again', () => {
+  it.each<[string, GatewayEvent]>([
     ['new messages', EVENTS[2][1]],
     ['friendship changes', EVENTS[3][1]],
+    ['account changes', EVENTS[0][1]],
+    ['market gifts', EVENTS[1][1]],
+    ['pin changes', { type: 'conversation.pins_updated', conversation_id: 'c-ada' } as GatewayEvent],
+    ['poll changes', { type: 'poll.updated', conversation_id: 'c-ada' } as GatewayEvent],
   ])('%s: one request runs, and one more follows it for everything that came meanwhile', async (_, event) => {
     const { store, state } = makeStore();
     state().setUser(me);
-    const answers: { resolve(): void }[] = [];
-    const calls = { conversations: 0, friends: 0 };
-    const held = <T,>(value: T, count: () => void) => () => {
-      count();
-      const answer = deferred<T>();
-      answers.push({ resolve: () => answer.resolve(value) });
-      return answer.promise;
+    state().setActiveConversation('c-ada', null);
+    const pending: (() => void)[] = [];
+    const calls: Record<string, number> = {};
+    const held = (name: string, value: unknown) => () => {
+      calls[name] = (calls[name] ?? 0) + 1;
+      const answer = deferred<unknown>();
+      pending.push(() => answer.resolve(value));
+      return answer.promise as Promise<never>;
     };
     const api: Partial<ServiceEndpoints> = {
-      listConversations: held([adaConversation], () => (calls.conversations += 1)),
-      listFriends: held([adaFriend], () => (calls.friends += 1)),
+      getMe: held('getMe', me),
+      listConversations: held('listConversations', [adaConversation]),
+      listFriends: held('listFriends', [adaFriend]),
       markRead: async () => undefined,
       markDelivered: async () => undefined,
     };
     const { ctx } = fakeDispatchContext(store, api);
+    ctx.lists = { reloadPins: held('reloadPins', undefined), reloadPolls: held('reloadPolls', undefined) };
     const dispatch = createDispatcher(GATEWAY_HANDLERS, ctx, () => undefined);
-    const settled = async () => {
+    const answerAll = async () => {
+      for (const resolve of pending.splice(0)) resolve();
       for (let i = 0; i < 10; i += 1) await Promise.resolve();
     };
     for (let i = 0; i < 200; i += 1) dispatch(event);
-    await settled();
-    const first = { ...calls };
-    expect(Math.max(first.conversations, first.friends)).toBe(1);
-    for (const answer of answers.splice(0)) answer.resolve();
-    await settled();
-    expect(calls).toEqual({ conversations: first.conversations * 2, friends: first.friends * 2 });
-    for (const answer of answers.splice(0)) answer.resolve();
-    await settled();
-    expect(calls).toEqual({ conversations: first.conversations * 2, friends: first.friends * 2 });
+    await answerAll();
+    const asked = Object.keys(calls);
+    expect(asked).not.toHaveLength(0);
+    const twice = Object.fromEntries(asked.map((name) => [name, 2]));
+    expect(calls).toEqual(twice);
+    await answerAll();
+    expect(calls).toEqual(twice);
   });
 });

@@ -36,6 +36,18 @@ function refreshConversationList(ctx: DispatchContext): Promise<void> {
   return refresh();
 }
 
+// A burst of pin or poll changes reloads the list once more after the running reload, not once per
+// change.
+const listReloaders = new WeakMap<DispatchContext, { pins: (id: string) => Promise<void>; polls: (id: string) => Promise<void> }>();
+function listReloads(ctx: DispatchContext) {
+  let reloads = listReloaders.get(ctx);
+  if (!reloads) {
+    reloads = { pins: coalescedByKey((id: string) => ctx.lists.reloadPins(id)), polls: coalescedByKey((id: string) => ctx.lists.reloadPolls(id)) };
+    listReloaders.set(ctx, reloads);
+  }
+  return reloads;
+}
+
 const lastTones = new WeakMap<DispatchContext, number>();
 function playMessageTone(ctx: DispatchContext): void {
   const now = ctx.now();
@@ -174,8 +186,8 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
 
   // The open conversation's pins and polls follow their events; another conversation's load when it opens.
   'conversation.pins_updated': ({ conversation_id: conversationId }, ctx) =>
-    conversationId === ctx.state().activeConversationId ? ctx.lists.reloadPins(conversationId) : undefined,
+    conversationId === ctx.state().activeConversationId ? listReloads(ctx).pins(conversationId) : undefined,
 
   'poll.updated': ({ conversation_id: conversationId }, ctx) =>
-    conversationId === ctx.state().activeConversationId ? ctx.lists.reloadPolls(conversationId) : undefined,
+    conversationId === ctx.state().activeConversationId ? listReloads(ctx).polls(conversationId) : undefined,
 };
