@@ -190,4 +190,22 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     await press('Genel Bakış & Duyuru');
     expect(await requiredStates('[data-modal="moderation"]')).toEqual({ 'Duyuru başlığı': 'false', 'Duyuru mesajı': 'false' });
   });
+
+  it('announces why a submit was refused in the interface\'s language on a system in English', async () => {
+    // The engine's own words follow the locale it starts with; the user's system may be in English.
+    const app = await desktop.start({ env: { LANG: 'en_US.UTF-8', LC_ALL: 'en_US.UTF-8', LANGUAGE: 'en_US' } });
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await page.evaluate(`[...document.querySelectorAll('button')].find((b) => b.getAttribute('aria-label') === 'Sunucu Oluştur veya Katıl').click()`);
+    await page.waitFor(`document.querySelector('[data-modal="create-server"] [data-form="create"] input[required]')`, SCREEN_TIMEOUT_MS);
+    await page.click('[data-form="create"] button[type="submit"]');
+    /** The alerts the engine raises in the page, by their words. */
+    const alerts = async () => {
+      const { nodes } = await page.send<{ nodes: { ignored: boolean; role?: { value?: unknown }; name?: { value?: unknown } }[] }>('Accessibility.getFullAXTree');
+      return nodes.filter((node) => !node.ignored && node.role?.value === 'alert').map((node) => String(node.name?.value ?? ''));
+    };
+    const said = await until('the refusal announced', alerts, (read) => read.some(Boolean));
+    expect(said.filter(Boolean)).toEqual(['Lütfen bu alanı doldurun.']);
+    expect(await page.evaluate<string>(`document.querySelector('[data-form="create"] input[required]').validationMessage`)).toBe('Lütfen bu alanı doldurun.');
+  });
 });

@@ -60,8 +60,12 @@ void stop_on_framework_fatal(QtMsgType type, const QMessageLogContext& context, 
 }
 
 // What Qt draws itself (the file chooser, the standard buttons of message boxes, their tooltips)
-// speaks the interface's language; without the catalogue installed it stays in English.
+// speaks the interface's language; without the catalogue installed it stays in English. So does
+// what the web engine says itself, whatever the system's language: the messages of the page's own
+// form checks ("Lütfen bu alanı doldurun."), which the engine takes from the default locale when it
+// starts, and which a screen reader would otherwise read in English inside a Turkish page.
 void speak_turkish(QTranslator& qt_words) {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     if (qt_words.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt_words);
