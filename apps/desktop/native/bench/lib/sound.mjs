@@ -7,6 +7,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { isMainThread, parentPort, Worker, workerData } from 'node:worker_threads';
 
 const RATE = 48_000;
 /** WebAudio's render quantum: a rise is dated to the first block of this many samples above the level, as in the playback graph. */
@@ -33,7 +34,7 @@ export async function startSoundServer(names) {
   const socket = join(dir, 'native');
   const config = [
     `load-module module-native-protocol-unix socket=${socket} auth-anonymous=1`,
-    ...names.map((name) => `load-module module-null-sink sink_name=${name} rate=${RATE} channels=2 sink_properties=device.description=${name}`),
+    ...names.map((name) => `load-module module-null-sink sink_name=${name} norewinds=1 rate=${RATE} channels=2 sink_properties=device.description=${name}`),
   ].join('\n');
   writeFileSync(join(dir, 'server.pa'), `${config}\n`);
   const home = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
@@ -81,36 +82,18 @@ export async function startSoundServer(names) {
  * Records what one sink plays (its monitor), as the level of every 128-sample block. The sink plays
  * at the system clock's pace, so a sample's moment is the recording's start plus its count; the start
  * is the earliest any fragment allows (each fragment arrives at or after the moment its last sample
- * was played), which the recorder's own lateness cannot move.
+ * was played). A thread of its own stamps the fragments, so the benchmark's busy main thread does not
+ * make them late.
  */
 function recordSink(address, name) {
-  const recorder = spawn('parec', [`--device=${name}.monitor`, '--format=s16le', `--rate=${RATE}`, '--channels=1', `--latency-msec=${FRAGMENT_MS}`, '--raw'], {
-    env: { ...process.env, PULSE_SERVER: address },
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
+  const worker = new Worker(new URL(import.meta.url), { workerData: { record: { address, name } } });
+  worker.unref();
   const levels = [];
   /** [system clock at arrival, samples so far] of every fragment. */
   const arrivals = [];
-  let samples = 0;
-  let sum = 0;
-  let inBlock = 0;
-  let rest = Buffer.alloc(0);
-  recorder.stdout.on('data', (data) => {
-    const now = performance.timeOrigin + performance.now();
-    const bytes = rest.length ? Buffer.concat([rest, data]) : data;
-    const count = Math.floor(bytes.length / 2);
-    for (let i = 0; i < count; i++) {
-      const v = bytes.readInt16LE(i * 2) / 32768;
-      sum += v * v;
-      if (++inBlock === BLOCK) {
-        levels.push(Math.sqrt(sum / BLOCK));
-        sum = 0;
-        inBlock = 0;
-      }
-    }
-    rest = bytes.subarray(count * 2);
-    samples += count;
-    arrivals.push([now, samples]);
+  worker.on('message', ({ at, samples, blocks }) => {
+    arrivals.push([at, samples]);
+    levels.push(...blocks);
   });
   const start = (from = 0, to = arrivals.length) => {
     let earliest = Infinity;
@@ -143,9 +126,45 @@ function recordSink(address, name) {
         drift: quarter > 0 ? start(3 * quarter) - start(quarter, 2 * quarter) : null,
         lateP50: late[Math.floor(late.length / 2)] ?? null,
         lateMax: late[late.length - 1] ?? null,
-        seconds: samples / RATE,
+        seconds: (arrivals[arrivals.length - 1]?.[1] ?? 0) / RATE,
       };
     },
-    stop: () => recorder.kill(),
+    stop: () => worker.postMessage('stop'),
   };
 }
+
+/** In the recorder's thread: reads the monitor, and hands on each fragment's stamp, count and block levels. */
+function runRecorder({ address, name }) {
+  const recorder = spawn('parec', [`--device=${name}.monitor`, '--format=s16le', `--rate=${RATE}`, '--channels=1', `--latency-msec=${FRAGMENT_MS}`, '--raw'], {
+    env: { ...process.env, PULSE_SERVER: address },
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  let samples = 0;
+  let sum = 0;
+  let inBlock = 0;
+  let rest = Buffer.alloc(0);
+  recorder.stdout.on('data', (data) => {
+    const at = performance.timeOrigin + performance.now();
+    const bytes = rest.length ? Buffer.concat([rest, data]) : data;
+    const count = Math.floor(bytes.length / 2);
+    const blocks = [];
+    for (let i = 0; i < count; i++) {
+      const v = bytes.readInt16LE(i * 2) / 32768;
+      sum += v * v;
+      if (++inBlock === BLOCK) {
+        blocks.push(Math.sqrt(sum / BLOCK));
+        sum = 0;
+        inBlock = 0;
+      }
+    }
+    rest = bytes.subarray(count * 2);
+    samples += count;
+    parentPort.postMessage({ at, samples, blocks });
+  });
+  parentPort.on('message', () => {
+    recorder.kill();
+    parentPort.close();
+  });
+}
+
+if (!isMainThread && workerData?.record) runRecorder(workerData.record);
