@@ -123,10 +123,12 @@ describe('AttachmentView', () => {
     };
     const away = () => new TypeError('Failed to fetch');
     const busy = () => new ApiError(503, 'unavailable', 'Sunucu hatası (503)');
+    const expired = () => new ApiError(401, 'media_fetch_failed', 'Medya yüklenemedi.');
 
     it.each([
       ['a picture, the network away', attachment('foto.png', 'image/png'), [away(), away()], '[data-part="image"] img', 'foto.png'],
       ['a voice note, the service busy', attachment('not.webm', 'audio/webm'), [busy(), busy()], '[data-part="voice-note"] audio', 'Ses dosyası yüklenemedi.'],
+      ['a picture met by an access token that expired meanwhile', attachment('yeni.png', 'image/png'), [expired(), expired()], '[data-part="image"] img', 'yeni.png'],
     ])('%s: says so, and shows once the service answers again, asked ever less often', async (_name, item, failures, shownLoaded, failedText) => {
       media.failNext.set(item.download_url, failures);
       const ui = renderUi(<AttachmentView attachment={item} />);

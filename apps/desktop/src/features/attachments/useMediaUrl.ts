@@ -44,8 +44,13 @@ export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'rea
 export const MEDIA_RETRY_FIRST_MS = 2_000;
 export const MEDIA_RETRY_MAX_MS = 30_000;
 
-/** The service refused the media itself (gone, not allowed): asking again gives the same answer. */
-const refusedByService = (error: unknown) => isApiError(error) && answeredByService(error.status);
+/**
+ * The service refused the media itself (gone, not allowed): asking again gives the same answer. An
+ * access token refused (401) is no such answer: media is fetched without renewing the session, and a
+ * picture that arrives after the app sat idle meets the expired token until the page's next request
+ * renews it, which the message's own arrival sets off.
+ */
+const refusedByService = (error: unknown) => isApiError(error) && error.status !== 401 && answeredByService(error.status);
 
 /**
  * Loads a protected media address through the shared cache once `enabled`; an answer that comes
