@@ -3,6 +3,7 @@ import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { createFocusTrap, type FocusTrap } from 'focus-trap';
 import X from 'lucide-react/icons/x';
 import { focusReturnEnded, focusReturnStarted, openDialog } from './dialogStack';
+import { focusIsLost, nearestControl, placeOf } from './lostFocus';
 import { OverlayLayer } from './OverlayLayer';
 
 /** Stacking layers of the interface, lowest first; a dialog names the one it lives in. */
@@ -117,9 +118,22 @@ export function Dialog({
     const element = card.current;
     if (!element) return undefined;
     let trap: FocusTrap | null = null;
+    // Where the focus was last inside the card. The trap asks for its first control again when the
+    // focused one goes away (a button replaced by its result, a row handled): the focus then goes to
+    // what lay nearest it, so the user goes on from the same row, not from the top of the dialog.
+    let place: Element[] = [];
+    let opened = false;
+    const remember = (event: FocusEvent) => {
+      if (event.target instanceof Element) place = placeOf(event.target);
+    };
+    element.addEventListener('focusin', remember);
     try {
       trap = createFocusTrap(element, {
-        initialFocus: () => latest.current.initialFocus?.() ?? undefined,
+        initialFocus: () => {
+          const near = opened && focusIsLost() ? nearestControl(place, element) : undefined;
+          opened = true;
+          return near ?? latest.current.initialFocus?.() ?? undefined;
+        },
         fallbackFocus: element,
         escapeDeactivates: false,
         allowOutsideClick: true,
@@ -139,6 +153,7 @@ export function Dialog({
       // A trap that cannot start leaves an ordinary, still closable dialog.
     }
     return () => {
+      element.removeEventListener('focusin', remember);
       trap?.deactivate();
     };
   }, []);

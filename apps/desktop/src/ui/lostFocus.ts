@@ -32,13 +32,28 @@ export function recoverFocus(...candidates: Candidate[]): boolean {
 }
 
 /** The element and its ancestors, nearest first: where it was, to find what lies near once it is gone. */
-function placeOf(element: Element): Element[] {
+export function placeOf(element: Element): Element[] {
   const place: Element[] = [];
   for (let at: Element | null = element; at !== null && at !== document.body; at = at.parentElement) place.push(at);
   return place;
 }
 
 const isModalCard = (element: Element) => element.getAttribute('aria-modal') === 'true';
+
+/**
+ * The first control the keyboard can reach in the nearest part of the place (a control that went
+ * away and its ancestors, nearest first) that is still on the page, within `area`: the rest of the
+ * row a replaced button was in, the list a removed row was in.
+ */
+export function nearestControl(place: Element[], area: HTMLElement): HTMLElement | undefined {
+  for (const part of place) {
+    if (!part.isConnected) continue;
+    if (!(part instanceof HTMLElement) || !area.contains(part) || part === area) return undefined;
+    const [first] = tabbablesIn(part);
+    if (first) return first;
+  }
+  return undefined;
+}
 
 /**
  * The control to go on with once the focused one went away: the first the keyboard can reach in

@@ -1,7 +1,8 @@
 // A keyboard sweep in the real desktop executable: actions whose control goes away with them (a
-// palette choice, a report sent or given up from a person's card), each done with keys only, and
-// after each one the focus is looked at. It must never be left on the page's body, where the next
-// Tab would start again from the top of the page, behind whatever is open.
+// palette choice, a report sent or given up from a person's card, a report handled or a user
+// suspended in the moderation console), each done with keys only, and after each one the focus is
+// looked at. It must never be left on the page's body, where the next Tab would start again from the
+// top of the page, behind whatever is open; in a list it stays near the row the action was in.
 
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, restoreSession, signInByTyping, type DevToolsPage } from './harness/desktop';
@@ -88,8 +89,25 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
       `[...document.querySelectorAll('[data-modal="moderation"] button')].filter((b) => b.textContent.includes('Uyar & Kapat')).length === ${open - 1}`,
     );
 
-    expect(report.filter(([, focus]) => focus === 'body')).toEqual([]);
+    // An administrator suspends a user: the row's button is replaced by "Aktif Et", and the focus
+    // stays in that user's row.
+    const ayse = desktop.service.control.issueTokens('ayse');
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(ayse.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(ayse.refresh_token)});
+    })()`);
+    await page.reload();
+    await page.waitFor(`document.querySelector('[data-part="own-name"]')?.textContent === 'Ayşe Kaya'`, TIMEOUT_MS);
+    await focusOn(page, '[data-part="rail"] button[aria-label="Uygulama İçi Yönetim & Moderasyon Merkezi"]');
+    await page.press('Enter');
+    await focusOn(page, '[data-modal="moderation"] [data-user="can"] button', 'Askıya Al');
+    await page.press('Enter');
+    await after('"Askıya Al" in the moderation console', `document.querySelector('[data-modal="moderation"] [data-user="can"] button[aria-label^="Aktif Et"]')`);
+    const inRow = await page.evaluate<string | null>(`document.activeElement?.closest('[data-user]')?.dataset.user ?? null`);
+
     console.log(`focus after each action: ${report.map(([action, focus]) => `${action} -> ${focus}`).join('; ')}`);
+    expect(report.filter(([, focus]) => focus === 'body')).toEqual([]);
+    expect(inRow).toBe('can');
   });
 
   it('signing in to an account without conversations lands on the friends button the empty list points to', async () => {
