@@ -146,6 +146,16 @@ describe('AttachmentView', () => {
       expect(media.fetched).toHaveLength(3);
     });
 
+    it('an avatar shows its initial meanwhile, and its picture once the service answers again', async () => {
+      media.failNext.set('/api/v1/media/av9', [away()]);
+      const ui = renderUi(<Avatar name="Zeynep" avatarUrl="/api/v1/media/av9" />);
+      await settle();
+      expect(ui.find('img')).toBeNull();
+      expect(ui.host.textContent).toContain('Z');
+      await wait(MEDIA_RETRY_FIRST_MS);
+      expect(ui.find('img')?.getAttribute('src')).toBe('blob:/api/v1/media/av9');
+    });
+
     it('one the service refused is not asked for again', async () => {
       const item = attachment('gitti.png', 'image/png');
       media.failNext.set(item.download_url, [new ApiError(404, 'media_fetch_failed', 'Medya yüklenemedi.')]);

@@ -6,40 +6,10 @@ import { useAttachmentActions } from './attachmentsContext';
 export const PROTECTED_MEDIA_PREFIX = '/api/v1/media/';
 
 /**
- * The displayable address of an avatar picture: a protected one once its blob is ready (the
- * previous picture stays until then), any other address as it is, null for none. An answer for an
- * address that has since changed is ignored; a failed fetch gives null.
- */
-export function useAvatarUrl(address: string | null | undefined): string | null {
-  const { fetchBlob } = useAttachmentActions();
-  const [loaded, setLoaded] = useState<{ address: string; url: string | null } | null>(null);
-  const protectedAddress = address && address.startsWith(PROTECTED_MEDIA_PREFIX) ? address : null;
-
-  useEffect(() => {
-    if (!protectedAddress) return undefined;
-    let current = true;
-    fetchBlob(protectedAddress).then(
-      (url) => current && setLoaded({ address: protectedAddress, url }),
-      () => current && setLoaded({ address: protectedAddress, url: null }),
-    );
-    return () => {
-      current = false;
-    };
-  }, [protectedAddress, fetchBlob]);
-
-  if (!address) return null;
-  if (!protectedAddress) return address;
-  if (loaded?.address === protectedAddress) return loaded.url;
-  // Still loading: the picture shown before stays (a failed one leaves the initial).
-  return loaded?.url ?? null;
-}
-
-export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'ready'; url: string } | { state: 'failed' };
-
-/**
- * A picture, video or voice note that could not be fetched because the network or the service was
- * away is fetched again after this wait, doubling up to the longest, for as long as it is on screen:
- * otherwise what an outage of a few seconds met stays a file chip or a failed player for good.
+ * A picture, video, voice note or avatar that could not be fetched because the network or the
+ * service was away is fetched again after this wait, doubling up to the longest, for as long as it is
+ * on screen: otherwise what an outage of a few seconds met stays a file chip, a failed player or an
+ * initial for good.
  */
 export const MEDIA_RETRY_FIRST_MS = 2_000;
 export const MEDIA_RETRY_MAX_MS = 30_000;
@@ -53,6 +23,61 @@ export const MEDIA_RETRY_MAX_MS = 30_000;
 const refusedByService = (error: unknown) => isApiError(error) && error.status !== 401 && answeredByService(error.status);
 
 /**
+ * Fetches the address, and again after each failure that is not the service's refusal of the media,
+ * ever less often, until it is loaded; the answer stops it (the item left the screen).
+ */
+function fetchUntilLoaded(
+  fetchBlob: (address: string) => Promise<string>,
+  address: string,
+  seen: { ready(url: string): void; failed(): void },
+): () => void {
+  let current = true;
+  let retry: ReturnType<typeof setTimeout> | undefined;
+  const fetchOnce = (nextWait: number) =>
+    fetchBlob(address).then(
+      (url) => current && seen.ready(url),
+      (error: unknown) => {
+        if (!current) return;
+        // It says it failed meanwhile; a refusal of the media itself is not asked again.
+        seen.failed();
+        if (!refusedByService(error)) retry = setTimeout(() => fetchOnce(Math.min(nextWait * 2, MEDIA_RETRY_MAX_MS)), nextWait);
+      },
+    );
+  void fetchOnce(MEDIA_RETRY_FIRST_MS);
+  return () => {
+    current = false;
+    clearTimeout(retry);
+  };
+}
+
+/**
+ * The displayable address of an avatar picture: a protected one once its blob is ready (the
+ * previous picture stays until then), any other address as it is, null for none. An answer for an
+ * address that has since changed is ignored; a failed fetch gives null until a later try loads it.
+ */
+export function useAvatarUrl(address: string | null | undefined): string | null {
+  const { fetchBlob } = useAttachmentActions();
+  const [loaded, setLoaded] = useState<{ address: string; url: string | null } | null>(null);
+  const protectedAddress = address && address.startsWith(PROTECTED_MEDIA_PREFIX) ? address : null;
+
+  useEffect(() => {
+    if (!protectedAddress) return undefined;
+    return fetchUntilLoaded(fetchBlob, protectedAddress, {
+      ready: (url) => setLoaded({ address: protectedAddress, url }),
+      failed: () => setLoaded({ address: protectedAddress, url: null }),
+    });
+  }, [protectedAddress, fetchBlob]);
+
+  if (!address) return null;
+  if (!protectedAddress) return address;
+  if (loaded?.address === protectedAddress) return loaded.url;
+  // Still loading: the picture shown before stays (a failed one leaves the initial).
+  return loaded?.url ?? null;
+}
+
+export type MediaLoad = { state: 'idle' } | { state: 'loading' } | { state: 'ready'; url: string } | { state: 'failed' };
+
+/**
  * Loads a protected media address through the shared cache once `enabled`; an answer that comes
  * after the address changed or the item left the screen is ignored.
  */
@@ -61,24 +86,11 @@ export function useMediaLoad(address: string, enabled: boolean): MediaLoad {
   const [load, setLoad] = useState<{ address: string; result: MediaLoad } | null>(null);
   useEffect(() => {
     if (!enabled) return undefined;
-    let current = true;
-    let retry: ReturnType<typeof setTimeout> | undefined;
     setLoad({ address, result: { state: 'loading' } });
-    const fetchOnce = (nextWait: number) =>
-      fetchBlob(address).then(
-        (url) => current && setLoad({ address, result: { state: 'ready', url } }),
-        (error: unknown) => {
-          if (!current) return;
-          // It says it failed meanwhile; a refusal of the media itself is not asked again.
-          setLoad({ address, result: { state: 'failed' } });
-          if (!refusedByService(error)) retry = setTimeout(() => fetchOnce(Math.min(nextWait * 2, MEDIA_RETRY_MAX_MS)), nextWait);
-        },
-      );
-    void fetchOnce(MEDIA_RETRY_FIRST_MS);
-    return () => {
-      current = false;
-      clearTimeout(retry);
-    };
+    return fetchUntilLoaded(fetchBlob, address, {
+      ready: (url) => setLoad({ address, result: { state: 'ready', url } }),
+      failed: () => setLoad({ address, result: { state: 'failed' } }),
+    });
   }, [address, enabled, fetchBlob]);
   if (!enabled) return { state: 'idle' };
   return load?.address === address ? load.result : { state: 'loading' };
