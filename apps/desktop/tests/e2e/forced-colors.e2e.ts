@@ -1,10 +1,11 @@
 // Forced colours (a high-contrast system theme) in Chromium against the fake service: a focused
-// sign-in field keeps a focus indicator (an outline, not only a shadow), and a chosen tab or pressed
-// filter is drawn apart from the others by what forced colours keep.
+// sign-in field keeps a focus indicator (an outline, not only a shadow), a chosen tab or pressed
+// filter is drawn apart from the others by what forced colours keep, and an on/off switch keeps its
+// edge and a knob that tells on from off.
 
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
-import { CHOSEN_APART, FOCUS_INDICATOR } from './forcedColorsSupport';
+import { CHOSEN_APART, FOCUS_INDICATOR, SWITCH_SHOWN } from './forcedColorsSupport';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 
 const journey = journeyPerFile();
@@ -34,5 +35,20 @@ describe('forced colours', () => {
     await shoot(page, 'forced-colors-settings');
     console.log(`forced colours, chosen apart: filters ${JSON.stringify(filters)}, tabs ${JSON.stringify(tabs)}`);
     expect([filters.apart, tabs.apart]).toEqual([true, true]);
+  });
+
+  it('draw an on/off switch by its edge, and tell on from off by its knob', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.emulateMedia({ forcedColors: 'active' });
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
+    await page.waitForSelector('[role="switch"][aria-checked="true"]', { timeout: UI_TIMEOUT_MS });
+    const on = await page.evaluate(SWITCH_SHOWN('[role="switch"][aria-checked="true"]'));
+    const off = await page.evaluate(SWITCH_SHOWN('[role="switch"][aria-checked="false"]'));
+    const apart = (await page.evaluate(CHOSEN_APART('[role="switch"][aria-checked="true"]', '[role="switch"][aria-checked="false"]'))) as { apart: boolean };
+    await page.locator('[role="switch"]').first().scrollIntoViewIfNeeded();
+    await shoot(page, 'forced-colors-switches');
+    console.log(`forced colours, switches: on ${JSON.stringify(on)}, off ${JSON.stringify(off)}, apart ${JSON.stringify(apart)}`);
+    expect({ on, off, apart: apart.apart }).toEqual({ on: { edge: true, knob: true }, off: { edge: true, knob: true }, apart: true });
   });
 });

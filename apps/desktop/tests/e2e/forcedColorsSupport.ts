@@ -32,3 +32,25 @@ export const CHOSEN_APART = (chosen: string, other: string) => `(() => {
   const b = look(${JSON.stringify(other)});
   return { chosen: a, other: b, apart: a !== null && b !== null && a !== b };
 })()`;
+
+/**
+ * A page expression answering how the first switch matching the selector shows under forced
+ * colours: whether an edge marks where it is, and whether its knob stands apart from its track (a
+ * colour of its own that covers), which is what tells on from off. Running transitions end first.
+ */
+export const SWITCH_SHOWN = (selector: string) => `(() => {
+  document.getAnimations().filter((animation) => animation instanceof CSSTransition).forEach((animation) => animation.finish());
+  const track = document.querySelector(${JSON.stringify(selector)});
+  const knob = track?.firstElementChild;
+  if (!track || !knob) return null;
+  const t = getComputedStyle(track);
+  const k = getComputedStyle(knob);
+  const covers = (colour) => {
+    const parts = colour.match(/[\\d.]+/g) ?? [];
+    return !(parts.length === 4 && Number(parts[3]) < 0.5);
+  };
+  return {
+    edge: t.borderTopStyle !== 'none' && parseFloat(t.borderTopWidth) >= 1 && covers(t.borderTopColor),
+    knob: covers(k.backgroundColor) && k.backgroundColor !== t.backgroundColor,
+  };
+})()`;
