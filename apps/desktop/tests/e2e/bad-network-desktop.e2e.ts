@@ -1,7 +1,8 @@
 // A network that misbehaves, in the real desktop executable (its engine is Chromium 102): a path that
 // goes silent for good, where the socket's replacement hangs in its handshake and a send hangs; a
 // stored session that meets an unreachable service at start, as when the app starts with the desktop
-// session before the Wi-Fi is up.
+// session before the Wi-Fi is up; pictures met by an outage or by an access token that expired while
+// the app sat idle.
 
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, pointAtService, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
@@ -16,6 +17,10 @@ const SOCKET_REPLACED_WAIT_MS = 45_000;
 const RECONNECT_WAIT_MS = 25_000;
 /** A send into a silent path fails within its time limit (20 s). */
 const SEND_LIMIT_WAIT_MS = 30_000;
+/** A picture that could not be fetched is asked for again after 2 s, then ever less often. */
+const MEDIA_RETRY_WAIT_MS = 20_000;
+/** The smallest PNG: one transparent pixel. */
+const ONE_PIXEL_PNG = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000200a5a1b8f40000000049454e44ae426082', 'hex');
 
 const desktop = desktopJourneyPerFile();
 
@@ -131,5 +136,38 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string[]>('window.__screens')).not.toContain('auth');
     expect(await page.evaluate<string | null>(`localStorage.getItem('tomiza_refresh_token')`)).toBe(issued.refresh_token);
+  }, 90_000);
+
+  it('shows a picture once the service answers again after an outage met it, and one that arrived after the access token expired', async () => {
+    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Resimler', members: ['demo', 'ayse'] }] }).conversations;
+    const ayse = desktop.service.control.issueTokens('ayse');
+    const sendPicture = async (name: string) => {
+      const form = new FormData();
+      form.append('file', new Blob([ONE_PIXEL_PNG], { type: 'image/png' }), name);
+      const upload = (await (await fetch(`${desktop.service.url}/api/v1/media/upload`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` }, body: form })).json()) as { id: string };
+      const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${ayse.access_token}`, 'Content-Type': 'application/json' },
+        body: JSON.stringify({ content: name, attachment_ids: [upload.id] }),
+      });
+      return ((await sent.json()) as { id: string }).id;
+    };
+    const pictureShown = (messageId: string) => `document.querySelector('[data-message-id="${messageId}"] [data-part="image"] img')?.naturalWidth > 0`;
+    const first = await sendPicture('kesinti.png');
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+
+    // The network is away while the conversation opens: the picture stands as its file meanwhile.
+    const outage = desktop.service.control.addFault({ path: '/api/v1/media/*', network: true }).id;
+    await openConversation(page, open);
+    await page.waitFor(`document.querySelector('[data-message-id="${first}"] [data-part="file-chip"]')`, SCREEN_TIMEOUT_MS);
+    desktop.service.control.removeFault(outage);
+    await page.waitFor(pictureShown(first), MEDIA_RETRY_WAIT_MS);
+
+    // A picture that arrives once the access token has expired meets the refused token first.
+    desktop.service.control.expireTokens('demo');
+    const second = await sendPicture('sonra.png');
+    await page.waitFor(pictureShown(second), MEDIA_RETRY_WAIT_MS);
   }, 90_000);
 });
