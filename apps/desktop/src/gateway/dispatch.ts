@@ -70,6 +70,24 @@ export function assembleHandlers(tables: readonly GatewayHandlerTable[]): Gatewa
   return joined as GatewayHandlerTable;
 }
 
+/** Message tones closer together than this play as one: a burst of events rings once. */
+export const MESSAGE_TONE_GAP_MS = 250;
+
+const lastTones = new WeakMap<DispatchContext, number>();
+
+/**
+ * The message tone of a handler: every handler that rings (messages, friendships, gifts,
+ * announcements) shares one gap, so a burst of them rings once instead of stacking its tones into
+ * one loud chord.
+ */
+export function playMessageTone(ctx: DispatchContext): void {
+  const now = ctx.now();
+  const last = lastTones.get(ctx);
+  if (last !== undefined && now >= last && now - last < MESSAGE_TONE_GAP_MS) return;
+  lastTones.set(ctx, now);
+  ctx.tones.playMessage();
+}
+
 export type HandlerErrorReporter = (type: string, error: unknown) => void;
 
 /** A handler that fails ends the handling of its message and nothing else; the failure is logged. */

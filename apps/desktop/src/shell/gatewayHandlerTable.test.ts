@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { ServiceEndpoints } from '../api/endpoints';
 import type { ConversationSummary, FriendEntry, UserRecord } from '../api/records';
 import type { GatewayEvent } from '../gateway/gatewayMessages';
-import { createDispatcher } from '../gateway/dispatch';
+import { createDispatcher, MESSAGE_TONE_GAP_MS } from '../gateway/dispatch';
 import type { ClientState } from '../store';
 import { deferred, fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from './gatewayHandlerTable';
@@ -134,5 +134,27 @@ describe('a burst of events that each ask the service again', () => {
     expect(calls).toEqual(twice);
     await answerAll();
     expect(calls).toEqual(twice);
+  });
+});
+
+describe('events that ring', () => {
+  const ringing: GatewayEvent[] = [
+    EVENTS[2][1],
+    { type: 'friend.updated', actor_id: 'zeynep', actor_display_name: 'Zeynep', status: 'pending' } as GatewayEvent,
+    EVENTS[1][1],
+    { type: 'system.announcement', title: 'Bakım', message: 'Bu gece bakım var.' } as GatewayEvent,
+  ];
+
+  it('ring once for a burst of every kind, and again once the gap has passed', () => {
+    const { store, state } = makeStore();
+    state().setUser(me);
+    const never = () => new Promise<never>(() => undefined);
+    const { ctx, record, clock } = fakeDispatchContext(store, { getMe: never, listConversations: never, listFriends: never, markRead: never, markDelivered: never });
+    const dispatch = createDispatcher(GATEWAY_HANDLERS, ctx, () => undefined);
+    for (let i = 0; i < 50; i += 1) for (const event of ringing) dispatch(event);
+    expect(record.tones).toEqual(['message']);
+    clock.value += MESSAGE_TONE_GAP_MS;
+    for (const event of ringing) dispatch(event);
+    expect(record.tones).toEqual(['message', 'message']);
   });
 });

@@ -1,15 +1,13 @@
 // Live changes to conversations and their messages.
 
 import type { MessageRecord } from '../../api/records';
-import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
 import type { ShellNotice } from '../../store';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;
 export const SILENT_PREFIX = '🔕 [Sessiz]';
-/** Message tones closer together than this play as one: a burst of messages rings once. */
-export const MESSAGE_TONE_GAP_MS = 250;
 /**
  * Notices of messages closer together than this show as one: the first of a burst at once, then the
  * newest when the gap ends. Each notice redraws the card, so a flood would otherwise redraw it once
@@ -46,15 +44,6 @@ function listReloads(ctx: DispatchContext) {
     listReloaders.set(ctx, reloads);
   }
   return reloads;
-}
-
-const lastTones = new WeakMap<DispatchContext, number>();
-function playMessageTone(ctx: DispatchContext): void {
-  const now = ctx.now();
-  const last = lastTones.get(ctx);
-  if (last !== undefined && now >= last && now - last < MESSAGE_TONE_GAP_MS) return;
-  lastTones.set(ctx, now);
-  ctx.tones.playMessage();
 }
 
 // Per context: a burst's newest notice waits here while the gap since the last one shown runs.

@@ -1,6 +1,6 @@
 // Live cosmetics, gifts and wallet changes.
 
-import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced } from '../../lib/singleFlight';
 import { groupedNumber } from '../../lib/format';
 
@@ -25,7 +25,7 @@ export const marketGatewayHandlers: GatewayHandlerTable = {
   'user.cosmetics_updated': (e, ctx) => ctx.state().upsertUserCosmetics(e.cosmetics),
 
   'market.gift_received': (e, ctx) => {
-    ctx.tones.playMessage();
+    playMessageTone(ctx);
     const text = giftText(e.from_username ?? '', e.item_title ?? '', e.note ?? '');
     ctx.state().setNotice({ id: `gift-${ctx.now()}`, title: 'Yeni Market Hediyesi!', body: text });
     ctx.notify('Tomiza Market — Hediye Geldi!', text, () => ctx.state().setModal('market'));

@@ -1,6 +1,6 @@
 // Live presence and friendship changes.
 
-import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced } from '../../lib/singleFlight';
 
 // A burst of friendship changes asks for the lists once more after the running request, not once per
@@ -28,7 +28,7 @@ export const peopleGatewayHandlers: GatewayHandlerTable = {
   'friend.updated': (e, ctx) => {
     void refreshPeopleLists(ctx);
     if (!e.actor_id || e.actor_id === ctx.state().user?.id) return;
-    ctx.tones.playMessage();
+    playMessageTone(ctx);
     const name = e.actor_display_name || 'Bir kullanıcı';
     const [title, body] =
       e.status === 'accepted'

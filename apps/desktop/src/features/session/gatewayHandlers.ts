@@ -1,6 +1,6 @@
 // Account and service-wide events: a changed account, updates, announcements, a terminated session.
 
-import type { DispatchContext, GatewayHandlerTable } from '../../gateway/dispatch';
+import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
 import { coalesced } from '../../lib/singleFlight';
 import { terminationText } from './terminationText';
 
@@ -34,7 +34,7 @@ export const sessionGatewayHandlers: GatewayHandlerTable = {
   },
 
   'system.announcement': (e, ctx) => {
-    ctx.tones.playMessage();
+    playMessageTone(ctx);
     ctx.state().setNotice({ id: `sys-${ctx.now()}`, title: e.title ?? '', body: e.message ?? '' });
     ctx.notify(`Tomiza Duyuru — ${e.title ?? ''}`, e.message ?? '');
   },
