@@ -208,4 +208,18 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     expect(said.filter(Boolean)).toEqual(['Lütfen bu alanı doldurun.']);
     expect(await page.evaluate<string>(`document.querySelector('[data-form="create"] input[required]').validationMessage`)).toBe('Lütfen bu alanı doldurun.');
   });
+
+  it('reads a person\'s name once on a control that shows their picture beside it', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    const send = protocol(page);
+    await page.click('[data-part="friends-button"]');
+    await page.waitFor(`document.querySelector('button[data-person="can"]')`, SCREEN_TIMEOUT_MS);
+    const names = {
+      ownBar: (await readNode(send, '[data-part="own-bar"] > button'))?.name,
+      friend: (await readNode(send, 'button[data-person="can"]'))?.name,
+    };
+    expect(names).toEqual({ ownBar: 'Demo Oyuncu @demo • Durum seç', friend: 'Can Öztürk @can sana arkadaşlık isteği gönderdi' });
+  });
 });

@@ -56,7 +56,7 @@ export function CreateGroupDialog({ onCreated }: CreateGroupDialogProps) {
           {accepted.length === 0 && <p class="px-2 py-3 text-xs text-ink-muted">Grup kurmak için önce arkadaş eklemelisiniz.</p>}
           {accepted.map((f) => (
             <label key={f.id} class="t-smooth flex cursor-pointer items-center gap-2.5 rounded-lg px-2 py-1.5 hover:bg-hover">
-              <Avatar name={f.peer_display_name} avatarUrl={f.peer_avatar_url} size="sm" presence={f.peer_presence} userId={f.peer_id} />
+              <Avatar name={f.peer_display_name} avatarUrl={f.peer_avatar_url} size="sm" presence={f.peer_presence} userId={f.peer_id} decorative />
               <span class="min-w-0 flex-1">
                 <span class="block truncate text-sm font-semibold text-ink">{f.peer_display_name}</span>
                 <span class="block truncate text-xs text-ink-muted">@{f.peer_username}</span>

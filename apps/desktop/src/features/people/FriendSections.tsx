@@ -45,7 +45,7 @@ function PersonButton({ person, line }: { person: Person; line: ComponentChildre
     });
   return (
     <button type="button" data-person={person.username} class="t-smooth flex min-w-0 flex-1 items-center gap-2.5 rounded-xl p-1 text-left hover:bg-hover" onClick={open}>
-      <Avatar name={person.displayName} avatarUrl={person.avatarUrl} size="sm" presence={person.presence} userId={person.id} />
+      <Avatar name={person.displayName} avatarUrl={person.avatarUrl} size="sm" presence={person.presence} userId={person.id} decorative />
       <span class="min-w-0">
         <span class="block truncate text-sm font-semibold text-ink">{person.displayName}</span>
         <span class="block truncate text-xs text-ink-muted">{line}</span>

@@ -37,7 +37,7 @@ export function OwnBar({ voice }: { voice: VoiceState }) {
         onClick={() => openModal('status-picker')}
         class="t-smooth flex min-w-0 max-w-full flex-auto items-center gap-1.5 rounded-xl px-1 py-1 text-left hover:bg-hover"
       >
-        <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} />
+        <Avatar name={user.display_name || ''} avatarUrl={user.avatar_url} userId={user.id} size="sm" presence={cosmetics?.game_activity ? 'in_game' : 'online'} decorative />
         <span class="min-w-0">
           <span class="flex items-center gap-1">
             <span data-part="own-name" class={`truncate text-[0.8125rem] font-bold text-ink ${cosmetics?.nameplate_css ? `t-${cosmetics.nameplate_css}` : ''}`}>{user.display_name}</span>
