@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../api/apiError';
-import { fakeEndpoints, makeStore, me, message } from '../../testing';
+import { fakeEndpoints, makeStore, me, message, settle } from '../../testing';
 import { deferred } from '../../testing/dialogTestSupport';
 import { createComposerActions, KEPT_ELSEWHERE, keptForAccount } from './composerActions';
 
@@ -276,16 +276,35 @@ describe('polls, scheduling and typing notices', () => {
     expect(state().draft).toBe('');
   });
 
-  it('sends one typing notice per 3 s across all conversations', () => {
+  it('sends one typing notice per 3 s across all conversations', async () => {
     let now = 1_000_000;
     const api = fakeEndpoints({ sendTyping: async () => undefined });
     const { actions } = setup(api, () => now);
     actions.noteTyping('c1');
+    await settle();
     now += 2_999;
     actions.noteTyping('c2');
     now += 1_002;
     actions.noteTyping('c2');
     expect(api.calls.sendTyping).toEqual([['c1'], ['c2']]);
+  });
+
+  it('sends no typing notice while the last one is unanswered, and the next one once it is', async () => {
+    let now = 1_000_000;
+    const answers: (() => void)[] = [];
+    const api = fakeEndpoints({ sendTyping: () => new Promise<void>((resolve) => answers.push(resolve)) });
+    const { actions } = setup(api, () => now);
+    actions.noteTyping('c1');
+    for (let i = 0; i < 5; i += 1) {
+      now += 3_001;
+      actions.noteTyping('c1');
+    }
+    expect(api.calls.sendTyping).toHaveLength(1);
+    answers.shift()?.();
+    await settle();
+    now += 3_001;
+    actions.noteTyping('c1');
+    expect(api.calls.sendTyping).toHaveLength(2);
   });
 });
 

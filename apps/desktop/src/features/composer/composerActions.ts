@@ -61,6 +61,7 @@ export function createComposerActions(deps: ComposerDeps) {
   const state = () => store.getState();
   const toast = (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text);
   let lastTypingNoticeAt: number | null = null;
+  let typingNoticeRunning = false;
   const givenBack = new Map<RecordId, GivenBack>();
   let stopWatching: (() => void) | null = null;
 
@@ -120,13 +121,23 @@ export function createComposerActions(deps: ComposerDeps) {
     /** The user's own stickers for the sticker tab. */
     listStickers: () => api.listStickers(),
 
-    /** Called on every change of the text; one notice per 3 s across all conversations. */
+    /**
+     * Called on every change of the text; one notice per 3 s across all conversations, and none while
+     * the last one is unanswered: on a slow service the notices of someone who keeps typing would
+     * otherwise hold the engine's few connections to it, and the send they type for would wait its turn.
+     */
     noteTyping(conversationId: RecordId | null): void {
-      if (!conversationId) return;
+      if (!conversationId || typingNoticeRunning) return;
       const at = now();
       if (!typingNoticeDue(at, lastTypingNoticeAt)) return;
       lastTypingNoticeAt = at;
-      api.sendTyping(conversationId).catch(() => undefined);
+      typingNoticeRunning = true;
+      api
+        .sendTyping(conversationId)
+        .catch(() => undefined)
+        .finally(() => {
+          typingNoticeRunning = false;
+        });
     },
 
     async sendDraft(): Promise<void> {
