@@ -1,17 +1,27 @@
 // A tab names the panel it shows (`aria-controls`) and the panel is named by its tab
 // (`aria-labelledby`), so a screen reader can go from one to the other and read out whose panel it is in.
+// The row of tabs has a name of its own, so a screen reader says what the tabs choose between; a
+// landmark around the row does not name it.
 
 import { act } from 'preact/test-utils';
 
 const tabsIn = (root: ParentNode) => Array.from(root.querySelectorAll<HTMLElement>('[role="tab"]'));
 const sharedId = (id: string) => document.querySelectorAll(`[id="${CSS.escape(id)}"]`).length > 1;
 
+const named = (list: Element) =>
+  Boolean(list.getAttribute('aria-label')?.trim()) ||
+  (list.getAttribute('aria-labelledby') ?? '').split(/\s+/).some((id) => document.getElementById(id)?.textContent?.trim());
+
 /**
  * Chooses each tab under `root` in turn, as a click would, and describes every tab whose panel is
- * missing, hidden, not a tab panel or not tied back to it; empty when each one is tied to its own.
+ * missing, hidden, not a tab panel or not tied back to it, and every row of tabs without a name;
+ * empty when each one is tied to its own.
  */
 export function untiedTabs(root: ParentNode): string[] {
   const faults: string[] = [];
+  for (const list of root.querySelectorAll('[role="tablist"]')) {
+    if (!named(list)) faults.push(`tab list of ${(list.textContent ?? '').trim().slice(0, 40)}: has no name`);
+  }
   for (let i = 0; i < tabsIn(root).length; i += 1) {
     act(() => tabsIn(root)[i].click());
     // The tab row may be drawn anew by the choice: read the tab as it is now.

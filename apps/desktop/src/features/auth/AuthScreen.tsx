@@ -141,7 +141,7 @@ function Tabs({ mode, patch }: { mode: AuthState['mode']; patch: PatchAuthState 
     );
   };
   return (
-    <div role="tablist" class="mb-5 flex gap-1 rounded-xl p-1 bg-surface-2" onKeyDown={TAB_KEYS}>
+    <div role="tablist" aria-label="Hesap" class="mb-5 flex gap-1 rounded-xl p-1 bg-surface-2" onKeyDown={TAB_KEYS}>
       {tab('login', 'Giriş Yap')}
       {tab('register', 'Ücretsiz Kayıt Ol')}
     </div>

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act } from 'preact/test-utils';
 import type { ShellNavigation } from '../../store';
-import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle } from '../../testing';
+import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle, untiedTabs } from '../../testing';
 import { marketItem } from '../../testing/testItems';
 import { SettingsDialog } from './SettingsDialog';
 import { fakeSettings } from '../../testing/testSettings';
@@ -151,6 +151,13 @@ describe('settings dialog', () => {
     expect(state().modal).toBe('support');
     ui.click(button('Çıkış Yap')!);
     expect(session.signOutOfPage).toHaveBeenCalledTimes(1);
+  });
+
+  it('ties each tab to its panel and names the row of tabs apart from the rail around it', async () => {
+    const { ui } = openDialog({});
+    await settle();
+    expect(untiedTabs(ui.host)).toEqual([]);
+    await settle();
   });
 
   it('an entrance sound is kept for the next join and heard as it is chosen', async () => {

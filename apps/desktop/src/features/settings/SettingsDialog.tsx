@@ -55,8 +55,8 @@ export function SettingsDialog({ nav, close }: ModalProps) {
         </button>
       </header>
       <div class="flex min-h-0 flex-1">
-        <nav class="flex w-56 shrink-0 flex-col overflow-y-auto border-r border-line bg-sidebar p-3" aria-label="Ayar sekmeleri">
-          <div role="tablist" aria-orientation="vertical" class="flex flex-col gap-1" onKeyDown={TAB_KEYS}>
+        <nav class="flex w-56 shrink-0 flex-col overflow-y-auto border-r border-line bg-sidebar p-3" aria-label="Ayarlar menüsü">
+          <div role="tablist" aria-label="Ayar sekmeleri" aria-orientation="vertical" class="flex flex-col gap-1" onKeyDown={TAB_KEYS}>
             {settingsTabs.map(({ id, label, icon: Icon }) => {
               const selected = tab === id;
               return (

@@ -25,7 +25,7 @@ export function EmojiPicker({ forReaction, setId, onSelectSet, onChoose, onClose
           <X size={14} />
         </button>
       </div>
-      <div role="tablist" class="mb-2 flex flex-wrap gap-1" onKeyDown={TAB_KEYS}>
+      <div role="tablist" aria-label="Emoji grupları" class="mb-2 flex flex-wrap gap-1" onKeyDown={TAB_KEYS}>
         {emojiSets.map((set) => (
           <button
             key={set.id}
