@@ -1,6 +1,7 @@
 // Text to 200 %: the zoom keys step the interface zoom and keep it, every text grows with it, and
 // at 200 % on a 1280 x 800 window no control is covered, nor cut off out of reach in the dialogs the
-// rail opens. In Chromium against the fake service.
+// rail opens, and the lobby finder's "Takım İlanı Aç" stays at the top right, where its empty list
+// says it is. In Chromium against the fake service.
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -80,5 +81,25 @@ describe('text to 200 %', () => {
     await eventually(() => page.locator(`${dialog} [role="tab"]`).count()).toBeGreaterThan(0);
     await shoot(page, `zoom-200-${modal}`);
     expect(await page.evaluate(clippedControls(dialog))).toEqual([]);
+  });
+
+  it('keeps "Takım İlanı Aç" at the top right of the lobby finder, where its empty list says it is, at 200 % on 1280 x 800', async () => {
+    const page = await openAt('200');
+    await eventually(() => rootSize(page)).toBe('32px');
+    await page.getByRole('button', { name: 'Oyuncu Lobisi — Takım & Ekip Bul (LFG)', exact: true }).click();
+    const hub = page.locator('[data-modal="gamer-hub"]');
+    const hint = hub.getByText('butonuyla ilk lobiyi sen kur!');
+    await hint.waitFor();
+    await shoot(page, 'zoom-200-gamer-hub-empty');
+    const place = await hub.evaluate((dialog) => {
+      const button = [...dialog.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'Takım İlanı Aç');
+      const hint = [...dialog.querySelectorAll('p')].find((p) => p.textContent?.includes('butonuyla'));
+      const header = button?.closest('header');
+      if (!button || !hint || !header) return 'missing';
+      const [b, h, t] = [button, hint, header].map((e) => e.getBoundingClientRect());
+      // Right: in the header's right half; top: in the header, above the list.
+      return { right: b.left > t.left + t.width / 2, top: b.bottom <= t.bottom && b.bottom <= h.top };
+    });
+    expect(place).toEqual({ right: true, top: true });
   });
 });

@@ -66,7 +66,8 @@ export function GamerHubDialog({ onJoinedSquad }: GamerHubDialogProps) {
           </h2>
           <p class="mt-0.5 text-xs text-ink-muted">Tek tıkla oyun ekibi kur veya açık lobilere katılıp doğrudan sesli odaya geç!</p>
         </div>
-        <div class="flex items-center gap-2">
+        {/* Stays at the right when large text wraps it under the title: the empty list points there. */}
+        <div class="ml-auto flex items-center gap-2">
           <Button variant="primary" size="sm" onClick={() => setFormShown((v) => !v)} aria-expanded={formShown}>
             <Plus size={14} /> Takım İlanı Aç
           </Button>
