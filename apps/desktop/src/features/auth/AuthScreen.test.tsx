@@ -105,8 +105,13 @@ describe('sign-in', () => {
 
   it.each([
     ['wrong credentials', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), 'true'],
+    ['a request the service could not take', new ApiError(400, 'bad_request', 'Kullanıcı adı gerekli.'), 'true'],
     // A ban is no fault of what was typed: the fields point at the reason but stay valid.
     ['a ban', new ApiError(403, 'account_banned', 'ACCOUNT_BANNED: Kural ihlali'), 'false'],
+    // Nor is a network or a service that failed: what was typed was never judged.
+    ['no answer', new TypeError('Failed to fetch'), 'false'],
+    ['a failing service', new ApiError(503, 'http_error', 'Sunucu hatası (503)'), 'false'],
+    ['too many tries', new ApiError(429, 'rate_limited', 'Çok fazla deneme.'), 'false'],
   ])('after %s each field leads a screen reader to the error', async (_name, failure, invalid) => {
     const fields = () => [byPlaceholder('kuzey_gg veya kuzey@ornek.com'), byPlaceholder('Şifreni gir')];
     expect(fields().map((f) => f.getAttribute('aria-describedby'))).toEqual([null, null]);
@@ -139,6 +144,8 @@ describe('sign-in', () => {
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('demo');
     expect(byPlaceholder('Şifreni gir').value).toBe('');
     expect(host.textContent).toContain(reason);
+    // The reason is about the session, not about anything typed.
+    expect([byPlaceholder('kuzey_gg veya kuzey@ornek.com'), byPlaceholder('Şifreni gir')].map((f) => f.getAttribute('aria-invalid'))).toEqual(['false', 'false']);
     await act(() => render(null, host));
     await act(() => render(screen(), host));
     expect(byPlaceholder('kuzey_gg veya kuzey@ornek.com').value).toBe('');
@@ -162,6 +169,22 @@ describe('fields marked invalid only when they failed', () => {
     expect(invalidity()).toEqual(['false', 'false']);
     await toRegister();
     expect(invalidity().every((v) => v === 'false')).toBe(true);
+  });
+
+  it('keeps a later form\'s error off the fields an earlier refusal marked', async () => {
+    request('login').mockRejectedValueOnce(new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'));
+    request('forgotPassword').mockRejectedValueOnce(new TypeError('offline'));
+    await type(byPlaceholder('kuzey_gg veya kuzey@ornek.com'), 'ada');
+    await type(byPlaceholder('Şifreni gir'), 'pw');
+    await submit(form());
+    expect(invalidity()).toEqual(['true', 'true']);
+    await click(button('Şifremi Unuttum'));
+    await type(byPlaceholder('deniz@ornek.com'), 'a@b.tr');
+    await submit(form());
+    // Back at sign-in the reset's failure is still shown; it says nothing about the name or password.
+    await click(button('Giriş ekranına dön'));
+    expect(alertText()).toBe('İşlem başarısız.');
+    expect(invalidity()).toEqual(['false', 'false']);
   });
 
   it('at the second factor, marks only the new code field, ties it to the prompt and moves the focus to it', async () => {

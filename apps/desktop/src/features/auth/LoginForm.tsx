@@ -13,8 +13,7 @@ interface LoginFormProps {
 }
 
 export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) {
-  // The second factor's prompt concerns its code alone: the name and password were accepted.
-  const linked = state.errorOnCode ? {} : errorLink(state);
+  const linked = errorLink(state, 'credentials');
   const codeField = useRef<HTMLInputElement>(null);
   // The code's field appears after the press of "Giriş Yap": the focus goes to it, not left behind.
   useEffect(() => {
@@ -40,7 +39,7 @@ export function LoginForm({ state, patch, onSubmit, onAppeal }: LoginFormProps) 
         <Field label="📱 2FA Authenticator QR veya SMS Doğrulama Kodu (6 Haneli)">
           <TextInput
             ref={codeField}
-            {...errorLink(state)}
+            {...errorLink(state, 'code')}
             type="text"
             required
             maxLength={6}

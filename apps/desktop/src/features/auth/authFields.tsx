@@ -89,12 +89,16 @@ export interface ErrorLink {
 }
 
 /**
- * What ties the fields to the form's error, so a screen reader on a field hears the error with it.
- * A refusal of who the user is (a ban) is no fault of what was typed: the fields stay valid then.
+ * What ties a sign-in field to the form's error, so a screen reader on it hears the error with it.
+ * Only what the service refused is marked invalid: a network or a service that failed, or a ban,
+ * judged nothing that was typed. The second factor's code is marked with the rest when the service
+ * refused the sign-in it was part of; its own prompt concerns it alone.
  */
-export function errorLink(state: Pick<AuthState, 'error' | 'banned'>): ErrorLink {
+export function errorLink(state: Pick<AuthState, 'error' | 'errorAt'>, field: 'credentials' | 'code'): ErrorLink {
   if (!state.error) return {};
-  return state.banned ? { 'aria-describedby': AUTH_ERROR_ID } : { 'aria-invalid': true, 'aria-describedby': AUTH_ERROR_ID };
+  if (field === 'credentials' && state.errorAt === 'code') return {};
+  const invalid = field === 'code' ? state.errorAt !== null : state.errorAt === 'credentials';
+  return invalid ? { 'aria-invalid': true, 'aria-describedby': AUTH_ERROR_ID } : { 'aria-describedby': AUTH_ERROR_ID };
 }
 
 export function ErrorBox({ text, children }: { text: string | null; children?: ComponentChildren }) {

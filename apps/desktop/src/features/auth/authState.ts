@@ -7,6 +7,8 @@ import { takeSignInHint } from './signInHint';
 
 export type AuthMode = 'login' | 'register' | 'verify' | 'reset';
 
+export type ErrorAt = 'credentials' | 'code' | null;
+
 export interface UsernameAvailability {
   available: boolean;
   reason: string;
@@ -44,8 +46,12 @@ export interface AuthState {
   resetCodeSent: boolean;
   busy: boolean;
   error: string | null;
-  /** The error asks for the second factor's code: only that field is at fault, not the accepted name and password. */
-  errorOnCode: boolean;
+  /**
+   * Which fields the error faults: what was typed to sign in, which the service refused; the second
+   * factor's code alone, the name and password being accepted; none, when nothing typed was judged
+   * (the network or the service failed, a ban, the reason the screen shows).
+   */
+  errorAt: ErrorAt;
   banned: boolean;
   appealText: string;
   appealSent: boolean;
@@ -78,7 +84,7 @@ export const INITIAL_AUTH_STATE: AuthState = {
   resetCodeSent: false,
   busy: false,
   error: null,
-  errorOnCode: false,
+  errorAt: null,
   banned: false,
   appealText: '',
   appealSent: false,
@@ -92,7 +98,13 @@ export function useAuthState(): [AuthState, PatchAuthState] {
     return { ...INITIAL_AUTH_STATE, identifier: hint.name, error: hint.reason };
   });
   const patch = useCallback<PatchAuthState>(
-    (change) => setState((current) => ({ ...current, ...(typeof change === 'function' ? change(current) : change) })),
+    (change) =>
+      setState((current) => {
+        const next = typeof change === 'function' ? change(current) : change;
+        // An error set without naming the fields it faults faults none: a later form's error never
+        // marks the fields an earlier refusal marked.
+        return { ...current, ...('error' in next && !('errorAt' in next) ? { errorAt: null } : {}), ...next };
+      }),
     [],
   );
   return [state, patch];

@@ -10,8 +10,10 @@ describe('classifySignInFailure', () => {
     ['ban reason trimmed', new ApiError(403, 'banned', 'ACCOUNT_BANNED:  Hile kullanımı. '), { kind: 'banned', reason: 'Hile kullanımı.' }],
     ['unverified by its code, whatever the message', new ApiError(403, 'email_not_verified', 'Doğrula'), { kind: 'unverified' }],
     ['the ban mark wins over the unverified code', new ApiError(403, 'email_not_verified', 'ACCOUNT_BANNED: x'), { kind: 'banned', reason: 'x' }],
-    ['other service errors show their message', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), { kind: 'message', text: 'Şifre hatalı.' }],
-    ['a mark in the middle is not a mark', new ApiError(400, 'x', 'Hata: 2FA_REQUIRED: y'), { kind: 'message', text: 'Hata: 2FA_REQUIRED: y' }],
+    ['refused credentials show their message', new ApiError(401, 'invalid_credentials', 'Şifre hatalı.'), { kind: 'refused', text: 'Şifre hatalı.' }],
+    ['a mark in the middle is not a mark', new ApiError(400, 'x', 'Hata: 2FA_REQUIRED: y'), { kind: 'refused', text: 'Hata: 2FA_REQUIRED: y' }],
+    ['a failing service refused nothing', new ApiError(502, 'http_error', 'Sunucu hatası (502)'), { kind: 'message', text: 'Sunucu hatası (502)' }],
+    ['nor did a service asking to wait', new ApiError(429, 'rate_limited', 'Biraz bekle.'), { kind: 'message', text: 'Biraz bekle.' }],
     ['a network failure', new TypeError('Failed to fetch'), { kind: 'message', text: SIGN_IN_UNREACHABLE }],
   ])('%s', (_name, error, expected) => {
     expect(classifySignInFailure(error)).toEqual(expected);

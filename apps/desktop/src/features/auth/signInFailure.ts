@@ -7,6 +7,9 @@ export type SignInFailure =
   | { kind: 'two-factor'; prompt: string }
   | { kind: 'banned'; reason: string }
   | { kind: 'unverified' }
+  /** The service judged what was typed and refused it. */
+  | { kind: 'refused'; text: string }
+  /** Nothing typed was judged: the network, a failing or busy service. */
   | { kind: 'message'; text: string };
 
 export const SIGN_IN_UNREACHABLE =
@@ -15,6 +18,8 @@ export const SIGN_IN_UNREACHABLE =
 const TWO_FACTOR_MARK = '2FA_REQUIRED';
 const TWO_FACTOR_PREFIX = '2FA_REQUIRED: ';
 const BANNED_PREFIX = 'ACCOUNT_BANNED:';
+/** Answers that refuse the sign-in's own fields: a request it could not take, credentials it did not accept. */
+const REFUSAL_STATUSES = new Set([400, 401]);
 
 export function classifySignInFailure(error: unknown): SignInFailure {
   if (!isApiError(error)) return { kind: 'message', text: SIGN_IN_UNREACHABLE };
@@ -26,7 +31,7 @@ export function classifySignInFailure(error: unknown): SignInFailure {
     return { kind: 'banned', reason: message.replace(BANNED_PREFIX, '').trim() };
   }
   if (error.code === 'email_not_verified') return { kind: 'unverified' };
-  return { kind: 'message', text: message };
+  return REFUSAL_STATUSES.has(error.status) ? { kind: 'refused', text: message } : { kind: 'message', text: message };
 }
 
 /** The e-mail to verify after an "email_not_verified" answer: the sign-in name when it is one. */

@@ -25,7 +25,7 @@ export function useAuthForms(state: AuthState, patch: PatchAuthState) {
   };
 
   const signIn = async () => {
-    patch({ error: null, errorOnCode: false, busy: true });
+    patch({ error: null, errorAt: null, busy: true });
     const code = state.twoFactorCode.trim();
     try {
       const answer = await services.login(state.identifier, state.password, code === '' ? undefined : code);
@@ -33,11 +33,12 @@ export function useAuthForms(state: AuthState, patch: PatchAuthState) {
       services.showToast('success', `Hoş geldin, ${answer.user.display_name}!`);
     } catch (error) {
       const failure = classifySignInFailure(error);
-      if (failure.kind === 'two-factor') patchIfShown({ twoFactorShown: true, error: failure.prompt, errorOnCode: true });
+      if (failure.kind === 'two-factor') patchIfShown({ twoFactorShown: true, error: failure.prompt, errorAt: 'code' });
       else if (failure.kind === 'banned') patchIfShown({ banned: true, appealSent: false, error: failure.reason });
       else if (failure.kind === 'unverified') {
         patchIfShown({ verifyEmail: verificationEmailFromIdentifier(state.identifier), verifyNotice: UNVERIFIED_NOTICE, mode: 'verify' });
-      } else patchIfShown({ error: failure.text });
+      } else if (failure.kind === 'refused') patchIfShown({ error: failure.text, errorAt: 'credentials' });
+      else patchIfShown({ error: failure.text });
     } finally {
       patchIfShown({ busy: false });
     }
