@@ -7,14 +7,16 @@
 // root. The host is judged against Chromium on the same rendering path (both without GPU) by the
 // physical pages each tree holds (every page once), and by its PSS as it reads with no other web
 // engine on the machine; Chromium with its default path is printed beside. Per process role: its
-// share of that PSS and the pages only it holds. A sample that does not reach its state fails the run.
+// share of that PSS and the pages only it holds; the page's composited layers that draw and the
+// raster tiles (256 x 256) the tree holds for them, since every layer adds tiles the compositor's
+// process maps as well. A sample that does not reach its state fails the run.
 //
 //   node bench/memory.mjs [samples]        (from apps/desktop/native; default 3, at least 3)
 //   BENCH_SETTLE_MS   how long each state settles before it is measured (default 10000)
 
 import { ALL_KINDS, LABEL, launch, movePointerOverWindow, requireInputs, runNote, sampleOrder, serveInterface } from './lib/apps.mjs';
 import { sleep } from './lib/devtools.mjs';
-import { pageFigures, processTree, pssKb, sandboxSummary } from './lib/procfs.mjs';
+import { pageFigures, processTree, pssKb, rasterTiles, sandboxSummary } from './lib/procfs.mjs';
 import { afterMediaCheck, duringCall, largeConversationOpen, signInScreen, startServices } from './lib/scenes.mjs';
 import { loadAverage, mb, median, medianAndRange, ratio } from './lib/stats.mjs';
 
@@ -56,7 +58,10 @@ try {
           if (!sandboxes.has(kind)) sandboxes.set(kind, `${state.name}: ${sandboxSummary(tree)}`);
           const pages = pageFigures(tree);
           if (!pages) throw new Error('page frame numbers are hidden: run as root');
-          figures.get(state.name)[kind].push({ pss: pssKb(tree), ...pages });
+          const tiles = rasterTiles(tree);
+          // Asked after the pages are read, so the asking costs the figures nothing.
+          const layers = await app.page.drawingLayers();
+          figures.get(state.name)[kind].push({ pss: pssKb(tree), ...pages, tiles, layers });
         } catch (error) {
           failures.push(`${state.name}, ${LABEL[kind]}, sample ${i + 1}: ${error.message}`);
         } finally {
@@ -89,6 +94,9 @@ for (const state of STATES) {
       return `${role} ${mb(median(runs.map((r) => sum(r, 'pssAlone')))).toFixed(1)}/${mb(median(runs.map((r) => sum(r, 'own')))).toFixed(1)}`;
     });
     console.log(`    by role, PSS alone / own pages: ${byRole.join(', ')}`);
+    const layers = runs.map((r) => r.layers).filter((n) => n !== null);
+    console.log(`    composited layers that draw ${layers.length ? medianAndRange(layers, 0) : 'not answered'}, raster tiles held ${medianAndRange(runs.map((r) => r.tiles), 0)} ` +
+      `(${mb(median(runs.map((r) => r.tiles)) * 256).toFixed(1)} MB)`);
   }
   const [host, same, byDefault] = ALL_KINDS.map((kind) => entry[kind]);
   if (host.length && same.length) {

@@ -122,6 +122,22 @@ export class DevToolsPage {
     return true;
   }
 
+  /** How many composited layers of the page draw content, as the compositor last committed them. */
+  async drawingLayers(timeoutMs = 5_000) {
+    let stop;
+    const layers = new Promise((resolve) => {
+      stop = this.on('LayerTree.layerTreeDidChange', (params) => params.layers && resolve(params.layers));
+    });
+    try {
+      await this.send('LayerTree.enable');
+      const answer = await Promise.race([layers, sleep(timeoutMs).then(() => null)]);
+      return answer ? answer.filter((layer) => layer.drawsContent).length : null;
+    } finally {
+      stop();
+      await this.send('LayerTree.disable').catch(() => undefined);
+    }
+  }
+
   async type(text) {
     await this.send('Input.insertText', { text });
   }

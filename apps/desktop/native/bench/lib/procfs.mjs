@@ -215,6 +215,33 @@ export function pageFigures(tree) {
   return { unique: inTree.size * pageKb, pssAlone, processes };
 }
 
+/** The bytes of one raster tile the page's compositor draws into without a GPU: 256 x 256 pixels of 4 bytes. */
+const TILE_BYTES = 256 * 256 * 4;
+
+/**
+ * The raster tiles the tree holds: shared-memory buffers of exactly one tile's size that a renderer
+ * draws into and the compositor (in the main process, or in a GPU process) maps to show them, each
+ * counted once. Every composited layer of the page that draws adds its own.
+ */
+export function rasterTiles(pids) {
+  const byRenderers = new Set();
+  const byOthers = new Set();
+  for (const pid of pids) {
+    let maps = '';
+    try {
+      maps = readFileSync(`/proc/${pid}/maps`, 'utf8');
+    } catch {
+      continue;
+    }
+    const held = processRole(pid) === 'renderer' ? byRenderers : byOthers;
+    for (const line of maps.split('\n')) {
+      const fields = line.match(/^([0-9a-f]+)-([0-9a-f]+) \S+ \S+ (\S+) (\d+)\s+\/?(dev\/shm\/|memfd:)/);
+      if (fields && Number(BigInt(`0x${fields[2]}`) - BigInt(`0x${fields[1]}`)) === TILE_BYTES) held.add(`${fields[3]}:${fields[4]}`);
+    }
+  }
+  return [...byRenderers].filter((buffer) => byOthers.has(buffer)).length;
+}
+
 /** CPU seconds (user and system) each process has used so far, by pid. */
 export function cpuSeconds(pids) {
   const spent = new Map();
