@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +46,62 @@ QString screen_share_question(const std::vector<ScreenDescription>& screens) {
                .arg(primary->size.width())
                .arg(primary->size.height()) +
            seen;
+}
+
+QString page_dialog_title(PageDialog kind) {
+    switch (kind) {
+        case PageDialog::alert:
+            return QStringLiteral("Tomiza — Bilgi");
+        case PageDialog::confirm:
+            return QStringLiteral("Tomiza — Onay");
+        case PageDialog::prompt:
+            return QStringLiteral("Tomiza — Soru");
+    }
+    return QStringLiteral("Tomiza");
+}
+
+namespace {
+
+// The page's words are shown as they are: the page cannot format the dialog. The dialog dies with
+// the window if the window goes while it is open, and then counts as declined.
+bool ask_in_message_box(QWidget* window, PageDialog kind, const QString& message) {
+    QPointer<QMessageBox> box = new QMessageBox(kind == PageDialog::alert ? QMessageBox::Information : QMessageBox::Question,
+                                                page_dialog_title(kind), message, QMessageBox::NoButton, window);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* accept = box->addButton(QString::fromUtf8(page_dialog_accept), QMessageBox::AcceptRole);
+    if (kind == PageDialog::confirm) box->setEscapeButton(box->addButton(QString::fromUtf8(page_dialog_reject), QMessageBox::RejectRole));
+    box->setDefaultButton(accept);
+    box->exec();
+    if (!box) return false;
+    const bool accepted = box->clickedButton() == accept;
+    delete box;
+    return accepted;
+}
+
+}  // namespace
+
+void AppPage::javaScriptAlert(const QUrl&, const QString& message) {
+    ask_in_message_box(QWebEngineView::forPage(this), PageDialog::alert, message);
+}
+
+bool AppPage::javaScriptConfirm(const QUrl&, const QString& message) {
+    return ask_in_message_box(QWebEngineView::forPage(this), PageDialog::confirm, message);
+}
+
+bool AppPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& default_value, QString* result) {
+    QPointer<QInputDialog> dialog = new QInputDialog(QWebEngineView::forPage(this));
+    dialog->setWindowTitle(page_dialog_title(PageDialog::prompt));
+    dialog->setLabelText(message);
+    for (auto* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    dialog->setTextValue(default_value);
+    dialog->setOkButtonText(QString::fromUtf8(page_dialog_accept));
+    dialog->setCancelButtonText(QString::fromUtf8(page_dialog_reject));
+    const int answer = dialog->exec();
+    if (!dialog) return false;
+    const bool accepted = answer == QDialog::Accepted;
+    if (accepted) *result = dialog->textValue();
+    delete dialog;
+    return accepted;
 }
 
 bool opens_in_system_browser(const QUrl& url) {

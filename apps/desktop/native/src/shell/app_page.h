@@ -31,6 +31,13 @@ inline constexpr const char* screen_share_accept = "Paylaş";
 inline constexpr const char* screen_share_reject = "Vazgeç";
 QString screen_share_question(const std::vector<ScreenDescription>& screens);
 
+// The titles of the dialogs that answer the page's alert, confirm and prompt: the app's name and what
+// the dialog wants, never the address of the page that asked.
+enum class PageDialog { alert, confirm, prompt };
+QString page_dialog_title(PageDialog kind);
+inline constexpr const char* page_dialog_accept = "Tamam";
+inline constexpr const char* page_dialog_reject = "Vazgeç";
+
 // True for the addresses a new-window request hands to the system browser (http and https).
 bool opens_in_system_browser(const QUrl& url);
 
@@ -51,6 +58,12 @@ protected:
     // frame setting top.location, a link dropped on the window) is refused. Web addresses reach the
     // system browser only through the interface's link warning, as new-window requests.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
+
+    // The page's alert, confirm and prompt, asked in dialogs of the window titled as the app's own.
+    // The engine waits for the answer, so each dialog is modal to the window until it is given.
+    void javaScriptAlert(const QUrl& origin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& default_value, QString* result) override;
 
     // The page's console stays in the page (and its developer tools); standard error is kept for
     // the host's own fatal messages.

@@ -1,7 +1,8 @@
 // What the web view does by itself for the interface, done by the shell: notifications through the
-// desktop's service, downloads of object URLs, web links in the system browser and the microphone
-// for the app origin.
+// desktop's service, downloads of object URLs, web links in the system browser, the microphone
+// for the app origin and the page's alert, confirm and prompt.
 #include "desktop_services.h"
+#include "shell/app_page.h"
 #include "shell/app_scheme.h"
 #include "shell/downloads.h"
 #include "page_driver.h"
@@ -13,7 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QStandardPaths>
 
 #include <functional>
@@ -245,6 +250,78 @@ TEST_F(WebServicesTest, TheAppOriginGetsTheMicrophone) {
                    "  .catch((error) => { window.__mic = error.name; })");
     ASSERT_TRUE(wait_for_js(page(), "window.__mic"));
     EXPECT_EQ(js_text(page(), "window.__mic"), "1 track");
+}
+
+// One of the page's dialogs as the user met it, and the answer given.
+struct MetDialog {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+    bool operator==(const MetDialog&) const = default;
+};
+
+void PrintTo(const MetDialog& d, std::ostream* out) {
+    *out << "{" << d.title << " | " << d.text << " |";
+    for (const auto& b : d.buttons) *out << " [" << b << "]";
+    *out << "}";
+}
+
+// The window shows only the app: the page's alert, confirm and prompt (a story's text is asked with
+// one) are the app's own dialogs, named in Turkish after the app, never after the page's address,
+// the page's words shown as written, and the answer the user gives is the one the page gets.
+TEST_F(WebServicesTest, ThePagesAlertConfirmAndPromptAreTheAppsOwnDialogs) {
+    const struct {
+        bool agree;
+        std::string answers;
+    } cases[] = {{true, "[true,\"Bugün turnuva var\"]"}, {false, "[false,null]"}};
+    for (const auto& c : cases) {
+        std::vector<MetDialog> met;
+        // The engine waits in each dialog: it is answered from inside, as the user would.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (!widget->isVisible()) continue;
+                if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                    MetDialog seen{box->windowTitle().toStdString(), box->text().toStdString(), {}};
+                    QAbstractButton* press = nullptr;
+                    for (QAbstractButton* button : box->buttons()) {
+                        seen.buttons.push_back(button->text().toStdString());
+                        const bool accepts = box->buttonRole(button) == QMessageBox::AcceptRole;
+                        if (accepts == (c.agree || box->buttons().size() == 1)) press = button;
+                    }
+                    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                    met.push_back(seen);
+                    if (press) press->click();
+                } else if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
+                    MetDialog seen{dialog->windowTitle().toStdString(), dialog->labelText().toStdString(), {}};
+                    for (auto* button : dialog->findChildren<QPushButton*>()) seen.buttons.push_back(button->text().toStdString());
+                    for (auto* label : dialog->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                    met.push_back(seen);
+                    dialog->setTextValue(QStringLiteral("Bugün turnuva var"));
+                    c.agree ? dialog->accept() : dialog->reject();
+                }
+            }
+        });
+        answer.start(50);
+        run_js(page(), "window.__answers = undefined;"
+                       "setTimeout(() => {"
+                       "  alert('Bağlantı <b>koptu</b>');"
+                       "  const sure = confirm('Emin misin?');"
+                       "  const text = prompt('24 saatlik durum / hikaye notun:', '');"
+                       "  window.__answers = JSON.stringify([sure, text]);"
+                       "}, 0)");
+        ASSERT_TRUE(wait_for_js(page(), "window.__answers !== undefined"));
+        answer.stop();
+        EXPECT_EQ(js_text(page(), "window.__answers"), c.answers);
+        const std::vector<MetDialog> expected = {
+            {page_dialog_title(PageDialog::alert).toStdString(), "Bağlantı <b>koptu</b>", {"Tamam"}},
+            {page_dialog_title(PageDialog::confirm).toStdString(), "Emin misin?", {"Tamam", "Vazgeç"}},
+            {page_dialog_title(PageDialog::prompt).toStdString(), "24 saatlik durum / hikaye notun:", {"Tamam", "Vazgeç"}},
+        };
+        EXPECT_EQ(met, expected);
+        for (const auto& d : met) EXPECT_EQ(d.title.find("tomiza-app"), std::string::npos) << d.title;
+    }
+    EXPECT_EQ(page_dialog_title(PageDialog::prompt).toStdString(), "Tomiza — Soru");
 }
 
 }  // namespace
