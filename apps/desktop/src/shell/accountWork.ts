@@ -19,6 +19,7 @@ import { pageSyncAnchors, shellNavigation } from './pageNavigation';
 import { createReconnectCatchUp } from './reconnectCatchUp';
 import { watchWindowActivity } from '../lib/windowActivity';
 import { watchConnection } from './connectionNotice';
+import { reportRoundTrips } from './roundTrips';
 import { patchShell } from './shellStore';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -68,7 +69,7 @@ const connectGateway: AccountTask = () => {
   );
   const stopNotice = watchConnection(gatewayClient, (gatewayAway) => patchShell({ gatewayAway }));
   gatewayClient.connect();
-  const stopPing = gatewayClient.onPing((roundTripMs) => clientStore.getState().setTelemetry({ wsPingMs: roundTripMs }));
+  const stopPing = reportRoundTrips(gatewayClient, (wsPingMs) => clientStore.getState().setTelemetry({ wsPingMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
   return () => {
     stopOpen();

@@ -1,0 +1,83 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { GatewayClient, RECONNECT_DELAY_MS, UNANSWERED_PINGS_LIMIT, PING_INTERVAL_MS, type GatewaySocket } from '../gateway/GatewayClient';
+import { makeStore } from '../testing/store';
+import { reportRoundTrips } from './roundTrips';
+
+/** A socket the test opens, answers and drops as the service would. */
+class ServiceSocket implements GatewaySocket {
+  readyState = 0;
+  onopen: GatewaySocket['onopen'] = null;
+  onmessage: GatewaySocket['onmessage'] = null;
+  onclose: GatewaySocket['onclose'] = null;
+  onerror: GatewaySocket['onerror'] = null;
+  send() {}
+  close() {}
+  open() {
+    this.readyState = 1;
+    this.onopen?.(new Event('open'));
+  }
+  pong(ageMs: number) {
+    this.onmessage?.({ data: JSON.stringify({ type: 'pong', ts: Date.now() - ageMs }) } as MessageEvent);
+  }
+  drop() {
+    this.readyState = 3;
+    this.onclose?.({} as CloseEvent);
+  }
+}
+
+function setup() {
+  const sockets: ServiceSocket[] = [];
+  const client = new GatewayClient({
+    readAccessToken: () => 'tok',
+    apiBase: () => 'http://127.0.0.1:8080',
+    openSocket: () => {
+      const socket = new ServiceSocket();
+      sockets.push(socket);
+      return socket;
+    },
+    random: () => 0.5,
+  });
+  const { store, state } = makeStore();
+  const stop = reportRoundTrips(client, (wsPingMs) => store.getState().setTelemetry({ wsPingMs }));
+  client.connect();
+  const last = () => sockets[sockets.length - 1];
+  last().open();
+  last().pong(2);
+  return { client, stop, last, ping: () => state().wsPingMs };
+}
+
+describe('the round trip the page shows', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it.each([
+    ['the service closes the connection', (s: ReturnType<typeof setup>) => s.last().drop()],
+    // Open on this side, silent on the other: replaced at the beat after the pings went unanswered.
+    ['the socket stops answering', () => vi.advanceTimersByTime((UNANSWERED_PINGS_LIMIT + 1) * PING_INTERVAL_MS)],
+  ])('is gone while reconnecting after %s, and the new connection measures anew', (_name, lose) => {
+    const s = setup();
+    expect(s.ping()).toBe(2);
+    lose(s);
+    expect(s.ping()).toBeNull();
+    vi.advanceTimersByTime(RECONNECT_DELAY_MS);
+    s.last().open();
+    expect(s.ping()).toBeNull();
+    s.last().pong(7);
+    expect(s.ping()).toBe(7);
+    s.stop();
+  });
+
+  it('goes with the account that signs out, and nothing later comes back', () => {
+    const s = setup();
+    const socket = s.last();
+    s.stop();
+    s.client.disconnect();
+    expect(s.ping()).toBeNull();
+    socket.pong(3);
+    expect(s.ping()).toBeNull();
+  });
+});
