@@ -9,8 +9,8 @@ const VARIANT_CLASSES: Record<ButtonVariant, string> = {
   primary: 't-btn-primary',
   secondary: 'bg-surface-2 text-ink border border-line hover:border-line-strong',
   ghost: 'text-ink-muted hover:bg-hover hover:text-ink',
-  danger: 'bg-rose-600 text-white hover:bg-rose-500',
-  success: 'bg-emerald-700 text-white hover:bg-emerald-800',
+  danger: 't-btn-filled bg-rose-600 text-white hover:bg-rose-500',
+  success: 't-btn-filled bg-emerald-700 text-white hover:bg-emerald-800',
 };
 
 const SIZE_CLASSES: Record<ButtonSize, string> = {

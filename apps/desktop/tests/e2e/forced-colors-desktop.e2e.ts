@@ -1,10 +1,11 @@
 // Forced colours in the real desktop executable (Chromium 102): a focused sign-in field keeps a
-// focus indicator, and a chosen tab and a pressed filter are drawn apart from the others.
+// focus indicator, a filled button keeps an edge, and a chosen tab and a pressed filter are drawn
+// apart from the others.
 
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, focusWindow, restoreSession, screenShown } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
-import { CHOSEN_APART, FOCUS_INDICATOR } from './forcedColorsSupport';
+import { CHOSEN_APART, FOCUS_INDICATOR, WITHOUT_EDGE } from './forcedColorsSupport';
 
 const bin = desktopBinary();
 const SCREEN_TIMEOUT_MS = 20_000;
@@ -12,7 +13,7 @@ const SCREEN_TIMEOUT_MS = 20_000;
 const desktop = desktopJourneyPerFile();
 
 describe.skipIf(!bin)('forced colours in the desktop app', () => {
-  it('keep a focus indicator on the sign-in fields, and draw a chosen tab and a pressed filter apart', async () => {
+  it('keep a focus indicator on the sign-in fields and an edge on a filled button, and draw a chosen tab and a pressed filter apart', async () => {
     const app = await desktop.start();
     const page = app.devtools;
     await page.waitFor(screenShown('auth'), SCREEN_TIMEOUT_MS);
@@ -26,6 +27,7 @@ describe.skipIf(!bin)('forced colours in the desktop app', () => {
     }
     console.log(`desktop app, forced colours, sign-in focus indicators: ${outlines.join(', ')}`);
     expect(outlines.every((outline) => outline !== 'none')).toBe(true);
+    expect(await page.evaluate<string[]>(WITHOUT_EDGE('.t-btn-primary, .t-btn-filled'))).toEqual([]);
 
     await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
     await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });

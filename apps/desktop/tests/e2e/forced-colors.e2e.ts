@@ -1,11 +1,11 @@
 // Forced colours (a high-contrast system theme) in Chromium against the fake service: a focused
 // sign-in field keeps a focus indicator (an outline, not only a shadow), a chosen tab or pressed
 // filter is drawn apart from the others by what forced colours keep, and an on/off switch keeps its
-// edge and a knob that tells on from off.
+// edge and a knob that tells on from off, and a filled button such as "QR Kodu Oluştur" keeps an edge.
 
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
-import { CHOSEN_APART, FOCUS_INDICATOR, SWITCH_SHOWN } from './forcedColorsSupport';
+import { CHOSEN_APART, FOCUS_INDICATOR, SWITCH_SHOWN, WITHOUT_EDGE } from './forcedColorsSupport';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 
 const journey = journeyPerFile();
@@ -50,5 +50,20 @@ describe('forced colours', () => {
     await shoot(page, 'forced-colors-switches');
     console.log(`forced colours, switches: on ${JSON.stringify(on)}, off ${JSON.stringify(off)}, apart ${JSON.stringify(apart)}`);
     expect({ on, off, apart: apart.apart }).toEqual({ on: { edge: true, knob: true }, off: { edge: true, knob: true }, apart: true });
+  });
+
+  it('draw a filled button by its edge', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.emulateMedia({ forcedColors: 'active' });
+    await page.getByRole('button', { name: 'Ayarlar, Temalar, 2FA ve Destek' }).click();
+    await page.getByRole('tab', { name: '2FA, Bağlantılar & Erişim' }).click();
+    const create = page.getByRole('button', { name: 'QR Kodu Oluştur' });
+    await create.waitFor({ timeout: UI_TIMEOUT_MS });
+    await create.scrollIntoViewIfNeeded();
+    await shoot(page, 'forced-colors-filled-buttons');
+    const bare = (await page.evaluate(WITHOUT_EDGE('[data-modal="settings"] button'))) as string[];
+    console.log(`forced colours, settings buttons without an edge: ${JSON.stringify(bare)}`);
+    expect(bare).not.toContain('QR Kodu Oluştur');
+    expect(await page.evaluate(WITHOUT_EDGE('.t-btn-primary, .t-btn-filled'))).toEqual([]);
   });
 });

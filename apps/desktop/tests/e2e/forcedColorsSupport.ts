@@ -54,3 +54,24 @@ export const SWITCH_SHOWN = (selector: string) => `(() => {
     knob: covers(k.backgroundColor) && k.backgroundColor !== t.backgroundColor,
   };
 })()`;
+
+/**
+ * A page expression answering the names of the shown elements matching the selector that forced
+ * colours leave without an edge (a border at least 1 px wide, in a colour that covers): a button
+ * known by its fill alone is a bare word then, with nothing to say where it can be pressed.
+ */
+export const WITHOUT_EDGE = (selector: string) => `(() => {
+  document.getAnimations().filter((animation) => animation instanceof CSSTransition).forEach((animation) => animation.finish());
+  const covers = (colour) => {
+    const parts = colour.match(/[\\d.]+/g) ?? [];
+    return !(parts.length === 4 && Number(parts[3]) < 0.5);
+  };
+  return [...document.querySelectorAll(${JSON.stringify(selector)})]
+    .filter((element) => element.getClientRects().length > 0)
+    .filter((element) => {
+      const s = getComputedStyle(element);
+      return !(s.borderTopStyle !== 'none' && parseFloat(s.borderTopWidth) >= 1 && covers(s.borderTopColor) &&
+        s.borderBottomStyle !== 'none' && parseFloat(s.borderBottomWidth) >= 1 && covers(s.borderBottomColor));
+    })
+    .map((element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim());
+})()`;
