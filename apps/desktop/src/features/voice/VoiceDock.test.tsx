@@ -82,6 +82,25 @@ describe('voice dock', () => {
     expect(button.getAttribute('aria-expanded')).toBe('false');
   });
 
+  it.each([
+    ['soundboard', 'soundboard', 'volumes'],
+    ['volumes', 'volumes', 'camera'],
+    ['screen', 'quality', 'disconnect-voice'],
+  ])('Escape closes the %s button\'s open %s panel once the focus moved on to the %s button, and leaves the focus there', (action, frame, elsewhere) => {
+    const ui = show({});
+    const button = ui.find<HTMLButtonElement>(`[data-action="${action}"]`)!;
+    act(() => button.focus());
+    ui.click(button);
+    const other = ui.find<HTMLButtonElement>(`[data-action="${elsewhere}"]`)!;
+    act(() => other.focus());
+    act(() => {
+      other.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+    });
+    expect(ui.find(`[data-part="${frame}"]`)).toBeNull();
+    expect(button.getAttribute('aria-expanded')).toBe('false');
+    expect(document.activeElement).toBe(other);
+  });
+
   it('while streaming the screen button names the quality and stops the share without a panel', () => {
     const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
     expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);

@@ -57,15 +57,14 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
     };
   }, [connected, handsFreeWarning]);
 
-  // Escape in an open panel, or on the button that opened it, closes it and leaves the focus on that button.
+  // Escape anywhere in the room's strip closes the open panel. From inside the panel, which goes with
+  // it, the focus goes back to the button that opened it; on another control of the strip (the focus
+  // moved on to the next button) it stays where the user put it.
   const closePanelOnEscape = (event: KeyboardEvent) => {
     if (event.key !== 'Escape' || event.defaultPrevented || panel === null) return;
-    const button = dock.current?.querySelector<HTMLElement>(`[data-action="${PANEL_BUTTON[panel]}"]`);
     const frame = dock.current?.querySelector(`[data-part="${PANEL_FRAME[panel]}"]`);
-    const target = event.target as Node;
-    if (!(frame?.contains(target) || button === target)) return;
     event.preventDefault();
-    button?.focus();
+    if (frame?.contains(event.target as Node)) dock.current?.querySelector<HTMLElement>(`[data-action="${PANEL_BUTTON[panel]}"]`)?.focus();
     setPanel(null);
   };
   const toggle = (which: Exclude<Panel, null>) => setPanel((open) => (open === which ? null : which));
