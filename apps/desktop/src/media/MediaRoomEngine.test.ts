@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { ConnectionState, RoomEvent, Track, type LocalAudioTrack, type Room } from 'livekit-client';
+import { ConnectionState, DisconnectReason, RoomEvent, Track, type LocalAudioTrack, type Room } from 'livekit-client';
 import type { TokenMeta } from '../api/records';
 import { JoinSuperseded, MediaRoomEngine, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
@@ -354,6 +354,31 @@ describe('media room engine', () => {
     expect(fast.mic).toEqual([true]);
     // Events of the replaced room reach nobody.
     slow.emit(RoomEvent.Disconnected);
+    expect(callbacks.onDisconnected).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [DisconnectReason.DUPLICATE_IDENTITY, 'elsewhere'],
+    [DisconnectReason.PARTICIPANT_REMOVED, 'removed'],
+    [DisconnectReason.ROOM_DELETED, 'closed'],
+    [DisconnectReason.ROOM_CLOSED, 'closed'],
+    [DisconnectReason.SERVER_SHUTDOWN, 'lost'],
+    [DisconnectReason.SIGNAL_CLOSE, 'lost'],
+    [undefined, 'lost'],
+  ])('a room the media server ends (reason %s) tells the caller why: %s', async (reason, cause) => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: false });
+    room.emit(RoomEvent.Disconnected, reason);
+    expect(callbacks.onDisconnected).toHaveBeenCalledExactlyOnceWith(cause);
+  });
+
+  it('leaving tells the caller of no drop', async () => {
+    const room = new FakeRoom();
+    const { engine, callbacks } = setup([room]);
+    await engine.join(token, callbacks, { pttMode: false });
+    room.disconnect.mockImplementationOnce(async () => room.emit(RoomEvent.Disconnected, DisconnectReason.CLIENT_INITIATED));
+    await engine.leave();
     expect(callbacks.onDisconnected).not.toHaveBeenCalled();
   });
 

@@ -6,6 +6,7 @@
 import {
   AudioPresets,
   ConnectionState,
+  DisconnectReason,
   LocalAudioTrack,
   Room,
   RoomEvent,
@@ -55,11 +56,18 @@ export interface ShareEntry {
   isLocal: boolean;
 }
 
+/**
+ * Why the media server ended a room the user did not leave: the account joined it from another
+ * device, someone removed the user, the room was closed, or the server or the path to it went away.
+ */
+export type RoomDropCause = 'elsewhere' | 'removed' | 'closed' | 'lost';
+
 export interface RoomCallbacks {
   onParticipantsChanged(participants: ParticipantEntry[]): void;
   onScreenSharesChanged(shares: ShareEntry[]): void;
   onCamerasChanged?(cameras: ShareEntry[]): void;
-  onDisconnected(): void;
+  /** The room ended without the caller leaving it (leaving and joining anew never call this). */
+  onDisconnected(cause: RoomDropCause): void;
   /** The own screen share ended without the caller asking (the browser's own "stop sharing"). */
   onScreenShareEnded?(): void;
   /**
@@ -152,6 +160,21 @@ const browserEnvironment: MediaEnvironment = {
 const CAMERA = { width: 1280, height: 720, frameRate: 30 };
 const MIC_TEST_INTERVAL_MS = 50;
 const DUCKED_BY_DEFAULT = true;
+
+/** The media server's reason for ending a room, as the user is told it. */
+function dropCause(reason: DisconnectReason | undefined): RoomDropCause {
+  switch (reason) {
+    case DisconnectReason.DUPLICATE_IDENTITY:
+      return 'elsewhere';
+    case DisconnectReason.PARTICIPANT_REMOVED:
+      return 'removed';
+    case DisconnectReason.ROOM_DELETED:
+    case DisconnectReason.ROOM_CLOSED:
+      return 'closed';
+    default:
+      return 'lost';
+  }
+}
 
 /** A join that a later join or leave replaced: it is dropped, not reported as a failure. */
 export class JoinSuperseded extends Error {
@@ -446,8 +469,8 @@ export class MediaRoomEngine {
         this.reportScreenShares();
         this.callbacks?.onScreenShareEnded?.();
       })
-      .on(RoomEvent.Disconnected, () => {
-        if (current()) this.callbacks?.onDisconnected();
+      .on(RoomEvent.Disconnected, (reason?: DisconnectReason) => {
+        if (current()) this.callbacks?.onDisconnected(dropCause(reason));
       });
   }
 

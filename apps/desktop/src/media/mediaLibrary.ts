@@ -20,9 +20,11 @@ export type {
 export type LocalAudioTrack = Library.LocalAudioTrack;
 export type Room = Library.Room;
 export type Track = Library.Track;
+export type DisconnectReason = Library.DisconnectReason;
 
 export let AudioPresets: typeof Library.AudioPresets;
 export let ConnectionState: typeof Library.ConnectionState;
+export let DisconnectReason: typeof Library.DisconnectReason;
 export let LocalAudioTrack: typeof Library.LocalAudioTrack;
 export let Room: typeof Library.Room;
 export let RoomEvent: typeof Library.RoomEvent;
@@ -34,7 +36,7 @@ let loading: Promise<void> | null = null;
 export function loadMediaLibrary(): Promise<void> {
   loading ??= import('./mediaLibraryValues').then(
     (library) => {
-      ({ AudioPresets, ConnectionState, LocalAudioTrack, Room, RoomEvent, Track } = library);
+      ({ AudioPresets, ConnectionState, DisconnectReason, LocalAudioTrack, Room, RoomEvent, Track } = library);
     },
     (error: unknown) => {
       loading = null;

@@ -25,6 +25,8 @@ export interface SharedVideo {
 export interface VoiceState {
   connected: boolean;
   roomLabel: string;
+  /** The room a join is under way to, by the name it is shown with; null while none is. */
+  joiningLabel: string | null;
   channelId: RecordId | null;
   conversationId: RecordId | null;
   muted: boolean;
@@ -73,6 +75,7 @@ export interface VoiceSlice {
 export const DEFAULT_VOICE_STATE: Readonly<VoiceState> = Object.freeze({
   connected: false,
   roomLabel: '',
+  joiningLabel: null,
   channelId: null,
   conversationId: null,
   muted: false,

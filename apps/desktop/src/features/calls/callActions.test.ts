@@ -2,14 +2,23 @@ import { describe, expect, it, vi } from 'vitest';
 import type { TokenMeta } from '../../api/records';
 import { JoinSuperseded, type AudioDeviceEntry, type RoomCallbacks } from '../../media/MediaRoomEngine';
 import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
-import { makeStore } from '../../testing';
-import { RING_TIMEOUT_MS, createCallActions, type CallDeps } from './callActions';
+import { deferred, makeStore } from '../../testing';
+import { RING_TIMEOUT_MS, TEXTS, createCallActions, type CallDeps } from './callActions';
 
 const token = (room: string) => ({ livekit_url: 'ws://media', token: room }) as TokenMeta;
 
 const noMicrophone = () => new DOMException('Requested device not found', 'NotFoundError');
 
-function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJoin?: number; microphone?: () => unknown; devices?: () => Promise<AudioDeviceEntry[]> } = {}) {
+interface SetupOptions {
+  joinFails?: (room: string) => Error | null;
+  remoteOnJoin?: number;
+  microphone?: () => unknown;
+  devices?: () => Promise<AudioDeviceEntry[]>;
+  /** The service's answer for a room's token, in place of an immediate one. */
+  tokens?: (room: string) => Promise<TokenMeta>;
+}
+
+function setup(options: SetupOptions = {}) {
   const { store, state } = makeStore();
   state().setUser({ id: 'me', username: 'demo', display_name: '', avatar_url: null } as never);
   const signals: unknown[] = [];
@@ -43,8 +52,8 @@ function setup(options: { joinFails?: (room: string) => Error | null; remoteOnJo
   const deps: CallDeps = {
     store,
     api: {
-      getVoiceChannelToken: async (id) => token(`channel:${id}`),
-      getDmCallToken: async (id) => token(`dm:${id}`),
+      getVoiceChannelToken: async (id) => (options.tokens ?? (async (room) => token(room)))(`channel:${id}`),
+      getDmCallToken: async (id) => (options.tokens ?? (async (room) => token(room)))(`dm:${id}`),
     },
     engine,
     tones: tones as unknown as CallDeps['tones'],
@@ -96,7 +105,7 @@ describe('calls: ringing', () => {
   it.each([
     ['İptal', async (t: ReturnType<typeof setup>) => t.actions.cancelOutgoingCall()],
     ["the dock's disconnect", async (t: ReturnType<typeof setup>) => t.actions.leaveVoice()],
-    ['the room disconnecting', async (t: ReturnType<typeof setup>) => t.room().onDisconnected()],
+    ['the room disconnecting', async (t: ReturnType<typeof setup>) => t.room().onDisconnected('lost')],
     ['joining a voice channel', async (t: ReturnType<typeof setup>) => t.actions.joinVoiceChannel('ch1', 'Lobi')],
   ])('an unanswered call ended by %s is cancelled for the callee', async (_name, end) => {
     const t = setup();
@@ -163,7 +172,8 @@ describe('calls: a machine without a microphone', () => {
     t.store.subscribe((s, before) => s.toast !== before.toast && toasts.push(s.toast));
     await join(t);
     expect(t.state().voice).toMatchObject({ connected: true, muted: true });
-    expect(toasts).toEqual([{ kind: 'info', text: LISTEN_ONLY }]);
+    // Besides the announcement that the join started, which the join's own tests cover.
+    expect(toasts.filter((toast) => (toast as { text: string }).text !== TEXTS.joining('Lobi'))).toEqual([{ kind: 'info', text: LISTEN_ONLY }]);
     // The channel sees the user muted from the start.
     expect(t.voiceStates.map((v) => (v as { muted: boolean }).muted)).toEqual(t.state().voice.channelId ? [true] : []);
   });
@@ -238,12 +248,12 @@ describe('calls: voice channels and switches', () => {
     expect(t.state().voice).toMatchObject({ channelId: null, conversationId: 'c1' });
   });
 
-  it('a join replaced by a later one changes nothing and shows nothing', async () => {
+  it('a join replaced by a later one changes nothing and shows nothing after its start', async () => {
     const t = setup();
     t.engine.join.mockRejectedValueOnce(new JoinSuperseded());
     await t.actions.joinVoiceChannel('ch1', 'Lobi');
     expect(t.state().voice.connected).toBe(false);
-    expect(t.state().toast).toBeNull();
+    expect(t.state().toast).toEqual({ kind: 'info', text: TEXTS.joining('Lobi') });
     expect(t.voiceStates).toEqual([]);
   });
 
@@ -303,5 +313,72 @@ describe('calls: what the room panels hand to the room', () => {
     const t = setup({ devices: async () => Promise.reject(new Error('no permission')) });
     await expect(t.actions.handsFreeWarning()).rejects.toThrow('no permission');
     expect(t.engine.detectBluetoothHandsFreeWarning).not.toHaveBeenCalled();
+  });
+});
+
+describe('calls: a join under way, and a room the media server ends', () => {
+  type Setup = ReturnType<typeof setup>;
+  /** A room join that hangs, as on a stalled network, until a leave replaces it (as the engine does). */
+  const stallRoom = (t: Setup) => {
+    let replaced!: () => void;
+    t.engine.join.mockImplementationOnce(() => new Promise((_resolve, reject) => (replaced = () => reject(new JoinSuperseded()))));
+    t.engine.leave.mockImplementationOnce(async () => {
+      replaced();
+      return undefined;
+    });
+  };
+
+  it.each(['token', 'room'] as const)('a join stalled at its %s shows from the click, and leaving calls it off for good', async (stage) => {
+    const tokenAnswer = deferred<TokenMeta>();
+    const t = setup(stage === 'token' ? { tokens: () => tokenAnswer.promise } : {});
+    if (stage === 'room') stallRoom(t);
+    const joining = t.actions.joinVoiceChannel('ch1', 'Lobi');
+    await vi.waitFor(() => expect(t.engine.join.mock.calls.length).toBe(stage === 'room' ? 1 : 0));
+    expect(t.state().voice).toMatchObject({ joiningLabel: 'Lobi', connected: false });
+    expect(t.state().toast).toEqual({ kind: 'info', text: 'Lobi ses odasına bağlanılıyor...' });
+    await t.actions.leaveVoice();
+    expect(t.state().voice.joiningLabel).toBeNull();
+    tokenAnswer.resolve(token('channel:ch1'));
+    await joining;
+    expect(t.engine.join).toHaveBeenCalledTimes(stage === 'room' ? 1 : 0);
+    expect(t.state().voice).toMatchObject({ joiningLabel: null, connected: false, channelId: null });
+    expect(t.state().toast).toEqual({ kind: 'info', text: 'Lobi ses odasına bağlanılıyor...' });
+    expect(t.voiceStates).toEqual([]);
+  });
+
+  it.each([
+    ['a channel whose token is refused', { tokens: async () => Promise.reject(new Error('offline')) }, (t: Setup) => t.actions.joinVoiceChannel('ch1', 'Lobi'), 'Ses odasına bağlanılamadı.'],
+    ['a channel whose room cannot be reached', { joinFails: () => new Error('no room') }, (t: Setup) => t.actions.joinVoiceChannel('ch1', 'Lobi'), 'Ses odasına bağlanılamadı.'],
+    ['a call whose token is refused', { tokens: async () => Promise.reject(new Error('offline')) }, (t: Setup) => t.actions.startDmCall('c1', 'Ayşe'), 'Arama başlatılamadı.'],
+    ['a call whose room cannot be reached', { joinFails: () => new Error('no room') }, (t: Setup) => t.actions.startDmCall('c1', 'Ayşe'), 'Arama başlatılamadı.'],
+  ])('the join to %s ends showing why', async (_name, options: SetupOptions, join, text) => {
+    const t = setup(options);
+    await join(t);
+    expect(t.state().voice).toMatchObject({ joiningLabel: null, connected: false });
+    expect(t.state().toast).toEqual({ kind: 'error', text });
+  });
+
+  it('a joined room is shown as joined, with nothing left under way', async () => {
+    const t = setup();
+    await t.actions.startDmCall('c1', 'Ayşe');
+    expect(t.state().voice).toMatchObject({ joiningLabel: null, connected: true, roomLabel: 'Ayşe' });
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    expect(t.state().voice).toMatchObject({ joiningLabel: null, connected: true, roomLabel: 'Lobi' });
+  });
+
+  it.each([
+    ['elsewhere', 'Bu ses odasına başka bir cihazdan katıldın; buradaki bağlantı kapandı.'],
+    ['removed', 'Ses odasından çıkarıldın.'],
+    ['closed', 'Ses odası kapatıldı.'],
+    ['lost', 'Ses odasıyla bağlantı koptu.'],
+  ] as const)('a room ended by the media server (%s) goes from the dock with an error saying why', async (cause, text) => {
+    const t = setup();
+    await t.actions.joinVoiceChannel('ch1', 'Lobi');
+    const told = [...t.voiceStates];
+    t.room().onDisconnected(cause);
+    expect(t.state().toast).toEqual({ kind: 'error', text });
+    expect(t.state().voice.connected).toBe(false);
+    // The service learns of it from the media server, not from this page.
+    expect(t.voiceStates).toEqual(told);
   });
 });

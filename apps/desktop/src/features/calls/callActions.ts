@@ -5,7 +5,7 @@
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
 import type { GatewaySubscribe } from '../../gateway/dispatch';
 import type { CallSignalFields, RoomCollabEvent, RoomCollabKind, RoomCollabPayloads, VoiceStateFields } from '../../gateway/gatewayMessages';
-import { JoinSuperseded, type AudioDeviceEntry, type MicTestOptions, type RoomCallbacks, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import { JoinSuperseded, type AudioDeviceEntry, type MicTestOptions, type RoomCallbacks, type RoomDropCause, type ScreenShareRequest } from '../../media/MediaRoomEngine';
 import { microphoneFailure } from '../../media/mediaRoomRules';
 import type { ClientStoreApi, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
@@ -21,7 +21,16 @@ export const TEXTS = {
   listenOnly: 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.',
   unmuteFailed: 'Mikrofon açılamadı; susturulmuş olarak kalıyorsun.',
   joined: (name: string) => `${name} ses odasına bağlanıldı.`,
+  joining: (name: string) => `${name} ses odasına bağlanılıyor...`,
 } as const;
+
+/** Why the room the user was in ended, when the media server ended it. */
+export const DROP_TEXTS: Record<RoomDropCause, string> = {
+  elsewhere: 'Bu ses odasına başka bir cihazdan katıldın; buradaki bağlantı kapandı.',
+  removed: 'Ses odasından çıkarıldın.',
+  closed: 'Ses odası kapatıldı.',
+  lost: 'Ses odasıyla bağlantı koptu.',
+};
 
 /**
  * Why the microphone stayed closed: a refusal in its own words, else the fallback (by default the
@@ -82,6 +91,7 @@ export interface CallDeps {
 const EMPTY_ROOM: Partial<VoiceState> = {
   connected: false,
   roomLabel: '',
+  joiningLabel: null,
   channelId: null,
   conversationId: null,
   cameraEnabled: false,
@@ -104,6 +114,7 @@ const newJoinWatch = (): JoinWatch => ({ joining: true, note: null });
 /** A room just joined: what the room reported while joining (members, shares) stays. */
 const NEW_ROOM: Partial<VoiceState> = {
   connected: true,
+  joiningLabel: null,
   channelId: null,
   conversationId: null,
   cameraEnabled: false,
@@ -168,10 +179,13 @@ export function createCallActions(deps: CallDeps) {
       },
       onScreenSharesChanged: (screenShares) => store().patchVoice({ screenShares }),
       onCamerasChanged: (cameras) => store().patchVoice({ cameras }),
-      onDisconnected: () => {
+      // The media server ended the room (the user's own leave never comes here): the dock goes, and
+      // the user is told why, since nothing they did explains it.
+      onDisconnected: (cause) => {
         abandonOutgoingCall();
         deps.tones.stopRingtone();
         store().patchVoice({ connected: false, cameraEnabled: false, streaming: false, streamResolution: null, screenShares: [], cameras: [] });
+        store().showToast('error', DROP_TEXTS[cause]);
       },
       onScreenShareEnded: () => {
         store().patchVoice({ streaming: false, streamResolution: null });
@@ -195,11 +209,26 @@ export function createCallActions(deps: CallDeps) {
     return true;
   }
 
-  /** The room the user was in is gone (the engine leaves it before joining): the store follows. */
+  /**
+   * A join that failed: the room the user was in is gone too (the engine leaves it before joining),
+   * and the store follows.
+   */
   function forgetPreviousRoom(previousChannel: RecordId | null) {
-    if (!voice().connected) return;
+    if (!voice().connected) {
+      store().patchVoice({ joiningLabel: null });
+      return;
+    }
     store().patchVoice(EMPTY_ROOM);
     if (previousChannel) sendLeave(previousChannel);
+  }
+
+  /**
+   * From the click on, the dock shows the join under way with a way to call it off (leaving), and
+   * the polite toast region says so: a stalled network takes up to the token's time limit to fail.
+   * A later join or leave replaces the mark; the join's own end clears it.
+   */
+  function markJoining(label: string) {
+    store().patchVoice({ joiningLabel: label });
   }
 
   async function joinVoiceChannel(channelId: RecordId, channelName: string): Promise<void> {
@@ -207,11 +236,15 @@ export function createCallActions(deps: CallDeps) {
     const current = () => mine === attempt;
     abandonOutgoingCall();
     const previousChannel = voice().channelId;
+    markJoining(channelName);
+    store().showToast('info', TEXTS.joining(channelName));
     let token: TokenMeta;
     try {
       token = await deps.api.getVoiceChannelToken(channelId);
     } catch (error) {
-      if (current()) store().showFailure(error, TEXTS.joinFailed);
+      if (!current()) return;
+      store().patchVoice({ joiningLabel: null });
+      store().showFailure(error, TEXTS.joinFailed);
       return;
     }
     if (!current()) return;
@@ -234,6 +267,8 @@ export function createCallActions(deps: CallDeps) {
 
   async function leaveVoice(): Promise<void> {
     attempt += 1;
+    // A join called off is off at once, even while the room it had reached still closes.
+    store().patchVoice({ joiningLabel: null });
     abandonOutgoingCall();
     const channelId = voice().channelId;
     deps.tones.playVoiceLeave();
@@ -249,7 +284,14 @@ export function createCallActions(deps: CallDeps) {
     const outgoing = store().outgoingCall;
     if (outgoing && outgoing.conversationId !== conversationId) abandonOutgoingCall();
     const previousChannel = voice().connected ? voice().channelId : null;
-    const token = await deps.api.getDmCallToken(conversationId);
+    markJoining(label);
+    let token: TokenMeta;
+    try {
+      token = await deps.api.getDmCallToken(conversationId);
+    } catch (error) {
+      if (current()) store().patchVoice({ joiningLabel: null });
+      throw error;
+    }
     if (!current()) return false;
     const watch = newJoinWatch();
     const callbacks = roomCallbacks(watch, (count) => {
@@ -394,6 +436,7 @@ export function createCallActions(deps: CallDeps) {
       return;
     }
     attempt += 1;
+    store().patchVoice({ joiningLabel: null });
     await deps.engine.leave();
   }
 

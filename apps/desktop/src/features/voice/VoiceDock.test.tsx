@@ -101,6 +101,19 @@ describe('voice dock', () => {
     expect(document.activeElement).toBe(other);
   });
 
+  it.each([
+    ['from the sidebar, out of any room', { connected: false, channelId: null }],
+    ['from a room it leaves for it', {}],
+  ])('a join under way %s shows where it goes, with no room controls, and its disconnect calls it off', (_name, room) => {
+    const ui = show({ ...room, joiningLabel: 'Taktik Odası' }, 4);
+    expect(ui.texts('[data-part="voice-joining"] p')).toEqual(['Bağlanıyor...', 'Taktik Odası']);
+    expect(ui.find('[data-part="voice-room"]')).toBeNull();
+    expect(ui.find('[data-part="ping"]')).toBeNull();
+    ui.click('[data-part="voice-joining"] [data-action="disconnect-voice"]');
+    expect(calls.engine.leave).toHaveBeenCalled();
+    expect(state().voice.joiningLabel).toBeNull();
+  });
+
   it('while streaming the screen button names the quality and stops the share without a panel', () => {
     const ui = show({ streaming: true, streamResolution: '1080p60' }, 12);
     expect(ui.texts('[data-action="screen"]')).toEqual(['1080p60']);

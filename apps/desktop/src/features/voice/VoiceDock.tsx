@@ -1,5 +1,6 @@
-// The strip at the sidebar's foot: while in a room, the room with its switches and panels; always,
-// the user's own bar with mute, deafen, status and settings.
+// The strip at the sidebar's foot: while a join is under way, the room it goes to with a way to
+// call it off; while in a room, the room with its switches and panels; always, the user's own bar
+// with mute, deafen, status and settings.
 
 import Camera from 'lucide-react/icons/camera';
 import MonitorUp from 'lucide-react/icons/monitor-up';
@@ -8,6 +9,7 @@ import Signal from 'lucide-react/icons/signal';
 import Sparkles from 'lucide-react/icons/sparkles';
 import Volume2 from 'lucide-react/icons/volume-2';
 import AudioLines from 'lucide-react/icons/audio-lines';
+import LoaderCircle from 'lucide-react/icons/loader-circle';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { microphoneOpen } from '../../media/mediaRoomRules';
 import type { ShellNavigation } from '../../store';
@@ -74,9 +76,30 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
     ? `${voice.roomLabel}${talking ? ' • Konuşuyor' : ` • Bas-Konuş (${voice.pttKey})`}`
     : voice.roomLabel;
 
+  const disconnect = (
+    <IconButton label="Ses Bağlantısını Kes" data-action="disconnect-voice" onClick={() => leaveVoice()} class="text-ink-soft hover:!bg-rose-500/15 hover:!text-danger">
+      <PhoneOff size={17} />
+    </IconButton>
+  );
+
   return (
     <section data-part="voice-dock" class="shrink-0 border-t border-line bg-rail/70">
-      {connected ? (
+      {voice.joiningLabel !== null ? (
+        // A join shows from the click: on a stalled network it may take a while to succeed or fail,
+        // and leaving calls it off. The toast region has announced it.
+        <div data-part="voice-joining" class="flex items-center gap-2 border-b border-line px-3 pb-3 pt-2.5">
+          <div class="min-w-0 flex-1">
+            <p class="flex items-center gap-1.5 text-xs font-bold text-ink-muted">
+              <LoaderCircle size={14} class="animate-spin" aria-hidden="true" />
+              Bağlanıyor...
+            </p>
+            <p data-part="room-label" class="truncate text-[0.6875rem] text-ink-muted" title={voice.joiningLabel}>
+              {voice.joiningLabel}
+            </p>
+          </div>
+          {disconnect}
+        </div>
+      ) : connected ? (
         <div ref={dock} data-part="voice-room" data-places-focus class="space-y-2.5 border-b border-line px-3 pb-3 pt-2.5" onKeyDown={closePanelOnEscape}>
           <div class="flex items-center gap-2">
             <div class="min-w-0 flex-1">
@@ -93,9 +116,7 @@ export function VoiceDock(_props: { nav: ShellNavigation }) {
                 {roomLine}
               </p>
             </div>
-            <IconButton label="Ses Bağlantısını Kes" data-action="disconnect-voice" onClick={() => leaveVoice()} class="text-ink-soft hover:!bg-rose-500/15 hover:!text-danger">
-              <PhoneOff size={17} />
-            </IconButton>
+            {disconnect}
           </div>
           <div class="grid grid-cols-4 gap-1.5">
             <DockButton
