@@ -46,6 +46,15 @@ export function failureText(error: unknown, fallback: string): string {
   return isApiError(error) && error.message ? error.message : fallback;
 }
 
+/**
+ * The words of a failure that refused the request itself (a code that does not match, an invite that
+ * does not exist), as `failureText` gives them; null when the service gave no answer to it (offline,
+ * busy, failing), which says nothing of what was sent.
+ */
+export function refusalText(error: unknown, fallback: string): string | null {
+  return isApiError(error) && answeredByService(error.status) ? failureText(error, fallback) : null;
+}
+
 function nonEmptyText(value: unknown): string | undefined {
   return typeof value === 'string' && value !== '' ? value : undefined;
 }

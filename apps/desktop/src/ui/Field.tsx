@@ -31,3 +31,15 @@ export function Field({ label, aside, children }: { label: string; aside?: Compo
     </label>
   );
 }
+
+/**
+ * The words a field is described by while the service refuses its value, for assistive technology:
+ * the toast that said them goes away, the field's state stays.
+ */
+export function RefusalNote({ id, text }: { id: string; text: string | null }) {
+  return text === null ? null : (
+    <span id={id} class="sr-only">
+      {text}
+    </span>
+  );
+}

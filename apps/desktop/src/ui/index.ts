@@ -3,9 +3,9 @@
 export { useGuardedSubmit } from './useGuardedSubmit';
 export { Button, useGuardedPress, type ButtonProps, type ButtonVariant, type ButtonSize } from './Button';
 export { IconButton, type IconButtonProps } from './IconButton';
-export { Field, useFieldLabelledBy } from './Field';
+export { Field, RefusalNote, useFieldLabelledBy } from './Field';
 export { TextInput, INPUT_CLASS, type TextInputProps } from './TextInput';
-export { useFieldValidity } from './useFieldValidity';
+export { useFieldValidity, useRefusal } from './useFieldValidity';
 export { Toggle } from './Toggle';
 export { Tabs, TabPanel, tabId, tabPanelId, type TabItem } from './Tabs';
 export { itemName } from './itemName';

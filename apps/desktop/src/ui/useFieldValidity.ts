@@ -1,5 +1,5 @@
 import type { TargetedEvent } from 'preact';
-import { useState } from 'preact/hooks';
+import { useId, useState } from 'preact/hooks';
 
 type Checked = HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement;
 
@@ -18,5 +18,25 @@ export function useFieldValidity(failed?: boolean) {
     onInputCapture: (event: TargetedEvent<Checked>) => {
       if (refused && event.currentTarget.validity.valid) setRefused(false);
     },
+  };
+}
+
+/**
+ * A value the service refused (an invite code, a two-factor code): the field reads invalid, described
+ * by the service's words, for as long as it holds that value, so the user's change clears it. Give
+ * `failed` to useFieldValidity (or as TextInput's aria-invalid), `describedBy` as the field's
+ * aria-describedby, and draw a RefusalNote with `noteId` and `text` beside it.
+ */
+export function useRefusal(value: string) {
+  const [refusal, setRefusal] = useState<{ value: string; text: string } | null>(null);
+  const noteId = useId();
+  const text = refusal !== null && refusal.value === value ? refusal.text : null;
+  return {
+    /** What the service said of the value sent; null (no answer to it) marks nothing. */
+    refuse: (sent: string, words: string | null) => setRefusal(words === null ? null : { value: sent, text: words }),
+    failed: text !== null ? true : undefined,
+    describedBy: text !== null ? noteId : undefined,
+    noteId,
+    text,
   };
 }

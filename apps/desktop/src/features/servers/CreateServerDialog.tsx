@@ -3,7 +3,7 @@
 import Plus from 'lucide-react/icons/plus';
 import { useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
-import { Button, Dialog, useFieldValidity, useGuardedSubmit } from '../../ui';
+import { Button, Dialog, RefusalNote, useFieldValidity, useGuardedSubmit, useRefusal } from '../../ui';
 import { useServerActions, useServerStore } from './serverContext';
 
 export interface CreateServerDialogProps {
@@ -16,7 +16,8 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
   const [name, setName] = useState('');
   const [invite, setInvite] = useState('');
   const nameValidity = useFieldValidity();
-  const inviteValidity = useFieldValidity();
+  const inviteRefusal = useRefusal(invite);
+  const inviteValidity = useFieldValidity(inviteRefusal.failed);
 
   const create = useGuardedSubmit(async () => {
     let server;
@@ -35,7 +36,7 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
     try {
       server = await joinInvite(invite);
     } catch (error) {
-      showFailure(error, 'Davet kodu geçersiz.');
+      inviteRefusal.refuse(invite, showFailure(error, 'Davet kodu geçersiz.'));
       return;
     }
     await onServerReady?.(server.id);
@@ -67,7 +68,17 @@ export function CreateServerDialog({ onServerReady }: CreateServerDialogProps) {
       </div>
       <form class="flex flex-col gap-2" onSubmit={join.onSubmit} data-form="join">
         <h3 class="text-xs font-bold uppercase tracking-wide text-ink-muted">Davet Kodu ile Katıl</h3>
-        <input class="t-input w-full rounded-xl px-3 py-2.5 font-mono text-sm" {...inviteValidity} required aria-label="Davet kodu" placeholder="Davet kodu..." value={invite} onInput={(e) => setInvite(e.currentTarget.value)} />
+        <input
+          class="t-input w-full rounded-xl px-3 py-2.5 font-mono text-sm"
+          {...inviteValidity}
+          aria-describedby={inviteRefusal.describedBy}
+          required
+          aria-label="Davet kodu"
+          placeholder="Davet kodu..."
+          value={invite}
+          onInput={(e) => setInvite(e.currentTarget.value)}
+        />
+        <RefusalNote id={inviteRefusal.noteId} text={inviteRefusal.text} />
         <Button type="submit" variant="success" aria-busy={join.busy || undefined}>
           Katıl
         </Button>

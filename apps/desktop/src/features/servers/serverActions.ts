@@ -4,6 +4,7 @@
 import type { ServerSecuritySettings, ServerTemplate, ServiceEndpoints } from '../../api/endpoints';
 import type { ChannelKind, RecordId } from '../../api/records';
 import type { ClientStoreApi } from '../../store';
+import { refusalText } from '../../api/apiError';
 import { parseInviteInput } from './parseInviteInput';
 import { passThrough } from '../../lib/passThrough';
 import { copyAndSay } from '../../lib/copyText';
@@ -73,7 +74,11 @@ export function createServerActions({ api, store, copyText, inviteLink }: Server
     },
 
     serverToast: (kind: 'success' | 'error' | 'info', text: string) => state().showToast(kind, text),
-    showFailure: (error: unknown, fallback: string) => state().showFailure(error, fallback),
+    /** Toasts a failure; answers the service's words when it refused what was sent, else null. */
+    showFailure: (error: unknown, fallback: string) => {
+      state().showFailure(error, fallback);
+      return refusalText(error, fallback);
+    },
     /** A new server carries no description: the key is left out. */
     createServer: (name: string) => api.createServer(name.trim()),
     /** Joins with the code that a typed code, protocol link or share link holds. */

@@ -70,6 +70,22 @@ describe('CreateServerDialog', () => {
     expect(toast()).toEqual({ kind: 'error', text: 'Davet kodu geçersiz.' });
     expect((ui.find('input[placeholder="Davet kodu..."]') as HTMLInputElement).value).toBe('abc');
     expect(state().modal).toBe('create-server');
+    // No answer to the code says nothing of it: the field is not marked.
+    expect(ui.find('input[placeholder="Davet kodu..."]')?.getAttribute('aria-invalid')).toBe('false');
+  });
+
+  it('a code the service refused marks its field invalid, described by the refusal, until it is changed', async () => {
+    const { show, toast } = servers({ joinInvite: () => Promise.reject(new ApiError(404, 'not_found', 'Davet bulunamadı veya süresi doldu.')) });
+    const ui = show(<CreateServerDialog />);
+    const field = () => ui.find<HTMLInputElement>('input[placeholder="Davet kodu..."]')!;
+    const described = () => document.getElementById(field().getAttribute('aria-describedby') ?? '')?.textContent ?? null;
+    ui.type('input[placeholder="Davet kodu..."]', 'yanlis');
+    submitForm(ui, 'join');
+    await settle();
+    expect(toast()).toEqual({ kind: 'error', text: 'Davet bulunamadı veya süresi doldu.' });
+    expect([field().getAttribute('aria-invalid'), described()]).toEqual(['true', 'Davet bulunamadı veya süresi doldu.']);
+    ui.type('input[placeholder="Davet kodu..."]', 'yanlisx');
+    expect([field().getAttribute('aria-invalid'), field().getAttribute('aria-describedby')]).toEqual(['false', null]);
   });
 });
 

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../../api/apiError';
 import { act } from 'preact/test-utils';
 import type { ShellNavigation } from '../../store';
 import { fieldsWithoutName, namesHidingText, renderUi, repeatedButtonNames, settle, untiedTabs } from '../../testing';
@@ -225,6 +226,78 @@ describe('two-factor steps by keyboard', () => {
     expect(document.activeElement).toBe(button('2FA Kapat'));
     await press('2FA Kapat');
     expect(document.activeElement).toBe(button('📱 Authenticator QR Kodu'));
+  });
+});
+
+describe('a value the service refused', () => {
+  const refused = () => Promise.reject(new ApiError(400, 'invalid_code', 'Kod geçersiz veya süresi dolmuş.'));
+  it.each([
+    ['the authenticator code', '📱 Authenticator QR Kodu', 'Uygulamadaki 6 haneli kod', 'Doğrula & Aç'],
+    ['the SMS code', '💬 SMS Kodu ile Doğrulama', 'Gelen 6 haneli SMS kodu', 'Doğrula & Aç'],
+  ])('%s: marks its field invalid, described by the refusal, until it is changed', async (_name, method, placeholder, confirm) => {
+    const { ui, openTab, button, state } = openDialog({
+      get2faStatus: async () => ({ enabled: false, method: 'none' }),
+      setup2fa: async () => ({ qr_svg: '<svg/>', secret_base32: 'GEZDGNBV' }),
+      sendSms2faCode: async () => ({ message: 'Kod gönderildi.' }),
+      enable2fa: refused,
+      enableSms2fa: refused,
+    });
+    await settle();
+    openTab('extras');
+    ui.click(button(method)!);
+    await settle();
+    if (method.startsWith('💬')) {
+      ui.type('[aria-label="Telefon numarası"]', '+905551112233');
+      ui.click(button('SMS Kodu Gönder')!);
+      await settle();
+    }
+    const field = () => ui.find<HTMLInputElement>(`[placeholder="${placeholder}"]`)!;
+    const described = () => document.getElementById(field().getAttribute('aria-describedby') ?? '')?.textContent ?? null;
+    ui.type(`[placeholder="${placeholder}"]`, '000000');
+    expect(field().getAttribute('aria-invalid')).toBe('false');
+    ui.click(button(confirm)!);
+    await settle();
+    expect(state().toast).toEqual({ kind: 'error', text: 'Kod geçersiz veya süresi dolmuş.' });
+    expect([field().getAttribute('aria-invalid'), described()]).toEqual(['true', 'Kod geçersiz veya süresi dolmuş.']);
+    ui.type(`[placeholder="${placeholder}"]`, '00000');
+    expect([field().getAttribute('aria-invalid'), field().getAttribute('aria-describedby')]).toEqual(['false', null]);
+  });
+
+  it('a phone number the service refused marks its field until it is changed', async () => {
+    const { ui, openTab, button } = openDialog({
+      get2faStatus: async () => ({ enabled: false, method: 'none' }),
+      sendSms2faCode: () => Promise.reject(new ApiError(422, 'invalid_phone', 'Telefon numarası geçersiz.')),
+    });
+    await settle();
+    openTab('extras');
+    ui.click(button('💬 SMS Kodu ile Doğrulama')!);
+    const field = () => ui.find<HTMLInputElement>('[aria-label="Telefon numarası"]')!;
+    ui.type('[aria-label="Telefon numarası"]', '+90555');
+    ui.click(button('SMS Kodu Gönder')!);
+    await settle();
+    expect([field().getAttribute('aria-invalid'), document.getElementById(field().getAttribute('aria-describedby') ?? '')?.textContent]).toEqual([
+      'true',
+      'Telefon numarası geçersiz.',
+    ]);
+    ui.type('[aria-label="Telefon numarası"]', '+905551112233');
+    expect(field().getAttribute('aria-invalid')).toBe('false');
+  });
+
+  it('a code sent while the service was away is not marked: nothing was said of it', async () => {
+    const { ui, openTab, button, state } = openDialog({
+      get2faStatus: async () => ({ enabled: false, method: 'none' }),
+      setup2fa: async () => ({ qr_svg: '<svg/>', secret_base32: 'GEZDGNBV' }),
+      enable2fa: () => Promise.reject(new ApiError(503, 'unavailable', '')),
+    });
+    await settle();
+    openTab('extras');
+    ui.click(button('QR Kodu Oluştur')!);
+    await settle();
+    ui.type('[placeholder="Uygulamadaki 6 haneli kod"]', '123456');
+    ui.click(button('Doğrula & Aç')!);
+    await settle();
+    expect(state().toast).toEqual({ kind: 'error', text: 'Kod eşleşmedi.' });
+    expect(ui.find('[placeholder="Uygulamadaki 6 haneli kod"]')?.getAttribute('aria-invalid')).toBe('false');
   });
 });
 

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TotpSetup } from '../../../api/endpoints';
-import { Button, recoverFocus, TextInput } from '../../../ui';
+import { Button, recoverFocus, RefusalNote, TextInput, useRefusal } from '../../../ui';
 import { useSettingsActions } from '../settingsContext';
 import { SettingsBox } from '../SettingsBox';
 import type { TwoFactorState } from '../useSettingsData';
@@ -22,6 +22,9 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
   const [smsSent, setSmsSent] = useState(false);
   const [smsCode, setSmsCode] = useState('');
   const box = useRef<HTMLDivElement>(null);
+  const totpRefusal = useRefusal(totpCode);
+  const smsRefusal = useRefusal(smsCode);
+  const phoneRefusal = useRefusal(state.smsPhone);
   const step = useRef({ setup, smsSent, enabled: state.enabled });
 
   // Each step replaces the controls of the one before, the pressed one among them ("QR Kodu
@@ -46,21 +49,26 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
     if (!setup) void askSetup();
   };
   const confirmTotp = async () => {
-    if (await enableTotp(totpCode)) {
-      onState((old) => ({ ...old, enabled: true, method: 'totp' }));
-      setSetup(null);
-      setTotpCode('');
-    }
+    const sent = totpCode;
+    const answer = await enableTotp(sent);
+    if (!answer.done) return totpRefusal.refuse(sent, answer.refused);
+    onState((old) => ({ ...old, enabled: true, method: 'totp' }));
+    setSetup(null);
+    setTotpCode('');
   };
   const sendSms = async () => {
-    if (await sendSmsCode(state.smsPhone)) setSmsSent(true);
+    const sent = state.smsPhone;
+    const answer = await sendSmsCode(sent);
+    if (!answer.done) return phoneRefusal.refuse(sent, answer.refused);
+    setSmsSent(true);
   };
   const confirmSms = async () => {
-    if (await enableSms(smsCode)) {
-      onState((old) => ({ ...old, enabled: true, method: 'sms' }));
-      setSmsSent(false);
-      setSmsCode('');
-    }
+    const sent = smsCode;
+    const answer = await enableSms(sent);
+    if (!answer.done) return smsRefusal.refuse(sent, answer.refused);
+    onState((old) => ({ ...old, enabled: true, method: 'sms' }));
+    setSmsSent(false);
+    setSmsCode('');
   };
   const turnOff = async () => {
     if (await disableTwoFactor()) {
@@ -115,7 +123,7 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   <p class="text-xs text-ink-muted">
                     Kamera açılmıyorsa manuel anahtar: <span class="select-all break-all font-mono text-ink" data-part="totp-secret">{setup.secret_base32}</span>
                   </p>
-                  <CodeEntry label="Uygulamadaki 6 haneli kod" value={totpCode} onValue={setTotpCode} onConfirm={confirmTotp} />
+                  <CodeEntry label="Uygulamadaki 6 haneli kod" value={totpCode} onValue={setTotpCode} onConfirm={confirmTotp} refusal={totpRefusal} />
                 </div>
               </div>
             ) : null}
@@ -126,14 +134,17 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
                   <TextInput
                     type="tel"
                     value={state.smsPhone}
+                    aria-invalid={phoneRefusal.failed}
+                    aria-describedby={phoneRefusal.describedBy}
                     aria-label="Telefon numarası"
                     placeholder="+90 5XX XXX XX XX"
                     onValue={(phone) => onState((old) => ({ ...old, smsPhone: phone }))}
                   />
                   <Button onClick={sendSms}>SMS Kodu Gönder</Button>
                 </div>
+                <RefusalNote id={phoneRefusal.noteId} text={phoneRefusal.text} />
                 {smsSent ? (
-                  <CodeEntry label="Gelen 6 haneli SMS kodu" value={smsCode} onValue={setSmsCode} onConfirm={confirmSms} />
+                  <CodeEntry label="Gelen 6 haneli SMS kodu" value={smsCode} onValue={setSmsCode} onConfirm={confirmSms} refusal={smsRefusal} />
                 ) : null}
               </div>
             ) : null}
@@ -144,13 +155,31 @@ export function TwoFactorBox({ state, onState }: { state: TwoFactorState; onStat
   );
 }
 
-/** A six-digit code field and the button that confirms it, named by what the code is. */
-function CodeEntry({ label, value, onValue, onConfirm }: { label: string; value: string; onValue(code: string): void; onConfirm(): void }) {
+/**
+ * A six-digit code field and the button that confirms it, named by what the code is, and invalid
+ * while it holds a code the service refused.
+ */
+function CodeEntry({
+  label,
+  value,
+  onValue,
+  onConfirm,
+  refusal,
+}: {
+  label: string;
+  value: string;
+  onValue(code: string): void;
+  onConfirm(): void;
+  refusal: ReturnType<typeof useRefusal>;
+}) {
   return (
     <div class="flex gap-2">
+      <RefusalNote id={refusal.noteId} text={refusal.text} />
       <TextInput
         maxLength={6}
         inputMode="numeric"
+        aria-invalid={refusal.failed}
+        aria-describedby={refusal.describedBy}
         value={value}
         aria-label={label}
         placeholder={label}

@@ -5,6 +5,7 @@ import type { LinkedAccountRecord, ServiceEndpoints, TotpSetup } from '../../../
 import type { NativeBridge } from '../../../native/NativeBridge';
 import type { ClientStoreApi } from '../../../store';
 import { passThrough } from '../../../lib/passThrough';
+import { refusalText } from '../../../api/apiError';
 
 /** The accounts this device keeps for a quick switch. */
 export interface SavedAccountList {
@@ -29,20 +30,30 @@ export interface ExtrasDeps {
   session: { switchToSavedAccount(account: SavedAccount): Promise<unknown> };
 }
 
+/**
+ * What a two-factor step came to: done, or not, with the service's words when it refused what was
+ * sent (a code, a phone number) and null when it gave no answer to it.
+ */
+export type TwoFactorStepAnswer = { done: true } | { done: false; refused: string | null };
+
 export const AUTOSTART_FAILED_TEXT = 'Otomatik başlatma ayarı güncellenemedi.';
 
 export function createExtrasActions({ api, store, host, savedAccounts, session }: ExtrasDeps) {
   const state = () => store.getState();
 
-  /** Runs a two-factor step and toasts its outcome; answers whether it succeeded. */
-  async function twoFactorStep(step: () => Promise<unknown>, success: string | ((answer: unknown) => string), fallback: string): Promise<boolean> {
+  /** Runs a two-factor step and toasts its outcome; answers what it came to. */
+  async function twoFactorStep(
+    step: () => Promise<unknown>,
+    success: string | ((answer: unknown) => string),
+    fallback: string,
+  ): Promise<TwoFactorStepAnswer> {
     try {
       const answer = await step();
       state().showToast('success', typeof success === 'string' ? success : success(answer));
-      return true;
+      return { done: true };
     } catch (error) {
       state().showFailure(error, fallback);
-      return false;
+      return { done: false, refused: refusalText(error, fallback) };
     }
   }
 
