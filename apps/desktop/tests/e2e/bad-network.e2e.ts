@@ -167,6 +167,30 @@ describe('a bad network', () => {
     expect(listed.filter((m) => m.content === 'Cevap yolda kaldı')).toHaveLength(1);
   }, 60_000);
 
+  it('shows a voice join on a silent path from the click, says so in the polite region, and lets leaving call it off', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.locator('[data-part="rail"] [data-part="rail-server"][aria-label*="Valorant TR"]').click();
+    const channel = page.locator('[data-part="voice-channels"] [data-channel-id]').first();
+    await channel.waitFor();
+    const joining = page.locator('[data-part="voice-joining"]');
+    journey.service.control.stallPath();
+    try {
+      await channel.click();
+      // At once, not after the token request's time limit.
+      await eventually(() => textsOf(page, '[data-part="voice-joining"] p')).toEqual(['Bağlanıyor...', 'Genel Ses']);
+      const region = page.locator('[data-part="toast-region"]');
+      expect(await region.getAttribute('aria-live')).toBe('polite');
+      expect(await region.textContent()).toBe('Genel Ses ses odasına bağlanılıyor...');
+      await shoot(page, 'bad-network-voice-joining');
+      await joining.locator('[data-action="disconnect-voice"]').click();
+      await eventually(() => joining.count()).toBe(0);
+      expect(await page.locator('[data-part="voice-room"]').count()).toBe(0);
+      expect(await page.evaluate(() => document.activeElement !== document.body)).toBe(true);
+    } finally {
+      journey.service.control.restorePath();
+    }
+  }, 60_000);
+
   it('says so when a conversation cannot be loaded during an outage, and loads it by itself once the service answers', async () => {
     const [open] = journey.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Kesinti Odası', members: ['demo', 'ayse'] }] }).conversations;
     await sendAs('ayse', open, 'Kesintiden önce yazıldı');

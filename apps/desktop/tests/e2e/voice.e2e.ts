@@ -89,6 +89,32 @@ describe('voice channels and calls in the app', () => {
     await ayse.page.click('[data-action="disconnect-voice"]');
   });
 
+  it('a room taken over by the same account on another device, or a removal, ends the dock with the reason', async () => {
+    const toastTexts = (app: AppPage) => textsOf(app.page, '[data-part="toast"]');
+    await openServer(demo);
+    await demo.page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+    await demo.page.waitForSelector('[data-part="voice-room"]');
+    const elsewhere = await openSignedIn(journey, { user: 'demo' });
+    try {
+      await openServer(elsewhere);
+      await elsewhere.page.click(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`);
+      await elsewhere.page.waitForSelector('[data-part="voice-room"]');
+      await demo.page.waitForSelector('[data-part="voice-room"]', { state: 'detached' });
+      await eventually(() => toastTexts(demo)).toEqual(['Bu ses odasına başka bir cihazdan katıldın; buradaki bağlantı kapandı.']);
+      expect(await demo.page.getAttribute('[data-part="toast"]', 'data-kind')).toBe('error');
+      // Nor does the channel stay marked as the one this page is in.
+      expect(await demo.page.getAttribute(`[data-part="voice-channels"] [data-channel-id="${channelId}"]`, 'class')).not.toContain('bg-live-soft');
+      await shoot(demo.page, 'voice-dock-taken-elsewhere');
+
+      expect(journey.media.control.kick(demo.userId, `channel:${channelId}`)).toBe(1);
+      await elsewhere.page.waitForSelector('[data-part="voice-room"]', { state: 'detached' });
+      await eventually(() => toastTexts(elsewhere)).toEqual(['Ses odasından çıkarıldın.']);
+      expect(unexpectedConsoleErrors(elsewhere)).toEqual([]);
+    } finally {
+      await elsewhere.close();
+    }
+  });
+
   const callSignals = (app: AppPage & { userId: string }) =>
     (journey.service.control.frames({ user: app.userId }) as { frame: { type: string; action?: string } }[]).filter((f) => f.frame.type === 'call.signal').map((f) => f.frame.action);
 

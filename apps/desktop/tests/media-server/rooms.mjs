@@ -188,7 +188,7 @@ export function createRooms(options = {}) {
    * @param {URLSearchParams} query
    */
   function attach(ws, grant, query) {
-    const room = roomNamed(grant.room);
+    let room = roomNamed(grant.room);
     const resumeSid = query.get('reconnect') === '1' ? query.get('sid') : null;
     const existing = resumeSid ? room.participants.get(resumeSid) : undefined;
     if (existing && existing.identity === grant.identity && !existing.gone) {
@@ -201,9 +201,12 @@ export function createRooms(options = {}) {
       ws.close();
       return;
     }
-    for (const other of room.participants.values()) {
+    for (const other of [...room.participants.values()]) {
       if (other.identity === grant.identity && !other.virtual) remove(other, DisconnectReason.DUPLICATE_IDENTITY);
     }
+    // The participant replaced may have been the last one, and the room closed with it: the newcomer
+    // joins the room as it is now, a fresh one then.
+    room = roomNamed(grant.room);
     const p = newParticipant(room, grant.identity, grant.name, false);
     p.ws = ws;
     bindSocket(p, ws);

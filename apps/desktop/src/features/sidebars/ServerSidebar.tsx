@@ -24,7 +24,9 @@ export function ServerSidebar({ nav }: { nav: ShellNavigationControl }) {
   const serverId = useSidebarStore((s) => s.activeServerId);
   const detail = useSidebarStore((s) => s.activeServerDetail);
   const activeConversationId = useSidebarStore((s) => s.activeConversationId);
-  const voiceChannelId = useSidebarStore((s) => s.voice.channelId);
+  // The channel the user is in: a room the media server ended keeps its channel in the voice state,
+  // but the user is in it no longer.
+  const voiceChannelId = useSidebarStore((s) => (s.voice.connected ? s.voice.channelId : null));
   const [channelName, setChannelName] = useState('');
   const [channelKind, setChannelKind] = useState<ChannelKind>('text');
   const invite = useGuardedPress(() => (serverId ? serverActions.copyServerInvite(serverId) : undefined));
