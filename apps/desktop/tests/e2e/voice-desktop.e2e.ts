@@ -26,6 +26,7 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
   let listener: Page;
   let app: DesktopApp;
   let demoId = '';
+  let channelId = '';
 
   const heard = async (windowMs = 1200) => {
     await new Promise((resolve) => setTimeout(resolve, 400));
@@ -63,7 +64,7 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     const detail = (await (await fetch(`${journey.service.url}/api/v1/servers/${serverId}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } })).json()) as {
       channels: { id: string; kind: string }[];
     };
-    const channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
+    channelId = detail.channels.find((c) => c.kind === 'voice')?.id ?? '';
     // Every request for the microphone the page makes from here on is counted.
     await page.evaluate(`(() => {
       const ask = MediaDevices.prototype.getUserMedia;
@@ -98,7 +99,22 @@ describe.skipIf(!bin)('push-to-talk in the desktop app', () => {
     await until('heard again on the next press', () => heard(), (level) => level > AUDIBLE);
     await xdotool('mouseup', MOUSE4);
   });
+
+  it('the same account joining the room from another device ends the dock with the reason', async () => {
+    const page = app.devtools;
+    await page.waitFor(`document.querySelector('[data-part="voice-room"]')`);
+    const elsewhere = await joinAsMember(journey, channelId, { user: 'demo', muted: true });
+    try {
+      await page.waitFor(`document.querySelector('[data-part="voice-room"]') === null`, SCREEN_TIMEOUT_MS);
+      await page.waitFor(`document.querySelector('[data-part="toast"]')?.textContent.trim() === ${JSON.stringify(TAKEN_ELSEWHERE)}`);
+      expect(await page.evaluate<string>(`document.querySelector('[data-part="toast"]').dataset.kind`)).toBe('error');
+    } finally {
+      await elsewhere.close();
+    }
+  });
 });
+
+const TAKEN_ELSEWHERE = 'Bu ses odasına başka bir cihazdan katıldın; buradaki bağlantı kapandı.';
 
 const LISTEN_ONLY = 'Mikrofon bulunamadı; odaya yalnızca dinleyici olarak katıldın.';
 

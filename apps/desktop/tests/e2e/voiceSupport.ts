@@ -89,15 +89,16 @@ export async function mediaProbeMounts(): Promise<Record<string, string>> {
 }
 
 /** "ayse" in a voice channel from a Chromium page of the journey's browser, through the media probe; answers the page. */
-export async function joinAsMember(journey: VoiceJourney, channelId: string, options: { muted?: boolean } = {}): Promise<Page> {
-  const ayse = journey.service.control.issueTokens('ayse');
+export async function joinAsMember(journey: VoiceJourney, channelId: string, options: { muted?: boolean; user?: string } = {}): Promise<Page> {
+  const { user = 'ayse', ...joinOptions } = options;
+  const ayse = journey.service.control.issueTokens(user);
   const token = (await (
     await fetch(`${journey.service.url}/api/v1/rtc/channels/${channelId}/token`, { method: 'POST', headers: { Authorization: `Bearer ${ayse.access_token}` } })
   ).json()) as TokenMeta;
   const member = await (await journey.browser.newContext()).newPage();
   await member.goto(`${journey.app.url}__probe/media.html`);
   await member.waitForFunction(() => '__mediaProbe' in window);
-  await member.evaluate(([t, o]) => (window as unknown as { __mediaProbe: MediaProbe }).__mediaProbe.join(t, o), [token, { pttMode: false, ...options }] as const);
+  await member.evaluate(([t, o]) => (window as unknown as { __mediaProbe: MediaProbe }).__mediaProbe.join(t, o), [token, { pttMode: false, ...joinOptions }] as const);
   return member;
 }
 
