@@ -78,7 +78,7 @@ describe('dispatch mechanism', () => {
     const remove = installGatewayDispatch(source, (timers) => {
       const { ctx } = fakeDispatchContext(store, {});
       return { ...ctx, restartTimer: timers.restart, cancelTimer: timers.cancel };
-    }, { table: GATEWAY_HANDLERS });
+    }, { table: GATEWAY_HANDLERS, schedule: (run) => run() });
     expect(listeners.size).toBe(1);
     [...listeners][0]({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' });
     expect(state().typingByConv.c1).toEqual(['u2']);
@@ -101,6 +101,7 @@ describe('shared event types', () => {
       table,
       subscriptions,
       report: (type) => void reports.push(type),
+      schedule: (run) => run(),
     });
     const push = (event: unknown) => listeners.forEach((l) => l(event as GatewayEvent));
     return { heard, reports, subscriptions, push, remove };
@@ -464,5 +465,116 @@ describe('call.signal', () => {
     t.send({ type: 'call.signal', action: 'ring', conversation_id: 'c1', caller_id: 'u2', caller_name: 'Zeynep', caller_avatar: 'a.png', video: true });
     expect(t.state().incomingCall).toEqual({ conversationId: 'c1', callerId: 'u2', callerName: 'Zeynep', callerAvatar: 'a.png', video: true });
     expect(t.record.notifications[0]).toMatchObject({ title: '📞 Zeynep seni arıyor!', body: 'Gelen Görüntülü Çağrı — Yanıtlamak için tıkla' });
+  });
+});
+
+describe('a burst of events', () => {
+  const member = (user_id: string) => ({ user_id, username: user_id, display_name: user_id, avatar_url: null, presence: 'offline' });
+  const friend = (peer_id: string) => ({ id: `f-${peer_id}`, peer_id, peer_username: peer_id, peer_display_name: peer_id, peer_avatar_url: null, peer_presence: 'offline', status: 'accepted' }) as unknown as FriendEntry;
+  const created = (id: string, conversation_id = 'c1', sender_id = 'u2') => ({ type: 'message.created', message: message(id, { conversation_id, sender_id }) });
+
+  /** A store holding c1 (open) and c2 with u2 and u3, both friends, and m0 loaded in c1. */
+  function seeded() {
+    const made = makeStore();
+    const s = made.state();
+    s.setUser(me);
+    s.setConversations(['c1', 'c2'].map((id) => ({ id, kind: 'dm', title: null, members: [member(me.id), member('u2'), member('u3')], unread_count: 0, last_message_preview: null }) as ConversationSummary));
+    s.setFriends([friend('u2'), friend('u3')]);
+    s.setActiveConversation('c1', 'u2');
+    s.setMessages('c1', [message('m0')]);
+    return made;
+  }
+  const api = () => ({ listConversations: vi.fn(async () => []), markDelivered: vi.fn(async () => undefined), markRead: vi.fn(async () => undefined) });
+
+  /** The dispatch on a source the test pushes into; slices run when the test steps them, each ~4 events long. */
+  function installed() {
+    const { store, state } = seeded();
+    const listeners = new Set<(e: GatewayEvent) => void>();
+    const source = { onEvent: (l: (e: GatewayEvent) => void) => (listeners.add(l), () => void listeners.delete(l)) };
+    const steps: (() => void)[] = [];
+    let ms = 0;
+    const fake = fakeDispatchContext(store, api());
+    const remove = installGatewayDispatch(source, () => fake.ctx, { table: GATEWAY_HANDLERS, schedule: (run) => void steps.push(run), clock: () => (ms += 2) });
+    let heard = 0;
+    store.subscribe(() => void (heard += 1));
+    const push = (events: unknown[]) => events.forEach((e) => listeners.forEach((l) => l(e as GatewayEvent)));
+    const runAll = () => {
+      let slices = 0;
+      for (let run = steps.shift(); run; run = steps.shift(), slices += 1) run();
+      return slices;
+    };
+    return { state, fake, push, runAll, remove, heard: () => heard };
+  }
+
+  /** What the same events leave in a store when each is handled on its own, as they arrive. */
+  function oneByOne(events: unknown[]) {
+    const { store, state } = seeded();
+    const dispatch = createDispatcher(GATEWAY_HANDLERS, fakeDispatchContext(store, api()).ctx);
+    events.forEach((e) => dispatch(e as GatewayEvent));
+    return state();
+  }
+
+  const presenceRun = Array.from({ length: 41 }, (_, i) => ({ type: 'presence.update', user_id: i % 2 ? 'u2' : 'u3', status: ['online', 'idle', 'dnd', 'in_game'][i % 4] }));
+  const messageRun = [
+    ...Array.from({ length: 30 }, (_, i) => created(`n${i}`)),
+    { type: 'message.updated', conversation_id: 'c1', message_id: 'n3', content: 'düzeltildi' },
+    { type: 'message.reaction', conversation_id: 'c1', message_id: 'n4', user_id: 'u2', emoji_key: 'fire', action: 'add' },
+    { type: 'message.reaction', conversation_id: 'c1', message_id: 'n4', user_id: 'u3', emoji_key: 'fire', action: 'add' },
+    { type: 'message.reaction', conversation_id: 'c1', message_id: 'n4', user_id: 'u2', emoji_key: 'fire', action: 'remove' },
+    { type: 'message.deleted', conversation_id: 'c1', message_id: 'n5' },
+    { type: 'message.receipt', conversation_id: 'c1', message_id: 'm0', state: 'read', user_id: 'u2' },
+    ...Array.from({ length: 20 }, (_, i) => created(`k${i}`, 'c2', 'u3')),
+    // Edited, then deleted, then a message created after both: each in its turn.
+    { type: 'message.updated', conversation_id: 'c2', message_id: 'k1', content: 'ilk düzeltme' },
+    { type: 'message.deleted', conversation_id: 'c2', message_id: 'k1' },
+    { type: 'typing.start', conversation_id: 'c2', user_id: 'u3' },
+  ];
+  const mixed = messageRun.flatMap((e, i) => [e, presenceRun[i % presenceRun.length]]);
+
+  it.each([
+    ['presence of two people changing many times: the last status of each wins', presenceRun],
+    ['messages, edits, reactions, deletes and receipts in two conversations', messageRun],
+    ['both interleaved', mixed],
+  ])('%s: the store ends as if each event had been handled on arrival, heard once per slice', (_, events) => {
+    const t = installed();
+    t.push(events);
+    // Nothing is applied in the task the events arrive in.
+    expect(t.heard()).toBe(0);
+    const slices = t.runAll();
+    expect(slices).toBeGreaterThan(1);
+    expect(slices).toBeLessThan(events.length / 2);
+    expect(t.heard()).toBe(slices);
+    const reference = oneByOne(events);
+    for (const key of ['messagesByConv', 'conversations', 'friends', 'typingByConv', 'notice'] as const) expect(t.state()[key], key).toEqual(reference[key]);
+  });
+
+  it('the last presence of a person is the one shown', () => {
+    const t = installed();
+    t.push(presenceRun);
+    t.runAll();
+    expect(t.state().friends.map((f) => [f.peer_id, f.peer_presence])).toEqual([['u2', 'in_game'], ['u3', 'online']]);
+  });
+
+  it('a call rings at once, ahead of a burst still waiting, and the burst follows whole', () => {
+    const t = installed();
+    t.push(messageRun);
+    t.push([{ type: 'call.signal', action: 'ring', conversation_id: 'c2', caller_id: 'u3', caller_name: 'u3', caller_avatar: null, video: false }]);
+    expect(t.state().incomingCall?.conversationId).toBe('c2');
+    expect(t.fake.record.tones).toContain('ringtone');
+    t.runAll();
+    expect(t.state().messagesByConv.c1.map((m) => m.id)).toEqual(oneByOne(messageRun).messagesByConv.c1.map((m) => m.id));
+  });
+
+  it.each([
+    ['the session the service ended', (t: ReturnType<typeof installed>) => t.push([{ type: 'session.terminated', reason: '' }])],
+    ['a removed dispatch', (t: ReturnType<typeof installed>) => t.remove()],
+  ])('nothing still waiting reaches the store after %s', (_, end) => {
+    const t = installed();
+    t.push([created('late'), { type: 'presence.update', user_id: 'u2', status: 'dnd' }]);
+    end(t);
+    t.runAll();
+    expect(Object.values(t.state().messagesByConv).flat().map((m) => m.id)).not.toContain('late');
+    expect(t.state().notice).toBeNull();
+    expect(t.fake.record.tones).not.toContain('message');
   });
 });

@@ -23,6 +23,11 @@ export type GatewaySubscribe = <T extends SharedGatewayEventType>(type: T, liste
 /** What a handler may use; the shell builds it from the page's single instances, tests from fakes. */
 export interface DispatchContext {
   state(): ClientState;
+  /**
+   * Runs a slice of a burst's events so that what shows the store hears the slice once; without it
+   * every update is heard at once.
+   */
+  batch?(run: () => void): void;
   api: ServiceEndpoints;
   tones: {
     playMessage(): void;
@@ -188,23 +193,103 @@ export function createKeyedTimers() {
 }
 
 /**
+ * Types handled the moment they arrive, ahead of any burst still waiting: a call rings and ends at
+ * once, and an ended session takes nothing of the burst with it (it would land in a signed-out store).
+ * None of them touches what the waiting events change.
+ */
+const URGENT_TYPES: ReadonlySet<string> = new Set<GatewayEventType>(['call.signal', 'session.terminated']);
+
+/**
+ * How long one task may apply waiting events before it hands the page back for input and a frame.
+ * Each slice ends with one render of what it changed.
+ */
+export const DISPATCH_SLICE_MS = 8;
+
+/** Runs `run` in a task of its own soon; a message port, which a hidden page does not throttle as it does timers. */
+export function nextTask(run: () => void): void {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    run();
+  };
+  channel.port2.postMessage(null);
+}
+
+export interface DispatchOptions {
+  table: GatewayHandlerTable;
+  subscriptions?: GatewaySubscriptions;
+  report?: HandlerErrorReporter;
+  /** Where the waiting events are applied; tests run it at once or step it themselves. */
+  schedule?: (run: () => void) => void;
+  /** The clock of the slices, in ms. */
+  clock?: () => number;
+}
+
+/**
  * Installs the dispatch on a gateway source: each event goes to its handler in the table, then to
- * the listeners of its type when it is a shared one. Answers the function that removes it and
- * cancels the timers its handlers left (typing marks), so nothing of one account reaches the next.
+ * the listeners of its type when it is a shared one. Events wait in arrival order and are applied in
+ * slices of DISPATCH_SLICE_MS, each slice one store update for the page, so a burst of thousands
+ * renders a few times instead of once per event and never holds the page for long; every event is
+ * applied, in order. Urgent types do not wait. Answers the function that removes it, drops what still
+ * waits and cancels the timers its handlers left (typing marks), so nothing of one account reaches
+ * the next.
  */
 export function installGatewayDispatch(
   source: DispatchSource,
   makeContext: (timers: ReturnType<typeof createKeyedTimers>) => DispatchContext,
-  options: { table: GatewayHandlerTable; subscriptions?: GatewaySubscriptions; report?: HandlerErrorReporter },
+  options: DispatchOptions,
 ): () => void {
   const timers = createKeyedTimers();
   const ctx = makeContext(timers);
   const dispatch = createDispatcher(options.table, ctx, options.report);
-  const stop = source.onEvent((event) => {
+  const schedule = options.schedule ?? nextTask;
+  const clock = options.clock ?? (() => performance.now());
+  const handle = (event: GatewayEvent) => {
     dispatch(event);
-    if (typeof event === 'object' && event !== null) options.subscriptions?.deliver(event, options.report);
+    options.subscriptions?.deliver(event, options.report);
+  };
+  let waiting: GatewayEvent[] = [];
+  let next = 0;
+  let scheduled = false;
+  let removed = false;
+  const applySlice = () => {
+    const until = clock() + DISPATCH_SLICE_MS;
+    do handle(waiting[next++]);
+    while (next < waiting.length && !removed && clock() < until);
+  };
+  const drain = () => {
+    scheduled = false;
+    if (removed || next >= waiting.length) return;
+    if (ctx.batch) ctx.batch(applySlice);
+    else applySlice();
+    if (next >= waiting.length) {
+      waiting = [];
+      next = 0;
+    } else if (!removed) {
+      scheduled = true;
+      schedule(drain);
+    }
+  };
+  const stop = source.onEvent((event) => {
+    if (typeof event !== 'object' || event === null || removed) return;
+    if (URGENT_TYPES.has(event.type)) {
+      if (event.type === 'session.terminated') {
+        waiting = [];
+        next = 0;
+      }
+      handle(event);
+      return;
+    }
+    waiting.push(event);
+    if (!scheduled) {
+      scheduled = true;
+      schedule(drain);
+    }
   });
   return () => {
+    removed = true;
+    waiting = [];
+    next = 0;
     stop();
     timers.cancelAll();
   };

@@ -54,7 +54,7 @@ function setup(conversationId = 'c1') {
   const client = new GatewayClient({ readAccessToken: () => 'tok', apiBase: () => 'http://127.0.0.1:8080', openSocket: () => socket });
   client.connect();
   const api = { listConversations: vi.fn(async () => []), markDelivered: vi.fn(async () => undefined), markRead: vi.fn(async () => undefined) };
-  const stop = installGatewayDispatch(client, () => fakeDispatchContext(store, api).ctx, { table: GATEWAY_HANDLERS });
+  const stop = installGatewayDispatch(client, () => fakeDispatchContext(store, api).ctx, { table: GATEWAY_HANDLERS, schedule: (run) => run() });
   const ui = renderUi(
     withConversation(
       testConversationActions(store),

@@ -20,6 +20,7 @@ export function pageIsAway(doc: Document = document): boolean {
 export function pageDispatchContext(timers: ReturnType<typeof createKeyedTimers>): DispatchContext {
   return {
     state: () => clientStore.getState(),
+    batch: clientStore.batch,
     api: serviceEndpoints,
     tones: toneSynth,
     notify: showDesktopNotification,

@@ -1,20 +1,21 @@
-import { createStore, type StoreApi } from 'zustand/vanilla';
+import { createStore } from 'zustand/vanilla';
 import { createConversationsSlice } from './conversationsSlice';
 import { createConversationViewSlice } from './conversationViewSlice';
 import { createCosmeticsSlice } from './cosmeticsSlice';
 import { createDeviceSlice } from './deviceSlice';
 import { createFriendsSlice } from './friendsSlice';
+import { holdNotifications, type BatchingStore } from './heldNotifications';
 import { createServersSlice } from './serversSlice';
 import { createSessionSlice } from './sessionSlice';
 import type { ClientState, StoreEnvironment } from './storeTypes';
 import { createUiSlice } from './uiSlice';
 import { createVoiceSlice } from './voiceSlice';
 
-export type ClientStoreApi = StoreApi<ClientState>;
+export type ClientStoreApi = BatchingStore<ClientState>;
 
 /** Builds one client store from its slices; the page makes exactly one, tests make their own. */
 export function createClientStore(env: StoreEnvironment): ClientStoreApi {
-  return createStore<ClientState>()((...a) => ({
+  const api = createStore<ClientState>()((...a) => ({
     ...createSessionSlice(...a),
     ...createConversationsSlice(...a),
     ...createConversationViewSlice(...a),
@@ -25,4 +26,5 @@ export function createClientStore(env: StoreEnvironment): ClientStoreApi {
     ...createDeviceSlice(env)(...a),
     ...createCosmeticsSlice(...a),
   }));
+  return holdNotifications(api);
 }

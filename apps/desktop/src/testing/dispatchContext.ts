@@ -23,6 +23,7 @@ export function fakeDispatchContext(store: ClientStoreApi, api: Partial<ServiceE
   const clock = { value: options.now ?? 1_700_000_000_000 };
   const ctx: DispatchContext = {
     state: () => store.getState(),
+    batch: store.batch,
     api: api as ServiceEndpoints,
     tones: {
       playMessage: tone('message'),
