@@ -130,6 +130,9 @@ export class DevToolsPage {
     });
     try {
       await this.send('LayerTree.enable');
+      // The tree comes with the next frame, and a page where nothing moves makes none: a one-pixel
+      // screenshot asks for one.
+      await this.send('Page.captureScreenshot', { format: 'png', clip: { x: 0, y: 0, width: 1, height: 1, scale: 1 } });
       const answer = await Promise.race([layers, sleep(timeoutMs).then(() => null)]);
       return answer ? answer.filter((layer) => layer.drawsContent).length : null;
     } finally {
