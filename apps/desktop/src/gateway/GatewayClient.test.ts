@@ -5,50 +5,21 @@ import {
   RECONNECT_DELAY_MS,
   gatewayUrl,
   reconnectDelay,
-  type GatewaySocket,
 } from './GatewayClient';
 import type { GatewayEvent } from './gatewayMessages';
-
-class FakeSocket implements GatewaySocket {
-  readyState = 0;
-  onopen: GatewaySocket['onopen'] = null;
-  onmessage: GatewaySocket['onmessage'] = null;
-  onclose: GatewaySocket['onclose'] = null;
-  onerror: GatewaySocket['onerror'] = null;
-  sent: unknown[] = [];
-  closeCalls = 0;
-  constructor(readonly url: string) {}
-  send(data: string) {
-    this.sent.push(JSON.parse(data));
-  }
-  close() {
-    this.closeCalls += 1;
-  }
-  // What the service side does:
-  open() {
-    this.readyState = 1;
-    this.onopen?.(new Event('open'));
-  }
-  receive(data: unknown) {
-    this.onmessage?.({ data } as MessageEvent);
-  }
-  drop() {
-    this.readyState = 3;
-    this.onclose?.({} as CloseEvent);
-  }
-}
+import { FakeGatewaySocket } from '../testing/fakeGatewaySocket';
 
 function setup(token: string | null = 'tok', confirmSession?: () => Promise<unknown>) {
   const env = {
     token,
     base: 'http://127.0.0.1:8080',
-    sockets: [] as FakeSocket[],
+    sockets: [] as FakeGatewaySocket[],
   };
   const client = new GatewayClient({
     readAccessToken: () => env.token,
     apiBase: () => env.base,
     openSocket: (url) => {
-      const s = new FakeSocket(url);
+      const s = new FakeGatewaySocket(url);
       env.sockets.push(s);
       return s;
     },
@@ -287,12 +258,12 @@ describe('GatewayClient', () => {
     it.each([
       [
         'disconnect, then a close event',
-        (c: GatewayClient, s: FakeSocket) => {
+        (c: GatewayClient, s: FakeGatewaySocket) => {
           c.disconnect();
           s.drop();
         },
       ],
-      ['disconnect during the wait', (c: GatewayClient, s: FakeSocket) => (s.drop(), c.disconnect())],
+      ['disconnect during the wait', (c: GatewayClient, s: FakeGatewaySocket) => (s.drop(), c.disconnect())],
     ])('does not reconnect after %s', (_name, act) => {
       const { env, client, last } = setup();
       client.connect();
@@ -323,14 +294,14 @@ describe('GatewayClient', () => {
 
     it('retries when the socket cannot even be made', () => {
       let refusals = 1;
-      const sockets: FakeSocket[] = [];
+      const sockets: FakeGatewaySocket[] = [];
       const client = new GatewayClient({
         readAccessToken: () => 't',
         apiBase: () => 'http://x',
         random: () => 0.5,
         openSocket: (url) => {
           if (refusals-- > 0) throw new SyntaxError('bad url');
-          const s = new FakeSocket(url);
+          const s = new FakeGatewaySocket(url);
           sockets.push(s);
           return s;
         },
@@ -521,7 +492,7 @@ describe('GatewayClient', () => {
     it.each([
       ['before connect', () => undefined],
       ['while connecting', (c: GatewayClient) => c.connect()],
-      ['after the close', (c: GatewayClient, last: () => FakeSocket) => (c.connect(), last().open(), last().drop())],
+      ['after the close', (c: GatewayClient, last: () => FakeGatewaySocket) => (c.connect(), last().open(), last().drop())],
     ])('drops sends %s, without error and without queueing', (_name, prepare) => {
       const { client, env, last } = setup();
       prepare(client, last);

@@ -10,20 +10,14 @@ import { fakeDispatchContext, makeStore, me, message, renderUi } from '../testin
 import { testConversationActions, withConversation } from '../testing/testConversation';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { installGatewayDispatch } from './dispatch';
-import { GatewayClient, type GatewaySocket } from './GatewayClient';
+import { GatewayClient } from './GatewayClient';
+import { FakeGatewaySocket } from '../testing/fakeGatewaySocket';
 
-class FrameSocket implements GatewaySocket {
+/** An open socket whose frames the page renders before the test reads it. */
+class FrameSocket extends FakeGatewaySocket {
   readyState = 1;
-  onopen: GatewaySocket['onopen'] = null;
-  onmessage: GatewaySocket['onmessage'] = null;
-  onclose: GatewaySocket['onclose'] = null;
-  onerror: GatewaySocket['onerror'] = null;
-  send() {}
-  close() {}
-  receive(frame: unknown) {
-    act(() => {
-      this.onmessage?.({ data: JSON.stringify(frame) } as MessageEvent);
-    });
+  frame(frame: unknown) {
+    act(() => this.receive(JSON.stringify(frame)));
   }
 }
 
@@ -107,9 +101,9 @@ const MALFORMED: [string, unknown][] = [
 describe('malformed gateway events', () => {
   it.each(MALFORMED)('%s leaves the conversation working: a valid message after it shows', (_name, frame) => {
     const { socket, ui, stop } = setup();
-    socket.receive(frame);
-    socket.receive(frame);
-    socket.receive(created(wire('m-ok', { content: 'sonra gelen' })));
+    socket.frame(frame);
+    socket.frame(frame);
+    socket.frame(created(wire('m-ok', { content: 'sonra gelen' })));
 
     expect(ui.find('[data-message-id="m-ok"]')?.textContent).toContain('sonra gelen');
     expect(ui.find('[data-message-id="m0"]')?.textContent).toContain('ilk');
@@ -130,7 +124,7 @@ describe('malformed gateway events', () => {
     ['content an array', { content: ['a'] }],
   ])('a message with %s is kept with an empty text', (_name, fields) => {
     const { socket, stop } = setup();
-    socket.receive(created(wire('m-empty', fields)));
+    socket.frame(created(wire('m-empty', fields)));
     const held = store.getState().messagesByConv.c1.find((m) => m.id === 'm-empty');
     expect(held).toMatchObject({ id: 'm-empty', content: '', attachments: [], reactions: [] });
     stop();
@@ -140,7 +134,7 @@ describe('malformed gateway events', () => {
     const warn = vi.mocked(console.warn);
     const { socket, stop } = setup();
     const frame = { type: 'poll.updated', conversation_id: 12 };
-    for (let i = 0; i < 5; i += 1) socket.receive(frame);
+    for (let i = 0; i < 5; i += 1) socket.frame(frame);
     expect(warn.mock.calls.filter(([text]) => String(text).includes('gateway poll.updated'))).toHaveLength(1);
     stop();
   });
@@ -149,9 +143,9 @@ describe('malformed gateway events', () => {
 describe('ids that name members every object inherits', () => {
   it.each(['constructor', '__proto__', 'toString', 'hasOwnProperty', 'valueOf'])('a conversation "%s" opens, types and takes messages', (id) => {
     const { socket, ui, stop } = setup(id);
-    socket.receive({ type: 'typing.start', conversation_id: id, user_id: 'u2' });
+    socket.frame({ type: 'typing.start', conversation_id: id, user_id: 'u2' });
     expect(ui.find('[data-part="typing"]')?.dataset.typing).toBe('u2');
-    socket.receive(created(wire(id, { conversation_id: id, sender_id: 'u2', content: 'yeni mesaj' })));
+    socket.frame(created(wire(id, { conversation_id: id, sender_id: 'u2', content: 'yeni mesaj' })));
 
     expect(ui.find(`[data-message-id="${id}"]`)?.textContent).toContain('yeni mesaj');
     expect(ui.find('[data-message-id="m0"]')?.textContent).toContain('ilk');

@@ -1,37 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GatewayClient, RECONNECT_DELAY_MS, UNANSWERED_PINGS_LIMIT, PING_INTERVAL_MS, type GatewaySocket } from '../gateway/GatewayClient';
+import { GatewayClient, RECONNECT_DELAY_MS, UNANSWERED_PINGS_LIMIT, PING_INTERVAL_MS } from '../gateway/GatewayClient';
+import { FakeGatewaySocket } from '../testing/fakeGatewaySocket';
 import { makeStore } from '../testing/store';
 import { reportRoundTrips } from './roundTrips';
 
-/** A socket the test opens, answers and drops as the service would. */
-class ServiceSocket implements GatewaySocket {
-  readyState = 0;
-  onopen: GatewaySocket['onopen'] = null;
-  onmessage: GatewaySocket['onmessage'] = null;
-  onclose: GatewaySocket['onclose'] = null;
-  onerror: GatewaySocket['onerror'] = null;
-  send() {}
-  close() {}
-  open() {
-    this.readyState = 1;
-    this.onopen?.(new Event('open'));
-  }
-  pong(ageMs: number) {
-    this.onmessage?.({ data: JSON.stringify({ type: 'pong', ts: Date.now() - ageMs }) } as MessageEvent);
-  }
-  drop() {
-    this.readyState = 3;
-    this.onclose?.({} as CloseEvent);
-  }
-}
-
 function setup() {
-  const sockets: ServiceSocket[] = [];
+  const sockets: FakeGatewaySocket[] = [];
   const client = new GatewayClient({
     readAccessToken: () => 'tok',
     apiBase: () => 'http://127.0.0.1:8080',
     openSocket: () => {
-      const socket = new ServiceSocket();
+      const socket = new FakeGatewaySocket();
       sockets.push(socket);
       return socket;
     },
