@@ -300,3 +300,21 @@ export function numberArg(argv, name, fallback) {
   const given = argv.find((a) => a.startsWith(`--${name}=`));
   return given ? Number(given.slice(name.length + 3)) : fallback;
 }
+
+/** A "message.created" event as the service sends it, from a sender the bench names. */
+export function messageCreated(id, conversationId, senderId, { username, displayName, content }) {
+  return {
+    type: 'message.created',
+    message: {
+      id,
+      conversation_id: conversationId,
+      sender_id: senderId,
+      sender_username: username,
+      sender_display_name: displayName,
+      content: `${content} ${id}`,
+      message_type: 'text',
+      reply_to_message_id: null,
+      created_at: new Date().toISOString(),
+    },
+  };
+}

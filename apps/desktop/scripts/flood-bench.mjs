@@ -11,27 +11,13 @@
 //
 //   npx vite build && node scripts/flood-bench.mjs [--events=3000] [--runs=3] [--engine=chromium,host] [--profile]
 
-import { loadLine, measureClick, medianRange, numberArg, openApp, printProfile, runsPerEngine, waitForSelector } from './benchSupport.mjs';
+import { loadLine, measureClick, medianRange, messageCreated, numberArg, openApp, printProfile, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const PROFILE = process.argv.includes('--profile');
 
-function created(id, conversationId, senderId) {
-  return {
-    type: 'message.created',
-    message: {
-      id,
-      conversation_id: conversationId,
-      sender_id: senderId,
-      sender_username: 'yabanci',
-      sender_display_name: 'Yabancı',
-      content: `taşkın ${id}`,
-      message_type: 'text',
-      reply_to_message_id: null,
-      created_at: new Date().toISOString(),
-    },
-  };
-}
+const created = (id, conversationId, senderId) =>
+  messageCreated(id, conversationId, senderId, { username: 'yabanci', displayName: 'Yabancı', content: 'taşkın' });
 
 /** In the page: the number of the flood message whose notice shows (-1 before any). */
 function noticeNumber(prefix) {

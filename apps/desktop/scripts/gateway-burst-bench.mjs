@@ -11,28 +11,14 @@
 //
 //   npx vite build && node scripts/gateway-burst-bench.mjs [--events=5000,10000] [--runs=3] [--engine=chromium,host] [--profile]
 
-import { loadLine, measureClick, medianRange, NO_OP_TARGET, openApp, printProfile, runsPerEngine, waitForSelector } from './benchSupport.mjs';
+import { loadLine, measureClick, medianRange, messageCreated, NO_OP_TARGET, openApp, printProfile, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const PROFILE = process.argv.includes('--profile');
 const STATUSES = ['online', 'idle', 'dnd', 'in_game', 'offline'];
 
-function created(id, conversationId, senderId) {
-  return {
-    type: 'message.created',
-    message: {
-      id,
-      conversation_id: conversationId,
-      sender_id: senderId,
-      sender_username: 'oyuncu',
-      sender_display_name: 'Oyuncu',
-      content: `yığın ${id}`,
-      message_type: 'text',
-      reply_to_message_id: null,
-      created_at: new Date().toISOString(),
-    },
-  };
-}
+const created = (id, conversationId, senderId) =>
+  messageCreated(id, conversationId, senderId, { username: 'oyuncu', displayName: 'Oyuncu', content: 'yığın' });
 
 /** In the page: starts collecting long tasks (the longest one is what a user feels as a freeze). */
 function watchLongTasks() {

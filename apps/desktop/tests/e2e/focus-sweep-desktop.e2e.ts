@@ -5,7 +5,7 @@
 // top of the page, behind whatever is open; in a list it stays near the row the action was in.
 
 import { describe, expect, it } from 'vitest';
-import { desktopBinary, restoreSession, signInByTyping, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, restoreSession, switchSession, signInByTyping, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 
 const bin = desktopBinary();
@@ -70,12 +70,7 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
     }
 
     // A moderator handles the report just sent: its row goes with the button.
-    const mert = desktop.service.control.issueTokens('mert');
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(mert.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(mert.refresh_token)});
-    })()`);
-    await page.reload();
+    await switchSession(page, desktop.service.control.issueTokens('mert'), TIMEOUT_MS);
     await page.waitFor(`document.querySelector('[data-part="own-name"]')?.textContent === 'Mert Demir'`, TIMEOUT_MS);
     await focusOn(page, '[data-part="rail"] button[aria-label="Uygulama İçi Yönetim & Moderasyon Merkezi"]');
     await page.press('Enter');
@@ -91,12 +86,7 @@ describe.skipIf(!bin)('focus after every action in the desktop app', () => {
 
     // An administrator suspends a user: the row's button is replaced by "Aktif Et", and the focus
     // stays in that user's row.
-    const ayse = desktop.service.control.issueTokens('ayse');
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(ayse.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(ayse.refresh_token)});
-    })()`);
-    await page.reload();
+    await switchSession(page, desktop.service.control.issueTokens('ayse'), TIMEOUT_MS);
     await page.waitFor(`document.querySelector('[data-part="own-name"]')?.textContent === 'Ayşe Kaya'`, TIMEOUT_MS);
     await focusOn(page, '[data-part="rail"] button[aria-label="Uygulama İçi Yönetim & Moderasyon Merkezi"]');
     await page.press('Enter');

@@ -2,7 +2,7 @@
 // its own accessibility names: read from the engine's accessibility tree over the DevTools Protocol.
 
 import { describe, expect, it } from 'vitest';
-import { desktopBinary, focusWindow, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, focusWindow, restoreSession, switchSession, screenShown, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 import { until } from './harness';
 import { readNode, type ProtocolSend } from './readingSupport';
@@ -178,13 +178,7 @@ describe.skipIf(!bin)('what a screen reader reads in the desktop app', () => {
     await closeDialog();
 
     // The staff's broadcast form, signed in again as an administrator.
-    const staff = desktop.service.control.issueTokens('ayse');
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(staff.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(staff.refresh_token)});
-    })()`);
-    await page.reload();
-    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    await switchSession(page, desktop.service.control.issueTokens('ayse'), SCREEN_TIMEOUT_MS);
     await press('Uygulama İçi Yönetim & Moderasyon Merkezi');
     await page.waitFor(`document.querySelector('[data-modal="moderation"] [role="tab"]')`, SCREEN_TIMEOUT_MS);
     await press('Genel Bakış & Duyuru');

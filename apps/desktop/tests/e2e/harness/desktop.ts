@@ -293,6 +293,15 @@ export async function restoreSession(
   timeoutMs = 30_000,
 ): Promise<void> {
   await pointAtService(page, serviceUrl);
+  await switchSession(page, tokens, timeoutMs);
+}
+
+/** Stores another account's session in the running app and reloads into it, as an account switch would. */
+export async function switchSession(
+  page: DevToolsPage,
+  tokens: { access_token: string; refresh_token: string },
+  timeoutMs = 30_000,
+): Promise<void> {
   await page.evaluate(`(() => {
     localStorage.setItem('tomiza_access_token', ${JSON.stringify(tokens.access_token)});
     localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(tokens.refresh_token)});
