@@ -80,15 +80,20 @@ bool ask_in_message_box(QWidget* window, PageDialog kind, const QString& message
 
 }  // namespace
 
-void AppPage::javaScriptAlert(const QUrl&, const QString& message) {
+// Only the app's own documents may speak in dialogs titled as the app: outside frames are sandboxed
+// without dialogs, and should one ever get them, its words must not pass for the app's.
+void AppPage::javaScriptAlert(const QUrl& origin, const QString& message) {
+    if (!is_app_address(origin)) return;
     ask_in_message_box(QWebEngineView::forPage(this), PageDialog::alert, message);
 }
 
-bool AppPage::javaScriptConfirm(const QUrl&, const QString& message) {
+bool AppPage::javaScriptConfirm(const QUrl& origin, const QString& message) {
+    if (!is_app_address(origin)) return false;
     return ask_in_message_box(QWebEngineView::forPage(this), PageDialog::confirm, message);
 }
 
-bool AppPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& default_value, QString* result) {
+bool AppPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& default_value, QString* result) {
+    if (!is_app_address(origin)) return false;
     QPointer<QInputDialog> dialog = new QInputDialog(QWebEngineView::forPage(this));
     dialog->setWindowTitle(page_dialog_title(PageDialog::prompt));
     dialog->setLabelText(message);

@@ -60,7 +60,8 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
 
     // The page's alert, confirm and prompt, asked in dialogs of the window titled as the app's own.
-    // The engine waits for the answer, so each dialog is modal to the window until it is given.
+    // The engine waits for the answer, so each dialog is modal to the window until it is given. A
+    // document of another origin gets no dialog: its confirm and prompt read as declined.
     void javaScriptAlert(const QUrl& origin, const QString& message) override;
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& default_value, QString* result) override;

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWebEngineProfile>
@@ -320,6 +322,51 @@ TEST_F(ShellTest, OnlyClickedWebLinksOpenInTheSystemBrowser) {
     int shown_windows = 0;
     for (const QWidget* widget : QApplication::topLevelWidgets()) shown_windows += widget->isVisible() ? 1 : 0;
     EXPECT_EQ(shown_windows, 1);
+}
+
+// A frame of another origin gets no dialog titled as the app: its alert shows nothing, and its
+// confirm and prompt read as declined, while the app's own document still asks.
+TEST_F(ShellTest, OnlyTheAppsOwnDocumentSpeaksInDialogs) {
+    const QByteArray top = "<!doctype html><html><body><script>"
+                           "window.addEventListener('message', (e) => { window.__frame = e.data; });"
+                           "const f = document.createElement('iframe');"
+                           "f.src = 'tomiza-other://frames/asker.html';"
+                           "document.body.appendChild(f);"
+                           "</script></body></html>";
+    const QByteArray asker = "<!doctype html><html><body><script>"
+                             "alert('Oturumun kapandı');"
+                             "const sure = confirm('Şifreni yeniden gir?');"
+                             "const typed = prompt('Şifre:', '');"
+                             "parent.postMessage(JSON.stringify([sure, typed]), '*');"
+                             "</script></body></html>";
+    QWebEngineProfile* profile = m_shell->profile();
+    profile->removeUrlScheme(app_scheme_name);
+    profile->installUrlSchemeHandler(app_scheme_name, new testing::FixtureSchemeHandler({{"/top.html", top}}, profile));
+    profile->installUrlSchemeHandler(testing::other_scheme_name, new testing::FixtureSchemeHandler({{"/asker.html", asker}}, profile));
+
+    // Any dialog that does appear is counted and answered, so a failing run ends instead of waiting.
+    std::vector<std::string> shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible()) continue;
+            if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+                shown.push_back(dialog->windowTitle().toStdString());
+                dialog->reject();
+            }
+        }
+    });
+    answer.start(50);
+    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html")));
+    ASSERT_TRUE(wait_for_js(page(), "window.__frame !== undefined"));
+    EXPECT_EQ(js_text(page(), "window.__frame"), "[false,null]");
+    EXPECT_EQ(shown, std::vector<std::string>{});
+
+    // The app's own confirm is still asked.
+    run_js(page(), "setTimeout(() => { window.__own = confirm('Emin misin?'); }, 0)");
+    ASSERT_TRUE(wait_for_js(page(), "window.__own !== undefined"));
+    answer.stop();
+    EXPECT_EQ(shown.size(), 1U);
 }
 
 // The window's context menu is a chat app's: edit actions where there is something to edit or copy,
