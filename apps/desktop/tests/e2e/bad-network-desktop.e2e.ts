@@ -40,14 +40,19 @@ async function openConversation(page: DevToolsPage, conversationId: string): Pro
   await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${conversationId}"] [data-part="composer-input"]')`, SCREEN_TIMEOUT_MS);
 }
 
+/** The app signed in as demo on a new group conversation with ayse, open, with the live connection up. */
+async function openOnNewConversation(title: string): Promise<{ page: DevToolsPage; open: string }> {
+  const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title, members: ['demo', 'ayse'] }] }).conversations;
+  const page = (await desktop.start()).devtools;
+  await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+  await openConversation(page, open);
+  await until('the live connection', () => demoConnections().length === 1, Boolean, SCREEN_TIMEOUT_MS);
+  return { page, open };
+}
+
 describe.skipIf(!bin)('a bad network in the desktop app', () => {
   it('comes back live after a silent path, and gives a send into it back with its failure', async () => {
-    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Sessiz Yol', members: ['demo', 'ayse'] }] }).conversations;
-    const app = await desktop.start();
-    const page = app.devtools;
-    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
-    await openConversation(page, open);
-    await until('the first connection', () => demoConnections().length === 1, Boolean, SCREEN_TIMEOUT_MS);
+    const { page, open } = await openOnNewConversation('Masaüstü Sessiz Yol');
     const [first] = demoConnections();
 
     desktop.service.control.stallPath();
@@ -78,12 +83,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
   }, 150_000);
 
   it('an answer lost after the service stored the send: a second try reuses its key and stores nothing twice', async () => {
-    const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Kesik Cevap', members: ['demo', 'ayse'] }] }).conversations;
-    const app = await desktop.start();
-    const page = app.devtools;
-    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
-    await openConversation(page, open);
-    await until('the connection', () => demoConnections().length === 1, Boolean, SCREEN_TIMEOUT_MS);
+    const { page, open } = await openOnNewConversation('Masaüstü Kesik Cevap');
     const sendPath = `/api/v1/conversations/${open}/messages`;
 
     // No live connection to show the stored row, and every answer cut: the text comes back with the failure.
