@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { ConnectionState, DisconnectReason, RoomEvent, Track, type LocalAudioTrack, type Room } from 'livekit-client';
 import type { TokenMeta } from '../api/records';
-import { JoinSuperseded, MediaRoomEngine, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
+import { JoinSuperseded, MediaRoomEngine, RoomDropped, type MediaEnvironment, type RoomCallbacks } from './MediaRoomEngine';
 import { RemoteAudioGraph } from './RemoteAudioGraph';
 import type { CameraEncoding } from './mediaRoomRules';
 
@@ -371,6 +371,32 @@ describe('media room engine', () => {
     await engine.join(token, callbacks, { pttMode: false });
     room.emit(RoomEvent.Disconnected, reason);
     expect(callbacks.onDisconnected).toHaveBeenCalledExactlyOnceWith(cause);
+  });
+
+  it.each([
+    ['while connecting', (room: FakeRoom) => room.emit(RoomEvent.Disconnected, DisconnectReason.DUPLICATE_IDENTITY)],
+    [
+      'while the microphone opens',
+      (room: FakeRoom) =>
+        room.localParticipant.setMicrophoneEnabled.mockImplementationOnce(async () => {
+          room.emit(RoomEvent.Disconnected, DisconnectReason.DUPLICATE_IDENTITY);
+          throw new Error('publishing failed: not connected');
+        }),
+    ],
+  ])('a room the media server ends %s fails the join with its reason and leaves nothing open', async (_when, drop) => {
+    let open!: () => void;
+    const room = new FakeRoom(new Promise((resolve) => (open = resolve)));
+    const { engine, callbacks } = setup([room]);
+    const joining = engine.join(token, callbacks, { pttMode: false });
+    await vi.waitFor(() => expect(room.connect).toHaveBeenCalled());
+    drop(room);
+    open();
+    const failure = await joining.catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(RoomDropped);
+    expect((failure as RoomDropped).reason).toBe('elsewhere');
+    expect(room.disconnect).toHaveBeenCalled();
+    // The caller hears of it once, as the join's failure, never also as a drop of a joined room.
+    expect(callbacks.onDisconnected).not.toHaveBeenCalled();
   });
 
   it('leaving tells the caller of no drop', async () => {

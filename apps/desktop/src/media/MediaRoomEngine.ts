@@ -183,8 +183,23 @@ export class JoinSuperseded extends Error {
   }
 }
 
+/**
+ * The media server ended the room before the join finished (the same account joined from elsewhere,
+ * the room closed, the connection went): the join failed, for that reason, and no room is left open.
+ */
+export class RoomDropped extends Error {
+  constructor(readonly reason: RoomDropCause) {
+    super(`room ended while joining: ${reason}`);
+  }
+}
+
 export class MediaRoomEngine {
   private room: Room | null = null;
+  /**
+   * The room whose join is still running, with the reason the media server gave if it ended that room
+   * meanwhile: the join then fails with it, rather than finishing as connected to a room that is gone.
+   */
+  private joining: { room: Room; drop: RoomDropCause | null } | null = null;
   private tokenMeta: TokenMeta | null = null;
   private callbacks: RoomCallbacks | null = null;
   private graph: RemoteAudioGraph | null = null;
@@ -230,28 +245,36 @@ export class MediaRoomEngine {
     if (this.preferredOutputDeviceId) void this.graph.setSink(this.preferredOutputDeviceId);
     this.bindRoom(room);
     this.bindHotSwap();
-    try {
-      await room.connect(token.livekit_url, token.token, {
-        autoSubscribe: true,
-        ...(token.ice_servers.length > 0 ? { rtcConfig: { iceServers: token.ice_servers } } : {}),
-      });
-    } catch (error) {
-      if (generation !== this.generation) throw new JoinSuperseded();
+    const joining: { room: Room; drop: RoomDropCause | null } = { room, drop: null };
+    this.joining = joining;
+    /** Gives the room up: with the media server's reason when it ended the room meanwhile. */
+    const fail = async (error: unknown) => {
       await this.close();
-      throw error;
-    }
-    if (generation !== this.generation) throw new JoinSuperseded();
+      return joining.drop ? new RoomDropped(joining.drop) : error;
+    };
     try {
-      await this.applyMicrophone();
-    } catch (error) {
-      if (generation !== this.generation) throw new JoinSuperseded();
-      // Without a microphone the user still listens: only other failures give the room up.
-      if (!this.microphoneUnavailable(error)) {
-        await this.close();
-        throw error;
+      try {
+        await room.connect(token.livekit_url, token.token, {
+          autoSubscribe: true,
+          ...(token.ice_servers.length > 0 ? { rtcConfig: { iceServers: token.ice_servers } } : {}),
+        });
+      } catch (error) {
+        if (generation !== this.generation) throw new JoinSuperseded();
+        throw await fail(error);
       }
+      if (generation !== this.generation) throw new JoinSuperseded();
+      try {
+        await this.applyMicrophone();
+      } catch (error) {
+        if (generation !== this.generation) throw new JoinSuperseded();
+        // Without a microphone the user still listens: only other failures give the room up.
+        if (!this.microphoneUnavailable(error)) throw await fail(error);
+      }
+      if (generation !== this.generation) throw new JoinSuperseded();
+      if (joining.drop) throw await fail(null);
+    } finally {
+      if (this.joining === joining) this.joining = null;
     }
-    if (generation !== this.generation) throw new JoinSuperseded();
     this.prepareMicrophone(room);
     this.reportParticipants();
   }
@@ -470,7 +493,10 @@ export class MediaRoomEngine {
         this.callbacks?.onScreenShareEnded?.();
       })
       .on(RoomEvent.Disconnected, (reason?: DisconnectReason) => {
-        if (current()) this.callbacks?.onDisconnected(dropCause(reason));
+        if (!current()) return;
+        const cause = dropCause(reason);
+        if (this.joining?.room === room) this.joining.drop = cause;
+        else this.callbacks?.onDisconnected(cause);
       });
   }
 

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { TokenMeta } from '../../api/records';
-import { JoinSuperseded, type AudioDeviceEntry, type RoomCallbacks } from '../../media/MediaRoomEngine';
+import { JoinSuperseded, RoomDropped, type AudioDeviceEntry, type RoomCallbacks } from '../../media/MediaRoomEngine';
 import { bluetoothHandsFreeWarning } from '../../media/mediaRoomRules';
 import { deferred, makeStore } from '../../testing';
 import { RING_TIMEOUT_MS, TEXTS, createCallActions, type CallDeps } from './callActions';
@@ -380,5 +380,16 @@ describe('calls: a join under way, and a room the media server ends', () => {
     expect(t.state().voice.connected).toBe(false);
     // The service learns of it from the media server, not from this page.
     expect(t.voiceStates).toEqual(told);
+  });
+
+  it.each([
+    ['a voice channel', (t: ReturnType<typeof setup>) => t.actions.joinVoiceChannel('ch1', 'Lobi')],
+    ['a call', (t: ReturnType<typeof setup>) => t.actions.startDmCall('c1', 'Ayşe')],
+  ])('a room ended before joining %s finished is never shown as joined, and says why', async (_what, join) => {
+    const t = setup({ joinFails: () => new RoomDropped('elsewhere') });
+    await join(t);
+    expect(t.state().voice).toMatchObject({ connected: false, joiningLabel: null });
+    expect(t.state().toast).toEqual({ kind: 'error', text: 'Bu ses odasına başka bir cihazdan katıldın; buradaki bağlantı kapandı.' });
+    expect(t.signals).toEqual([]);
   });
 });

@@ -5,7 +5,7 @@
 import type { RecordId, TokenMeta, UserRecord } from '../../api/records';
 import type { GatewaySubscribe } from '../../gateway/dispatch';
 import type { CallSignalFields, RoomCollabEvent, RoomCollabKind, RoomCollabPayloads, VoiceStateFields } from '../../gateway/gatewayMessages';
-import { JoinSuperseded, type AudioDeviceEntry, type MicTestOptions, type RoomCallbacks, type RoomDropCause, type ScreenShareRequest } from '../../media/MediaRoomEngine';
+import { JoinSuperseded, RoomDropped, type AudioDeviceEntry, type MicTestOptions, type RoomCallbacks, type RoomDropCause, type ScreenShareRequest } from '../../media/MediaRoomEngine';
 import { microphoneFailure } from '../../media/mediaRoomRules';
 import type { ClientStoreApi, IncomingCall, OutgoingCall, VoiceState } from '../../store';
 
@@ -195,6 +195,12 @@ export function createCallActions(deps: CallDeps) {
     };
   }
 
+  /** A join that failed; a room the media server ended meanwhile says why, in a drop's own words. */
+  function showJoinFailure(error: unknown, fallback: string) {
+    if (error instanceof RoomDropped) store().showToast('error', DROP_TEXTS[error.reason]);
+    else store().showFailure(error, fallback);
+  }
+
   /** Joins a room with the stored switches; false when a later join or leave replaced this one. */
   async function enterRoom(token: TokenMeta, callbacks: RoomCallbacks, current: () => boolean): Promise<boolean> {
     const v = voice();
@@ -253,7 +259,7 @@ export function createCallActions(deps: CallDeps) {
       if (!(await enterRoom(token, roomCallbacks(watch), current))) return;
     } catch (error) {
       forgetPreviousRoom(previousChannel);
-      store().showFailure(error, TEXTS.joinFailed);
+      showJoinFailure(error, TEXTS.joinFailed);
       return;
     } finally {
       watch.joining = false;
@@ -327,7 +333,7 @@ export function createCallActions(deps: CallDeps) {
       if (!(await joinDmRoom(conversationId, label, video))) return;
     } catch (error) {
       deps.tones.stopRingtone();
-      store().showFailure(error, TEXTS.callFailed);
+      showJoinFailure(error, TEXTS.callFailed);
       return;
     }
     // Somebody may already be waiting in the room: then the call is simply on.
@@ -373,7 +379,7 @@ export function createCallActions(deps: CallDeps) {
     try {
       await joinDmRoom(call.conversationId, call.callerName, call.video);
     } catch (error) {
-      store().showFailure(error, TEXTS.joinFailed);
+      showJoinFailure(error, TEXTS.joinFailed);
     }
   }
 
