@@ -82,7 +82,7 @@ describe('GatewayClient', () => {
       ['a clock running backwards still gives 1 ms', -500, 1],
     ])('%s', (_name, delayMs, expected) => {
       const { client, last } = setup();
-      const pings: number[] = [];
+      const pings: (number | null)[] = [];
       client.onPing((ms) => pings.push(ms));
       client.connect();
       last().open();
@@ -93,7 +93,7 @@ describe('GatewayClient', () => {
 
     it('a pong also reaches the event listeners; one without a usable ts measures nothing', () => {
       const { client, last } = setup();
-      const pings: number[] = [];
+      const pings: (number | null)[] = [];
       const events: GatewayEvent[] = [];
       client.onPing((ms) => pings.push(ms));
       client.onEvent((e) => events.push(e));
@@ -103,6 +103,24 @@ describe('GatewayClient', () => {
       last().receive(`{"type":"pong","ts":${Date.now() - 7}}`);
       expect(pings).toEqual([7]);
       expect(events.map((e) => e.type)).toEqual(['pong', 'pong']);
+    });
+
+    it.each([
+      ['nothing comes back, the figure goes after one interval', null, [5, null]],
+      ['a pong comes back, the figure is the new one', 'pong', [5, 1]],
+      ['an event comes back, the figure stays', 'event', [5]],
+    ])('after a measured ping, when %s', (_name, answer, expected) => {
+      const { client, last } = setup();
+      const pings: (number | null)[] = [];
+      client.onPing((ms) => pings.push(ms));
+      client.connect();
+      last().open();
+      last().receive(JSON.stringify({ type: 'pong', ts: Date.now() - 5 }));
+      vi.advanceTimersByTime(10_000);
+      if (answer === 'pong') last().receive(JSON.stringify({ type: 'pong', ts: Date.now() - 1 }));
+      if (answer === 'event') last().receive(JSON.stringify({ type: 'typing.start', conversation_id: 'c1', user_id: 'u2' }));
+      vi.advanceTimersByTime(10_000);
+      expect(pings).toEqual(expected);
     });
 
     it('stops pinging once the socket closes', () => {
@@ -563,7 +581,7 @@ describe('GatewayClient', () => {
 
     it('a removed ping listener hears nothing', () => {
       const { client, last } = setup();
-      const pings: number[] = [];
+      const pings: (number | null)[] = [];
       const off = client.onPing((ms) => pings.push(ms));
       client.connect();
       last().open();

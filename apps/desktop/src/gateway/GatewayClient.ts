@@ -64,7 +64,11 @@ export function reconnectDelay(random: number): number {
 }
 
 export type GatewayListener = (event: GatewayEvent) => void;
-export type PingListener = (roundTripMs: number) => void;
+/**
+ * Each measured round trip; null once a ping has gone a whole interval with nothing at all coming
+ * back, so a socket that stalled does not go on showing the figure it had while it answered.
+ */
+export type PingListener = (roundTripMs: number | null) => void;
 
 export function gatewayUrl(apiBase: string, accessToken: string): string {
   let origin = apiBase;
@@ -259,6 +263,7 @@ export class GatewayClient {
   }
 
   private beat(): void {
+    if (this.unansweredPings > 0) deliver(this.pingListeners, null);
     if (this.unansweredPings < UNANSWERED_PINGS_LIMIT) {
       this.sendPing();
       return;
