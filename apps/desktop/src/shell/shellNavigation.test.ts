@@ -130,6 +130,37 @@ describe('openConversation', () => {
     expect(deps.api.markRead).toHaveBeenCalledWith('c1');
   });
 
+  describe('what changes while the history is on its way', () => {
+    const at = (minute: number) => ({ created_at: `2025-01-01T10:${String(minute).padStart(2, '0')}:00Z` });
+    type Case = [name: string, heldBefore: string[], meanwhile: (state: ReturnType<typeof setup>['state']) => void, page: string[], shown: string[]];
+    it.each<Case>([
+      [
+        'a message that arrived live and one the user sent stay after the page',
+        [],
+        (state) => {
+          state().appendMessage('c1', message('live', at(5)));
+          state().appendMessage('c1', message('sent', { ...at(6), sender_id: 'me' }));
+        },
+        ['m1', 'm2'],
+        ['m1', 'm2', 'live', 'sent'],
+      ],
+      ['an arrival the page carries already shows once', [], (state) => state().appendMessage('c1', message('m2', at(2))), ['m1', 'm2'], ['m1', 'm2']],
+      ['an arrival older than the page\'s newest goes in its place by time', [], (state) => state().appendMessage('c1', message('late', at(1))), ['m0', 'm2'], ['m0', 'late', 'm2']],
+      ['a held message deleted meanwhile stays deleted on a reopening', ['m1', 'm2'], (state) => state().removeMessage('c1', 'm2'), ['m1', 'm2'], ['m1']],
+      ['a reopening still takes the page over what was held', ['old', 'm1'], () => undefined, ['m1', 'm2'], ['m1', 'm2']],
+    ])('%s', async (_name, heldBefore, meanwhile, page, shown) => {
+      const minutes: Record<string, number> = { m0: 0, m1: 1, m2: 2, old: 0 };
+      const answer = deferred<ReturnType<typeof message>[]>();
+      const { nav, state } = setup({ listMessages: () => answer.promise });
+      if (heldBefore.length > 0) state().setMessages('c1', heldBefore.map((id) => message(id, at(minutes[id]))));
+      const opening = nav.openConversation('c1', 'Zeynep');
+      meanwhile(state);
+      answer.resolve(page.map((id) => message(id, at(minutes[id]))));
+      await opening;
+      expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(shown);
+    });
+  });
+
   it('a failed history load says so while the conversation is still shown, and stays silent after the user moved on', async () => {
     const failures = { c1: deferred<never>(), c2: deferred<never>() };
     const { nav, state } = setup({ listMessages: (id: string) => failures[id as 'c1' | 'c2'].promise });

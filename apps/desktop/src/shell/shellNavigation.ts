@@ -6,7 +6,7 @@ import { failureText } from '../api/apiError';
 import type { ServiceEndpoints, StoryRecord } from '../api/endpoints';
 import type { ChannelRecord, MessageRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
-import type { ClientState, ShellNavigationControl } from '../store';
+import { appendedList, type ClientState, type ShellNavigationControl } from '../store';
 import { parseSuspendedServer, type SuspendedServerAppeal } from '../features/servers';
 
 export interface NavigationDeps {
@@ -38,6 +38,22 @@ export interface NavigationDeps {
 /** The waits between tries to load a history that failed: doubling from the first up to the longest. */
 export const HISTORY_RETRY_FIRST_MS = 2_000;
 export const HISTORY_RETRY_MAX_MS = 30_000;
+
+/**
+ * A conversation's history page with what changed while it was on its way: a message that arrived
+ * live meanwhile, or that the user sent, may be newer than anything the page knew of and stays, in
+ * its place by time; a message held when the page was asked for and gone now was deleted meanwhile
+ * and stays gone. The rest of the held list gives way to the page.
+ */
+export function pageWithArrivals(page: readonly MessageRecord[], heldAtStart: ReadonlySet<RecordId>, heldNow: readonly MessageRecord[]): MessageRecord[] {
+  const stillHeld = new Set(heldNow.map((m) => m.id));
+  const listed = new Set(page.map((m) => m.id));
+  let list = page.filter((m) => !heldAtStart.has(m.id) || stillHeld.has(m.id));
+  for (const arrived of heldNow) {
+    if (!heldAtStart.has(arrived.id) && !listed.has(arrived.id)) list = appendedList(list, arrived, Infinity) ?? list;
+  }
+  return list;
+}
 
 /** The first channel, in the server's order, that is not a voice channel and has a conversation. */
 export function firstTextChannel(channels: readonly ChannelRecord[]): ChannelRecord | undefined {
@@ -94,12 +110,14 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
     // A history that could not be loaded is no empty conversation: the list says so, and it is
     // tried again, ever less often, while the conversation stays open and nothing else loaded it
     // (the catch-up after the gateway's return does).
+    const held = () => deps.state().messagesByConv[conversationId] ?? [];
     for (let delay = HISTORY_RETRY_FIRST_MS, tries = 0; ; delay = Math.min(delay * 2, HISTORY_RETRY_MAX_MS), tries += 1) {
       try {
+        const heldAtStart = new Set(held().map((m) => m.id));
         const messages = await deps.api.listMessages(conversationId);
         if (accountOf() !== account) return;
         // Kept under its own conversation even when the user has moved on, like any late arrival.
-        deps.state().setMessages(conversationId, messages);
+        deps.state().setMessages(conversationId, pageWithArrivals(messages, heldAtStart, held()));
         deps.messagesListed?.(conversationId, messages);
         break;
       } catch {
