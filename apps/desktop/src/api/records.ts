@@ -196,11 +196,19 @@ export const serverDetail = v.object({
 });
 export type ServerDetail = v.InferOutput<typeof serverDetail>;
 
+/**
+ * The name of a style variant, which the screens turn into one class: letters, digits and dashes.
+ * Anything else reads as none, since a space would add classes of the record's choosing to what it
+ * styles, such as ones that lay a name over the whole window.
+ */
+export const STYLE_VARIANT = /^[a-z0-9-]+$/i;
+const styleVariant = v.fallback(v.nullable(v.pipe(v.string(), v.regex(STYLE_VARIANT))), null);
+
 export const cosmeticsRecord = v.object({
   user_id: id,
-  avatar_frame_css: textOrNull,
-  nameplate_css: textOrNull,
-  chat_bubble_css: textOrNull,
+  avatar_frame_css: styleVariant,
+  nameplate_css: styleVariant,
+  chat_bubble_css: styleVariant,
   badge_label: textOrNull,
   custom_status_emoji: text,
   custom_status_text: text,

@@ -155,3 +155,26 @@ describe('ids that name members every object inherits', () => {
     stop();
   });
 });
+
+describe('text from the service stays text', () => {
+  const cosmetics = (fields: Record<string, unknown>) => ({
+    type: 'user.cosmetics_updated',
+    cosmetics: { user_id: 'u2', avatar_frame_css: null, nameplate_css: null, chat_bubble_css: null, badge_label: null, custom_status_emoji: '', custom_status_text: '', game_activity: '', ...fields },
+  });
+  const nameButton = (ui: ReturnType<typeof setup>['ui']) => ui.find('[data-message-id="m-u2"] button.font-bold')!;
+
+  it.each([
+    ['a name-plate variant that adds classes of its own', { nameplate_css: 'neon fixed inset-0 z-50' }, null],
+    ['a name-plate variant with markup', { nameplate_css: '"><img src=x>' }, null],
+    ['a plain name-plate variant', { nameplate_css: 'neon-glow' }, 't-neon-glow'],
+  ])('%s styles the name with its one class or none', (_name, fields, expected) => {
+    const { socket, ui, stop } = setup();
+    socket.frame(created(wire('m-u2', { sender_id: 'u2', sender_display_name: 'Zeynep' })));
+    socket.frame(cosmetics(fields));
+    const classes = [...nameButton(ui).classList];
+    expect(classes.filter((c) => c.startsWith('t-'))).toEqual(expected ? [expected] : []);
+    expect(classes).not.toContain('fixed');
+    expect(errors).toEqual([]);
+    stop();
+  });
+});

@@ -3,7 +3,7 @@
 
 import * as v from 'valibot';
 import { byId, type Decoder, count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, texts } from '../decode';
-import { cosmeticsRecord, presence } from '../records';
+import { cosmeticsRecord, presence, STYLE_VARIANT } from '../records';
 
 const optionalText = maybe(v.nullable(v.string()));
 const optionalCount = maybe(v.nullable(v.number()));
@@ -254,24 +254,31 @@ export type MarketCategory = 'avatar_frame' | 'badge' | 'nameplate' | 'chat_bubb
 
 export type MarketRarity = 'epic' | 'legendary' | 'mythic' | 'vault_mythic';
 
-export const marketItem = v.object({
-  id,
-  category: openChoice<MarketCategory>(),
-  title: text,
-  description: text,
-  icon_emoji: text,
-  /** A frame variant, a name-plate class without its "t-" prefix, or a badge's own text. */
-  css_variant: text,
-  rarity: openChoice<MarketRarity>(),
-  /** Whole crystals; the discounted price while the item is in the weekly rotation. */
-  price_kurus: count,
-  original_price_kurus: optionalCount,
-  is_weekly_featured: flag,
-  owned: flag,
-  equipped: flag,
-  /** Only in the administration summary: 1 means on sale. */
-  is_active: maybe(v.number()),
-});
+// A frame's or a name plate's variant becomes a class of its preview: one that is no variant name
+// (it would add classes of its own) reads as none. A badge's variant is its text and stays.
+const STYLED_CATEGORIES: ReadonlySet<string> = new Set<MarketCategory>(['avatar_frame', 'nameplate', 'chat_bubble']);
+
+export const marketItem = v.pipe(
+  v.object({
+    id,
+    category: openChoice<MarketCategory>(),
+    title: text,
+    description: text,
+    icon_emoji: text,
+    /** A frame variant, a name-plate class without its "t-" prefix, or a badge's own text. */
+    css_variant: text,
+    rarity: openChoice<MarketRarity>(),
+    /** Whole crystals; the discounted price while the item is in the weekly rotation. */
+    price_kurus: count,
+    original_price_kurus: optionalCount,
+    is_weekly_featured: flag,
+    owned: flag,
+    equipped: flag,
+    /** Only in the administration summary: 1 means on sale. */
+    is_active: maybe(v.number()),
+  }),
+  v.transform((item) => (STYLED_CATEGORIES.has(item.category) && !STYLE_VARIANT.test(item.css_variant) ? { ...item, css_variant: '' } : item)),
+);
 export type MarketItem = v.InferOutput<typeof marketItem>;
 
 /** The limited vault offer: a stock shared by every user for the current opening. */

@@ -348,6 +348,17 @@ describe('answers are decoded where they enter', () => {
     expect(held.reactions).toEqual([{ emoji_key: '🔥', count: 2, reacted_by_me: false }]);
   });
 
+  it("a market item's frame or name-plate variant that is no variant name reads as none; a badge keeps its text", async () => {
+    const item = (id: string, category: string, css_variant: string) => ({ id, category, title: id, css_variant });
+    const { endpoints } = recorded({
+      items: [item('f', 'avatar_frame', 'neon fixed inset-0'), item('n', 'nameplate', 'altin-isim'), item('b', 'badge', 'Efsane Oyuncu')],
+      my_cosmetics: { user_id: 'me', nameplate_css: 'x absolute' },
+    });
+    const catalog = await endpoints.getMarketCatalog();
+    expect(catalog.items.map((i) => [i.id, i.css_variant])).toEqual([['f', ''], ['n', 'altin-isim'], ['b', 'Efsane Oyuncu']]);
+    expect(catalog.my_cosmetics.nameplate_css).toBeNull();
+  });
+
   it('keeps no field the decoder does not know', async () => {
     const { endpoints } = recorded({ ...message('m1'), injected: '<b>x</b>' });
     expect(await endpoints.sendMessage('c1', { content: 'a', message_type: 'text' })).not.toHaveProperty('injected');
