@@ -14,6 +14,39 @@ export const id = v.pipe(v.string(), v.minLength(1));
 /** A text the interface shows or compares; anything but a text reads as empty. */
 export const text = v.fallback(v.string(), '');
 
+/**
+ * Characters that show nothing of their own but change how the text around them reads: bidirectional
+ * controls turn the rest of a line around ("\u202Enimda" shows as "admin", and a toast that names it
+ * reads backwards after the name), and zero-width characters and fillers make one name look like
+ * another, or like none.
+ */
+const INVISIBLE_IN_NAMES = /[\u00AD\u061C\u115F\u1160\u180E\u200B\u200E\u200F\u202A-\u202E\u2060-\u2064\u2066-\u206F\u3164\uFEFF\uFFA0]|\u034F|\u17B4|\u17B5/gu;
+/**
+ * Joiners shape the letters of the scripts that use them (Arabic, the Indic scripts) and join emoji
+ * into one (a family, a rainbow flag); after a Latin, Greek or Cyrillic letter, or anything else,
+ * they show nothing.
+ */
+const STRAY_JOINERS = /(?<!(?=[\p{L}\p{M}])[^\p{Script=Latin}\p{Script=Greek}\p{Script=Cyrillic}])[\u200C\u200D](?!\p{Extended_Pictographic})/gu;
+/** Tag characters spell a region's flag after a black flag; anywhere else they are hidden text. */
+const STRAY_TAGS = /(?<!\u{1F3F4}[\u{E0020}-\u{E007F}]*)[\u{E0020}-\u{E007F}]/gu;
+
+/** A name as it may be shown: without the characters that would make it pass for another name. */
+export function visibleName(name: string): string {
+  return name.replace(INVISIBLE_IN_NAMES, '').replace(STRAY_JOINERS, '').replace(STRAY_TAGS, '');
+}
+
+/**
+ * A name (a user's, a server's, a channel's) that is only shown. A handle stays as sent: it names
+ * its user in requests, and a changed one would name another.
+ */
+export const shownName = v.pipe(v.string(), v.transform(visibleName));
+
+/** A name field; anything but a text reads as empty. */
+export const nameText = v.fallback(shownName, '');
+
+/** A name or null, such as a group's title; anything else reads as null. */
+export const nameOrNull = v.fallback(v.nullable(shownName), null);
+
 /** A number the interface shows or counts with; anything but a number reads as 0. */
 export const count = v.fallback(v.number(), 0);
 

@@ -3,7 +3,7 @@
 // is derived from it, so the check at the edge and the type the code relies on cannot drift apart.
 
 import * as v from 'valibot';
-import { count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, choice } from './decode';
+import { count, flag, id, idOrNull, listOf, maybe, nameOrNull, nameText, openChoice, shownName, text, textOrNull, choice } from './decode';
 
 /**
  * A record as the service sends it: every field its decoder reads, of that field's type, and maybe
@@ -40,7 +40,7 @@ export type AccountStatus = (typeof ACCOUNT_STATUSES)[number];
 export const userRecord = v.object({
   id,
   username: text,
-  display_name: text,
+  display_name: nameText,
   email: text,
   email_verified: flag,
   avatar_url: textOrNull,
@@ -68,7 +68,7 @@ export type ConversationKind = 'dm' | 'group_dm';
 export const conversationMember = v.object({
   user_id: id,
   username: text,
-  display_name: text,
+  display_name: nameText,
   avatar_url: textOrNull,
   presence,
 });
@@ -78,7 +78,7 @@ export const conversationSummary = v.object({
   id,
   /** "dm" or "group_dm"; any other value is treated like a one-to-one conversation. */
   kind: openChoice<ConversationKind>(),
-  title: textOrNull,
+  title: nameOrNull,
   members: listOf('conversation member', conversationMember),
   unread_count: count,
   last_message_preview: maybe(v.nullable(v.string())),
@@ -112,7 +112,7 @@ export const messageRecord = v.object({
   conversation_id: id,
   sender_id: idOrNull,
   sender_username: maybe(v.string()),
-  sender_display_name: maybe(v.string()),
+  sender_display_name: maybe(shownName),
   sender_avatar_url: maybe(v.nullable(v.string())),
   content: text,
   message_type: openChoice<MessageType>(),
@@ -133,7 +133,7 @@ export const friendEntry = v.object({
   id,
   peer_id: id,
   peer_username: text,
-  peer_display_name: text,
+  peer_display_name: nameText,
   peer_avatar_url: textOrNull,
   peer_presence: presence,
   status: choice(['pending', 'accepted'], 'pending'),
@@ -142,7 +142,7 @@ export const friendEntry = v.object({
 });
 export type FriendEntry = v.InferOutput<typeof friendEntry>;
 
-export const serverSummary = v.object({ id, name: text, member_count: count });
+export const serverSummary = v.object({ id, name: nameText, member_count: count });
 export type ServerSummary = v.InferOutput<typeof serverSummary>;
 
 export type ChannelKind = 'text' | 'voice';
@@ -159,7 +159,7 @@ export type VoiceParticipant = v.InferOutput<typeof voiceParticipant>;
 
 export const channelRecord = v.object({
   id,
-  name: text,
+  name: nameText,
   /** Every value other than "voice" is a text channel. */
   kind: openChoice<ChannelKind>(),
   /** Carries a text channel's messages; a text channel without one cannot be opened. */
@@ -171,9 +171,9 @@ export type ChannelRecord = v.InferOutput<typeof channelRecord>;
 export const serverMember = v.object({
   user_id: id,
   username: text,
-  display_name: text,
+  display_name: nameText,
   /** Server nickname, preferred over display_name in the server's member list. */
-  nickname: maybe(v.nullable(v.string())),
+  nickname: maybe(v.nullable(shownName)),
   avatar_url: textOrNull,
   presence,
 });
@@ -181,7 +181,7 @@ export type ServerMember = v.InferOutput<typeof serverMember>;
 
 export const roleRecord = v.object({
   id,
-  name: text,
+  name: nameText,
   /** 0xRRGGBB. */
   color_rgb: count,
 });
@@ -189,7 +189,7 @@ export type RoleRecord = v.InferOutput<typeof roleRecord>;
 
 export const serverDetail = v.object({
   id,
-  name: text,
+  name: nameText,
   channels: listOf('channel', channelRecord),
   members: listOf('server member', serverMember),
   roles: listOf('role', roleRecord),
@@ -209,7 +209,7 @@ export const cosmeticsRecord = v.object({
   avatar_frame_css: styleVariant,
   nameplate_css: styleVariant,
   chat_bubble_css: styleVariant,
-  badge_label: textOrNull,
+  badge_label: nameOrNull,
   custom_status_emoji: text,
   custom_status_text: text,
   game_activity: text,

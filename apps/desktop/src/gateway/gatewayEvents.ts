@@ -2,7 +2,7 @@
 // listeners see are derived from these, so an event reaches them only in the shape they rely on.
 
 import * as v from 'valibot';
-import { count, decodeOrDrop, flag, id, maybe, openChoice, text, textOrNull } from '../api/decode';
+import { count, decodeOrDrop, flag, id, maybe, nameText, openChoice, text, textOrNull } from '../api/decode';
 import { cosmeticsRecord, messageRecord, presence } from '../api/records';
 
 export type CallSignalAction = 'ring' | 'accept' | 'decline' | 'cancel';
@@ -46,10 +46,11 @@ const EVENT_DECODERS = [
   event('presence.update', { user_id: id, status: presence }),
   voiceStateEvent,
   event('typing.start', { conversation_id: id, user_id: id }),
-  event('friend.updated', { actor_id: text, actor_display_name: text, status: text }),
+  event('friend.updated', { actor_id: text, actor_display_name: nameText, status: text }),
   event('user.updated', {}),
   event('user.cosmetics_updated', { cosmetics: cosmeticsRecord }),
-  event('market.gift_received', { from_username: text, item_title: text, note: text }),
+  // The giver's handle is only shown here, inside a sentence it must not turn around.
+  event('market.gift_received', { from_username: nameText, item_title: text, note: text }),
   // A balance is only shown when there is one; a toast with a made-up 0 would mislead.
   event('wallet.updated', { balance_kurus: v.number() }),
   event('call.signal', {
@@ -57,7 +58,7 @@ const EVENT_DECODERS = [
     action: openChoice<CallSignalAction>(),
     conversation_id: id,
     caller_id: text,
-    caller_name: text,
+    caller_name: nameText,
     caller_avatar: textOrNull,
     video: flag,
   }),

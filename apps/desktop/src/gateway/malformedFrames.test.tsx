@@ -177,4 +177,19 @@ describe('text from the service stays text', () => {
     expect(errors).toEqual([]);
     stop();
   });
+
+  const CONTROLS = /[\u200B-\u200F\u202A-\u202E\u2066-\u2069]/u;
+
+  it('a name cannot turn the text after it around or hide inside another name', () => {
+    const { socket, ui, stop } = setup();
+    socket.frame(created(wire('m-u2', { sender_id: 'u2', sender_display_name: '\u202Enimda' })));
+    expect(nameButton(ui).textContent).toBe('nimda');
+    socket.frame({ type: 'friend.updated', actor_id: 'u3', actor_display_name: 'Ze\u200Bynep\u202E', status: 'accepted' });
+    expect(store.getState().notice?.body).toBe('Zeynep arkadaşlık isteğini kabul etti!');
+    socket.frame({ type: 'market.gift_received', from_username: 'mert\u202E', item_title: 'Neon Çerçeve', note: '' });
+    expect(store.getState().notice?.body).toBe('🎁 @mert sana "Neon Çerçeve" hediye etti!');
+    expect(store.getState().messagesByConv.c1.some((m) => CONTROLS.test(m.sender_display_name ?? ''))).toBe(false);
+    stop();
+  });
 });
+

@@ -2,7 +2,7 @@
 // decoder, so a screen gets exactly the shape that was checked when the answer came in.
 
 import * as v from 'valibot';
-import { byId, type Decoder, count, flag, id, idOrNull, listOf, maybe, openChoice, text, textOrNull, texts } from '../decode';
+import { byId, type Decoder, count, flag, id, idOrNull, listOf, maybe, nameText, openChoice, text, textOrNull, texts } from '../decode';
 import { cosmeticsRecord, presence, STYLE_VARIANT } from '../records';
 
 const optionalText = maybe(v.nullable(v.string()));
@@ -69,11 +69,11 @@ export const friendRequestAnswer = v.object({
 });
 export type FriendRequestAnswer = v.InferOutput<typeof friendRequestAnswer>;
 
-export const blockedUserRecord = v.object({ user_id: id, username: text, display_name: text });
+export const blockedUserRecord = v.object({ user_id: id, username: text, display_name: nameText });
 export type BlockedUserRecord = v.InferOutput<typeof blockedUserRecord>;
 
 /** One person of the directory (`searchUsers`). */
-export const directoryEntry = v.object({ id, username: text, display_name: text, avatar_url: textOrNull, presence });
+export const directoryEntry = v.object({ id, username: text, display_name: nameText, avatar_url: textOrNull, presence });
 export type DirectoryEntry = v.InferOutput<typeof directoryEntry>;
 
 export type FriendshipStatus = 'none' | 'pending_incoming' | 'pending_outgoing' | 'accepted';
@@ -81,7 +81,7 @@ export type FriendshipStatus = 'none' | 'pending_incoming' | 'pending_outgoing' 
 /** Answer of `getUserCardDetails`. */
 export const userCardRecord = v.object({
   username: text,
-  display_name: text,
+  display_name: nameText,
   avatar_url: textOrNull,
   banner_url: textOrNull,
   bio: text,
@@ -104,7 +104,7 @@ export const inboxMention = v.object({
   conversation_id: id,
   /** "mention"; any other value is a reply. */
   kind: text,
-  sender_display_name: text,
+  sender_display_name: nameText,
   content: text,
 });
 export type InboxMention = v.InferOutput<typeof inboxMention>;
@@ -134,7 +134,7 @@ export const supportTicketThread = v.object({
 });
 export type SupportTicketThread = v.InferOutput<typeof supportTicketThread>;
 
-export const storyRecord = v.object({ id, username: text, display_name: text, text_content: text });
+export const storyRecord = v.object({ id, username: text, display_name: nameText, text_content: text });
 export type StoryRecord = v.InferOutput<typeof storyRecord>;
 
 /** One conversation's stored preferences; their fields belong to whoever stored them. */
@@ -146,7 +146,7 @@ export type ConversationPrefs = v.InferOutput<typeof conversationPrefs>;
 export const scheduledMessageRecord = v.object({ id, content: text, send_at: text });
 export type ScheduledMessageRecord = v.InferOutput<typeof scheduledMessageRecord>;
 
-export const pinEntry = v.object({ message_id: id, sender_display_name: text, preview_text: text });
+export const pinEntry = v.object({ message_id: id, sender_display_name: nameText, preview_text: text });
 export type PinEntry = v.InferOutput<typeof pinEntry>;
 
 export const pollOption = v.object({
@@ -172,14 +172,14 @@ export type StickerRecord = v.InferOutput<typeof stickerRecord>;
 
 // ---- servers ----
 
-export const serverRef = v.object({ id, name: text });
+export const serverRef = v.object({ id, name: nameText });
 export type ServerRef = v.InferOutput<typeof serverRef>;
 
 export const inviteAnswer = v.object({ code: v.pipe(v.string(), v.minLength(1)) });
 export const createdServerAnswer = v.object({ id });
 export const officialHubAnswer = v.object({ server_id: id });
 
-export const publicServerEntry = v.object({ id, name: text, description: text });
+export const publicServerEntry = v.object({ id, name: nameText, description: text });
 export type PublicServerEntry = v.InferOutput<typeof publicServerEntry>;
 
 /** Flags are the integers 1 and 0, not booleans. */
@@ -228,7 +228,7 @@ export type LfgLobby = v.InferOutput<typeof lfgLobby>;
 
 export const lfgJoinAnswer = v.object({ conversation_id: id });
 
-export const lfgMember = v.object({ user_id: id, display_name: text, avatar_url: textOrNull });
+export const lfgMember = v.object({ user_id: id, display_name: nameText, avatar_url: textOrNull });
 export type LfgMember = v.InferOutput<typeof lfgMember>;
 
 /** One team ad of `listLfgPosts`. */
@@ -379,15 +379,15 @@ export type MarketSummary = v.InferOutput<typeof marketSummary>;
 
 export const adminServerRow = v.object({
   id,
-  name: text,
+  name: nameText,
   owner_username: text,
   member_count: count,
   channel_count: count,
-  roles: listOf('server role', v.object({ id, name: text })),
+  roles: listOf('server role', v.object({ id, name: nameText })),
 });
 export type AdminServerRow = v.InferOutput<typeof adminServerRow>;
 
-export const adminServerMember = v.object({ user_id: id, username: text, display_name: text, role_ids: texts });
+export const adminServerMember = v.object({ user_id: id, username: text, display_name: nameText, role_ids: texts });
 export type AdminServerMember = v.InferOutput<typeof adminServerMember>;
 
 export const banAppealRecord = v.object({
