@@ -142,13 +142,16 @@ describe('voice channels and calls in the app', () => {
     await eventually(() => textsOf(ayse.page, '[data-part="caller-name"]')).toEqual(['Demo Oyuncu']);
     await shoot(demo.page, 'outgoing-call');
     await shoot(ayse.page, 'incoming-call');
-    // Every toast the caller is shown from here on.
+    // Every toast the caller is shown from here on; one still up from before (a toast stays 4 s) is not.
     await demo.page.evaluate(() => {
       const seen: string[] = [];
+      const toast = () => document.querySelector('[data-part="toast"]')?.textContent?.trim() ?? '';
+      let earlier: string | null = toast() || null;
       (window as unknown as { __toasts: string[] }).__toasts = seen;
       new MutationObserver(() => {
-        const text = document.querySelector('[data-part="toast"]')?.textContent?.trim() ?? '';
-        if (text && text !== seen.at(-1)) seen.push(text);
+        const text = toast();
+        if (text !== earlier) earlier = null;
+        if (text && earlier === null && text !== seen.at(-1)) seen.push(text);
       }).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     await ayse.page.click('[data-action="answer-call"]');
