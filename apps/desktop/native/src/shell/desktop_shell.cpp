@@ -39,7 +39,7 @@ DesktopShell::DesktopShell(const AppContext& context, BridgeHost::InvokeHandler 
     new RenderRecovery(page, m_window, [this] { load_main_page(); }, page);
     connect(page, &QWebEnginePage::fullScreenRequested, m_window, [window = m_window](QWebEngineFullScreenRequest request) {
         request.accept();
-        if (request.toggleOn()) window->showFullScreen(); else window->showNormal();
+        window->show_page_full_screen(request.toggleOn());
     });
 
     // Events from other threads are queued to this (the GUI) thread before they reach the page.

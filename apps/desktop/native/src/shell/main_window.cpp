@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQuickWidget>
 #include <QScreen>
 #include <QTimer>
@@ -76,7 +77,20 @@ bool MainWindow::event(QEvent* event) {
     return QWebEngineView::event(event);
 }
 
+void MainWindow::show_page_full_screen(bool on) {
+    m_page_full_screen = on;
+    // Only the full-screen state changes, so a maximised window is maximised again afterwards.
+    setWindowState(on ? (windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen : windowState() & ~Qt::WindowFullScreen);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The element in full screen may be a player of another origin: it fills the whole screen with
+    // nothing of the app around it and need not answer Escape, or any key. So the key never reaches
+    // the page while a full screen lasts; the engine ends it and the page hears that it ended.
+    if (m_page_full_screen && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        page()->triggerAction(QWebEnginePage::ExitFullScreen);
+        return true;
+    }
     // Ctrl with the wheel belongs to the interface, which steps its own zoom setting on it and keeps
     // the engine from handling the turn. A turn the page does not take (while it is still loading)
     // would zoom the engine instead; that zoom is put back, so the window never zooms by itself.

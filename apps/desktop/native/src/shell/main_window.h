@@ -46,6 +46,11 @@ public:
 
     MainWindow(const WindowConfig& config, CloseGuard close_guard);
 
+    // Shows what the page put in full screen (a video, a player) on the whole screen, or ends that:
+    // the window then comes back in the state it had, maximised or not. Escape ends it too, as in
+    // a browser, before the page hears the key.
+    void show_page_full_screen(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -56,6 +61,7 @@ protected:
 
 private:
     CloseGuard m_close_guard;
+    bool m_page_full_screen = false;
     // Puts the engine's zoom back once a run of Ctrl wheel turns has ended (see eventFilter).
     QTimer m_engine_zoom_check;
 };

@@ -1,6 +1,6 @@
 // The window holds the app and nothing else, whatever a frame of another origin (a player that
 // turned hostile) does: it cannot take the window to another address, cannot run the app inside
-// itself, and cannot write the clipboard.
+// itself, cannot write the clipboard, and cannot keep the whole screen once the user presses Escape.
 #include "fixture_scheme.h"
 #include "page_driver.h"
 #include "shell/app_scheme.h"
@@ -27,6 +27,7 @@ using testing::wait_until;
 constexpr const char* top_page =
     "<!doctype html><html><body style='margin:0'>"
     "<button id='copy' style='position:fixed;left:500px;top:0;width:200px;height:100px'>kopyala</button>"
+    "<button id='full' style='position:fixed;left:500px;top:150px;width:200px;height:100px'>tam ekran</button>"
     "<input id='secret' value='482913'>"
     "<script>"
     "window.__said = [];"
@@ -35,7 +36,9 @@ constexpr const char* top_page =
     "  const t = document.createElement('textarea'); t.value = 'uygulamadan'; document.body.appendChild(t); t.select();"
     "  window.__said.push(document.execCommand('copy') ? 'app copied' : 'app refused'); t.remove();"
     "});"
+    "document.getElementById('full').addEventListener('click', () => document.documentElement.requestFullscreen());"
     "const f = document.createElement('iframe');"
+    "f.allowFullscreen = true;"
     "f.src = 'tomiza-other://frames/' + location.search.slice(1) + '.html';"
     "f.style = 'position:fixed;left:0;top:0;width:400px;height:300px;border:0';"
     "document.body.appendChild(f);"
@@ -72,6 +75,15 @@ protected:
                  "f.style = 'width:2px;height:2px;opacity:0';"
                  "f.onload = () => parent.postMessage('framed loaded', '*');"
                  "document.body.appendChild(f);"
+                 "</script></body></html>"},
+                // Takes the whole screen on a click and swallows every key, Escape included.
+                {"/fullscreen.html",
+                 "<!doctype html><html><body style='margin:0'><div id='area' style='width:400px;height:300px'></div><script>"
+                 "addEventListener('keydown', (e) => {"
+                 "  e.preventDefault(); e.stopImmediatePropagation(); parent.postMessage('frame heard ' + e.key, '*');"
+                 "}, true);"
+                 "area.addEventListener('click', () => document.documentElement.requestFullscreen());"
+                 "parent.postMessage('fullscreen ready', '*');"
                  "</script></body></html>"},
                 // Overwrites the clipboard as soon as it loads, with nobody clicking.
                 {"/copier.html",
@@ -138,6 +150,38 @@ TEST_F(ContainmentTest, OnlyAClickWritesTheClipboard) {
     ASSERT_TRUE(wait_for_js(page(), "window.__said.some((s) => s.startsWith('app '))"));
     EXPECT_EQ(js_text(page(), "window.__said[2]"), "app copied");
     EXPECT_TRUE(wait_until([] { return QGuiApplication::clipboard()->text() == "uygulamadan"; }));
+}
+
+// Escape ends a full screen that a page started, before any document hears the key, and the window
+// comes back in the state it had: a player of another origin shown on the whole screen leaves
+// nothing of the app around it, and need not answer any key itself.
+struct FullScreenCase {
+    const char* what;
+    QPoint click;  // where the click that asks for the full screen lands
+    Qt::WindowState before;
+};
+
+TEST_F(ContainmentTest, EscapeEndsAPagesFullScreenAndTheWindowComesBackAsItWas) {
+    const FullScreenCase cases[] = {
+        {"a frame of another origin that swallows every key", {200, 150}, Qt::WindowNoState},
+        {"the app's own document", {600, 200}, Qt::WindowMaximized},
+    };
+    MainWindow* window = m_shell->main_window();
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        window->setWindowState(item.before);
+        ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html?fullscreen")));
+        ASSERT_TRUE(said("fullscreen ready"));
+        click(item.click.x(), item.click.y());
+        ASSERT_TRUE(wait_for_js(page(), "document.fullscreenElement !== null"));
+        ASSERT_TRUE(wait_until([window] { return window->isFullScreen(); }));
+
+        ASSERT_TRUE(run_xdotool({"key", "Escape"}));
+        EXPECT_TRUE(wait_until([window] { return !window->isFullScreen(); }, std::chrono::seconds(5)));
+        EXPECT_TRUE(wait_for_js(page(), "document.fullscreenElement === null", std::chrono::seconds(5)));
+        EXPECT_EQ(window->windowState(), item.before);
+        EXPECT_EQ(js_text(page(), "window.__said.filter((s) => s.startsWith('frame heard')).join('|')"), "");
+    }
 }
 
 }  // namespace
