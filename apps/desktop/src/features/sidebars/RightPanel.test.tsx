@@ -1,10 +1,11 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationSummary, ServerDetail } from '../../api/records';
 import type { ClientStoreApi, ShellNavigationControl } from '../../store';
-import { me, message, repeatedButtonNames, untiedTabs } from '../../testing';
+import { ManualObserver, me, message, repeatedButtonNames, untiedTabs } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
 import { memberStatusLine, sharedLinks } from '../people';
-import { RightPanel } from './RightPanel';
+import { FIRST_MEMBER_ROWS, LATER_MEMBER_ROWS, RightPanel } from './RightPanel';
 
 let store: ClientStoreApi;
 let show: ReturnType<typeof fakeSidebar>['show'];
@@ -67,6 +68,40 @@ describe('RightPanel members', () => {
     store.getState().setActiveConversation('c1', 'Zeynep');
     const ui = show(<RightPanel nav={nav()} />);
     expect(untiedTabs(ui.host)).toEqual([]);
+  });
+});
+
+describe('RightPanel members of a huge server', () => {
+  beforeEach(() => {
+    vi.stubGlobal('IntersectionObserver', ManualObserver);
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    ManualObserver.live.clear();
+  });
+
+  // 10,000 members, every third one online: the active ones are listed first.
+  const huge: ServerDetail = { ...server, members: Array.from({ length: 10_000 }, (_, i) => person(`p${i}`, `Oyuncu ${i}`, i % 3 === 0 ? 'online' : 'offline')) };
+  const online = huge.members.filter((m) => m.presence === 'online').map((m) => m.user_id);
+  const offline = huge.members.filter((m) => m.presence === 'offline').map((m) => m.user_id);
+  const rows = (ui: ReturnType<typeof show>) => ui.findAll('[data-member-id]').map((row) => row.dataset.memberId);
+
+  it('builds the first rows, says how many each group has, and builds more as the reader nears their end', () => {
+    store.getState().setActiveServer('s1', huge);
+    const ui = show(<RightPanel nav={nav()} />);
+    expect(ui.texts('[data-part="members"] h2')).toEqual([`Aktif Oyuncular — ${online.length}`, `Diğer Üyeler — ${offline.length}`]);
+    expect(rows(ui)).toEqual(online.slice(0, FIRST_MEMBER_ROWS));
+    act(() => ManualObserver.reach());
+    expect(rows(ui)).toEqual(online.slice(0, FIRST_MEMBER_ROWS + LATER_MEMBER_ROWS));
+  });
+
+  it('walks on from the active members into the others, and focus on the last row built builds the next ones', () => {
+    const few: ServerDetail = { ...server, members: [person('a1', 'Aktif', 'online'), ...huge.members.filter((m) => m.presence === 'offline')] };
+    store.getState().setActiveServer('s1', few);
+    const ui = show(<RightPanel nav={nav()} />);
+    expect(rows(ui)).toEqual(['a1', ...offline.slice(0, FIRST_MEMBER_ROWS - 1)]);
+    act(() => ui.find(`[data-member-id="${offline[FIRST_MEMBER_ROWS - 2]}"] button`)!.focus());
+    expect(rows(ui)).toHaveLength(FIRST_MEMBER_ROWS + LATER_MEMBER_ROWS);
   });
 });
 

@@ -7,6 +7,7 @@ import ImageIcon from 'lucide-react/icons/image';
 import MessageSquare from 'lucide-react/icons/message-square';
 import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
+import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import { AttachmentView, Avatar } from '../attachments';
 import { ShieldedLink } from '../conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
@@ -20,6 +21,10 @@ const TABS = [
   { id: 'gallery', label: 'Medya', icon: <ImageIcon size={13} /> },
 ] as const;
 const NO_MESSAGES: never[] = [];
+/** Member rows built at first: more than the tallest panel shows. */
+export const FIRST_MEMBER_ROWS = 40;
+/** Member rows added below at a time once the reader nears the end of those built. */
+export const LATER_MEMBER_ROWS = 40;
 
 export function RightPanel({ nav }: { nav: ShellNavigationControl }) {
   const [tab, setTab] = useState<PanelTab>('members');
@@ -43,18 +48,28 @@ function MembersTab({ nav }: { nav: ShellNavigationControl }) {
   const ownId = useSidebarStore((s) => s.user?.id ?? null);
   const ownInGame = useSidebarStore((s) => Boolean(s.user && s.cosmeticsByUser[s.user.id]?.game_activity));
   const members = panelMembers(detail, serverId, conversationId, conversations, ownId === null ? null : { id: ownId, presence: ownInGame ? 'in_game' : 'online' });
-  if (members.length === 0) return <EmptyState>Katılımcıları görmek için bir sohbet seçin.</EmptyState>;
   const active = members.filter((m) => m.presence !== 'offline');
   const others = members.filter((m) => m.presence === 'offline');
+  // A server of ten thousand members builds the rows near the view, the active ones first and then
+  // the others, as the conversation list does: every row is a few store subscriptions, so all of
+  // them at once held the page for seconds and slowed every later change of the store.
+  const rows = useRowsBuiltAhead<HTMLElement, HTMLDivElement>(`${serverId ?? ''}\n${conversationId ?? ''}`, members.length, FIRST_MEMBER_ROWS, LATER_MEMBER_ROWS);
+  if (members.length === 0) return <EmptyState>Katılımcıları görmek için bir sohbet seçin.</EmptyState>;
+  const onRowFocus = (event: FocusEvent) => {
+    const id = (event.target as HTMLElement).closest<HTMLElement>('[data-member-id]')?.dataset.memberId;
+    const at = active.findIndex((m) => m.id === id);
+    rows.focused(at >= 0 ? at : active.length + others.findIndex((m) => m.id === id));
+  };
   return (
-    <div data-part="members" class="flex flex-col gap-3">
-      {active.length > 0 ? <MemberGroup title="Aktif Oyuncular" dot members={active} nav={nav} /> : null}
-      {others.length > 0 ? <MemberGroup title="Diğer Üyeler" members={others} nav={nav} dimmed /> : null}
+    <div data-part="members" class="flex flex-col gap-3" onFocusIn={onRowFocus}>
+      {active.length > 0 ? <MemberGroup title="Aktif Oyuncular" dot members={active} built={rows.built} nav={nav} /> : null}
+      {others.length > 0 ? <MemberGroup title="Diğer Üyeler" members={others} built={Math.max(0, rows.built - active.length)} nav={nav} dimmed /> : null}
+      {rows.built < members.length ? <div ref={rows.end} aria-hidden="true" data-part="rows-below" class="h-px" /> : null}
     </div>
   );
 }
 
-function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { title: string; members: PanelMember[]; nav: ShellNavigationControl; dot?: boolean; dimmed?: boolean }) {
+function MemberGroup({ title, members, built, nav, dot = false, dimmed = false }: { title: string; members: PanelMember[]; built: number; nav: ShellNavigationControl; dot?: boolean; dimmed?: boolean }) {
   return (
     // The offline group is dimmed in its pictures only: its words, faded as well, would drop below
     // a readable contrast on the panel.
@@ -64,7 +79,7 @@ function MemberGroup({ title, members, nav, dot = false, dimmed = false }: { tit
         {title} — {members.length}
       </h2>
       <ul class="space-y-0.5">
-        {members.map((m) => (
+        {members.slice(0, built).map((m) => (
           <MemberRow key={m.id} member={m} nav={nav} dimmed={dimmed} />
         ))}
       </ul>
