@@ -177,7 +177,7 @@ export function createHttpHandler({ state, tokens, gateway, faults, pathStall, a
           return;
         }
         if (fault.status) {
-          return finish(fault.status, fault.body ?? { code: 'injected_failure', message: `Sunucu hatası (${fault.status})` });
+          return finish(fault.status, fault.body ?? { code: 'injected_failure', message: `Sunucu hatası (${fault.status})` }, fault.headers);
         }
       }
 

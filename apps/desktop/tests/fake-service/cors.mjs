@@ -36,7 +36,8 @@ export function isAllowedOrigin(origin, extra) {
  * @returns {Record<string, string>}
  */
 export function corsHeaders(origin) {
-  return { 'Access-Control-Allow-Origin': origin, Vary: 'Origin' };
+  // A busy service's wait is read by the page, which may only read headers it is shown.
+  return { 'Access-Control-Allow-Origin': origin, 'Access-Control-Expose-Headers': 'Retry-After', Vary: 'Origin' };
 }
 
 /**

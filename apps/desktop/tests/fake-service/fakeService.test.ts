@@ -231,6 +231,14 @@ describe('cross-origin rules', () => {
     expect(response.headers.get('access-control-allow-origin')).toBe('tomiza-app://localhost');
   });
 
+  it("shows the app a busy answer's Retry-After, which a fault rule sends with its status", async () => {
+    service.control.addFault({ path: '/api/v1/users/me', status: 503, headers: { 'Retry-After': '30' }, times: 1 });
+    const response = await fetch(`${service.url}/api/v1/users/me`, { headers: { Origin: 'tomiza-app://localhost' } });
+    expect(response.status).toBe(503);
+    expect(response.headers.get('retry-after')).toBe('30');
+    expect(response.headers.get('access-control-expose-headers')).toMatch(/Retry-After/);
+  });
+
   it('refuses the control API to a foreign page', async () => {
     const before = service.control.users().length;
     const response = await fetch(`${service.url}/__control/reset`, { method: 'POST', headers: { Origin: 'https://example.com' }, body: '{"empty":true}' });
@@ -245,6 +253,24 @@ describe('gateway', () => {
     client.socket.send(JSON.stringify({ type: 'ping', ts: 1234567 }));
     expect(await client.waitFor('pong')).toEqual({ type: 'pong', ts: 1234567 });
     client.socket.close();
+  });
+
+  it('applies a fault rule on its path to handshakes: refused with its status and headers, or cut, then taken again', async () => {
+    const token = service.control.issueTokens('demo').access_token;
+    const handshake = () => {
+      const socket = new WebSocket(`${service.wsUrl}?token=${encodeURIComponent(token)}`);
+      return new Promise<string>((resolve) => {
+        socket.once('unexpected-response', (_req, res) => resolve(`${res.statusCode} ${res.headers['retry-after']}`));
+        socket.once('error', () => resolve('cut'));
+        socket.once('open', () => {
+          socket.close();
+          resolve('open');
+        });
+      });
+    };
+    service.control.addFault({ path: '/ws/v1', status: 503, headers: { 'Retry-After': '8' }, times: 1 });
+    service.control.addFault({ path: '/ws/v1', network: true, times: 1 });
+    expect([await handshake(), await handshake(), await handshake()]).toEqual(['503 8', 'cut', 'open']);
   });
 
   it('refuses a handshake with an unknown token', async () => {

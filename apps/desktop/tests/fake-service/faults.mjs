@@ -10,6 +10,7 @@ import { compilePattern } from './router.mjs';
  * @property {number} [delay_ms] wait before going on (or before the failure)
  * @property {number} [status] answer this status instead of running the route
  * @property {unknown} [body] error body sent with `status`; the service's {code, message} by default
+ * @property {Record<string, string>} [headers] headers sent with `status`, such as a busy service's Retry-After
  * @property {boolean} [network] destroy the connection without an answer, as a dead network does
  * @property {boolean} [cut_answer] run the route, then destroy the connection instead of answering
  * @property {number} [times] apply to this many requests, then retire; unlimited when absent
@@ -47,9 +48,29 @@ export function createFaults() {
       return rule;
     },
     list() {
-      return rules.map(({ id, path, method, delay_ms, status, network, cut_answer, remaining }) => ({ id, path, method, delay_ms, status, network, cut_answer, remaining }));
+      return rules.map(({ id, path, method, delay_ms, status, headers, network, cut_answer, remaining }) => ({ id, path, method, delay_ms, status, headers, network, cut_answer, remaining }));
     },
   };
+}
+
+/**
+ * Applies a rule to a gateway handshake: the connection is cut, or the upgrade is answered with the
+ * rule's status and headers instead of being taken.
+ * @param {import('node:stream').Duplex} socket
+ * @param {FaultRule} rule
+ */
+export async function refuseHandshake(socket, rule) {
+  // A client giving up resets the connection; that is no failure of the service.
+  socket.on('error', () => undefined);
+  if (rule.delay_ms) await new Promise((resolve) => setTimeout(resolve, rule.delay_ms));
+  if (rule.network || !rule.status) {
+    socket.destroy();
+    return;
+  }
+  const headers = Object.entries(rule.headers ?? {})
+    .map(([name, value]) => `${name}: ${value}\r\n`)
+    .join('');
+  socket.end(`HTTP/1.1 ${rule.status} Refused\r\n${headers}Connection: close\r\nContent-Length: 0\r\n\r\n`);
 }
 
 /** @typedef {ReturnType<typeof createFaults>} Faults */

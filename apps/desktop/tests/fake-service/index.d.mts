@@ -40,6 +40,8 @@ export interface FaultRule {
   delay_ms?: number;
   status?: number;
   body?: unknown;
+  /** headers sent with `status`, such as `{ 'Retry-After': '30' }` */
+  headers?: Record<string, string>;
   /** cut the connection without an answer */
   network?: boolean;
   /** run the route, then cut the connection instead of answering */

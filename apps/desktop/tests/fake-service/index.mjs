@@ -3,7 +3,7 @@ import { createServer } from 'node:http';
 import { clearInterval, setInterval } from 'node:timers';
 import { createHttpHandler } from './app.mjs';
 import { createControl, createControlRouter } from './control.mjs';
-import { createFaults } from './faults.mjs';
+import { createFaults, refuseHandshake } from './faults.mjs';
 import { createGateway } from './gateway.mjs';
 import { createPathStall } from './pathStall.mjs';
 import { isAllowedOrigin } from './cors.mjs';
@@ -92,7 +92,10 @@ export async function startFakeService(options = {}) {
   });
   const server = createServer((req, res) => void handler(req, res));
   server.on('upgrade', (req, socket, head) => {
-    if (pathStall.stalled) pathStall.hold(socket, 'handshake');
+    if (pathStall.stalled) return pathStall.hold(socket, 'handshake');
+    // A fault rule on the gateway's path applies to its handshakes, as a busy or failing service's would.
+    const fault = faults.take('GET', new URL(req.url ?? '/', 'http://fake').pathname);
+    if (fault) void refuseHandshake(socket, fault);
     else gateway.handleUpgrade(req, socket, head);
   });
   // Keep-alive sockets would hold close() open until the browser lets go of them.
