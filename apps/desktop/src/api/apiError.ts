@@ -38,6 +38,19 @@ export function isApiError(error: unknown): error is ApiError {
   return error instanceof ApiError;
 }
 
+/** Whether a failure is the service's answer to the request itself: a refusal of what was sent. */
+export function isServiceAnswer(error: unknown): error is ApiError {
+  return isApiError(error) && answeredByService(error.status);
+}
+
+/**
+ * How long a busy or failing service asked to wait before it is asked again ("Retry-After"); null
+ * when it named no wait, gave no answer at all, or answered the request itself.
+ */
+export function retryAfterOf(error: unknown): number | null {
+  return isApiError(error) && !answeredByService(error.status) ? error.retryAfterMs : null;
+}
+
 /**
  * The words a failed action shows: the service's own message when it sent one, else the action's
  * fixed text. Anything else that was thrown (a network failure, a bug) never reaches the screen raw.

@@ -17,3 +17,9 @@ export function initialOf(name: string, fallback: string): string {
 export function shortLabel(name: string): string {
   return Array.from(name).slice(0, 2).join('').toUpperCase();
 }
+
+/** A wait in words: whole seconds under a minute, whole minutes from then on ("45 saniye", "3 dakika"). */
+export function waitWords(ms: number): string {
+  const seconds = Math.max(1, Math.ceil(ms / 1000));
+  return seconds < 60 ? `${seconds} saniye` : `${Math.ceil(seconds / 60)} dakika`;
+}

@@ -4,6 +4,7 @@ import type { StagedUpdateMeta } from '../native/NativeBridge';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
 import {
   FIRST_BOOT_UPDATE_WAIT_MS,
+  RESTORE_RETRY_AFTER_MAX_MS,
   RESTORE_RETRY_MAX_MS,
   SESSION_BOOTED_KEY,
   UNREACHABLE_SPLASH_TEXT,
@@ -18,7 +19,9 @@ const noUpdate: UpdateCheckResult = { connected: true, stagedUpdate: null, remot
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-type MeOutcome = 'ok' | 'unreachable' | 'answered' | 'refused';
+/** A busy service's answer: not now, and (when `retryAfterMs` is given) not before then. */
+type Busy = { busy: true; retryAfterMs: number | null };
+type MeOutcome = 'ok' | 'unreachable' | 'answered' | 'refused' | Busy;
 
 interface Scenario {
   reload?: boolean;
@@ -75,6 +78,7 @@ function boot(scenario: Scenario) {
       const outcomes = [scenario.me ?? 'ok'].flat();
       const outcome = outcomes[Math.min(tries++, outcomes.length - 1)];
       if (outcome === 'unreachable') throw new Error('offline');
+      if (typeof outcome === 'object') throw Object.assign(new Error('offline'), { retryAfterMs: outcome.retryAfterMs });
       if (outcome === 'answered') throw new Error('403');
       if (outcome === 'refused') {
         token = null;
@@ -83,6 +87,7 @@ function boot(scenario: Scenario) {
       return user;
     },
     isUnreachable: (error) => error instanceof Error && error.message === 'offline',
+    retryAfter: (error) => (error as { retryAfterMs?: number | null }).retryAfterMs ?? null,
     setUser: (u) => log.push(`setUser ${u.id}`),
     tellSessionExpired: () => log.push('session expired'),
     wait: (ms, signal) => {
@@ -258,6 +263,19 @@ describe('boot routine', () => {
       expect(run.log).not.toContain('session expired');
     });
 
+    it.each<[string, number | null, number, string]>([
+      ['a wait longer than the next delay is waited out whole, and said', 30_000, 30_000, 'Sunucu şu an yoğun, 30 saniye sonra yeniden denenecek...'],
+      ['a wait shorter than the next delay keeps the delay', 200, 1_000, 'Sunucu şu an yoğun, 1 saniye sonra yeniden denenecek...'],
+      ['a wait beyond reason is cut to the longest', 3_600_000, RESTORE_RETRY_AFTER_MAX_MS, 'Sunucu şu an yoğun, 5 dakika sonra yeniden denenecek...'],
+      ['a busy answer that named no wait is tried like no answer', null, 1_000, UNREACHABLE_SPLASH_TEXT],
+    ])('a busy service: %s', async (_name, retryAfterMs, waited, said) => {
+      const run = boot({ me: [{ busy: true, retryAfterMs }, 'ok'] });
+      await run.answerCheck();
+      expect(run.log).toEqual([...start, `splash ${said}`, 'offer retry', `wait ${waited}`]);
+      await run.finishWait();
+      expect(run.log.slice(-3)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
     it('tries at once when asked to, instead of waiting out the delay', async () => {
       const run = boot({ me: ['unreachable', 'ok'] });
       await run.answerCheck();
@@ -338,6 +356,7 @@ describe('boot routine', () => {
         setUser: vi.fn(),
         tellSessionExpired: vi.fn(),
         isUnreachable: vi.fn(),
+        retryAfter: vi.fn(),
         wait: vi.fn(),
       } satisfies BootDeps;
       const stop = startBoot(deps, { setSplashText: vi.fn(), offerRetry: vi.fn(), showUpdateBanner: vi.fn(), endBooting: vi.fn() });

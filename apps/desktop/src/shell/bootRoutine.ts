@@ -6,6 +6,7 @@ import type { UserRecord } from '../api/records';
 import type { StagedUpdateMeta } from '../native/NativeBridge';
 import type { UpdateCheckResult } from '../updates/checkForUpdates';
 import { SESSION_KEYS } from '../lib/storageKeys';
+import { waitWords } from '../lib/format';
 
 export const SESSION_BOOTED_KEY = SESSION_KEYS.booted;
 export const FIRST_BOOT_UPDATE_WAIT_MS = 4_500;
@@ -15,6 +16,10 @@ export const UNREACHABLE_SPLASH_TEXT = 'Sunucuya ulaşılamıyor, yeniden deneni
 /** The waits between tries to restore the session: doubling from the first up to the longest. */
 export const RESTORE_RETRY_FIRST_MS = 1_000;
 export const RESTORE_RETRY_MAX_MS = 15_000;
+/** The longest wait a busy service's "Retry-After" may ask of the restore; a longer one is cut to it. */
+export const RESTORE_RETRY_AFTER_MAX_MS = 5 * 60_000;
+/** Shown while the restore waits out the time a busy service asked for. */
+export const busySplash = (waitMs: number) => `Sunucu şu an yoğun, ${waitWords(waitMs)} sonra yeniden denenecek...`;
 
 export interface BootDeps {
   sessionStorage(): Storage;
@@ -33,6 +38,8 @@ export interface BootDeps {
    * time-out, a busy or failing service), so the stored session still holds and is tried again.
    */
   isUnreachable(error: unknown): boolean;
+  /** How long a busy service asked to wait before it is asked again ("Retry-After"), or null. */
+  retryAfter(error: unknown): number | null;
   /** Resolves after `ms`, or early once the signal aborts (the shell went away meanwhile). */
   wait(ms: number, signal: AbortSignal): Promise<void>;
 }
@@ -134,6 +141,7 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
    */
   const restore = async () => {
     for (let delay = RESTORE_RETRY_FIRST_MS; ; delay = Math.min(delay * 2, RESTORE_RETRY_MAX_MS)) {
+      let asked: number | null = null;
       try {
         const user = await deps.getMe();
         if (!cancelled) deps.setUser(user);
@@ -147,13 +155,17 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
           return;
         }
         if (!deps.isUnreachable(error)) return;
+        asked = deps.retryAfter(error);
       }
-      view.setSplashText(UNREACHABLE_SPLASH_TEXT);
+      // A busy service that named its wait is not asked again before then: every machine that met
+      // it at start coming back sooner would only add to what it already cannot take.
+      const wait = asked === null ? delay : Math.max(delay, Math.min(asked, RESTORE_RETRY_AFTER_MAX_MS));
+      view.setSplashText(asked === null ? UNREACHABLE_SPLASH_TEXT : busySplash(wait));
       const early = new AbortController();
       const stop = () => early.abort();
       teardown.signal.addEventListener('abort', stop);
       view.offerRetry(stop);
-      await deps.wait(delay, early.signal);
+      await deps.wait(wait, early.signal);
       teardown.signal.removeEventListener('abort', stop);
       if (cancelled) return;
       // The offer stays during the next try, so a pressed button keeps the focus where it is.

@@ -1,6 +1,7 @@
 // The boot routine wired to the page's single instances.
 
 import { answeredByService, isApiError, readTokens } from '../api/client';
+import { retryAfterOf } from '../api/apiError';
 import { serviceEndpoints } from '../api/endpoints';
 import { quitPageForUpdate, SESSION_EXPIRED_TEXT } from '../features/session';
 import { onUpdateReady } from '../native/NativeBridge';
@@ -24,6 +25,7 @@ export function pageBootDeps(checkForUpdates: () => Promise<UpdateCheckResult>):
     tellSessionExpired: () => clientStore.getState().showToast('error', SESSION_EXPIRED_TEXT),
     // No answer, or none about the session: a 401 whose renewal was not refused keeps the tokens.
     isUnreachable: (error) => !isApiError(error) || !answeredByService(error.status) || error.status === 401,
+    retryAfter: retryAfterOf,
     wait: abortableWait,
   };
 }

@@ -1,8 +1,9 @@
 // A network that misbehaves, in the real desktop executable (its engine is Chromium 102): a path that
 // goes silent for good, where the socket's replacement hangs in its handshake and a send hangs; a
 // stored session that meets an unreachable service at start, as when the app starts with the desktop
-// session before the Wi-Fi is up; pictures met by an outage or by an access token that expired while
-// the app sat idle.
+// session before the Wi-Fi is up; a busy service that names its wait, at start and while the live
+// connection comes back; an invite link opened while the service cannot be reached; pictures met by an
+// outage or by an access token that expired while the app sat idle.
 
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, pointAtService, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
@@ -136,6 +137,25 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string[]>('window.__screens')).not.toContain('auth');
     expect(await page.evaluate<string | null>(`localStorage.getItem('tomiza_refresh_token')`)).toBe(issued.refresh_token);
+  }, 90_000);
+
+  it('keeps to the wait a busy service named at start, says so, and signs in after it', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    const issued = desktop.service.control.issueTokens('demo');
+    await pointAtService(page, desktop.service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
+    })()`);
+    desktop.service.control.clearRequests();
+    desktop.service.control.addFault({ path: '/api/v1/users/me', method: 'GET', status: 503, headers: { 'Retry-After': '6' }, times: 1 });
+    await page.reload();
+    await page.waitFor(`document.querySelector('[data-part="splash-text"]')?.textContent === 'Sunucu şu an yoğun, 6 saniye sonra yeniden denenecek...'`, SCREEN_TIMEOUT_MS);
+    await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
+    const [busy, next] = desktop.service.control.requests({ method: 'GET', path: '/api/v1/users/me' });
+    expect(busy.status).toBe(503);
+    expect(Date.parse(next.at) - Date.parse(busy.at)).toBeGreaterThanOrEqual(5_500);
   }, 90_000);
 
   it('shows a picture once the service answers again after an outage met it, and one that arrived after the access token expired', async () => {
