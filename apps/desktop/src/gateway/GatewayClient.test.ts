@@ -3,6 +3,7 @@ import {
   GatewayClient,
   HANDSHAKE_TIMEOUT_MS,
   RECONNECT_DELAY_MS,
+  SERVICE_WAIT_MAX_MS,
   gatewayUrl,
   reconnectDelay,
 } from './GatewayClient';
@@ -227,6 +228,39 @@ describe('GatewayClient', () => {
       expect(env.sockets).toHaveLength(1);
       await vi.advanceTimersByTimeAsync(RECONNECT_DELAY_MS);
       expect(env.sockets).toHaveLength(expectedSockets);
+    });
+
+    it.each([
+      ['longer than the usual delay is waited out whole', 20_000, 20_000, [20_000]],
+      ['shorter than the usual delay keeps the usual delay', 1_000, RECONNECT_DELAY_MS, []],
+      ['beyond reason is cut to the longest', 86_400_000, SERVICE_WAIT_MAX_MS, [SERVICE_WAIT_MAX_MS]],
+    ])("a busy service's wait %s, and told while it runs", async (_name, asked, waited, told) => {
+      const { env, client, last } = setup('tok', async () => asked);
+      const waits: (number | null)[] = [];
+      client.onServiceWait((ms) => waits.push(ms));
+      client.connect();
+      last().drop();
+      await settle();
+      expect(waits).toEqual(told);
+      await vi.advanceTimersByTimeAsync(waited - 1);
+      expect(env.sockets).toHaveLength(1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(env.sockets).toHaveLength(2);
+      last().open();
+      expect(waits).toEqual(told.length > 0 ? [...told, null] : []);
+    });
+
+    it("a busy service's wait ends with a disconnect, and is no longer told", async () => {
+      const { env, client, last } = setup('tok', async () => 60_000);
+      const waits: (number | null)[] = [];
+      client.onServiceWait((ms) => waits.push(ms));
+      client.connect();
+      last().drop();
+      await settle();
+      client.disconnect();
+      expect(waits).toEqual([60_000, null]);
+      await vi.advanceTimersByTimeAsync(120_000);
+      expect(env.sockets).toHaveLength(1);
     });
 
     it('asks nothing after a connection that had opened, and nothing once disconnected', async () => {

@@ -24,6 +24,8 @@ export const HANDSHAKE_TIMEOUT_MS = 10_000;
  * side, gone on the service's) and is replaced, so a dead socket is found 20 to 30 s after it died.
  */
 export const UNANSWERED_PINGS_LIMIT = 2;
+/** The longest wait a busy service's "Retry-After" may ask before the next handshake; a longer one is cut to it. */
+export const SERVICE_WAIT_MAX_MS = 5 * 60_000;
 const GATEWAY_PATH = '/ws/v1';
 const SOCKET_OPEN = 1;
 
@@ -48,7 +50,8 @@ export interface GatewayEnvironment {
    * Asks the service whether the stored session still holds, renewing it (once, shared with any
    * other caller) when the service refused its access token. A browser socket does not tell a
    * refused handshake from an unreachable service, so this runs after every connection that closed
-   * before it opened.
+   * before it opened. Answers how long the service asked to wait (its "Retry-After", in ms) when it
+   * answered that it is busy; anything else otherwise.
    */
   confirmSession?(): Promise<unknown>;
   /** A number in [0, 1) that spreads the reconnection waits; `Math.random` unless a test fixes it. */
@@ -103,6 +106,9 @@ export class GatewayClient {
   private readonly pingListeners = new Set<PingListener>();
   private readonly openListeners = new Set<() => void>();
   private readonly connectionListeners = new Set<(open: boolean) => void>();
+  private readonly serviceWaitListeners = new Set<(waitMs: number | null) => void>();
+  /** The wait before the next handshake that a busy service asked for, while one is pending. */
+  private serviceWait: number | null = null;
   /** Whether the current socket has opened and not been lost since. */
   private live = false;
   private shouldReconnect = false;
@@ -165,6 +171,7 @@ export class GatewayClient {
     this.generation += 1;
     this.cleanUp();
     this.setLive(false);
+    this.setServiceWait(null);
   }
 
   /**
@@ -173,6 +180,17 @@ export class GatewayClient {
    */
   reconnectNow(): void {
     if (this.shouldReconnect && !this.live) this.connect();
+  }
+
+  /**
+   * The listener hears the wait before the next handshake each time it is a busy service's, and null
+   * once no such wait is pending (the connection opened, or the client stopped).
+   */
+  onServiceWait(listener: (waitMs: number | null) => void): () => void {
+    this.serviceWaitListeners.add(listener);
+    return () => {
+      this.serviceWaitListeners.delete(listener);
+    };
   }
 
   /** The listener hears each time the connection becomes live (true) or is lost (false). */
@@ -292,14 +310,14 @@ export class GatewayClient {
     const generation = this.generation;
     void confirm()
       .catch(() => undefined)
-      .then(() => {
+      .then((answer) => {
         if (generation !== this.generation || !this.shouldReconnect) return;
         const stored = this.env.readAccessToken();
         if (stored !== null && stored !== refusedToken && !this.retryingRenewed) {
           this.retryingRenewed = true;
           this.connect();
         } else {
-          this.scheduleReconnect();
+          this.scheduleReconnect(typeof answer === 'number' && Number.isFinite(answer) ? answer : 0);
         }
       });
   }
@@ -311,7 +329,14 @@ export class GatewayClient {
     }
   }
 
+  private setServiceWait(waitMs: number | null): void {
+    if (this.serviceWait === waitMs) return;
+    this.serviceWait = waitMs;
+    deliver(this.serviceWaitListeners, waitMs);
+  }
+
   private setLive(live: boolean): void {
+    if (live) this.setServiceWait(null);
     if (this.live === live) return;
     this.live = live;
     deliver(this.connectionListeners, live);
@@ -324,13 +349,21 @@ export class GatewayClient {
     }
   }
 
-  private scheduleReconnect(): void {
+  /**
+   * Connects again after the usual spread wait, or after `askedMs` when a busy service asked for
+   * longer: coming back sooner would only be refused again, by a service already short of room.
+   */
+  private scheduleReconnect(askedMs = 0): void {
     if (!this.shouldReconnect || this.reconnectTimer !== null) return;
     const random = this.env.random?.() ?? Math.random();
+    const usual = reconnectDelay(random);
+    const asked = Math.min(askedMs, SERVICE_WAIT_MAX_MS);
+    const delay = Math.max(usual, asked);
+    this.setServiceWait(asked > usual ? delay : null);
     this.reconnectTimer = setTimeout(() => {
       this.reconnectTimer = null;
       this.connect();
-    }, reconnectDelay(random));
+    }, delay);
   }
 
   // A replaced or abandoned socket loses every handler before it is closed, so its late close can

@@ -1,4 +1,5 @@
 import { getApiBase, readTokens } from '../api/client';
+import { retryAfterOf } from '../api/apiError';
 import { serviceEndpoints } from '../api/endpoints';
 import { createGatewaySubscriptions } from './dispatch';
 import { GatewayClient } from './GatewayClient';
@@ -9,13 +10,16 @@ export type * from './gatewayMessages';
 
 /**
  * Asks the service who is signed in: a refused access token is renewed on the way by the service
- * client, sharing one renewal with every other request that met the refusal.
+ * client, sharing one renewal with every other request that met the refusal. Answers the wait a busy
+ * service named, which the next handshake keeps to.
  */
-async function confirmSession(): Promise<void> {
+async function confirmSession(): Promise<number | null> {
   try {
     await serviceEndpoints.getMe();
-  } catch {
+    return null;
+  } catch (error) {
     // Refused for good (the tokens are gone then) or unreachable: the client reads what is stored.
+    return retryAfterOf(error);
   }
 }
 

@@ -109,6 +109,7 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
   const rightPanelOpen = useClientStore((s) => s.rightPanelOpen);
   const suspendedServer = useShellState((s) => s.suspendedServer);
   const gatewayAway = useShellState((s) => s.gatewayAway);
+  const gatewayWaitMs = useShellState((s) => s.gatewayWaitMs);
   return (
     <div class="flex h-full w-full overflow-hidden bg-app" data-screen="signed-in">
       <SkipToContent place="page" />
@@ -117,7 +118,7 @@ export function SignedInLayout({ updateBanner }: { updateBanner?: ComponentChild
         <SkipToContent place="sidebar" />
         {serverOpen ? <ServerSidebar nav={nav} /> : <HomeSidebar nav={nav} />}
         {updateBanner}
-        {gatewayAway ? <ConnectionLine onRetry={() => gatewayClient.reconnectNow()} /> : null}
+        {gatewayAway ? <ConnectionLine onRetry={() => gatewayClient.reconnectNow()} waitMs={gatewayWaitMs} /> : null}
         <VoiceDock nav={nav} />
       </aside>
       <ConversationView

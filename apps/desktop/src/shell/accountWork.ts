@@ -68,6 +68,7 @@ const connectGateway: AccountTask = () => {
     pageSyncAnchors.noteDelivered(event.message.conversation_id, event.message),
   );
   const stopNotice = watchConnection(gatewayClient, (gatewayAway) => patchShell({ gatewayAway }));
+  const stopWait = gatewayClient.onServiceWait((gatewayWaitMs) => patchShell({ gatewayWaitMs }));
   gatewayClient.connect();
   const stopPing = reportRoundTrips(gatewayClient, (wsPingMs) => clientStore.getState().setTelemetry({ wsPingMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
@@ -78,6 +79,7 @@ const connectGateway: AccountTask = () => {
     stopPing();
     stopDispatch();
     gatewayClient.disconnect();
+    stopWait();
     stopNotice();
   };
 };

@@ -9,11 +9,14 @@ export interface ShellState {
   suspendedServer: SuspendedServerAppeal | null;
   /** The live connection has been away longer than a blip. */
   gatewayAway: boolean;
+  /** The wait a busy service asked for before the live connection is tried again, while one runs. */
+  gatewayWaitMs: number | null;
 }
 
 export const shellStore = createStore<ShellState>()(() => ({
   suspendedServer: null,
   gatewayAway: false,
+  gatewayWaitMs: null,
 }));
 
 export function useShellState<T>(selector: (state: ShellState) => T): T {

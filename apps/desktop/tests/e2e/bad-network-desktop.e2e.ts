@@ -158,6 +158,27 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     expect(Date.parse(next.at) - Date.parse(busy.at)).toBeGreaterThanOrEqual(5_500);
   }, 90_000);
 
+  it("keeps the live connection's tries to the wait a busy service named, says so, and reconnects after it", async () => {
+    const { page } = await openOnNewConversation('Masaüstü Yoğun Sunucu');
+    const [first] = demoConnections();
+    // The service refuses handshakes and asks for 8 s; its session check says the same.
+    const busy = { status: 503, headers: { 'Retry-After': '8' }, times: 1000 };
+    const handshakes = desktop.service.control.addFault({ path: '/ws/v1', ...busy }).id;
+    desktop.service.control.addFault({ path: '/api/v1/users/me', method: 'GET', ...busy });
+    const refused = () => 1000 - (desktop.service.control.faults().find((f: { id: number }) => f.id === handshakes)?.remaining ?? 1000);
+    desktop.service.control.drop({ user: 'demo' });
+
+    await until('a refused handshake', refused, (n) => n >= 1, SCREEN_TIMEOUT_MS);
+    const firstRefusal = Date.now();
+    await page.waitFor(`document.querySelector('[data-part="connection-line"]')?.textContent.includes('Sunucu şu an yoğun, canlı bağlantı 8 saniye sonra yeniden denenecek...')`, SCREEN_TIMEOUT_MS);
+    await until('the next handshake', refused, (n) => n >= 2, SCREEN_TIMEOUT_MS);
+    expect(Date.now() - firstRefusal).toBeGreaterThanOrEqual(7_000);
+
+    desktop.service.control.clearFaults();
+    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, SCREEN_TIMEOUT_MS);
+    await page.waitFor(`!document.querySelector('[data-part="connection-line"]')`, SCREEN_TIMEOUT_MS);
+  }, 90_000);
+
   it('shows a picture once the service answers again after an outage met it, and one that arrived after the access token expired', async () => {
     const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title: 'Masaüstü Resimler', members: ['demo', 'ayse'] }] }).conversations;
     const ayse = desktop.service.control.issueTokens('ayse');
