@@ -1,7 +1,17 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError, failureText } from '../api/apiError';
+import { RequestTimeoutError } from '../api/timeLimits';
 import { MemoryStorage } from '../testing';
-import { captureAddressLink, handleDeepLinks, handleHandedLink, linkFromAddress, parseDeepLink, type DeepLinkDeps } from './deepLinks';
+import {
+  LINK_RETRY_AFTER_MAX_MS,
+  LINK_WAITING_TEXT,
+  captureAddressLink,
+  handleDeepLinks,
+  handleHandedLink,
+  linkFromAddress,
+  parseDeepLink,
+  type DeepLinkDeps,
+} from './deepLinks';
 
 describe('parseDeepLink', () => {
   it.each([
@@ -60,7 +70,7 @@ describe('the page address', () => {
 function setup(options: { launch?: string | null; pending?: string; friend?: () => Promise<unknown>; join?: () => Promise<{ id: string; name: string }> } = {}) {
   const local = new MemoryStorage(options.pending ? { tomiza_pending_deep_link: options.pending } : {});
   const session = new MemoryStorage();
-  const calls = { friend: [] as string[], join: [] as string[], opened: [] as string[], toasts: [] as [string, string][] };
+  const calls = { friend: [] as string[], join: [] as string[], opened: [] as string[], toasts: [] as [string, string][], waits: [] as number[] };
   const user = { id: 'me', username: 'demo' };
   const deps: DeepLinkDeps = {
     launchLink: async () => options.launch ?? null,
@@ -80,6 +90,7 @@ function setup(options: { launch?: string | null; pending?: string; friend?: () 
     openServer: async (id) => void calls.opened.push(id),
     showToast: (kind, text) => void calls.toasts.push([kind, text]),
     showFailure: (error, fallback) => void calls.toasts.push(['error', failureText(error, fallback)]),
+    wait: async (ms) => void calls.waits.push(ms),
   };
   return { deps, calls, local, session, user };
 }
@@ -95,7 +106,7 @@ describe('handleDeepLinks', () => {
 
   it.each([
     ['with a service message: that message', new ApiError(409, 'already', 'Zaten arkadaşsınız.'), ['info', 'Zaten arkadaşsınız.']],
-    ['without one: an error, not a success-sounding info', new TypeError('Failed to fetch'), ['error', 'Arkadaş isteği gönderilemedi.']],
+    ['without one: an error, not a success-sounding info', new ApiError(403, 'forbidden', ''), ['error', 'Arkadaş isteği gönderilemedi.']],
   ])('a failed friend link %s', async (_name, error, toast) => {
     const { deps, calls } = setup({ pending: 'tomiza://friend/zeynep', friend: async () => Promise.reject(error) });
     await handleDeepLinks(deps);
@@ -120,7 +131,7 @@ describe('handleDeepLinks', () => {
 
   it.each([
     ['an ApiError', new ApiError(404, 'x', 'Davet bulunamadı.'), 'Davet bulunamadı.'],
-    ['another error', new Error('x'), 'Davet kodu geçersiz.'],
+    ['an ApiError without words', new ApiError(410, 'gone', ''), 'Davet kodu geçersiz.'],
   ])('a failed invite with %s', async (_name, error, text) => {
     const { deps, calls } = setup({ pending: 'tomiza://invite/abc', join: async () => Promise.reject(error) });
     await handleDeepLinks(deps);
@@ -152,6 +163,76 @@ describe('handleDeepLinks', () => {
     });
     await handleDeepLinks(deps);
     expect([calls.opened, calls.toasts]).toEqual([[], []]);
+  });
+});
+
+describe('a link the service gave no answer about', () => {
+  /** Fails the first `times` tries with `error`, then answers. */
+  const failing = <T,>(times: number, error: unknown, answer: T) => async () => {
+    if (times-- > 0) throw error;
+    return answer;
+  };
+  const joined: [string, string] = ['success', '🏰 Davet linki ile Valorant TR sunucusuna katıldın!'];
+
+  it.each([
+    ['no network', new TypeError('Failed to fetch')],
+    ['a time-out', new RequestTimeoutError(20_000)],
+    ['a failing service', new ApiError(502, 'http_error', 'Sunucu hatası (502)')],
+    ['a busy service that named no wait', new ApiError(429, 'rate_limited', 'Çok fazla istek.')],
+  ])('after %s: says why once, tries again ever less often, and joins once the service answers', async (_name, error) => {
+    const { deps, calls } = setup({ pending: 'tomiza://invite/abc', join: failing(3, error, { id: 's9', name: 'Valorant TR' }) });
+    await handleDeepLinks(deps);
+    expect(calls.join).toEqual(['abc', 'abc', 'abc', 'abc']);
+    expect(calls.waits).toEqual([2_000, 4_000, 8_000]);
+    expect(calls.toasts).toEqual([['info', LINK_WAITING_TEXT], joined]);
+    expect(calls.opened).toEqual(['s9']);
+  });
+
+  it.each([
+    ['longer than the next delay is kept to', 45_000, 45_000],
+    ['beyond reason is cut to the longest', 86_400_000, LINK_RETRY_AFTER_MAX_MS],
+  ])("a busy service's wait %s", async (_name, retryAfterMs, waited) => {
+    const busy = new ApiError(503, 'busy', 'Sunucu hatası (503)', retryAfterMs);
+    const { deps, calls } = setup({ pending: 'tomiza://invite/abc', join: failing(1, busy, { id: 's9', name: 'Valorant TR' }) });
+    await handleDeepLinks(deps);
+    expect(calls.waits).toEqual([waited]);
+    expect(calls.toasts).toEqual([['info', LINK_WAITING_TEXT], joined]);
+  });
+
+  it('a friend link met by no network sends its request once the service answers', async () => {
+    const { deps, calls } = setup({ pending: 'tomiza://friend/zeynep', friend: failing(1, new TypeError('Failed to fetch'), undefined) });
+    await handleDeepLinks(deps);
+    expect(calls.friend).toEqual(['zeynep', 'zeynep']);
+    expect(calls.toasts).toEqual([['info', LINK_WAITING_TEXT], ['success', '🎉 Davet linki üzerinden @zeynep arkadaş olarak eklendi!']]);
+  });
+
+  it('a refusal that comes after the waiting is shown in its own words, and not tried again', async () => {
+    let tries = 0;
+    const { deps, calls } = setup({
+      pending: 'tomiza://invite/abc',
+      join: async () => {
+        tries += 1;
+        throw tries === 1 ? new TypeError('Failed to fetch') : new ApiError(404, 'not_found', 'Davet kodu geçersiz veya süresi dolmuş.');
+      },
+    });
+    await handleDeepLinks(deps);
+    expect(calls.join).toEqual(['abc', 'abc']);
+    expect(calls.toasts).toEqual([['info', LINK_WAITING_TEXT], ['error', 'Davet kodu geçersiz veya süresi dolmuş.']]);
+  });
+
+  it.each([
+    ['the account signs out', 'account'],
+    ['the account work stops', 'work'],
+  ])('is given up when %s during a wait', async (_name, gone) => {
+    const stopped = new AbortController();
+    const { deps, calls, user } = setup({ pending: 'tomiza://invite/abc', join: async () => Promise.reject(new TypeError('Failed to fetch')) });
+    deps.wait = async () => {
+      if (gone === 'account') user.id = 'other';
+      else stopped.abort();
+    };
+    await handleHandedLink(deps, 'tomiza://invite/abc', stopped.signal);
+    expect(calls.join).toEqual(['abc']);
+    expect(calls.toasts).toEqual([['info', LINK_WAITING_TEXT]]);
   });
 });
 

@@ -1,12 +1,20 @@
 // Invite and friend links: from the page address at start, and from the host's command line.
 
-import { isApiError } from '../api/apiError';
+import { isApiError, isServiceAnswer, retryAfterOf } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import { SESSION_KEYS, STORAGE_KEYS } from '../lib/storageKeys';
 
 export type DeepLink = { kind: 'friend'; name: string } | { kind: 'invite'; code: string };
 
 const SCHEME = 'tomiza://';
+
+/** The waits between tries of a link the service gave no answer about: doubling from the first up to the longest. */
+export const LINK_RETRY_FIRST_MS = 2_000;
+export const LINK_RETRY_MAX_MS = 30_000;
+/** The longest wait a busy service's "Retry-After" may ask of a link; a longer one is cut to it. */
+export const LINK_RETRY_AFTER_MAX_MS = 5 * 60_000;
+/** Said once when a link met no answer: it is kept and acted on once the service answers. */
+export const LINK_WAITING_TEXT = 'Sunucuya şu an ulaşılamıyor; davet linki bağlantı gelince işlenecek.';
 
 /**
  * Reads a "tomiza://friend/<name>", "tomiza://add/<name>" or "tomiza://invite/<code>" link. The scheme
@@ -75,6 +83,8 @@ export interface DeepLinkDeps {
   openServer(serverId: RecordId): Promise<void>;
   showToast(kind: 'success' | 'error' | 'info', text: string): void;
   showFailure(error: unknown, fallback: string): void;
+  /** Resolves after `ms`, or early once the signal aborts. */
+  wait(ms: number, signal: AbortSignal): Promise<void>;
 }
 
 const read = (storage: Pick<Storage, 'getItem'> | null, key: string) => {
@@ -114,29 +124,62 @@ async function nextLink(deps: DeepLinkDeps): Promise<string | null> {
   return launch ?? pending;
 }
 
-/** Runs once when an account signs in. Answers for an account that has since gone are dropped. */
-export async function handleDeepLinks(deps: DeepLinkDeps): Promise<void> {
+/** A signal that never aborts, for callers whose work never stops early. */
+const forever = new AbortController().signal;
+
+/**
+ * Runs once when an account signs in. Answers for an account that has since gone are dropped, and
+ * a link still waiting for the service is given up once `stopped` aborts.
+ */
+export async function handleDeepLinks(deps: DeepLinkDeps, stopped: AbortSignal = forever): Promise<void> {
   const account = deps.ownUserId();
   const link = await nextLink(deps);
   if (!link || deps.ownUserId() !== account) return;
-  await actOnLink(deps, account, link);
+  await actOnLink(deps, account, link, stopped);
 }
 
 /**
  * A link that a later start of the app handed to this one while an account is signed in: acted on
  * at once, and marked as handled, since the host now answers it as the launch link.
  */
-export async function handleHandedLink(deps: DeepLinkDeps, link: string): Promise<void> {
+export async function handleHandedLink(deps: DeepLinkDeps, link: string, stopped: AbortSignal = forever): Promise<void> {
   try {
     deps.session?.setItem(SESSION_KEYS.launchLinkHandled, link);
   } catch {
     // Without session storage the link may be handled again at a later sign-in.
   }
-  await actOnLink(deps, deps.ownUserId(), link);
+  await actOnLink(deps, deps.ownUserId(), link, stopped);
 }
 
-async function actOnLink(deps: DeepLinkDeps, account: RecordId | null, link: string): Promise<void> {
-  const stillHere = () => deps.ownUserId() === account;
+type Answered<T> = { value: T } | { error: unknown };
+
+/**
+ * Sends the link's request until the service answers it. A failure that says nothing about the link
+ * (no network, a time-out, a busy or failing service) is said once and tried again, ever less often
+ * and never before a busy service's named wait, for as long as the account stays: a link opened
+ * while the machine was offline is acted on once it is back, instead of being reported invalid and
+ * lost. Answers null once the account or the work has gone.
+ */
+async function untilAnswered<T>(deps: DeepLinkDeps, live: () => boolean, stopped: AbortSignal, request: () => Promise<T>): Promise<Answered<T> | null> {
+  let told = false;
+  for (let delay = LINK_RETRY_FIRST_MS; ; delay = Math.min(delay * 2, LINK_RETRY_MAX_MS)) {
+    try {
+      const value = await request();
+      return live() ? { value } : null;
+    } catch (error) {
+      if (!live()) return null;
+      if (isServiceAnswer(error)) return { error };
+      if (!told) deps.showToast('info', LINK_WAITING_TEXT);
+      told = true;
+      const asked = Math.min(retryAfterOf(error) ?? 0, LINK_RETRY_AFTER_MAX_MS);
+      await deps.wait(Math.max(delay, asked), stopped);
+      if (!live()) return null;
+    }
+  }
+}
+
+async function actOnLink(deps: DeepLinkDeps, account: RecordId | null, link: string, stopped: AbortSignal): Promise<void> {
+  const stillHere = () => !stopped.aborted && deps.ownUserId() === account;
   let parsed: DeepLink | null;
   try {
     parsed = parseDeepLink(link);
@@ -147,28 +190,27 @@ async function actOnLink(deps: DeepLinkDeps, account: RecordId | null, link: str
   if (parsed.kind === 'friend') {
     const name = parsed.name;
     if (!name || name === deps.ownUsername()) return;
-    try {
-      await deps.sendFriendRequest(name);
-    } catch (error) {
-      if (!stillHere()) return;
+    const sent = await untilAnswered(deps, stillHere, stopped, () => deps.sendFriendRequest(name));
+    if (!sent) return;
+    if ('error' in sent) {
+      const { error } = sent;
       if (isApiError(error) && error.message) deps.showToast('info', error.message);
       else deps.showToast('error', 'Arkadaş isteği gönderilemedi.');
       return;
     }
-    if (!stillHere()) return;
     await deps.refreshLists();
     deps.showToast('success', `🎉 Davet linki üzerinden @${name} arkadaş olarak eklendi!`);
     return;
   }
   if (!parsed.code) return;
-  let server: { id: RecordId; name: string };
-  try {
-    server = await deps.joinInvite(parsed.code);
-  } catch (error) {
-    if (stillHere()) deps.showFailure(error, 'Davet kodu geçersiz.');
+  const code = parsed.code;
+  const joined = await untilAnswered(deps, stillHere, stopped, () => deps.joinInvite(code));
+  if (!joined) return;
+  if ('error' in joined) {
+    deps.showFailure(joined.error, 'Davet kodu geçersiz.');
     return;
   }
-  if (!stillHere()) return;
+  const server = joined.value;
   await deps.openServer(server.id);
   deps.showToast('success', `🏰 Davet linki ile ${server.name} sunucusuna katıldın!`);
 }

@@ -20,6 +20,7 @@ import { dialogOpenAbove, LAYERS } from '../ui';
 import { captureAddressLink, handleDeepLinks, handleHandedLink, type DeepLinkDeps } from './deepLinks';
 import { listenToHost, listenToShortcuts, startTelemetryPoll } from './desktopIntegration';
 import { shellNavigation } from './pageNavigation';
+import { abortableWait } from '../lib/abortableWait';
 
 const state = () => clientStore.getState();
 
@@ -73,6 +74,7 @@ const deepLinkDeps: DeepLinkDeps = {
   openServer: (id) => shellNavigation.openServer(id),
   showToast: (kind, text) => state().showToast(kind, text),
   showFailure: (error, fallback) => state().showFailure(error, fallback),
+  wait: abortableWait,
 };
 
 /**
@@ -80,6 +82,12 @@ const deepLinkDeps: DeepLinkDeps = {
  * links that later starts of the app hand to this one.
  */
 export function startDeepLinks(): () => void {
-  void handleDeepLinks(deepLinkDeps);
-  return subscribeNative('tomiza://deep-link', (link) => void handleHandedLink(deepLinkDeps, link));
+  // A link still waiting for the service is given up with the account's work.
+  const stopped = new AbortController();
+  void handleDeepLinks(deepLinkDeps, stopped.signal);
+  const stopListening = subscribeNative('tomiza://deep-link', (link) => void handleHandedLink(deepLinkDeps, link, stopped.signal));
+  return () => {
+    stopped.abort();
+    stopListening();
+  };
 }

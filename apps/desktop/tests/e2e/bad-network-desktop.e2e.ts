@@ -158,6 +158,29 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     expect(Date.parse(next.at) - Date.parse(busy.at)).toBeGreaterThanOrEqual(5_500);
   }, 90_000);
 
+  it('an invite link opened while the service cannot be reached says why, and joins once it answers', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    const owner = desktop.service.control.issueTokens('ayse');
+    const hub = (await (await fetch(`${desktop.service.url}/api/v1/servers`, { headers: { Authorization: `Bearer ${owner.access_token}` } })).json())[0];
+    const invite = await (
+      await fetch(`${desktop.service.url}/api/v1/servers/${hub.id}/invites`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${owner.access_token}`, 'Content-Type': 'application/json' },
+        body: '{"expires_in_hours":24}',
+      })
+    ).json();
+    const toastShown = (text: string) => `[...document.querySelectorAll('[data-part="toast"]')].some((t) => t.textContent === ${JSON.stringify(text)})`;
+
+    const outage = desktop.service.control.addFault({ path: '/api/v1/invites/*', network: true }).id;
+    expect((await app.startAgain([`tomiza://invite/${invite.code}`])).code).toBe(0);
+    await page.waitFor(toastShown('Sunucuya şu an ulaşılamıyor; davet linki bağlantı gelince işlenecek.'), SCREEN_TIMEOUT_MS);
+    desktop.service.control.removeFault(outage);
+    await page.waitFor(toastShown(`🏰 Davet linki ile ${hub.name} sunucusuna katıldın!`), SCREEN_TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="server-name"]')?.textContent === ${JSON.stringify(hub.name)}`, SCREEN_TIMEOUT_MS);
+  }, 90_000);
+
   it("keeps the live connection's tries to the wait a busy service named, says so, and reconnects after it", async () => {
     const { page } = await openOnNewConversation('Masaüstü Yoğun Sunucu');
     const [first] = demoConnections();
