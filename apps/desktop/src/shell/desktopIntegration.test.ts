@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { RuntimeTelemetry } from '../native/NativeBridge';
-import { makeStore } from '../testing';
-import { listenToHost, listenToShortcuts, pollTelemetryOnce, shortcutAction, startTelemetryPoll } from './desktopIntegration';
+import { ApiError } from '../api/apiError';
+import { makeStore, me } from '../testing';
+import { listenToHost, listenToShortcuts, pollTelemetryOnce, shortcutAction, startTelemetryPoll, type TelemetryMemory } from './desktopIntegration';
 
 const telemetry = (extra: Partial<RuntimeTelemetry> = {}): RuntimeTelemetry => ({
   process_memory_mb: 182,
@@ -42,6 +43,37 @@ describe('telemetry', () => {
     // While game mode is on nothing more is sent.
     await pollTelemetryOnce(deps);
     expect(deps.setNativeGameMode).toHaveBeenCalledTimes(1);
+  });
+
+  describe('a game status the service never heard', () => {
+    it.each([
+      ['no network', new TypeError('Failed to fetch')],
+      ['a busy service', new ApiError(503, 'busy', 'Sunucu hatası (503)')],
+    ])('after %s is sent again with the next run until it lands, game mode switched once', async (_name, error) => {
+      const { state, deps } = setup(telemetry({ detected_game: 'Valorant' }));
+      state().setUser(me);
+      const memory: TelemetryMemory = { statusOwed: null };
+      deps.updateRichStatus.mockRejectedValueOnce(error).mockRejectedValueOnce(error);
+      for (let run = 0; run < 4; run += 1) await pollTelemetryOnce(deps, memory);
+      expect(deps.updateRichStatus).toHaveBeenCalledTimes(3);
+      expect(deps.setNativeGameMode).toHaveBeenCalledTimes(1);
+      expect(state().cosmeticsByUser.me?.game_activity).toBe('Valorant');
+    });
+
+    it.each<[string, unknown, Partial<RuntimeTelemetry>]>([
+      ['the service refused it', new ApiError(400, 'validation_error', 'Geçersiz durum.'), { detected_game: 'Valorant' }],
+      ['the game is gone', new TypeError('Failed to fetch'), { detected_game: null }],
+      ['another game runs', new TypeError('Failed to fetch'), { detected_game: 'Minecraft' }],
+    ])('is not sent again once %s', async (_name, failure, later) => {
+      const { state, deps } = setup(telemetry({ detected_game: 'Valorant' }));
+      state().setUser(me);
+      const memory: TelemetryMemory = { statusOwed: null };
+      deps.updateRichStatus.mockRejectedValueOnce(failure);
+      await pollTelemetryOnce(deps, memory);
+      deps.getTelemetry.mockResolvedValue(telemetry(later));
+      await pollTelemetryOnce(deps, memory);
+      expect(deps.updateRichStatus).toHaveBeenCalledTimes(1);
+    });
   });
 
   it('streaming software turns streamer mode on, and it stays until the user turns it off', async () => {

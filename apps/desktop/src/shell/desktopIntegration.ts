@@ -1,6 +1,7 @@
 // What the shell does with the desktop around it: the host's telemetry (game and streaming software
 // detection), its native events (push-to-talk, the tray), and the keyboard shortcuts.
 
+import { isServiceAnswer } from '../api/apiError';
 import type { CosmeticsRecord } from '../api/records';
 import type { RuntimeTelemetry, TrayActionId } from '../native/NativeBridge';
 import type { ClientState } from '../store';
@@ -14,8 +15,14 @@ export interface TelemetryDeps {
   updateRichStatus(status: { presence: 'in_game'; game_activity: string }): Promise<CosmeticsRecord>;
 }
 
+/** What one run leaves for the next. */
+export interface TelemetryMemory {
+  /** The detected game whose status the service never heard (it was offline, busy or failing). */
+  statusOwed: string | null;
+}
+
 /** One telemetry run. Errors end it silently; the next run comes with the next tick. */
-export async function pollTelemetryOnce(deps: TelemetryDeps): Promise<void> {
+export async function pollTelemetryOnce(deps: TelemetryDeps, memory: TelemetryMemory = { statusOwed: null }): Promise<void> {
   const telemetry = await deps.getTelemetry();
   if (!telemetry) return;
   const state = deps.state();
@@ -23,20 +30,30 @@ export async function pollTelemetryOnce(deps: TelemetryDeps): Promise<void> {
   // Streaming software turns streamer mode on; only the user turns it off again.
   if (telemetry.streamer_software_detected && !state.streamerMode) state.patchClientPrefs({ streamerMode: true });
   const game = telemetry.detected_game;
-  if (game && !state.gameMode) {
-    const status = deps
-      .updateRichStatus({ presence: 'in_game', game_activity: game })
-      .then((record) => deps.state().upsertUserCosmetics(record))
-      .catch(() => undefined);
-    const mode = deps.setNativeGameMode(true).then((on) => deps.state().setGameMode(on));
-    await Promise.all([status, mode]);
-  }
+  if (memory.statusOwed !== game) memory.statusOwed = null;
+  const turnOn = Boolean(game) && !state.gameMode;
+  // Game mode is already on from a run whose status never reached the service: only the status
+  // is sent again, so the others see the game once the service answers, not never.
+  const resend = Boolean(game) && state.gameMode && memory.statusOwed === game && state.user !== null;
+  if (!game || (!turnOn && !resend)) return;
+  const status = deps.updateRichStatus({ presence: 'in_game', game_activity: game }).then(
+    (record) => {
+      memory.statusOwed = null;
+      deps.state().upsertUserCosmetics(record);
+    },
+    (error: unknown) => {
+      memory.statusOwed = isServiceAnswer(error) ? null : game;
+    },
+  );
+  const mode = turnOn ? deps.setNativeGameMode(true).then((on) => deps.state().setGameMode(on)) : null;
+  await Promise.all([status, mode]);
 }
 
 /** Polls now and every 10 s, in the desktop host only; answers how to stop. */
 export function startTelemetryPoll(deps: TelemetryDeps, inHost: boolean): () => void {
   if (!inHost) return () => undefined;
-  const run = () => void pollTelemetryOnce(deps).catch(() => undefined);
+  const memory: TelemetryMemory = { statusOwed: null };
+  const run = () => void pollTelemetryOnce(deps, memory).catch(() => undefined);
   run();
   const timer = setInterval(run, TELEMETRY_INTERVAL_MS);
   return () => clearInterval(timer);
