@@ -73,6 +73,7 @@ describe('dispatch mechanism', () => {
 
   it('installing adds one listener; removing it also cancels pending typing marks', () => {
     const { store, state } = makeStore();
+    state().setActiveConversation('c1', 'Zeynep');
     const listeners = new Set<(e: GatewayEvent) => void>();
     const source = { onEvent: (l: (e: GatewayEvent) => void) => (listeners.add(l), () => void listeners.delete(l)) };
     const remove = installGatewayDispatch(source, (timers) => {
@@ -196,6 +197,23 @@ describe('message.created', () => {
     t.state().setMessages('old', []);
     t.send({ type: 'message.created', message: message('m2', { conversation_id: 'old' }) });
     expect(t.state().messagesByConv.old.map((m) => m.id)).toEqual(['m2']);
+  });
+
+  type HeldCheck = (state: ReturnType<typeof setup>['state']) => unknown;
+  it.each<[string, (conversationId: string) => Record<string, unknown>, HeldCheck, unknown]>([
+    ['edits', (c) => ({ type: 'message.updated', conversation_id: c, message_id: 'x1', content: 'düzeltme' }), (state) => state().messagesByConv.c1.map((m) => m.content), ['düzeltme']],
+    ['deletes', (c) => ({ type: 'message.deleted', conversation_id: c, message_id: 'x1' }), (state) => state().messagesByConv.c1, []],
+    ['typing marks', (c) => ({ type: 'typing.start', conversation_id: c, user_id: 'u2' }), (state) => state().typingByConv.c1, ['u2']],
+  ])('a flood of %s for conversations the user does not have builds nothing; a held one still takes its own', async (_name, event, held, expected) => {
+    const t = setup();
+    t.state().setMessages('c1', [message('x1', { conversation_id: 'c1' })]);
+    for (let i = 0; i < 500; i += 1) t.send(event(`stranger-${i}`));
+    t.send(event('c1'));
+    await flush();
+    expect(Object.keys(t.state().messagesByConv)).toEqual(['c1']);
+    expect(Object.keys(t.state().typingByConv).filter((id) => id !== 'c1')).toEqual([]);
+    expect(held(t.state)).toEqual(expected);
+    t.timers.cancelAll();
   });
 
   it.each([

@@ -255,6 +255,35 @@ describe('events that arrive twice or out of order', () => {
     expect(state().messagesByConv.c2[0]).toMatchObject({ content: 'ilk hali', is_edited: false });
   });
 
+  type OrderStep = (s: ReturnType<typeof makeStore>['state']) => void;
+  it.each<[string, OrderStep[], Record<string, [string, string][]>]>([
+    [
+      'a delete that overtook its message keeps it away when it arrives',
+      [(s) => s().setMessages('c1', [message('m1')]), (s) => s().removeMessage('c1', 'm2'), (s) => s().appendMessage('c1', message('m2'))],
+      { c1: [['m1', 'message m1']] },
+    ],
+    [
+      'a delete that came while the first page was on its way keeps it out of the page',
+      [(s) => s().removeMessage('c1', 'm2'), (s) => s().setMessages('c1', [message('m1'), message('m2')])],
+      { c1: [['m1', 'message m1']] },
+    ],
+    [
+      "an edit for one conversation's message leaves a message of the same id in another as sent",
+      [(s) => s().updateMessageContent('c1', 'm2', 'düzeltilmiş'), (s) => s().appendMessage('c2', message('m2')), (s) => s().appendMessage('c1', message('m2'))],
+      { c1: [['m2', 'düzeltilmiş']], c2: [['m2', 'message m2']] },
+    ],
+    [
+      "a delete in one conversation leaves a message of the same id in another",
+      [(s) => s().removeMessage('c1', 'm2'), (s) => s().appendMessage('c2', message('m2'))],
+      { c1: [], c2: [['m2', 'message m2']] },
+    ],
+  ])('%s', (_name, steps, expected) => {
+    const { state } = makeStore();
+    for (const step of steps) step(state);
+    const shown = Object.fromEntries(Object.keys(expected).map((id) => [id, state().messagesByConv[id].map((m) => [m.id, m.content])]));
+    expect(shown).toEqual(expected);
+  });
+
   it.each([
     ['in order', [1, 2, 3], ['a1', 'a2', 'a3']],
     ['a late one goes before the newer ones', [1, 3, 2], ['a1', 'a2', 'a3']],

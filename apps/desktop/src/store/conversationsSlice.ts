@@ -72,7 +72,7 @@ function withList(state: ClientState, conversationId: RecordId, list: MessageRec
 }
 
 // Every action returns the state itself when nothing changes, so no subscriber re-renders.
-/** Early edits and reaction events remembered at most; the oldest go first. */
+/** Early edits, deletes and reaction events remembered at most; the oldest go first. */
 const REMEMBERED_EVENTS = 2_000;
 
 function remember<K, V>(map: Map<K, V>, key: K, value: V): void {
@@ -82,8 +82,17 @@ function remember<K, V>(map: Map<K, V>, key: K, value: V): void {
 }
 
 export const createConversationsSlice: StateCreator<ClientState, [], [], ConversationsSlice> = (set) => {
-  /** Edits that arrived before their message, by message id, applied when it arrives. */
-  const earlyEdits = new Map<RecordId, string>();
+  // Keyed by conversation and message: an id is the service's, and another conversation's message
+  // of the same id is another message.
+  const messageKey = (conversationId: RecordId, messageId: RecordId) => `${conversationId}\n${messageId}`;
+  /** Edits that arrived before their message, applied when it arrives. */
+  const earlyEdits = new Map<string, string>();
+  /**
+   * Deleted messages: a delete can overtake its message on the way, or come while a page that still
+   * holds the message is on its way, and a deleted message never comes back.
+   */
+  const deleted = new Map<string, true>();
+  const notDeleted = (conversationId: RecordId) => (m: { id: RecordId }) => !deleted.has(messageKey(conversationId, m.id));
   /** Each user's last reaction event per message and emoji: the same event delivered again is one. */
   const lastReactions = new Map<string, string>();
   /**
@@ -106,7 +115,7 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
 
     setMessages: (conversationId, list, gapBefore = null) =>
       set((state) => {
-        const normalized = list.map(normalizeMessage);
+        const normalized = list.filter(notDeleted(conversationId)).map(normalizeMessage);
         forgetReactionsOfReplaced(state.messagesByConv[conversationId], normalized);
         const messageGaps =
           gapBefore !== null ? withEntry(state.messageGaps, conversationId, gapBefore) : withoutEntry(state.messageGaps, conversationId);
@@ -125,11 +134,12 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
 
     appendMessage: (conversationId, message) =>
       set((state) => {
+        if (deleted.has(messageKey(conversationId, message.id))) return state;
         const list = state.messagesByConv[conversationId] ?? [];
         let normalized = normalizeMessage(message);
-        const edit = earlyEdits.get(normalized.id);
+        const edit = earlyEdits.get(messageKey(conversationId, normalized.id));
         if (edit !== undefined) {
-          earlyEdits.delete(normalized.id);
+          earlyEdits.delete(messageKey(conversationId, normalized.id));
           normalized = { ...normalized, content: edit, is_edited: true };
         }
         const next = appendedList(list, normalized, messageCap(state.gameMode));
@@ -142,12 +152,13 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
         const next = list && withMessage(list, messageId, (m) => ({ ...m, content, is_edited: true }));
         if (next) return withList(state, conversationId, next);
         // Not here yet: an edit can overtake its message on the way.
-        remember(earlyEdits, messageId, content);
+        remember(earlyEdits, messageKey(conversationId, messageId), content);
         return list ? state : withList(state, conversationId, []);
       }),
 
     removeMessage: (conversationId, messageId) =>
       set((state) => {
+        remember(deleted, messageKey(conversationId, messageId), true);
         // A deleted message is pinned no more: the open conversation's pin list (and its count) lets it go.
         const pins = state.activeConversationId === conversationId && state.pins.some((pin) => pin.message_id === messageId)
           ? { pins: state.pins.filter((pin) => pin.message_id !== messageId) }

@@ -2,7 +2,7 @@
 
 import type { MessageRecord } from '../../api/records';
 import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
-import type { ShellNotice } from '../../store';
+import type { ClientState, ShellNotice } from '../../store';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
 import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
@@ -101,6 +101,16 @@ function markConversationRead(ctx: DispatchContext, conversationId: string): voi
   void read(conversationId);
 }
 
+/**
+ * Whether an event of this conversation has anything to change: its messages are loaded, or it is
+ * one of the user's. A conversation the user does not have gains nothing from one event (opening
+ * it loads it), while a broken service sending to thousands of them would copy the store's map
+ * once per event and keep an entry and a timer for each.
+ */
+function concernsUser(state: ClientState, conversationId: string): boolean {
+  return Boolean(state.messagesByConv[conversationId]) || holdsConversation(state, conversationId);
+}
+
 function noticeTitle(message: Partial<MessageRecord>): string {
   return message.sender_display_name || message.sender_username || 'Yeni Mesaj';
 }
@@ -115,10 +125,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
   'message.created': ({ message }, ctx) => {
     const state = ctx.state();
     const conversationId = message.conversation_id;
-    // A conversation the user does not have, and whose messages are not loaded, gains nothing from
-    // one message (opening it loads them), while a broken service sending to thousands of them would
-    // copy the store's map once per message.
-    if (state.messagesByConv[conversationId] || holdsConversation(state, conversationId)) state.appendMessage(conversationId, message);
+    if (concernsUser(state, conversationId)) state.appendMessage(conversationId, message);
     const ownId = state.user?.id;
     if (message.sender_id) {
       // The sender's next message ends their typing mark at once.
@@ -143,9 +150,12 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
     void refreshConversationList(ctx);
   },
 
-  'message.updated': (e, ctx) => ctx.state().updateMessageContent(e.conversation_id, e.message_id, e.content ?? ''),
+  'message.updated': (e, ctx) => {
+    if (concernsUser(ctx.state(), e.conversation_id)) ctx.state().updateMessageContent(e.conversation_id, e.message_id, e.content ?? '');
+  },
 
   'message.deleted': (e, ctx) => {
+    if (!concernsUser(ctx.state(), e.conversation_id)) return;
     ctx.state().removeMessage(e.conversation_id, e.message_id);
     // The list's preview may have been the deleted message's text.
     void refreshConversationList(ctx);
@@ -169,6 +179,7 @@ export const conversationGatewayHandlers: GatewayHandlerTable = {
   // One mark per (conversation, user): each "typing.start" restarts its 3.5 s, so a user who keeps
   // typing keeps the mark, and it goes 3.5 s after the last one.
   'typing.start': ({ conversation_id: conversationId, user_id: userId }, ctx) => {
+    if (!concernsUser(ctx.state(), conversationId)) return;
     ctx.state().addTypingUser(conversationId, userId);
     ctx.restartTimer(typingKey(conversationId, userId), TYPING_MARK_MS, () => ctx.state().clearTypingUser(conversationId, userId));
   },
