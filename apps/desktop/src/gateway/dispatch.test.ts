@@ -5,6 +5,7 @@ import { fakeDispatchContext, makeStore, me, message } from '../testing';
 import { GATEWAY_HANDLERS } from '../shell/gatewayHandlerTable';
 import { DELIVERY_WINDOW_MS } from '../features/conversation/deliveryConfirmations';
 import { MESSAGE_NOTICE_GAP_MS } from '../features/conversation/gatewayHandlers';
+import { ANNOUNCED_TEXT_MAX } from '../features/conversation/conversationRows';
 import { assembleHandlers, createDispatcher, createGatewaySubscriptions, installGatewayDispatch, type GatewayHandlerTable } from './dispatch';
 import type { GatewayEvent } from './gatewayMessages';
 
@@ -256,6 +257,18 @@ describe('message.created', () => {
     t.send({ type: 'message.created', message: message('m100') });
     expect(shown).toEqual(['m0', 'm99', 'm100']);
     expect(t.record.notifications).toHaveLength(101);
+  });
+
+  it('a megabyte of text and a name of ten thousand characters make a notice and a notification of a few lines', () => {
+    const t = setup();
+    const content = 'a'.repeat(1_000_000);
+    const name = 'Z'.repeat(10_000);
+    t.send({ type: 'message.created', message: message('m1', { conversation_id: 'c2', content, sender_display_name: name }) });
+    const notice = t.state().notice!;
+    const [shown] = t.record.notifications;
+    for (const text of [notice.title, notice.body, shown.title, shown.body]) expect(text.length).toBeLessThanOrEqual(ANNOUNCED_TEXT_MAX + 10);
+    expect(notice.body).toBe(`${content.slice(0, ANNOUNCED_TEXT_MAX)}…`);
+    expect(notice.title.startsWith('ZZZ')).toBe(true);
   });
 
   it("a burst's newest notice is left out when the user opened its conversation meanwhile", async () => {
