@@ -311,6 +311,22 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('reaches a member’s card and message buttons from the member list by Tab, as the pointer does by resting on the row', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    await page.locator('[data-part="members"] [data-member-id] > button', { hasText: 'Mert Demir' }).focus();
+    const seen: string[] = [];
+    for (let i = 0; i < 2; i += 1) {
+      await page.keyboard.press('Tab');
+      seen.push(await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? 'none'));
+    }
+    expect(seen).toEqual(['Profil, Rank & QR Kartı: Mert Demir', 'Mesaj Gönder: Mert Demir']);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.locator('[data-part="conversation-title"]').textContent()).toContain('Mert Demir');
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('reacts from a row’s emoji picker by keyboard and comes back to the row, whose bar is gone meanwhile', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;

@@ -114,7 +114,8 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
           </span>
         </span>
       </button>
-      <span class="absolute right-1.5 top-1/2 hidden -translate-y-1/2 gap-0.5 group-hover:flex">
+      {/* Shown while the pointer rests on the row or the focus is in it: hidden, they were out of the keyboard's reach. */}
+      <span class="absolute right-1.5 top-1/2 hidden -translate-y-1/2 gap-0.5 group-focus-within:flex group-hover:flex">
         <button type="button" title="Profil, Rank & QR Kartı" aria-label={itemName('Profil, Rank & QR Kartı', member.displayName)} class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink" onClick={openCard}>
           <Users size={13} />
         </button>
