@@ -311,6 +311,26 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('forwards from a row’s bar by keyboard: the panel takes the focus, Escape closes it back to the row, and so does a forward sent', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    const newest = await page.locator('[data-part="message-list"] > [data-message-id]').last().getAttribute('data-message-id');
+    const inPanel = () => page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="forward-panel"]')));
+    for (const leave of ['Escape', 'Enter']) {
+      await page.locator(`[data-message-id="${newest}"]`).focus();
+      await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Başka Sohbete İlet', 16);
+      await page.keyboard.press('Enter');
+      await eventually(inPanel).toBe(true);
+      // Escape gives up; Enter on the conversation the focus starts on sends the forward.
+      await page.keyboard.press(leave);
+      await page.locator('[data-part="forward-panel"]').waitFor({ state: 'detached' });
+      await eventually(() => focusName(page)).toBe(`row:${newest}`);
+    }
+    await page.locator('[data-part="toast"]', { hasText: 'sohbetine iletildi!' }).waitFor();
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('reaches a member’s card and message buttons from the member list by Tab, as the pointer does by resting on the row', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;

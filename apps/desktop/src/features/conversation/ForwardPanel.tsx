@@ -1,6 +1,6 @@
 import X from 'lucide-react/icons/x';
 import type { ConversationSummary } from '../../api/records';
-import { useGuardedPress } from '../../ui';
+import { useGuardedPress, usePanelFocus } from '../../ui';
 import { forwardTargetName } from './conversationActions';
 import { useConversationActions, useConversationStore } from './conversationContext';
 
@@ -13,6 +13,7 @@ function TargetButton({ target, name }: { target: ConversationSummary; name: str
   return (
     <button
       type="button"
+      data-forward-target={target.id}
       aria-busy={busy || undefined}
       class="t-smooth truncate rounded-lg border border-line bg-surface px-2.5 py-1.5 text-left text-xs font-semibold text-ink hover:border-accent"
       onClick={press}
@@ -22,17 +23,21 @@ function TargetButton({ target, name }: { target: ConversationSummary; name: str
   );
 }
 
-export function ForwardPanel() {
+/**
+ * The conversations to forward to. Opened from a message's bar, it takes the focus on its first
+ * conversation, Escape closes it, and once it goes the focus goes back to the message.
+ */
+function ForwardTargets() {
   const conversationActions = useConversationActions();
-  const source = useConversationStore((s) => s.forwardSource);
   const conversations = useConversationStore((s) => s.conversations);
   const selfId = useConversationStore((s) => s.user?.id);
-  if (!source) return null;
+  const close = () => conversationActions.store.getState().setForwardSource(null);
+  const panel = usePanelFocus<HTMLElement>(close, (element) => element.querySelector<HTMLElement>('[data-forward-target]'));
   return (
-    <section data-part="forward-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface-2 p-3">
+    <section ref={panel.ref} onKeyDown={panel.onKeyDown} tabIndex={-1} data-part="forward-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface-2 p-3 outline-none">
       <div class="mb-2 flex items-center justify-between">
         <h3 class="text-xs font-bold text-ink">Mesajı Hangi Sohbete İletmek İstiyorsun?</h3>
-        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={() => conversationActions.store.getState().setForwardSource(null)}>
+        <button type="button" aria-label="Kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={close}>
           <X size={14} />
         </button>
       </div>
@@ -43,4 +48,10 @@ export function ForwardPanel() {
       </div>
     </section>
   );
+}
+
+export function ForwardPanel() {
+  const sourceId = useConversationStore((s) => s.forwardSource?.id ?? null);
+  // Another message's forward asked for while the panel is open starts it over, the focus in it again.
+  return sourceId === null ? null : <ForwardTargets key={sourceId} />;
 }
