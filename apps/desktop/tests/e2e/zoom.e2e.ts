@@ -68,6 +68,36 @@ describe('text to 200 %', () => {
   });
 
   it.each([
+    { zoom: 200, width: 1280, height: 800 },
+    { zoom: 125, width: 960, height: 640 },
+  ])('keeps every button of a message’s action bar inside the list with text at $zoom per cent on $width x $height, on the own messages and on others’', async ({ zoom, width, height }) => {
+    const { page } = journey.keep(await openSignedIn(journey, { storage: { tomiza_zoom: String(zoom) } }));
+    await page.setViewportSize({ width, height });
+    await page.locator('[data-part="conversation-list"] [data-conversation-id]', { hasText: 'Zeynep Arslan' }).first().click();
+    const rows = page.locator('[data-part="message-list"] > [data-message-id]');
+    await eventually(() => rows.count()).toBeGreaterThan(1);
+    const outside: string[] = [];
+    for (const own of ['true', 'false']) {
+      const row = page.locator(`[data-part="message-list"] > [data-message-id][data-own="${own}"]`).last();
+      await row.focus();
+      await row.locator('[data-part="message-actions"]').waitFor();
+      await shoot(page, `zoom-${zoom}-bar-${own === 'true' ? 'own' : 'other'}`);
+      outside.push(
+        ...(await row.evaluate((li) => {
+          const area = li.closest('[data-part="message-area"]')!.getBoundingClientRect();
+          return [...li.querySelectorAll<HTMLElement>('[data-part="message-actions"] button')]
+            .filter((b) => {
+              const r = b.getBoundingClientRect();
+              return r.left < area.left - 0.5 || r.right > area.right + 0.5;
+            })
+            .map((b) => `${li.dataset.own === 'true' ? 'own' : 'other'}: ${b.dataset.action}`);
+        })),
+      );
+    }
+    expect(outside).toEqual([]);
+  });
+
+  it.each([
     ['the market', 'Tomiza Market — Kozmetik & Cüzdan', 'market'],
     ['the settings', 'Ayarlar, Temalar, 2FA ve Destek', 'settings'],
     ['the quests', 'Görevler, Aim Arenası & T-Kristal (💎)', 'quests'],

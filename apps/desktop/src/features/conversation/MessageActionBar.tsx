@@ -68,8 +68,9 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
       aria-label={MESSAGE_ACTIONS_LABEL}
       onKeyDown={onBarKey}
       // Inside its own row, never over the message above (its time and reactions sit at its foot);
-      // beside an own bubble it takes the free side, the left.
-      class={`t-float absolute top-0 ${own && bubbles ? 'left-3' : 'right-3'} z-10 flex items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg`}
+      // beside an own bubble it takes the free side, the left. A row narrower than the bar (a small
+      // window, large text) wraps it onto more lines instead of pushing its ends out of the list.
+      class={`t-float absolute top-0 ${own && bubbles ? 'left-3' : 'right-3'} z-10 flex max-w-[calc(100%-1.5rem)] flex-wrap items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg`}
     >
       {messageQuickEmojis.map((emoji) => (
         <BarButton key={emoji} title={emoji} onClick={() => actions.toggleReaction(conversationId, message, emoji)}>
