@@ -40,6 +40,21 @@ describe('message rows as a screen reader reads them', () => {
   });
 });
 
+describe('states read as they are', () => {
+  it('reads a hidden spoiler as hidden text until it is opened, as the row reads it', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { messages } = journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'ayse', content: 'Kadro: ||Mert ve Can||' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 1);
+    const send = await pageProtocol(page);
+    const spoiler = `[data-message-id="${messages[0]}"] [data-part="spoiler"]`;
+    expect((await readNode(send, `[data-message-id="${messages[0]}"]`))?.name).toMatch(/^Ayşe Kaya, Kadro: gizli metin, /);
+    expect(await readNode(send, spoiler)).toMatchObject({ role: 'button', name: 'gizli metin', props: { pressed: 'false' } });
+    await page.locator(spoiler).click();
+    expect(await readNode(send, spoiler)).toMatchObject({ name: 'Mert ve Can', props: { pressed: 'true' } });
+  });
+});
+
 describe('what the user did, said in words', () => {
   it('says a sent message, an added reaction and a deleted message in the conversation\'s polite region', async () => {
     const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'can'] }] }).conversations;

@@ -1,5 +1,10 @@
 import { useState } from 'preact/hooks';
+import { SPOKEN_SPOILER } from './richTextParse';
 
+/**
+ * Hidden words on a button that shows them. Until it is pressed the words are hidden from the ear
+ * as from the eye: the button is read as hidden text, not as what it hides.
+ */
 export function SpoilerText({ text }: { text: string }) {
   const [shown, setShown] = useState(false);
   return (
@@ -13,7 +18,14 @@ export function SpoilerText({ text }: { text: string }) {
       }`}
       onClick={() => setShown((s) => !s)}
     >
-      {text}
+      {shown ? (
+        text
+      ) : (
+        <>
+          <span aria-hidden="true">{text}</span>
+          <span class="sr-only">{SPOKEN_SPOILER}</span>
+        </>
+      )}
     </button>
   );
 }
