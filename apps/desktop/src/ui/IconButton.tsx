@@ -7,13 +7,19 @@ export type IconButtonProps = Omit<JSX.HTMLAttributes<HTMLButtonElement>, 'onCli
   label: string;
   /** Side in rem; 2.75 rem is a 44 px button at 100 % zoom. */
   size?: number;
+  /** Drawn highlighted, and read as pressed unless `pressed` is given. */
   active?: boolean;
+  /**
+   * The toggle's own state, read as pressed or not pressed, for a button highlighted for more than
+   * that state (the pins' toggle also marks that pins exist).
+   */
+  pressed?: boolean;
   disabled?: boolean;
   onClick?: (event: MouseEvent) => unknown;
   children: ComponentChildren;
 };
 
-export function IconButton({ label, size = 2.25, active = false, disabled, onClick, class: extra, children, ...rest }: IconButtonProps) {
+export function IconButton({ label, size = 2.25, active = false, pressed, disabled, onClick, class: extra, children, ...rest }: IconButtonProps) {
   const { busy, press } = useGuardedPress(onClick);
   const off = useFocusSafeDisabled(disabled);
   const { onBlur, ...others } = rest;
@@ -27,7 +33,7 @@ export function IconButton({ label, size = 2.25, active = false, disabled, onCli
       disabled={off.disabled}
       aria-disabled={off.ariaDisabled}
       aria-busy={busy || undefined}
-      aria-pressed={active || undefined}
+      aria-pressed={pressed ?? (active || undefined)}
       onClick={off.guard(press)}
       onBlur={(event) => off.onBlur(event, onBlur as ((event: FocusEvent) => unknown) | undefined)}
       style={{ width: `${size}rem`, height: `${size}rem` }}

@@ -53,6 +53,30 @@ describe('states read as they are', () => {
     await page.locator(spoiler).click();
     expect(await readNode(send, spoiler)).toMatchObject({ name: 'Mert ve Can', props: { pressed: 'true' } });
   });
+
+  it('reads the pin toggles by whether the message is pinned and whether the pins panel is open, the count beside the header’s', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { messages } = journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'ayse', content: 'Akşam 21:00' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 1);
+    const send = await pageProtocol(page);
+    const row = `[data-message-id="${messages[0]}"]`;
+    const pinToggle = `${row} [data-action="Mesajı Sabitle / Kaldır"]`;
+    const header = '[data-part="conversation"] button[title="Sabitlenmiş Mesajlar"]';
+    await page.locator(row).focus();
+    await page.waitForSelector(pinToggle, { timeout: UI_TIMEOUT_MS });
+    expect((await readNode(send, pinToggle))?.props.pressed).toBe('false');
+    expect((await readNode(send, header))?.props.pressed).toBe('false');
+    await page.locator(pinToggle).click();
+    await page.waitForSelector('[data-part="pin-count"]', { timeout: UI_TIMEOUT_MS });
+    expect((await readNode(send, pinToggle))?.props.pressed).toBe('true');
+    // One pin, the panel closed: the header's toggle says how many, and is not pressed.
+    const closed = await readNode(send, header);
+    expect([closed?.name, closed?.props.pressed, closed?.description]).toEqual(['Sabitlenmiş Mesajlar', 'false', '1 sabitlenmiş mesaj']);
+    await page.locator(header).click();
+    await page.waitForSelector('[data-part="pin-panel"]', { timeout: UI_TIMEOUT_MS });
+    expect((await readNode(send, header))?.props.pressed).toBe('true');
+  });
 });
 
 describe('what the user did, said in words', () => {

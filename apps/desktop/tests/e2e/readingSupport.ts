@@ -7,6 +7,8 @@ export type ProtocolSend = (method: string, params?: Record<string, unknown>) =>
 export interface ReadNode {
   role: string;
   name: string;
+  /** What is read after the name and role, such as a count beside a button. */
+  description: string;
   /** The node's states and properties by name (invalid, pressed, focused, live ...). */
   props: Record<string, unknown>;
 }
@@ -18,6 +20,7 @@ interface AxNode {
   ignored: boolean;
   role?: AxValue;
   name?: AxValue;
+  description?: AxValue;
   properties?: { name: string; value: AxValue }[];
 }
 
@@ -32,6 +35,7 @@ export async function readNode(send: ProtocolSend, selector: string): Promise<Re
   return {
     role: String(node.role?.value ?? ''),
     name: String(node.name?.value ?? ''),
+    description: String(node.description?.value ?? ''),
     props: Object.fromEntries((node.properties ?? []).map((p) => [p.name, p.value.value])),
   };
 }

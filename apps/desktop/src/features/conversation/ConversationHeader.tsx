@@ -8,6 +8,7 @@ import Sparkles from 'lucide-react/icons/sparkles';
 import Users from 'lucide-react/icons/users';
 import Video from 'lucide-react/icons/video';
 import Wallpaper from 'lucide-react/icons/wallpaper';
+import { useId } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { directPeer } from '../../lib/display';
 import { IconButton } from '../../ui';
@@ -105,6 +106,7 @@ export function ConversationHeader(props: ConversationHeaderProps) {
   const pinCount = useConversationStore((s) => s.pins.length);
   const pinPanelOpen = useConversationStore((s) => s.pinPanelOpen);
   const rightPanelOpen = useConversationStore((s) => s.rightPanelOpen);
+  const pinCountId = useId();
 
   return (
     // Large text wraps the buttons onto more lines rather than pushing them over the title.
@@ -159,16 +161,24 @@ export function ConversationHeader(props: ConversationHeaderProps) {
               <Download size={17} />
             </IconButton>
             <span class="relative">
+              {/* Highlighted while pins exist, but pressed only while its panel is open; the count
+                  beside it is read after its name. */}
               <IconButton
                 label="Sabitlenmiş Mesajlar"
                 active={pinPanelOpen || pinCount > 0}
+                pressed={pinPanelOpen}
+                aria-describedby={pinCount > 0 ? pinCountId : undefined}
                 onClick={() => conversationActions.store.getState().setPinPanelOpen(!pinPanelOpen)}
               >
                 <Pin size={17} />
               </IconButton>
               {pinCount > 0 ? (
-                <span data-part="pin-count" class="pointer-events-none absolute -right-0.5 -top-0.5 min-w-4 rounded-full bg-rose-600 px-1 text-center text-[0.625rem] font-bold leading-4 text-white">
-                  {pinCount}
+                <span id={pinCountId} class="pointer-events-none absolute -right-0.5 -top-0.5">
+                  <span data-part="pin-count" class="block min-w-4 rounded-full bg-rose-600 px-1 text-center text-[0.625rem] font-bold leading-4 text-white">
+                    {pinCount}
+                  </span>
+                  {/* The count is read with what it counts. */}
+                  <span class="sr-only"> sabitlenmiş mesaj</span>
                 </span>
               ) : null}
             </span>

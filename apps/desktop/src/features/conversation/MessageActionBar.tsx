@@ -12,21 +12,34 @@ import type { MessageRecord, RecordId } from '../../api/records';
 import { isPlainKey, rovingTarget, useGuardedPress } from '../../ui';
 import type { ClientStoreApi } from '../../store';
 import { focusComposer } from '../composer';
-import { useConversationActions } from './conversationContext';
+import { useConversationActions, useConversationStore } from './conversationContext';
 import { messageQuickEmojis } from './messageActionsLogic';
 
-function BarButton({ title, onClick, danger, children }: { title: string; onClick: () => unknown; danger?: boolean; children: ComponentChildren }) {
+function BarButton({
+  title,
+  onClick,
+  danger,
+  pressed,
+  children,
+}: {
+  title: string;
+  onClick: () => unknown;
+  danger?: boolean;
+  /** A toggle's state: read as pressed or not, and drawn highlighted while pressed. */
+  pressed?: boolean;
+  children: ComponentChildren;
+}) {
   const { busy, press } = useGuardedPress(onClick);
+  const tone = danger ? 'text-danger hover:bg-hover' : pressed ? 'bg-accent-soft text-accent-text' : 'text-ink-soft hover:bg-hover hover:text-ink';
   return (
     <button
       type="button"
       title={title}
       aria-label={title}
+      aria-pressed={pressed}
       aria-busy={busy || undefined}
       data-action={title}
-      class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[0.9375rem] ${
-        danger ? 'text-danger hover:bg-hover' : 'text-ink-soft hover:bg-hover hover:text-ink'
-      }`}
+      class={`t-smooth flex h-7 min-w-7 items-center justify-center rounded-lg px-1 text-[0.9375rem] ${tone}`}
       onClick={press}
     >
       {children}
@@ -61,6 +74,8 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
   const actions = useConversationActions();
   const store = actions.store.getState;
   const hasContent = message.content !== '';
+  // The pin toggle says whether the message is pinned: its title names both of its actions.
+  const pinned = useConversationStore((s) => s.pins.some((p) => p.message_id === message.id));
   return (
     <div
       data-part="message-actions"
@@ -84,7 +99,7 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
       <BarButton title="Yanıtla" onClick={() => reply(actions.store, message)}>
         <Reply size={15} />
       </BarButton>
-      <BarButton title="Mesajı Sabitle / Kaldır" onClick={() => actions.togglePin(conversationId, message.id)}>
+      <BarButton title="Mesajı Sabitle / Kaldır" pressed={pinned} onClick={() => actions.togglePin(conversationId, message.id)}>
         <Pin size={15} />
       </BarButton>
       {hasContent ? (
