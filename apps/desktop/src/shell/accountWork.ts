@@ -20,6 +20,7 @@ import { createReconnectCatchUp } from './reconnectCatchUp';
 import { watchWindowActivity } from '../lib/windowActivity';
 import { watchConnection } from './connectionNotice';
 import { reportRoundTrips } from './roundTrips';
+import { restateGamePresence } from './gamePresence';
 import { patchShell } from './shellStore';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -69,10 +70,12 @@ const connectGateway: AccountTask = () => {
   );
   const stopNotice = watchConnection(gatewayClient, (gatewayAway) => patchShell({ gatewayAway }));
   const stopWait = gatewayClient.onServiceWait((gatewayWaitMs) => patchShell({ gatewayWaitMs }));
+  const stopPresence = restateGamePresence(gatewayClient, () => clientStore.getState().gameMode);
   gatewayClient.connect();
   const stopPing = reportRoundTrips(gatewayClient, (wsPingMs) => clientStore.getState().setTelemetry({ wsPingMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
   return () => {
+    stopPresence();
     stopOpen();
     stopAnchors();
     pageSyncAnchors.clear();

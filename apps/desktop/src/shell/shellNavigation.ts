@@ -8,6 +8,7 @@ import type { ChannelRecord, MessageRecord, RecordId } from '../api/records';
 import { latestOnly } from '../lib/latestOnly';
 import { appendedList, type ClientState, type ShellNavigationControl } from '../store';
 import { parseSuspendedServer, type SuspendedServerAppeal } from '../features/servers';
+import { GAME_MODE_ACTIVITY } from './gamePresence';
 
 export interface NavigationDeps {
   state(): ClientState;
@@ -210,7 +211,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
         return;
       }
       deps.state().setGameMode(result);
-      if (result) deps.sendPresence('in_game', 'Oyun Modu');
+      if (result) deps.sendPresence('in_game', GAME_MODE_ACTIVITY);
       else deps.sendPresence('online');
       deps.state().showToast(
         'info',

@@ -1,16 +1,21 @@
 // Unread messages in the real desktop executable: what arrives in the open conversation while the
 // window is hidden in the tray stays unread, and bringing the window back, where the messages are on
-// screen, reads them: the list's badge goes and the service counts nothing unread.
+// screen, reads them: the list's badge goes and the service counts nothing unread. A network that
+// drops for a while under the app in the tray: once it is back the live connection comes back by
+// itself, what arrived meanwhile is shown and counted unread, and the user's game mode shows again.
 
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { describe, expect, it } from 'vitest';
 import { desktopBinary, requestWindowClose, restoreSession, xembedTrayIcon } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
+import { until } from './harness';
 
 const bin = desktopBinary();
 const run = promisify(execFile);
 const TIMEOUT_MS = 20_000;
+/** Missing pongs replace the socket 20 to 30 s after the network went; room for a loaded machine. */
+const SOCKET_REPLACED_WAIT_MS = 45_000;
 const WINDOW_NAME = 'Tomiza \\(Beta\\)';
 
 const desktop = desktopJourneyPerFile();
@@ -56,4 +61,48 @@ describe.skipIf(!bin)('unread messages in the desktop app', () => {
     await page.waitFor(`!${badge}`, TIMEOUT_MS);
     expect(await unreadForDemo(open)).toBe(0);
   });
+
+  it('in the tray through a network drop: the live connection comes back by itself, with the unread marks and the game mode right', async () => {
+    const [open, other] = desktop.service.control.seed({
+      conversations: [
+        { kind: 'group_dm', title: 'Tepsi Kesinti', members: ['demo', 'ayse'] },
+        { kind: 'group_dm', title: 'Tepsi Öteki', members: ['demo', 'zeynep'] },
+      ],
+    }).conversations;
+    const demo = () => desktop.service.control.users().find((u: { username: string }) => u.username === 'demo')!;
+    const demoConnections = () => desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo().id);
+    const app = await desktop.start({ xembedTray: true });
+    const page = app.devtools;
+    await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    await page.click(`[data-part="conversation-list"] [data-conversation-id="${open}"]`);
+    await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${open}"]')`, TIMEOUT_MS);
+    const [first] = await until('the live connection', demoConnections, (c) => c.length === 1, TIMEOUT_MS);
+    // Game mode on with its shortcut: the others see the user in a game.
+    await page.evaluate(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'G', ctrlKey: true, shiftKey: true }))`);
+    await until('game mode at the service', () => demo().presence, (p) => p === 'in_game', TIMEOUT_MS);
+
+    await page.evaluate(`window.__TOMIZA_IPC__.invoke('set_minimize_to_tray', { enabled: true })`);
+    await requestWindowClose(app.display, WINDOW_NAME);
+    await page.waitFor('document.visibilityState === "hidden"', TIMEOUT_MS);
+
+    // The network goes: nothing gets through either way, and what the others send meanwhile never
+    // reaches the app live.
+    desktop.service.control.stallPath();
+    desktop.service.control.seed({
+      messages: [
+        { conversation_id: open, sender: 'ayse', content: 'Ağ yokken burada' },
+        { conversation_id: other, sender: 'zeynep', content: 'Ağ yokken orada' },
+      ],
+    });
+    await until('a handshake held by the dead network', () => desktop.service.control.path().handshakes, (n) => n > 0, SOCKET_REPLACED_WAIT_MS);
+    desktop.service.control.restorePath();
+
+    await until('a new connection', demoConnections, (c) => c.some((x: { connected_at: string }) => x.connected_at !== first.connected_at), TIMEOUT_MS);
+    const badge = (id: string) => `document.querySelector('[data-conversation-id="${id}"] [data-part="unread-badge"]')?.textContent.trim()`;
+    await page.waitFor(`${badge(open)} === '1' && ${badge(other)} === '1'`, TIMEOUT_MS);
+    await page.waitFor(`[...document.querySelectorAll('[data-part="message-text"]')].some((e) => e.textContent.trim() === 'Ağ yokken burada')`, TIMEOUT_MS);
+    expect([await unreadForDemo(open), await unreadForDemo(other)]).toEqual([1, 1]);
+    await until('game mode at the service again', () => demo().presence, (p) => p === 'in_game', TIMEOUT_MS);
+  }, 120_000);
 });
