@@ -3,11 +3,12 @@
 // Prints what a service that answers a very long conversation list costs the home sidebar: the
 // rows in the document once the list shows, the time from the page's start to the first row
 // painted, and the longest main-thread task up to then; and what a very long friend list costs the
-// friends dialog: the rows built when it opens and the longest task from the click until then. Over
-// several runs (a fresh service and page each). A report, not a test: it fails only when it cannot
-// measure.
+// friends dialog: the rows built when it opens and the longest task from the click until then; and
+// what a server of very many members costs the right panel: the member rows built when the server
+// opens and the longest task from the click until then. Over several runs (a fresh service and page
+// each). A report, not a test: it fails only when it cannot measure.
 //
-//   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--friends=2000] [--runs=3] [--engine=chromium,host]
+//   npx vite build && node scripts/long-list-bench.mjs [--entries=20000] [--friends=2000] [--members=10000] [--runs=3] [--engine=chromium,host]
 
 import { centreOf, loadLine, medianRange, numberArg, openApp, runsPerEngine, waitForSelector } from './benchSupport.mjs';
 
@@ -111,6 +112,41 @@ async function friendsRun(engine, friends) {
   }
 }
 
+const MEMBER_ROWS = '[data-part="right-panel"] [data-member-id]';
+
+function serverMember(i) {
+  return { user_id: `member-${i}`, username: `uye${i}`, display_name: `Üye ${i}`, avatar_url: null, presence: i % 3 === 0 ? 'online' : 'offline' };
+}
+
+async function membersRun(engine, members) {
+  const { startFakeService } = await import('../tests/fake-service/index.mjs');
+  const service = await startFakeService();
+  const detail = (id) => ({ id, name: 'Kalabalık Sunucu', channels: [], members: Array.from({ length: members }, (_, i) => serverMember(i)), roles: [] });
+  let app;
+  try {
+    app = await openApp(engine, service.url, service.control.issueTokens('demo'));
+    const serverId = await app.evaluate(
+      (selector) => new Promise((resolve) => {
+        const look = () => {
+          const id = document.querySelector(selector)?.getAttribute('data-server-id');
+          if (id) resolve(id);
+          else window.requestAnimationFrame(look);
+        };
+        look();
+      }),
+      '[data-part="rail-server"] [data-server-id]',
+    );
+    service.control.addFault({ path: `/api/v1/servers/${serverId}`, method: 'GET', status: 200, body: detail(serverId) });
+    await app.evaluate(keepLongTasksFromNow);
+    const box = await app.evaluate(centreOf, `[data-server-id="${serverId}"]`);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) await app.mouse(type, box);
+    return { engine: app.engine, ...(await app.evaluate(rowFigures, [MEMBER_ROWS, '__friendTasks'])) };
+  } finally {
+    await app?.close();
+    await service.close();
+  }
+}
+
 const argv = process.argv.slice(2);
 const entries = numberArg(argv, 'entries', 20_000);
 const runs = numberArg(argv, 'runs', 3);
@@ -124,5 +160,11 @@ const friends = numberArg(argv, 'friends', 2_000);
 for await (const results of runsPerEngine(argv, runs, (engine) => friendsRun(engine, friends))) {
   console.log(`${results[0].engine}, a friend list of ${friends} entries; ${runs} runs; ${await loadLine()}`);
   console.log(`  friend rows built when the dialog opens: ${results.map((r) => r.rows).join(', ')}`);
+  console.log(`  longest main-thread task from the click until then: ${medianRange(results.map((r) => r.longest))}`);
+}
+const members = numberArg(argv, 'members', 10_000);
+for await (const results of runsPerEngine(argv, runs, (engine) => membersRun(engine, members))) {
+  console.log(`${results[0].engine}, a server of ${members} members; ${runs} runs; ${await loadLine()}`);
+  console.log(`  member rows built when the server opens: ${results.map((r) => r.rows).join(', ')}`);
   console.log(`  longest main-thread task from the click until then: ${medianRange(results.map((r) => r.longest))}`);
 }
