@@ -9,6 +9,7 @@ import { eventually, openSignedIn, shoot } from './shellSupport';
 import { DEMO_PASSWORD } from '../fake-service/index.mjs';
 import { showsScreen } from './signinSupport';
 import { fieldsWithoutName } from '../../src/testing/fieldNames';
+import { pageProtocol, readNode } from './readingSupport';
 
 /** What holds the focus: a row's message id, a control's data-part or name, or "body". */
 const focusName = (page: Page) =>
@@ -73,6 +74,24 @@ describe('the conversation by keyboard', () => {
     await page.keyboard.press('Enter');
     const sent = await waitForRequest(journey.service.control, (r) => r.method === 'POST' && r.path === `/api/v1/conversations/${conversationId}/messages`);
     expect(sent.body).toMatchObject({ content: 'Ben de geliyorum', reply_to_message_id: own });
+    expect(app.pageErrors).toEqual([]);
+  });
+
+  it('says on the text box whom a reply answers, and closing the reply by keyboard hands the focus back to the text box', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    await page.locator('[data-part="message-list"] > [data-message-id]', { hasText: 'Ben varım' }).focus();
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Yanıtla', 16);
+    await page.keyboard.press('Enter');
+    expect(await focusName(page)).toBe('composer-input');
+    const send = await pageProtocol(page);
+    expect((await readNode(send, '[data-part="composer-input"]'))?.description).toBe('Ayşe Kaya yanıtlanıyor — Ben varım 👍');
+    await pressUntil(page, 'Shift+Tab', async () => (await focusName(page)) === 'Yanıtı kapat', 6);
+    await page.keyboard.press('Enter');
+    await page.locator('[data-part="reply-bar"]').waitFor({ state: 'detached' });
+    await eventually(() => focusName(page)).toBe('composer-input');
+    expect((await readNode(send, '[data-part="composer-input"]'))?.description).not.toContain('yanıtlanıyor');
     expect(app.pageErrors).toEqual([]);
   });
 

@@ -12,7 +12,7 @@ import type { RecordId } from '../../api/records';
 import { IconButton } from '../../ui';
 import { useComposerActions, useComposerStore } from './composerContext';
 import { textBoxHeight } from './composerLogic';
-import { registerComposerFocus, registerFileChooser } from './composerHandles';
+import { REPLY_NOTE_ID, registerComposerFocus, registerFileChooser } from './composerHandles';
 import { useVoiceRecorder } from './useVoiceRecorder';
 
 /** The strip at the foot of the conversation: files, voice notes, the text box and the tool toggles. */
@@ -26,6 +26,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
   const scheduleOpen = useComposerStore((s) => s.schedulePanelOpen);
   const pickerForComposer = useComposerStore((s) => s.emojiPicker.open && s.emojiPicker.targetId === null);
   const channelName = useComposerStore((s) => s.activeChannelName);
+  const replying = useComposerStore((s) => s.replyTarget !== null);
   // One line, cut with an ellipsis in a narrow window; the title keeps the whole hint.
   const placeholder = `${channelName || 'Sohbet'} için mesaj yaz (Alt satır: Shift+Enter)...`;
   const box = useRef<HTMLTextAreaElement>(null);
@@ -103,6 +104,7 @@ export function Composer({ conversationId }: { conversationId: RecordId }) {
           placeholder={placeholder}
           title={placeholder}
           aria-label={placeholder}
+          aria-describedby={replying ? REPLY_NOTE_ID : undefined}
           class="max-h-36 min-h-9 min-w-[200px] flex-1 basis-[200px] resize-none rounded-lg bg-transparent px-2 py-2 text-[0.875rem] leading-5 text-ellipsis text-ink outline-none focus-visible:outline-2 focus-visible:outline-solid focus-visible:outline-accent placeholder:truncate placeholder:text-ink-soft"
           onInput={(event) => {
             store().setDraft((event.currentTarget as HTMLTextAreaElement).value);

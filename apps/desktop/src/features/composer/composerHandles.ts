@@ -3,6 +3,12 @@
 
 type Handle = () => void;
 
+/**
+ * The words above the text box that say which message a reply answers: the box is described by
+ * them, so a reader hears whom the text goes to when the focus comes to write it.
+ */
+export const REPLY_NOTE_ID = 'composer-reply-note';
+
 let focusBox: Handle | null = null;
 let openChooser: Handle | null = null;
 

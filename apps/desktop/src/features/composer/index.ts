@@ -3,4 +3,4 @@
 export { Composer } from './Composer';
 export { ComposerPanels, ImageStudioHost } from './ComposerPanels';
 export { composerActions } from './pageComposer';
-export { focusComposer } from './composerHandles';
+export { focusComposer, REPLY_NOTE_ID } from './composerHandles';

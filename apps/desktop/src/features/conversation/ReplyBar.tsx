@@ -1,5 +1,6 @@
 import X from 'lucide-react/icons/x';
-import { typingLine } from './conversationRows';
+import { focusComposer, REPLY_NOTE_ID } from '../composer';
+import { ANNOUNCED_TEXT_MAX, boundedText, typingLine } from './conversationRows';
 import type { RecordId } from '../../api/records';
 import { useConversationActions, useConversationStore } from './conversationContext';
 
@@ -32,10 +33,21 @@ export function ReplyBar() {
   if (!target) return null;
   return (
     <div data-part="reply-bar" class="mx-4 mb-1.5 flex items-center gap-2 rounded-xl border-l-4 border-accent bg-surface-2 px-3 py-1.5 text-xs text-ink-muted">
-      <span class="min-w-0 flex-1 truncate">
-        <b class="text-ink">{target.sender_display_name}</b> yanıtlanıyor — {target.content}
+      <span id={REPLY_NOTE_ID} class="min-w-0 flex-1 truncate">
+        {/* One line is shown; the text box is described by these words, so a long message is cut. */}
+        <b class="text-ink">{target.sender_display_name}</b> yanıtlanıyor — {boundedText(target.content, ANNOUNCED_TEXT_MAX).text}
       </span>
-      <button type="button" aria-label="Yanıtı kapat" class="rounded-md p-1 hover:bg-hover" onClick={() => conversationActions.store.getState().setReplyTarget(null)}>
+      <button
+        type="button"
+        aria-label="Yanıtı kapat"
+        class="rounded-md p-1 hover:bg-hover"
+        onClick={() => {
+          conversationActions.store.getState().setReplyTarget(null);
+          // The text goes on without the reply: the focus goes back to it, not to whatever comes
+          // first in the column once the button is gone.
+          focusComposer();
+        }}
+      >
         <X size={14} />
       </button>
     </div>
