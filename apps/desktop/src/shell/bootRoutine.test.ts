@@ -6,7 +6,9 @@ import {
   FIRST_BOOT_UPDATE_WAIT_MS,
   RESTORE_RETRY_AFTER_MAX_MS,
   RESTORE_RETRY_MAX_MS,
+  RESTORE_SLOW_ANSWER_MS,
   SESSION_BOOTED_KEY,
+  SLOW_ANSWER_SPLASH_TEXT,
   UNREACHABLE_SPLASH_TEXT,
   startBoot,
   type BootDeps,
@@ -37,6 +39,8 @@ interface Scenario {
   me?: MeOutcome | MeOutcome[];
   /** Runs while the restore asks who the user is. */
   duringGetMe?: () => void;
+  /** The first try to restore is answered only once this resolves. */
+  firstAnswer?: Promise<void>;
 }
 
 /** Runs a boot against fakes and records, in order, everything it did to the world. */
@@ -44,6 +48,8 @@ function boot(scenario: Scenario) {
   const log: string[] = [];
   const session = new Map<string, string>(scenario.reload ? [[SESSION_BOOTED_KEY, '1']] : []);
   const waits: { ms: number; done: ReturnType<typeof deferred<void>>; signal: AbortSignal }[] = [];
+  // The timer that says a first answer is slow runs beside every first try: kept apart from the log.
+  const slowWaits: { done: ReturnType<typeof deferred<void>>; signal: AbortSignal }[] = [];
   let updateReady: ((update: StagedUpdateMeta) => void) | null = null;
   const check = deferred<UpdateCheckResult>();
   let token = scenario.token === undefined ? 'tok' : scenario.token;
@@ -75,6 +81,7 @@ function boot(scenario: Scenario) {
     getMe: async () => {
       log.push('getMe');
       scenario.duringGetMe?.();
+      if (tries === 0 && scenario.firstAnswer) await scenario.firstAnswer;
       const outcomes = [scenario.me ?? 'ok'].flat();
       const outcome = outcomes[Math.min(tries++, outcomes.length - 1)];
       if (outcome === 'unreachable') throw new Error('offline');
@@ -91,6 +98,11 @@ function boot(scenario: Scenario) {
     setUser: (u) => log.push(`setUser ${u.id}`),
     tellSessionExpired: () => log.push('session expired'),
     wait: (ms, signal) => {
+      if (ms === RESTORE_SLOW_ANSWER_MS) {
+        const done = deferred<void>();
+        slowWaits.push({ done, signal });
+        return done.promise;
+      }
       log.push(`wait ${ms}`);
       const done = deferred<void>();
       waits.push({ ms, done, signal });
@@ -121,6 +133,11 @@ function boot(scenario: Scenario) {
     waits,
     retryNow: async () => {
       retries.at(-1)?.();
+      await settle();
+    },
+    slowWaits,
+    finishSlowWait: async () => {
+      slowWaits.shift()?.done.resolve();
       await settle();
     },
     finishWait: async () => {
@@ -274,6 +291,31 @@ describe('boot routine', () => {
       expect(run.log).toEqual([...start, `splash ${said}`, 'offer retry', `wait ${waited}`]);
       await run.finishWait();
       expect(run.log.slice(-3)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
+    it('says so on the splash while a first answer is slow to come, then why it tries again', async () => {
+      const answer = deferred<void>();
+      const run = boot({ me: ['unreachable', 'ok'], firstAnswer: answer.promise });
+      await run.answerCheck();
+      expect(run.slowWaits).toHaveLength(1);
+      await run.finishSlowWait();
+      expect(run.log).toEqual([...start, `splash ${SLOW_ANSWER_SPLASH_TEXT}`]);
+      answer.resolve();
+      await settle();
+      expect(run.log.slice(-3)).toEqual([`splash ${UNREACHABLE_SPLASH_TEXT}`, 'offer retry', 'wait 1000']);
+      // The next try follows a splash that already says why it is made.
+      await run.finishWait();
+      expect(run.slowWaits).toHaveLength(0);
+      expect(run.log.slice(-3)).toEqual(['getMe', 'setUser u1', 'end booting']);
+    });
+
+    it('leaves the splash alone when the first answer came in time', async () => {
+      const run = boot({});
+      await run.answerCheck();
+      const [slow] = run.slowWaits;
+      expect(slow.signal.aborted).toBe(true);
+      await run.finishSlowWait();
+      expect(run.log).toEqual([...start, 'setUser u1', 'end booting']);
     });
 
     it('tries at once when asked to, instead of waiting out the delay', async () => {

@@ -16,6 +16,12 @@ export const UNREACHABLE_SPLASH_TEXT = 'Sunucuya ulaşılamıyor, yeniden deneni
 /** The waits between tries to restore the session: doubling from the first up to the longest. */
 export const RESTORE_RETRY_FIRST_MS = 1_000;
 export const RESTORE_RETRY_MAX_MS = 15_000;
+/**
+ * How long the first try to restore may go unanswered before the splash says so: a path that went
+ * silent answers nothing until the request's time limit, 15 s later.
+ */
+export const RESTORE_SLOW_ANSWER_MS = 5_000;
+export const SLOW_ANSWER_SPLASH_TEXT = 'Sunucu yanıt vermiyor, bekleniyor...';
 /** The longest wait a busy service's "Retry-After" may ask of the restore; a longer one is cut to it. */
 export const RESTORE_RETRY_AFTER_MAX_MS = 5 * 60_000;
 /** Shown while the restore waits out the time a busy service asked for. */
@@ -139,11 +145,28 @@ export function startBoot(deps: BootDeps, view: BootView): () => void {
    * its network) the splash says so and tries again, sooner on request; only the service's refusal
    * of the session, or an answer other than the user, leads to the sign-in screen.
    */
+  /**
+   * Asks who is signed in. The first try that is slow to be answered is said on the splash while it
+   * runs; later tries follow a splash that already says why they are made.
+   */
+  const askWhoIsSignedIn = async (first: boolean) => {
+    if (!first) return deps.getMe();
+    const answered = new AbortController();
+    void deps.wait(RESTORE_SLOW_ANSWER_MS, answered.signal).then(() => {
+      if (!answered.signal.aborted && !cancelled) view.setSplashText(SLOW_ANSWER_SPLASH_TEXT);
+    });
+    try {
+      return await deps.getMe();
+    } finally {
+      answered.abort();
+    }
+  };
+
   const restore = async () => {
     for (let delay = RESTORE_RETRY_FIRST_MS; ; delay = Math.min(delay * 2, RESTORE_RETRY_MAX_MS)) {
       let asked: number | null = null;
       try {
-        const user = await deps.getMe();
+        const user = await askWhoIsSignedIn(delay === RESTORE_RETRY_FIRST_MS);
         if (!cancelled) deps.setUser(user);
         return;
       } catch (error) {

@@ -1,7 +1,7 @@
 // A network that misbehaves, in the real desktop executable (its engine is Chromium 102): a path that
 // goes silent for good, where the socket's replacement hangs in its handshake and a send hangs; a
-// stored session that meets an unreachable service at start, as when the app starts with the desktop
-// session before the Wi-Fi is up; a busy service that names its wait, at start and while the live
+// stored session that meets an unreachable or silent service at start, as when the app starts with the
+// desktop session before the Wi-Fi is up; a busy service that names its wait, at start and while the live
 // connection comes back; an invite link opened while the service cannot be reached; pictures met by an
 // outage or by an access token that expired while the app sat idle.
 
@@ -137,6 +137,23 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     await page.waitFor(screenShown('signed-in'), SCREEN_TIMEOUT_MS);
     expect(await page.evaluate<string[]>('window.__screens')).not.toContain('auth');
     expect(await page.evaluate<string | null>(`localStorage.getItem('tomiza_refresh_token')`)).toBe(issued.refresh_token);
+  }, 90_000);
+
+  it('says so on the splash while a silent path holds the first try at start, and signs in once the path works', async () => {
+    const app = await desktop.start();
+    const page = app.devtools;
+    const issued = desktop.service.control.issueTokens('demo');
+    await pointAtService(page, desktop.service.url);
+    await page.evaluate(`(() => {
+      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
+      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
+    })()`);
+    desktop.service.control.stallPath();
+    await page.reload();
+    await page.waitFor(`document.querySelector('[data-part="splash-text"]')?.textContent === 'Sunucu yanıt vermiyor, bekleniyor...'`, SCREEN_TIMEOUT_MS);
+    desktop.service.control.restorePath();
+    // The held try runs out its time limit; the next one gets through.
+    await page.waitFor(screenShown('signed-in'), SEND_LIMIT_WAIT_MS);
   }, 90_000);
 
   it('keeps to the wait a busy service named at start, says so, and signs in after it', async () => {
