@@ -7,7 +7,7 @@ import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { desktopBinary, restoreSession, type DesktopApp, type DevToolsPage } from './harness/desktop';
+import { answerWithin, desktopBinary, restoreSession, type DesktopApp, type DevToolsPage } from './harness/desktop';
 import { uploadAs } from './conversationSupport';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 import { startForeignSite, type ForeignSite } from './harness/foreignSite';
@@ -38,6 +38,9 @@ const PLAYER_PAGES: Record<string, string> = {
     f.style = 'width:2px;height:2px;opacity:0;border:0';
     f.onload = () => { ${report("'framed-loaded'")} };
     document.body.appendChild(f);`),
+  // Never gives its thread back (for a minute, so the test's machine gets it back), nor its memory.
+  '/embed/spin': player(`${report("'spinning'")}
+    setTimeout(() => { const end = Date.now() + 60000; while (Date.now() < end) {} }, 500);`),
   // Overwrites the clipboard as soon as it loads, with nobody clicking.
   '/embed/copier': player(`
     const t = document.createElement('textarea');
@@ -116,6 +119,18 @@ describe.skipIf(!bin)('the desktop window keeps to the app', () => {
     expect(frames[0]!.url).not.toMatch(/^tomiza-app:/);
     expect(frames[0]!.unreachableUrl).toBe('tomiza-app://localhost/index.html?invite=KOTU01');
     expect(desktop.service.control.requests({ prefix: '/api/v1/invites' })).toEqual([]);
+  });
+
+  it('a player that never gives its thread back leaves the app answering and typing', async () => {
+    const app = await openConversation(conversationWith('https://www.youtube.com/watch?v=spin'));
+    const page = app.devtools;
+    await playVideo(page);
+    await reported('spinning');
+    // A timer of the app's page that runs out after the player's loop has begun still fires.
+    expect(await answerWithin(15_000, 'a timer of the app', page.evaluate<number>('new Promise((done) => setTimeout(() => done(2), 1000))'))).toBe(2);
+    await page.click('[data-part="composer-input"]');
+    await page.type('hâlâ buradayım');
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === 'hâlâ buradayım'`, SCREEN_TIMEOUT_MS);
   });
 
   it("a player cannot write the clipboard; the app's own copy button can", async () => {
@@ -198,9 +213,18 @@ interface FrameNode {
   childFrames?: FrameNode[];
 }
 
-/** The frames that documents of this origin hold. */
+/**
+ * The frames that documents of this origin hold. A frame of another site runs in a render process of
+ * its own, whose frames only a session attached to it lists.
+ */
 async function framesUnder(page: DevToolsPage, origin: string): Promise<FrameNode['frame'][]> {
-  const { frameTree } = await page.send<{ frameTree: FrameNode }>('Page.getFrameTree');
+  const sessions: string[] = [];
+  const off = page.on('Target.attachedToTarget', (params) => {
+    if ((params.targetInfo as { type: string }).type === 'iframe') sessions.push(params.sessionId as string);
+  });
+  await page.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: false, flatten: true });
+  await expect.poll(() => sessions.length, { timeout: SCREEN_TIMEOUT_MS }).toBeGreaterThan(0);
+  off();
   const found: FrameNode['frame'][] = [];
   const walk = (node: FrameNode) => {
     for (const child of node.childFrames ?? []) {
@@ -208,7 +232,9 @@ async function framesUnder(page: DevToolsPage, origin: string): Promise<FrameNod
       walk(child);
     }
   };
-  walk(frameTree);
+  for (const sessionId of [undefined, ...sessions]) {
+    walk((await page.send<{ frameTree: FrameNode }>('Page.getFrameTree', {}, sessionId)).frameTree);
+  }
   return found;
 }
 

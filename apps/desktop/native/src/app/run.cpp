@@ -14,6 +14,7 @@
 #include "app/rendering_path.h"
 #include "bridge/native_events.h"
 #include "app/setup.h"
+#include "app/site_isolation.h"
 #include "shell/orderly_quit.h"
 #include "shell/tray.h"
 #include "platform/allocator_tuning.h"
@@ -141,6 +142,7 @@ int run_application(int argc, char** argv) {
     platform::tune_allocator();
     // Decided next, while no other thread exists: the choice may start a probing process.
     prepare_rendering_path();
+    isolate_sites();
     end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
     // enabled, key code and pressed.

@@ -56,10 +56,18 @@ void install_bridge(QWebEnginePage* page, BridgeHost* host, bool events_allowed)
     auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("tomiza"), host);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    page->scripts().insert(make_script(QStringLiteral("tomiza-bridge-relay"), QWebEngineScript::ApplicationWorld,
-                                       bridge_relay_script(app_origin())));
-    page->scripts().insert(make_script(QStringLiteral("tomiza-bridge"), QWebEngineScript::MainWorld,
-                                       bridge_page_script(app_origin(), events_allowed)));
+    const QList<QWebEngineScript> halves{
+        make_script(QStringLiteral("tomiza-bridge-relay"), QWebEngineScript::ApplicationWorld, bridge_relay_script(app_origin())),
+        make_script(QStringLiteral("tomiza-bridge"), QWebEngineScript::MainWorld, bridge_page_script(app_origin(), events_allowed))};
+    page->scripts().insert(halves);
+    // The engine forgets a page's scripts in a render process once a frame of the page has moved
+    // from it to a process of its own (a player of another site), so the next document the window
+    // loaded there would have no bridge. Handed over again as each load starts, they are back in
+    // time for the new document.
+    QObject::connect(page, &QWebEnginePage::loadStarted, page, [page, halves] {
+        for (const auto& half : halves) page->scripts().remove(half);
+        page->scripts().insert(halves);
+    });
 }
 
 }  // namespace tomiza::host

@@ -146,7 +146,11 @@ export class DevToolsPage {
     return this.open;
   }
 
-  send<T = Record<string, unknown>>(method: string, params: Record<string, unknown> = {}): Promise<T> {
+  /**
+   * Sends one command to the page, or to a target attached to it (a frame in a render process of its
+   * own, through `Target.setAutoAttach` with `flatten`) when a session id is given.
+   */
+  send<T = Record<string, unknown>>(method: string, params: Record<string, unknown> = {}, sessionId?: string): Promise<T> {
     const id = this.nextId++;
     return new Promise<T>((resolve, reject) => {
       if (!this.open) {
@@ -154,7 +158,7 @@ export class DevToolsPage {
         return;
       }
       this.pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
-      this.socket.send(JSON.stringify({ id, method, params }));
+      this.socket.send(JSON.stringify(sessionId ? { id, method, params, sessionId } : { id, method, params }));
     });
   }
 

@@ -107,6 +107,16 @@ protected:
         ASSERT_TRUE(run_xdotool({"mousemove", "--window", window_id, QString::number(x), QString::number(y), "click", "1"}));
     }
 
+    // Clicks until what the click does shows: a frame in a render process of its own takes clicks
+    // only once its first picture is in the window, which nothing in the pages can tell.
+    bool click_until(int x, int y, const std::function<bool()>& landed) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(x, y);
+            if (wait_until(landed, std::chrono::seconds(2))) return true;
+        }
+        return false;
+    }
+
     testing::FixtureSchemeHandler* m_app = nullptr;
     testing::FixtureSchemeHandler* m_other = nullptr;
 };
@@ -115,9 +125,8 @@ TEST_F(ContainmentTest, AFrameCannotTakeTheWindowToAnotherAddress) {
     ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html?hijack")));
     ASSERT_TRUE(said("hijack ready"));
     const QUrl top("tomiza-app://localhost/top.html?hijack");
-    click(200, 150);
     // Either the window left the app, or the frame is still there to say it tried.
-    ASSERT_TRUE(wait_until([&] { return page()->url() != top || run_js(page(), "window.__said.includes('hijack tried')").toBool(); }));
+    ASSERT_TRUE(click_until(200, 150, [&] { return page()->url() != top || run_js(page(), "window.__said.includes('hijack tried')").toBool(); }));
     EXPECT_EQ(page()->url(), top);
     // The window's own later loads are still the app's: they are handled in order after the refused one.
     ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html?copier")));
@@ -172,8 +181,7 @@ TEST_F(ContainmentTest, EscapeEndsAPagesFullScreenAndTheWindowComesBackAsItWas) 
         window->setWindowState(item.before);
         ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html?fullscreen")));
         ASSERT_TRUE(said("fullscreen ready"));
-        click(item.click.x(), item.click.y());
-        ASSERT_TRUE(wait_for_js(page(), "document.fullscreenElement !== null"));
+        ASSERT_TRUE(click_until(item.click.x(), item.click.y(), [this] { return run_js(page(), "document.fullscreenElement !== null").toBool(); }));
         ASSERT_TRUE(wait_until([window] { return window->isFullScreen(); }));
 
         ASSERT_TRUE(run_xdotool({"key", "Escape"}));

@@ -1,6 +1,7 @@
 // The shell's functional tests need the application object of a real desktop shell: the schemes
 // are registered first, then one application runs all tests on its display.
 #include "fixture_scheme.h"
+#include "app/site_isolation.h"
 #include "shell/app_scheme.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
     qputenv("LOCALAPPDATA", QDir(home.path()).filePath(QStringLiteral("data")).toUtf8());
+    // The shell's process model is the executable's: every site in a render process of its own.
+    tomiza::host::isolate_sites();
     tomiza::host::register_app_scheme();
     tomiza::host::testing::register_other_scheme();
     QApplication application(argc, argv);
