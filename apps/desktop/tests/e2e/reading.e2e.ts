@@ -77,6 +77,23 @@ describe('states read as they are', () => {
     await page.waitForSelector('[data-part="pin-panel"]', { timeout: UI_TIMEOUT_MS });
     expect((await readNode(send, header))?.props.pressed).toBe('true');
   });
+
+  it('reads a translation with its message, and the translate toggle as pressed while it shows', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { messages } = journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'ayse', content: 'gg thanks' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 1);
+    const send = await pageProtocol(page);
+    const row = `[data-message-id="${messages[0]}"]`;
+    const translate = `${row} [data-action="Tek Tıkla Çevir"]`;
+    await page.locator(row).focus();
+    await page.waitForSelector(translate, { timeout: UI_TIMEOUT_MS });
+    expect((await readNode(send, translate))?.props.pressed).toBe('false');
+    await page.locator(translate).click();
+    await page.waitForSelector(`${row} [data-part="translation"]`, { timeout: UI_TIMEOUT_MS });
+    expect((await readNode(send, translate))?.props.pressed).toBe('true');
+    expect((await readNode(send, row))?.name).toMatch(/^Ayşe Kaya, gg thanks, \[Çeviri TR\]: iyi oyundu teşekkürler, \d\d:\d\d$/);
+  });
 });
 
 describe('what the user did, said in words', () => {

@@ -74,8 +74,9 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
   const actions = useConversationActions();
   const store = actions.store.getState;
   const hasContent = message.content !== '';
-  // The pin toggle says whether the message is pinned: its title names both of its actions.
+  // The pin and translation toggles say whether the message is pinned or shown translated.
   const pinned = useConversationStore((s) => s.pins.some((p) => p.message_id === message.id));
+  const translated = useConversationStore((s) => s.translations[message.id] !== undefined);
   return (
     <div
       data-part="message-actions"
@@ -110,7 +111,7 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
           <BarButton title="Başka Sohbete İlet" onClick={() => store().setForwardSource(message)}>
             <Forward size={15} />
           </BarButton>
-          <BarButton title="Tek Tıkla Çevir" onClick={() => actions.translate(message)}>
+          <BarButton title="Tek Tıkla Çevir" pressed={translated} onClick={() => actions.translate(message)}>
             <Languages size={15} />
           </BarButton>
           <BarButton title="30 Dk Sonra Bana Hatırlat" onClick={() => actions.remind(conversationId, message)}>

@@ -276,7 +276,7 @@ export const MessageRow = memo(function MessageRow(props: MessageRowProps) {
       data-own={props.own}
       tabIndex={props.current ? 0 : -1}
       // The row is read as its content; its bar is a toolbar of its own, reached by Tab.
-      aria-label={rowReading(message, { ownName: props.ownName, repliedTo: props.repliedTo })}
+      aria-label={rowReading(message, { ownName: props.ownName, repliedTo: props.repliedTo, translation: props.translation })}
       class={`group relative px-5 focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent ${props.bubbles ? 'py-px' : 'py-0.5 hover:bg-hover'}`}
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}

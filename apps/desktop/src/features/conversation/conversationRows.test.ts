@@ -221,6 +221,13 @@ describe('rowReading', () => {
     expect(rowReading(row, { ownName, repliedTo })).toBe(expected);
   });
 
+  it('reads the translation shown under the text after it, before the time', () => {
+    const row = message('t', { sender_display_name: 'Can', content: 'gg thanks', created_at: '2026-01-01T10:00:00' });
+    expect(rowReading(row, { ownName: null, repliedTo: undefined, translation: '[Çeviri TR]: iyi oyundu teşekkürler' })).toBe(
+      'Can, gg thanks, [Çeviri TR]: iyi oyundu teşekkürler, 10:00',
+    );
+  });
+
   it('never reads the row as its delivery ticks', () => {
     const read = rowReading(message('h', { content: 'x', delivered_count: 1 }), { ownName: 'Ada', repliedTo: undefined });
     expect(read).toContain('iletildi');

@@ -160,10 +160,14 @@ export const RECEIPT_WORDS: Record<ReceiptMark, string> = { sent: 'gönderildi',
 
 /**
  * What a screen reader says for a row: the sender (the user's own name on an own bubble, which
- * shows none), a reply's cue, the text without its markup or what was sent, the time, and then
- * what the row shows as marks (edited, reactions, the receipt) in words. Never the row's buttons.
+ * shows none), a reply's cue, the text without its markup or what was sent, the translation shown
+ * under it, the time, and then what the row shows as marks (edited, reactions, the receipt) in
+ * words. Never the row's buttons.
  */
-export function rowReading(message: MessageRecord, { ownName, repliedTo }: { ownName: string | null; repliedTo: MessageRecord | undefined }): string {
+export function rowReading(
+  message: MessageRecord,
+  { ownName, repliedTo, translation }: { ownName: string | null; repliedTo: MessageRecord | undefined; translation?: string },
+): string {
   const own = ownName !== null;
   const parts = [own && !message.sender_display_name && !message.sender_username ? ownName : senderName(message)];
   if (message.reply_to_message_id) parts.push(`yanıt: ${repliedTo ? senderName(repliedTo) : 'Yanıtlanan mesaj'}`);
@@ -172,6 +176,7 @@ export function rowReading(message: MessageRecord, { ownName, repliedTo }: { own
   const files = message.attachments.length;
   if (!text) parts.push(message.message_type === 'voice_note' ? 'Sesli mesaj' : files > 0 ? `${files} dosya` : 'Boş mesaj');
   else if (files > 0) parts.push(`${files} dosya`);
+  if (translation) parts.push(boundedText(translation).text);
   const time = clockTime(message.created_at);
   if (time) parts.push(time);
   if (message.is_edited) parts.push('düzenlendi');
