@@ -1,8 +1,9 @@
 import Mic from 'lucide-react/icons/mic';
 import Sparkles from 'lucide-react/icons/sparkles';
-import { useRef, useState } from 'preact/hooks';
+import { useId, useRef, useState } from 'preact/hooks';
 import type { AttachmentRecord } from '../../api/records';
 import { durationSeconds } from '../../lib/display';
+import { itemName } from '../../ui';
 import { nextPlaybackRate, VOICE_NOTE_BARS } from './attachmentKind';
 import { useMediaLoad } from './useMediaUrl';
 
@@ -15,6 +16,7 @@ export function VoiceNoteCard({ attachment }: { attachment: AttachmentRecord }) 
   const [rate, setRate] = useState(1);
   const [transcript, setTranscript] = useState(false);
   const player = useRef<HTMLAudioElement>(null);
+  const transcriptId = useId();
   const duration = attachment.duration_ms ? ` • ${durationSeconds(attachment.duration_ms)} sn` : '';
 
   const stepRate = () => {
@@ -29,12 +31,21 @@ export function VoiceNoteCard({ attachment }: { attachment: AttachmentRecord }) 
         <Mic size={14} className="shrink-0 text-accent-text" />
         {/* One line even in the narrow media panel: the length gives way before the buttons do. */}
         <span class="min-w-0 flex-1 truncate">Sesli Mesaj{duration}</span>
-        <button type="button" data-part="voice-rate" class="shrink-0 rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] text-ink hover:bg-hover" onClick={stepRate}>
+        {/* Read with what the figure sets: "1x" alone says nothing of what the button is for. */}
+        <button
+          type="button"
+          data-part="voice-rate"
+          aria-label={itemName(`${rate}x`, 'oynatma hızı')}
+          class="shrink-0 rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] text-ink hover:bg-hover"
+          onClick={stepRate}
+        >
           {rate}x
         </button>
         <button
           type="button"
           title="Yazıya Dök (STT)"
+          aria-expanded={transcript}
+          aria-controls={transcript ? transcriptId : undefined}
           class="inline-flex shrink-0 items-center gap-1 rounded-md bg-surface px-1.5 py-0.5 text-[0.6875rem] text-ink hover:bg-hover"
           onClick={() => setTranscript((t) => !t)}
         >
@@ -42,7 +53,11 @@ export function VoiceNoteCard({ attachment }: { attachment: AttachmentRecord }) 
           Metin
         </button>
       </div>
-      {transcript ? <p class="mt-2 rounded-lg bg-accent-soft px-2 py-1.5 text-xs text-accent-text">{VOICE_NOTE_SUMMARY}</p> : null}
+      {transcript ? (
+        <p id={transcriptId} class="mt-2 rounded-lg bg-accent-soft px-2 py-1.5 text-xs text-accent-text">
+          {VOICE_NOTE_SUMMARY}
+        </p>
+      ) : null}
       <div aria-hidden="true" class="mt-2 flex h-6 items-center gap-[3px]">
         {VOICE_NOTE_BARS.map((height, i) => (
           <span key={i} class="w-1 rounded-full bg-accent opacity-55" style={{ height: `${height}%` }} />

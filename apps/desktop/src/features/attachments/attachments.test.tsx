@@ -20,6 +20,7 @@ vi.mock('../../api/client', async (original) => ({
 }));
 
 const { AttachmentView } = await import('./AttachmentView');
+const { VOICE_NOTE_SUMMARY } = await import('./VoiceNoteCard');
 const { MEDIA_RETRY_FIRST_MS, MEDIA_RETRY_MAX_MS } = await import('./useMediaUrl');
 const { Avatar } = await import('./Avatar');
 const { ViewOnceItem } = await import('./ViewOnceItem');
@@ -231,6 +232,22 @@ describe('AttachmentView', () => {
     ui.click('[data-part="voice-rate"]');
     ui.click('[data-part="voice-rate"]');
     expect(ui.find('[data-part="voice-rate"]')?.textContent).toBe('2x');
+  });
+
+  it("a voice note's speed button is read with what it sets, and its transcript button as open or closed", async () => {
+    const ui = renderUi(<AttachmentView attachment={attachment('not.webm', 'audio/webm')} />);
+    await settle();
+    const rate = () => ui.find('[data-part="voice-rate"]')?.getAttribute('aria-label');
+    expect(rate()).toBe('1x: oynatma hızı');
+    ui.click('[data-part="voice-rate"]');
+    expect(rate()).toBe('1.5x: oynatma hızı');
+    expect(namesHidingText(ui.find('[data-part="voice-note"]')!)).toEqual([]);
+
+    const transcript = () => ui.find('[data-part="voice-note"] button[title="Yazıya Dök (STT)"]')!;
+    expect(transcript().getAttribute('aria-expanded')).toBe('false');
+    ui.click('[data-part="voice-note"] button[title="Yazıya Dök (STT)"]');
+    expect(transcript().getAttribute('aria-expanded')).toBe('true');
+    expect(document.getElementById(transcript().getAttribute('aria-controls') ?? '')?.textContent).toBe(VOICE_NOTE_SUMMARY);
   });
 });
 
