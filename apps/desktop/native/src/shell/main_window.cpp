@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWidget>
 #include <QScreen>
 #include <QTimer>
@@ -90,6 +91,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_page_full_screen && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         page()->triggerAction(QWebEnginePage::ExitFullScreen);
         return true;
+    }
+    // The engine steps the window's history on the mouse's back and forward buttons: back to an
+    // earlier document of the app, which loads it again (and leaves any call), or a player's frame
+    // back to a page it left. The app has no use for them; a push-to-talk key set on one of them is
+    // heard by the host's own key watcher, not through the window.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::BackButton || button == Qt::ForwardButton) return true;
     }
     // Ctrl with the wheel belongs to the interface, which steps its own zoom setting on it and keeps
     // the engine from handling the turn. A turn the page does not take (while it is still loading)

@@ -85,6 +85,13 @@ protected:
                  "area.addEventListener('click', () => document.documentElement.requestFullscreen());"
                  "parent.postMessage('fullscreen ready', '*');"
                  "</script></body></html>"},
+                // Goes on to a second page of its own, which the window's history then holds.
+                {"/wander.html", "<!doctype html><html><body><script>location.replace('/wander2.html');</script></body></html>"},
+                {"/wander2.html",
+                 "<!doctype html><html><body><script>"
+                 "history.pushState({}, '', '/wander3.html'); parent.postMessage('wandered', '*');"
+                 "addEventListener('popstate', () => parent.postMessage('frame went back', '*'));"
+                 "</script></body></html>"},
                 // Overwrites the clipboard as soon as it loads, with nobody clicking.
                 {"/copier.html",
                  "<!doctype html><html><body><textarea id='t'>saldirgan</textarea><script>"
@@ -159,6 +166,26 @@ TEST_F(ContainmentTest, OnlyAClickWritesTheClipboard) {
     ASSERT_TRUE(wait_for_js(page(), "window.__said.some((s) => s.startsWith('app '))"));
     EXPECT_EQ(js_text(page(), "window.__said[2]"), "app copied");
     EXPECT_TRUE(wait_until([] { return QGuiApplication::clipboard()->text() == "uygulamadan"; }));
+}
+
+// The mouse's back and forward buttons step no history: the window never goes back to an earlier
+// document of the app, which would load it again, and a player never goes back to a page it left.
+TEST_F(ContainmentTest, TheMouseBackAndForwardButtonsStepNoHistory) {
+    ASSERT_TRUE(load_and_wait(page(), QUrl("tomiza-app://localhost/top.html?copier")));
+    const QUrl top("tomiza-app://localhost/top.html?wander");
+    ASSERT_TRUE(load_and_wait(page(), top));
+    ASSERT_TRUE(said("wandered"));
+    run_js(page(), "window.__kept = true");
+    for (const char* button : {"8", "9", "8"}) {
+        SCOPED_TRACE(button);
+        const QString window_id = QString::number(m_shell->main_window()->winId());
+        ASSERT_TRUE(run_xdotool({"mousemove", "--window", window_id, "700", "500", "click", button}));
+        EXPECT_FALSE(wait_until([&] { return page()->url() != top || run_js(page(), "window.__said.includes('frame went back')").toBool(); },
+                                std::chrono::seconds(2)));
+    }
+    EXPECT_EQ(page()->url().toString().toStdString(), top.toString().toStdString());
+    EXPECT_TRUE(run_js(page(), "window.__kept === true").toBool());
+    EXPECT_EQ(js_text(page(), "window.__said.join('|')"), "wandered");
 }
 
 // Escape ends a full screen that a page started, before any document hears the key, and the window
