@@ -147,6 +147,27 @@ async function membersRun(engine, members) {
   }
 }
 
+const PALETTE_ROWS = '[data-part="palette-list"] [role="option"]';
+
+async function paletteRun(engine, entries) {
+  const { startFakeService } = await import('../tests/fake-service/index.mjs');
+  const service = await startFakeService();
+  const selfId = service.control.users().find((u) => u.username === 'demo').id;
+  service.control.addFault({ path: '/api/v1/conversations', method: 'GET', status: 200, body: Array.from({ length: entries }, (_, i) => conversation(i, selfId)) });
+  let app;
+  try {
+    app = await openApp(engine, service.url, service.control.issueTokens('demo'));
+    await app.evaluate(waitForSelector, CONVERSATION_ROWS);
+    await app.evaluate(keepLongTasksFromNow);
+    const box = await app.evaluate(centreOf, '[data-part="rail-palette"]');
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) await app.mouse(type, box);
+    return { engine: app.engine, ...(await app.evaluate(rowFigures, [PALETTE_ROWS, '__friendTasks'])) };
+  } finally {
+    await app?.close();
+    await service.close();
+  }
+}
+
 const argv = process.argv.slice(2);
 const entries = numberArg(argv, 'entries', 20_000);
 const runs = numberArg(argv, 'runs', 3);
@@ -166,5 +187,11 @@ const members = numberArg(argv, 'members', 10_000);
 for await (const results of runsPerEngine(argv, runs, (engine) => membersRun(engine, members))) {
   console.log(`${results[0].engine}, a server of ${members} members; ${runs} runs; ${await loadLine()}`);
   console.log(`  member rows built when the server opens: ${results.map((r) => r.rows).join(', ')}`);
+  console.log(`  longest main-thread task from the click until then: ${medianRange(results.map((r) => r.longest))}`);
+}
+const paletteEntries = numberArg(argv, 'palette', 5_000);
+for await (const results of runsPerEngine(argv, runs, (engine) => paletteRun(engine, paletteEntries))) {
+  console.log(`${results[0].engine}, the quick search over ${paletteEntries} conversations; ${runs} runs; ${await loadLine()}`);
+  console.log(`  entries built when it opens: ${results.map((r) => r.rows).join(', ')}`);
   console.log(`  longest main-thread task from the click until then: ${medianRange(results.map((r) => r.longest))}`);
 }

@@ -1,11 +1,12 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ClientStoreApi, ShellNavigation } from '../../store';
-import { me } from '../../testing';
+import { ManualObserver, me } from '../../testing';
 import { fakeSidebar } from '../../testing/testSidebar';
 import { focusComposer } from '../composer';
 
 vi.mock('../composer', async (actual) => ({ ...(await actual<typeof import('../composer')>()), focusComposer: vi.fn() }));
-import { CommandPalette } from './CommandPalette';
+import { CommandPalette, FIRST_PALETTE_ROWS, LATER_PALETTE_ROWS } from './CommandPalette';
 
 let store: ClientStoreApi;
 let show: ReturnType<typeof fakeSidebar>['show'];
@@ -113,5 +114,43 @@ describe('CommandPalette', () => {
     const { ui, close } = open();
     ui.key('[data-part="palette-query"]', 'Escape');
     expect(close).toHaveBeenCalled();
+  });
+});
+
+describe('CommandPalette over thousands of conversations', () => {
+  beforeEach(() => {
+    vi.stubGlobal('IntersectionObserver', ManualObserver);
+    store.getState().setConversations(
+      Array.from({ length: 5_000 }, (_, i) => ({
+        id: `c${i}`,
+        kind: 'dm',
+        title: null,
+        members: [{ user_id: `u${i}`, username: `oyuncu${i}`, display_name: `Oyuncu ${i}`, avatar_url: null, presence: 'offline' as const }],
+        unread_count: 0,
+      })),
+    );
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    ManualObserver.live.clear();
+  });
+  const entries = (ui: ReturnType<typeof open>['ui']) => ui.findAll('[data-entry-id]');
+
+  it('builds the first entries, each telling its place among all, and more as the reader nears their end', () => {
+    const { ui } = open();
+    expect(entries(ui)).toHaveLength(FIRST_PALETTE_ROWS);
+    expect([entries(ui)[3].getAttribute('aria-posinset'), entries(ui)[3].getAttribute('aria-setsize')]).toEqual(['4', '5004']);
+    act(() => ManualObserver.reach());
+    expect(entries(ui)).toHaveLength(FIRST_PALETTE_ROWS + LATER_PALETTE_ROWS);
+  });
+
+  it('the arrows walk on past the entries built, the query naming a built one; a query starts again from the top', () => {
+    const { ui } = open();
+    for (let i = 0; i < FIRST_PALETTE_ROWS + 5; i += 1) ui.key('[data-part="palette-query"]', 'ArrowDown');
+    const active = ui.find('[data-part="palette-query"]')!.getAttribute('aria-activedescendant')!;
+    expect(ui.find(`#${active}`)?.getAttribute('aria-posinset')).toBe(String(FIRST_PALETTE_ROWS + 6));
+    ui.type('[data-part="palette-query"]', 'oyuncu 49');
+    expect(entries(ui).map((e) => e.dataset.entryId).slice(0, 3)).toEqual(['conv-c49', 'conv-c490', 'conv-c491']);
+    expect(entries(ui)).toHaveLength(FIRST_PALETTE_ROWS);
   });
 });

@@ -11,11 +11,17 @@ import Volume2 from 'lucide-react/icons/volume-2';
 import X from 'lucide-react/icons/x';
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import type { ModalProps } from '../../store';
 import { Dialog, LAYERS } from '../../ui';
 import { focusComposer } from '../composer';
 import { filterEntries, paletteEntries, type PaletteAction, type PaletteEntry, type PaletteIcon } from './paletteEntries';
 import { useSidebarActions, useSidebarStore } from './sidebarContext';
+
+/** Entries built at first: more than the list shows. */
+export const FIRST_PALETTE_ROWS = 40;
+/** Entries added below at a time once the reader or the arrows near the end of those built. */
+export const LATER_PALETTE_ROWS = 40;
 
 const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
   dm: { icon: <MessageSquare size={16} />, tone: 'text-sky-700 twilight:text-sky-300' },
@@ -59,7 +65,6 @@ export function CommandPalette({ nav, close }: ModalProps) {
   const input = useRef<HTMLInputElement>(null);
   // A conversation chosen here is one to write in: its composer takes the focus once the palette is gone.
   const chosenConversation = useRef(false);
-  const list = useRef<HTMLUListElement>(null);
   // Set by the arrow keys: the entry they select is scrolled into the list's view. A selection that
   // follows the pointer is in view already, and scrolling under the pointer would move it on.
   const keyed = useRef(false);
@@ -69,13 +74,17 @@ export function CommandPalette({ nav, close }: ModalProps) {
     [selfId, gameMode, conversations, servers, serverDetail],
   );
   const shown = useMemo(() => filterEntries(entries, query), [entries, query]);
+  // Thousands of conversations build the entries near the list's view, as the conversation list
+  // does: all of them at once held the page for a second when the palette opened, and again at
+  // every arrow or pointer move, which draws the list anew.
+  const rows = useRowsBuiltAhead<HTMLUListElement, HTMLLIElement>(query, shown.length, FIRST_PALETTE_ROWS, LATER_PALETTE_ROWS);
 
   // Before the frame is drawn, so the selection is never shown outside the list.
   useLayoutEffect(() => {
     if (!keyed.current) return;
     keyed.current = false;
-    list.current?.querySelector('[aria-selected="true"]')?.scrollIntoView?.({ block: 'nearest' });
-  }, [index]);
+    rows.root.current?.querySelector('[aria-selected="true"]')?.scrollIntoView?.({ block: 'nearest' });
+  }, [index, rows.root]);
 
   const run = (action: PaletteAction) => {
     const state = store.getState();
@@ -110,7 +119,9 @@ export function CommandPalette({ nav, close }: ModalProps) {
     if (event.key === 'ArrowDown') {
       event.preventDefault();
       keyed.current = true;
-      setIndex((i) => Math.min(shown.length - 1, i + 1));
+      const next = Math.min(shown.length - 1, index + 1);
+      rows.focused(next);
+      setIndex(next);
     } else if (event.key === 'ArrowUp') {
       event.preventDefault();
       keyed.current = true;
@@ -152,11 +163,11 @@ export function CommandPalette({ nav, close }: ModalProps) {
         </div>
         {/* The focus stays in the query; the arrows move the selection, which the query names as its
             active option. An option is the clickable row itself, so it holds no control of its own. */}
-        <ul ref={list} id="palette-list" data-part="palette-list" role="listbox" aria-label="Sonuçlar" class="max-h-80 overflow-y-auto p-2">
+        <ul ref={rows.root} id="palette-list" data-part="palette-list" role="listbox" aria-label="Sonuçlar" class="max-h-80 overflow-y-auto p-2">
           {shown.length === 0 ? (
             <li role="presentation" class="px-3 py-6 text-center text-sm text-ink-soft">Sonuç bulunamadı.</li>
           ) : (
-            shown.map((entry, i) => {
+            shown.slice(0, rows.built).map((entry, i) => {
               const { icon, tone } = ICONS[entry.icon];
               const selected = i === index;
               return (
@@ -165,6 +176,8 @@ export function CommandPalette({ nav, close }: ModalProps) {
                   id={`palette-entry-${entry.id}`}
                   role="option"
                   aria-selected={selected}
+                  aria-posinset={i + 1}
+                  aria-setsize={shown.length}
                   data-entry-id={entry.id}
                   onMouseMove={() => setIndex(i)}
                   onClick={() => run(entry.action)}
@@ -180,6 +193,7 @@ export function CommandPalette({ nav, close }: ModalProps) {
               );
             })
           )}
+          {rows.built < shown.length ? <li ref={rows.end} role="presentation" aria-hidden="true" data-part="rows-below" class="h-px" /> : null}
         </ul>
       </div>
     </Dialog>
