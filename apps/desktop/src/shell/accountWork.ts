@@ -21,6 +21,7 @@ import { watchWindowActivity } from '../lib/windowActivity';
 import { watchConnection } from './connectionNotice';
 import { reportRoundTrips } from './roundTrips';
 import { restateGamePresence } from './gamePresence';
+import { retryUntilDone } from '../lib/retryUntilDone';
 import { patchShell } from './shellStore';
 
 /** Starts one piece of per-account work and answers how to stop it. */
@@ -45,7 +46,7 @@ const catchUpAfterReconnect = createReconnectCatchUp({
   reloadPins: reloadConversationPins,
   // A held message equal to the service's copy stays the same object, so its row is not drawn again.
   same: (held, fresh) => JSON.stringify(held) === JSON.stringify(normalizeMessage(fresh)),
-  refreshLists: () => shellNavigation.refreshLists(),
+  refreshLists: () => shellNavigation.loadLists(),
   isAway: () => pageIsAway(),
 });
 
@@ -53,15 +54,25 @@ const catchUpAfterReconnect = createReconnectCatchUp({
  * The lists, then the gateway connection with the new account's token, reporting its round trips
  * to the store and handing every event to the dispatch. Every reconnection catches up on what was
  * pushed while the connection was down (the first connection follows the lists asked for here).
- * Stopping removes the listeners first, so nothing the old connection still delivers reaches the
- * next account.
+ * The lists and each catch-up are tried again until they come back: a service that was away or busy
+ * just then would otherwise leave the sidebar empty, or what came during the drop unseen and
+ * uncounted, until the next reconnection. Stopping removes the listeners first, so nothing the old
+ * connection still delivers reaches the next account.
  */
 const connectGateway: AccountTask = () => {
-  void shellNavigation.refreshLists();
+  let retrying: AbortController | null = null;
+  // A newer catch-up takes over from the one still being tried: it asks for all of it again.
+  const keepTrying = (attempt: () => Promise<boolean>) => {
+    retrying?.abort();
+    const run = new AbortController();
+    retrying = run;
+    void retryUntilDone(attempt, run.signal);
+  };
+  keepTrying(() => shellNavigation.loadLists());
   let opened = 0;
   const stopOpen = gatewayClient.onOpen(() => {
     opened += 1;
-    if (opened > 1) void catchUpAfterReconnect();
+    if (opened > 1) keepTrying(catchUpAfterReconnect);
   });
   // Only what the gateway itself delivers moves a conversation's anchor; the user's own sends come
   // back by REST even while the socket is down.
@@ -75,6 +86,7 @@ const connectGateway: AccountTask = () => {
   const stopPing = reportRoundTrips(gatewayClient, (wsPingMs) => clientStore.getState().setTelemetry({ wsPingMs }));
   const stopDispatch = installGatewayDispatch(gatewayClient, pageDispatchContext, { table: GATEWAY_HANDLERS, subscriptions: gatewaySubscriptions });
   return () => {
+    retrying?.abort();
     stopPresence();
     stopOpen();
     stopAnchors();

@@ -127,8 +127,9 @@ describe('sync anchors', () => {
   });
 });
 
-function setup(options: { page?: () => Promise<MessageRecord[]>; away?: boolean } = {}) {
+function setup(options: { page?: () => Promise<MessageRecord[]>; away?: boolean; lists?: boolean[] } = {}) {
   const t = makeStore();
+  const lists = [...(options.lists ?? [])];
   const entries: string[] = [];
   t.state().setUser(me);
   const api = fakeEndpoints({
@@ -149,7 +150,10 @@ function setup(options: { page?: () => Promise<MessageRecord[]>; away?: boolean 
     heldMessages: (id) => t.state().messagesByConv[id] ?? [],
     anchors,
     reloadPins: async (id) => void log(`reloadPins ${id}`),
-    refreshLists: async () => void log('refreshLists'),
+    refreshLists: async () => {
+      log('refreshLists');
+      return lists.shift() ?? true;
+    },
     isAway: () => options.away ?? false,
   });
   return Object.assign(t, { log: entries, api, catchUp, anchors });
@@ -244,6 +248,25 @@ describe('catching up after a reconnect', () => {
     detail.resolve({ id: 's1', name: 'late', channels: [] } as unknown as ServerDetail);
     await running;
     expect(t.state().activeServerDetail).toBeNull();
+  });
+
+  it.each<[string, Parameters<typeof setup>[0], (t: ReturnType<typeof setup>) => void, boolean]>([
+    ['everything came back', {}, () => undefined, true],
+    ['the page could not be had', { page: () => Promise.reject(new TypeError('Failed to fetch')) }, () => undefined, false],
+    ['the lists could not be had', { lists: [false] }, () => undefined, false],
+    [
+      "the server's detail could not be had",
+      {},
+      (t) => vi.mocked(t.api.getServerDetail).mockRejectedValueOnce(new TypeError('Failed to fetch')),
+      false,
+    ],
+    ['nobody is signed in any more', { page: () => Promise.reject(new TypeError('Failed to fetch')) }, (t) => t.state().resetAll(), true],
+  ])('answers whether it is done, so a failed one is run again: %s', async (_name, options, before, done) => {
+    const t = setup(options);
+    t.state().setActiveConversation('c1', 'Ayşe');
+    t.state().setActiveServer('s1', null);
+    before(t);
+    expect(await t.catchUp()).toBe(done);
   });
 
   it('does nothing while nobody is signed in', async () => {

@@ -132,13 +132,18 @@ export interface CatchUpDeps {
   heldMessages(conversationId: RecordId): readonly MessageRecord[];
   anchors: SyncAnchors;
   reloadPins(conversationId: RecordId): Promise<void>;
-  refreshLists(): Promise<void>;
+  /** The lists with their unread counts; answers false when they could not be had. */
+  refreshLists(): Promise<boolean>;
   /** Whether the user is away from the window, so new messages stay unread. */
   isAway(): boolean;
   same?: CatchUpInput['same'];
 }
 
-export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
+/**
+ * The catch-up answers whether it is done: false when a part of it could not be had (the service was
+ * away or busy just then), so that it is run again; true also when the user has left what it was for.
+ */
+export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<boolean> {
   // A second reconnect while the first catch-up runs supersedes it.
   const latest = latestOnly<'catch-up'>();
 
@@ -146,7 +151,7 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
     const ticket = latest.start('catch-up');
     const start = deps.state();
     const account = start.user?.id ?? null;
-    if (account === null) return;
+    if (account === null) return true;
     const here = () => ticket.isCurrent() && deps.state().user?.id === account;
     const conversationId = start.activeConversationId;
     const serverId = start.activeServerId;
@@ -159,9 +164,9 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
       try {
         page = await deps.api.listMessages(id);
       } catch {
-        return;
+        return false;
       }
-      if (!here() || deps.state().activeConversationId !== id) return;
+      if (!here() || deps.state().activeConversationId !== id) return true;
       const held = deps.heldMessages(id);
       const caught = caughtUpList({ heldAtStart: new Set(heldAtStart.map((m) => m.id)), held, page, anchor, same: deps.same });
       deps.anchors.noteListed(id, page);
@@ -175,6 +180,7 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
         // Read before the lists are asked for, so the open conversation's count comes back as 0.
         await deps.api.markRead(id).catch(() => undefined);
       }
+      return true;
     };
 
     const server = async (id: RecordId) => {
@@ -182,12 +188,14 @@ export function createReconnectCatchUp(deps: CatchUpDeps): () => Promise<void> {
       try {
         detail = await deps.api.getServerDetail(id);
       } catch {
-        return;
+        return false;
       }
       if (here() && deps.state().activeServerId === id) deps.state().setActiveServerDetail(detail);
+      return true;
     };
 
-    await Promise.all([conversationId ? conversation(conversationId) : null, serverId ? server(serverId) : null]);
-    if (here()) await deps.refreshLists();
+    const parts = await Promise.all([conversationId ? conversation(conversationId) : true, serverId ? server(serverId) : true]);
+    const lists = here() ? await deps.refreshLists() : true;
+    return !here() || (lists && parts.every(Boolean));
   };
 }

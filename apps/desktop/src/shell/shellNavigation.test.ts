@@ -281,19 +281,20 @@ describe('refreshLists', () => {
     expect(calls.stories).toEqual([[]]);
   });
 
-  it('a failure of a main list sets nothing', async () => {
+  it('a failure of a main list sets nothing, and says there is something to try again', async () => {
     const { nav, state } = setup({ listFriends: async () => Promise.reject(new Error('x')), listServers: async () => [{ id: 's1', name: 'x', member_count: 1 }] });
-    await nav.refreshLists();
+    expect(await nav.loadLists()).toBe(false);
     expect(state().servers).toEqual([]);
   });
 
   it("an answer for an account that signed out meanwhile is dropped", async () => {
     const servers = deferred<never[]>();
     const { nav, state } = setup({ listServers: () => servers.promise });
-    const refreshing = nav.refreshLists();
+    const refreshing = nav.loadLists();
     state().resetAll();
     servers.resolve([{ id: 's1' } as never]);
-    await refreshing;
+    // Nothing to try again for an account that has gone.
+    expect(await refreshing).toBe(true);
     expect(state().servers).toEqual([]);
   });
 });

@@ -67,6 +67,11 @@ export interface ShellReading {
    * arrived while the user was away from the window stay unread until they come back to it.
    */
   markOpenConversationRead(): Promise<void>;
+  /**
+   * The lists, as `refreshLists` asks for them; answers false when they could not be had, so that
+   * the caller may try again (true also when the answer came for an account that has gone).
+   */
+  loadLists(): Promise<boolean>;
 }
 
 export function createShellNavigation(deps: NavigationDeps): ShellNavigationControl & ShellReading {
@@ -75,7 +80,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
   const latest = latestOnly<'target' | 'lists' | 'history'>();
   const accountOf = () => deps.state().user?.id ?? null;
 
-  async function refreshLists(): Promise<void> {
+  async function loadLists(): Promise<boolean> {
     const ticket = latest.start('lists');
     const account = accountOf();
     const orEmpty = <T,>(p: Promise<T[]>) => p.catch(() => [] as T[]);
@@ -89,9 +94,9 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
         orEmpty(deps.api.listStories()),
       ]);
     } catch {
-      return;
+      return false;
     }
-    if (!ticket.isCurrent() || accountOf() !== account) return;
+    if (!ticket.isCurrent() || accountOf() !== account) return true;
     const [conversations, servers, friends, cosmetics, stories] = answers;
     const state = deps.state();
     state.setConversations(conversations);
@@ -99,6 +104,11 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
     state.setFriends(friends);
     state.setCosmeticsDirectory(cosmetics);
     deps.setStories(stories);
+    return true;
+  }
+
+  async function refreshLists(): Promise<void> {
+    await loadLists();
   }
 
   const wait = deps.wait ?? ((ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms)));
@@ -147,6 +157,7 @@ export function createShellNavigation(deps: NavigationDeps): ShellNavigationCont
 
   const nav: ShellNavigationControl & ShellReading = {
     refreshLists,
+    loadLists,
 
     async markOpenConversationRead() {
       const state = deps.state();

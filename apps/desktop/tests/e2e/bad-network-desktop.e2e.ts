@@ -2,11 +2,12 @@
 // goes silent for good, where the socket's replacement hangs in its handshake and a send hangs; a
 // stored session that meets an unreachable or silent service at start, as when the app starts with the
 // desktop session before the Wi-Fi is up; a busy service that names its wait, at start and while the live
-// connection comes back; an invite link opened while the service cannot be reached; pictures met by an
-// outage or by an access token that expired while the app sat idle.
+// connection comes back, and one busy when the catch-up or the lists ask; an invite link opened while
+// the service cannot be reached; pictures met by an outage or by an access token that expired while the
+// app sat idle.
 
 import { describe, expect, it } from 'vitest';
-import { desktopBinary, pointAtService, restoreSession, screenShown, type DevToolsPage } from './harness/desktop';
+import { desktopBinary, pointAtService, restoreSession, screenShown, switchSession, type DevToolsPage } from './harness/desktop';
 import { desktopJourneyPerFile } from './harness/desktopJourney';
 import { until } from './harness';
 
@@ -217,6 +218,30 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
     desktop.service.control.clearFaults();
     await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, SCREEN_TIMEOUT_MS);
     await page.waitFor(`!document.querySelector('[data-part="connection-line"]')`, SCREEN_TIMEOUT_MS);
+  }, 90_000);
+
+  it('tries the catch-up after a reconnection again when the service was busy just then, and the lists after a sign-in', async () => {
+    const { page, open } = await openOnNewConversation('Masaüstü Yoğun Dönüş');
+    const [first] = demoConnections();
+    const listed = () => desktop.service.control.requests({ method: 'GET', path: `/api/v1/conversations/${open}/messages` }).filter((r: { status: number }) => r.status === 200);
+    await until('the history of the open conversation', listed, (r) => r.length > 0, SCREEN_TIMEOUT_MS);
+    // The service is busy for the catch-up's first look at the open conversation.
+    desktop.service.control.addFault({ path: `/api/v1/conversations/${open}/messages`, method: 'GET', status: 503, times: 1 });
+    desktop.service.control.drop({ user: 'demo' });
+    const { access_token } = desktop.service.control.issueTokens('ayse');
+    const sent = await fetch(`${desktop.service.url}/api/v1/conversations/${open}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${access_token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Kopukken yazıldı' }),
+    });
+    expect(sent.status).toBe(200);
+    await until('a new connection', () => demoConnections().some((c: { connected_at: string }) => c.connected_at !== first.connected_at), Boolean, RECONNECT_WAIT_MS);
+    await page.waitFor(rowShown('Kopukken yazıldı'), SCREEN_TIMEOUT_MS);
+
+    // A sign-in whose lists met a busy service shows them once it answers.
+    desktop.service.control.addFault({ path: '/api/v1/conversations', method: 'GET', status: 503, times: 1 });
+    await switchSession(page, desktop.service.control.issueTokens('demo'), SCREEN_TIMEOUT_MS);
+    await page.waitFor(`document.querySelector('[data-part="conversation-list"] [data-conversation-id="${open}"]')`, SCREEN_TIMEOUT_MS);
   }, 90_000);
 
   it('shows a picture once the service answers again after an outage met it, and one that arrived after the access token expired', async () => {
