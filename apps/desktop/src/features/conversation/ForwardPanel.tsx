@@ -1,8 +1,14 @@
 import X from 'lucide-react/icons/x';
 import type { ConversationSummary } from '../../api/records';
+import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
 import { useGuardedPress, usePanelFocus } from '../../ui';
 import { forwardTargetName } from './conversationActions';
 import { useConversationActions, useConversationStore } from './conversationContext';
+
+/** Targets built at first: more than the panel shows. */
+export const FIRST_FORWARD_ROWS = 40;
+/** Targets added at a time once the reader or the keyboard nears the end of those built. */
+export const LATER_FORWARD_ROWS = 40;
 
 function TargetButton({ target, name }: { target: ConversationSummary; name: string }) {
   const conversationActions = useConversationActions();
@@ -33,6 +39,14 @@ function ForwardTargets() {
   const selfId = useConversationStore((s) => s.user?.id);
   const close = () => conversationActions.store.getState().setForwardSource(null);
   const panel = usePanelFocus<HTMLElement>(close, (element) => element.querySelector<HTMLElement>('[data-forward-target]'));
+  // Thousands of conversations build the targets near the panel's view, as the conversation list
+  // does: each is a button with its own hooks, and all of them at once held the page when the panel
+  // opened.
+  const rows = useRowsBuiltAhead<HTMLDivElement, HTMLSpanElement>('', conversations.length, FIRST_FORWARD_ROWS, LATER_FORWARD_ROWS);
+  const onTargetFocus = (event: FocusEvent) => {
+    const id = (event.target as HTMLElement).closest<HTMLElement>('[data-forward-target]')?.dataset.forwardTarget;
+    if (id !== undefined) rows.focused(conversations.findIndex((c) => c.id === id));
+  };
   return (
     <section ref={panel.ref} onKeyDown={panel.onKeyDown} tabIndex={-1} data-part="forward-panel" class="mx-4 mb-2 rounded-2xl border border-line bg-surface-2 p-3 outline-none">
       <div class="mb-2 flex items-center justify-between">
@@ -41,10 +55,11 @@ function ForwardTargets() {
           <X size={14} />
         </button>
       </div>
-      <div class="grid max-h-32 grid-cols-2 gap-1.5 overflow-y-auto">
-        {conversations.map((c) => (
+      <div ref={rows.root} onFocusIn={onTargetFocus} class="grid max-h-32 grid-cols-2 gap-1.5 overflow-y-auto">
+        {conversations.slice(0, rows.built).map((c) => (
           <TargetButton key={c.id} target={c} name={forwardTargetName(c, selfId)} />
         ))}
+        {rows.built < conversations.length ? <span ref={rows.end} aria-hidden="true" data-part="rows-below" class="col-span-2 h-px" /> : null}
       </div>
     </section>
   );
