@@ -47,8 +47,11 @@ export const nameText = v.fallback(shownName, '');
 /** A name or null, such as a group's title; anything else reads as null. */
 export const nameOrNull = v.fallback(v.nullable(shownName), null);
 
-/** A number the interface shows or counts with; anything but a number reads as 0. */
-export const count = v.fallback(v.number(), 0);
+/**
+ * A number the interface shows or counts with; anything but a finite number reads as 0 (JSON's
+ * 1e999 parses as Infinity, which no count, size or badge can show).
+ */
+export const count = v.fallback(v.pipe(v.number(), v.finite()), 0);
 
 /** A flag; anything but a real boolean reads as false. */
 export const flag = v.fallback(v.boolean(), false);

@@ -88,7 +88,8 @@ export type ConversationSummary = v.InferOutput<typeof conversationSummary>;
 export const reactionEntry = v.object({
   /** The emoji itself or a reaction id. */
   emoji_key: v.pipe(v.string(), v.minLength(1)),
-  count,
+  // An entry stands for at least one person; one of no one (or of a part of one) is left out.
+  count: v.pipe(v.number(), v.integer(), v.minValue(1)),
   reacted_by_me: flag,
 });
 export type ReactionEntry = v.InferOutput<typeof reactionEntry>;
@@ -100,7 +101,7 @@ export const attachmentRecord = v.object({
   original_filename: text,
   detected_mime: text,
   size_bytes: count,
-  duration_ms: maybe(v.nullable(v.number())),
+  duration_ms: maybe(v.nullable(v.pipe(v.number(), v.finite()))),
 });
 export type AttachmentRecord = v.InferOutput<typeof attachmentRecord>;
 

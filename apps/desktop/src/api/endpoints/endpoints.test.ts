@@ -359,6 +359,25 @@ describe('answers are decoded where they enter', () => {
     expect(catalog.my_cosmetics.nameplate_css).toBeNull();
   });
 
+  it('counts read as numbers a screen can show: a reaction counts at least one person, and no count is endless', async () => {
+    const { endpoints } = recorded([
+      message('m1', {
+        reactions: [
+          { emoji_key: '🔥', count: 2 },
+          { emoji_key: '😂', count: 0 },
+          { emoji_key: '👍', count: -3 },
+          { emoji_key: '❤️', count: Infinity },
+          { emoji_key: '🎉', count: 1.5 },
+        ],
+        read_count: Infinity,
+        attachments: [{ id: 'a1', download_url: '/api/v1/media/a1', size_bytes: -Infinity, duration_ms: Infinity }],
+      }),
+    ]);
+    const [held] = await endpoints.listMessages('c1');
+    expect(held.reactions.map((r) => [r.emoji_key, r.count])).toEqual([['🔥', 2]]);
+    expect([held.read_count, held.attachments[0].size_bytes, held.attachments[0].duration_ms]).toEqual([0, 0, undefined]);
+  });
+
   it('keeps no field the decoder does not know', async () => {
     const { endpoints } = recorded({ ...message('m1'), injected: '<b>x</b>' });
     expect(await endpoints.sendMessage('c1', { content: 'a', message_type: 'text' })).not.toHaveProperty('injected');
