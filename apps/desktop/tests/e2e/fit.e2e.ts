@@ -25,7 +25,10 @@ const fitsInside = async (locator: Locator, container: Locator) =>
   locator.evaluate((element, box) => {
     const own = element.getBoundingClientRect();
     const outer = (box as Element).getBoundingClientRect();
-    const clipped = [element, ...element.querySelectorAll('*')].some((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible');
+    // Words kept for screen readers only sit in a one-pixel box that clips them on purpose.
+    const clipped = [element, ...element.querySelectorAll('*')].some(
+      (e) => e.getBoundingClientRect().width > 1 && e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible',
+    );
     return !clipped && own.left >= outer.left - 0.5 && own.right <= outer.right + 0.5 && own.top >= outer.top - 0.5 && own.bottom <= outer.bottom + 0.5;
   }, await container.elementHandle());
 

@@ -145,7 +145,7 @@ describe('calls and notices as a screen reader hears them', () => {
 });
 
 describe('names read once and in words', () => {
-  it('reads a conversation row with its name once and its unread count in words, and the title as a heading holding its button', async () => {
+  it('reads a conversation row with its name once and its unread count in words, the friend requests’ count in words, and the title as a heading holding its button', async () => {
     const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'elif'] }] }).conversations;
     journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'elif', content: 'Akşam oynuyor muyuz?' }] });
     const { page } = journey.keep(await openSignedIn(journey));
@@ -155,6 +155,8 @@ describe('names read once and in words', () => {
     const name = (await readNode(send, row))?.name ?? '';
     expect(name.split('Elif Şahin').length - 1, name).toBe(1);
     expect(name).toContain('1 okunmamış mesaj');
+    // The demo account has one friend request waiting: its count is read with its words too.
+    expect((await readNode(send, '[data-part="friends-button"]'))?.name).toBe('Arkadaşlar 1 arkadaşlık isteği');
     await page.locator(row).click();
     await page.waitForSelector('[data-part="conversation-header"] h1 button', { timeout: UI_TIMEOUT_MS });
     expect(await readNode(send, '[data-part="conversation-header"] h1')).toMatchObject({ role: 'heading', name: expect.stringContaining('Elif Şahin') });

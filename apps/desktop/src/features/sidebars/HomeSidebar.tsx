@@ -63,9 +63,13 @@ export function HomeSidebar({ nav }: { nav: ShellNavigationControl }) {
             <Users size={15} />
             Arkadaşlar
             {pendingIncoming > 0 ? (
-              <span data-part="friend-requests-badge" class="rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
-                {pendingIncoming}
-              </span>
+              <>
+                <span data-part="friend-requests-badge" class="rounded-full bg-rose-600 px-1.5 text-[0.625rem] font-bold leading-4 text-white">
+                  {pendingIncoming}
+                </span>
+                {/* The count is read with what it counts. */}
+                <span class="sr-only"> arkadaşlık isteği</span>
+              </>
             ) : null}
           </button>
         </div>
