@@ -243,6 +243,22 @@ describe('events that arrive twice or out of order', () => {
     expect(state().messagesByConv.c1[0].reactions.find((r) => r.emoji_key === '🔥')?.count ?? null).toBe(count);
   });
 
+  it('reactions that arrive before their message are counted when it arrives, a repeat after it once', () => {
+    const { state } = makeStore();
+    state().setUser(me);
+    state().setMessages('c1', [message('m1')]);
+    state().applyReactionEvent('c1', 'm2', 'u2', '🔥', 'add');
+    state().applyReactionEvent('c1', 'm2', 'me', '🔥', 'add');
+    state().applyReactionEvent('c1', 'm2', 'u3', '😂', 'add');
+    state().applyReactionEvent('c1', 'm2', 'u3', '😂', 'remove');
+    expect(state().messagesByConv.c1.map((m) => m.id)).toEqual(['m1']);
+    state().appendMessage('c2', message('m2'));
+    state().appendMessage('c1', message('m2'));
+    state().applyReactionEvent('c1', 'm2', 'u2', '🔥', 'add');
+    expect(state().messagesByConv.c1[1].reactions).toEqual([reaction('🔥', 2, true)]);
+    expect(state().messagesByConv.c2[0].reactions).toEqual([]);
+  });
+
   it('an edit that arrives before its message is applied when the message arrives', () => {
     const { state } = makeStore();
     state().setMessages('c1', [message('m1')]);

@@ -72,7 +72,7 @@ function withList(state: ClientState, conversationId: RecordId, list: MessageRec
 }
 
 // Every action returns the state itself when nothing changes, so no subscriber re-renders.
-/** Early edits, deletes and reaction events remembered at most; the oldest go first. */
+/** Early edits, deletes and reactions, and reaction events, remembered at most; the oldest go first. */
 const REMEMBERED_EVENTS = 2_000;
 
 function remember<K, V>(map: Map<K, V>, key: K, value: V): void {
@@ -95,6 +95,19 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
   const notDeleted = (conversationId: RecordId) => (m: { id: RecordId }) => !deleted.has(messageKey(conversationId, m.id));
   /** Each user's last reaction event per message and emoji: the same event delivered again is one. */
   const lastReactions = new Map<string, string>();
+  /** Reaction events that arrived before their message, applied in their order when it arrives. */
+  const earlyReactions = new Map<string, { userId: RecordId; emojiKey: string; action: string }[]>();
+  /** One reaction event on one message: the message changed, or null when the event changes nothing. */
+  const reactOn = (message: MessageRecord, userId: RecordId, emojiKey: string, action: string, ownId: RecordId | null): MessageRecord | null => {
+    const mine = ownId === userId;
+    // Reactions count who reacted: another user's event delivered twice counts once. (The user's
+    // own are already idempotent, their optimistic change and its echo being the same event.)
+    const key = `${message.id}\n${emojiKey}\n${userId}`;
+    if (!mine && lastReactions.get(key) === action) return null;
+    remember(lastReactions, key, action);
+    const reactions = reactedList(message.reactions, emojiKey, action, mine);
+    return reactions ? { ...message, reactions } : null;
+  };
   /**
    * A list from the service counts every reaction made until it was read, so the events remembered
    * for a message it replaces say nothing about its counts any more: kept, they would drop a user's
@@ -142,6 +155,11 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
           earlyEdits.delete(messageKey(conversationId, normalized.id));
           normalized = { ...normalized, content: edit, is_edited: true };
         }
+        const reactions = earlyReactions.get(messageKey(conversationId, normalized.id));
+        if (reactions !== undefined) {
+          earlyReactions.delete(messageKey(conversationId, normalized.id));
+          for (const r of reactions) normalized = reactOn(normalized, r.userId, r.emojiKey, r.action, state.user?.id ?? null) ?? normalized;
+        }
         const next = appendedList(list, normalized, messageCap(state.gameMode));
         return next ? withList(state, conversationId, next) : state;
       }),
@@ -174,16 +192,13 @@ export const createConversationsSlice: StateCreator<ClientState, [], [], Convers
       set((state) => {
         const list = state.messagesByConv[conversationId];
         if (!list) return state;
-        const mine = state.user !== null && state.user.id === userId;
-        // Reactions count who reacted: another user's event delivered twice counts once. (The user's
-        // own are already idempotent, their optimistic change and its echo being the same event.)
-        const key = `${messageId}\n${emojiKey}\n${userId}`;
-        if (!mine && lastReactions.get(key) === action) return state;
-        remember(lastReactions, key, action);
-        const next = withMessage(list, messageId, (m) => {
-          const reactions = reactedList(m.reactions, emojiKey, action, mine);
-          return reactions ? { ...m, reactions } : null;
-        });
+        if (!list.some((m) => m.id === messageId)) {
+          // Not here yet: a reaction can overtake its message on the way.
+          const key = messageKey(conversationId, messageId);
+          remember(earlyReactions, key, [...(earlyReactions.get(key) ?? []), { userId, emojiKey, action }].slice(-REMEMBERED_EVENTS));
+          return state;
+        }
+        const next = withMessage(list, messageId, (m) => reactOn(m, userId, emojiKey, action, state.user?.id ?? null));
         return next ? withList(state, conversationId, next) : state;
       }),
 
