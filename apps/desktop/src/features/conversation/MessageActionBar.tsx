@@ -74,7 +74,7 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
   const actions = useConversationActions();
   const store = actions.store.getState;
   const hasContent = message.content !== '';
-  // The pin and translation toggles say whether the message is pinned or shown translated.
+  // The toggles say their state: the user's own reaction given, the message pinned, its translation shown.
   const pinned = useConversationStore((s) => s.pins.some((p) => p.message_id === message.id));
   const translated = useConversationStore((s) => s.translations[message.id] !== undefined);
   return (
@@ -89,7 +89,7 @@ export function MessageActionBar({ conversationId, message, own, bubbles }: { co
       class={`t-float absolute top-0 ${own && bubbles ? 'left-3' : 'right-3'} z-10 flex max-w-[calc(100%-1.5rem)] flex-wrap items-center gap-0.5 rounded-xl border border-line bg-surface p-0.5 shadow-lg`}
     >
       {messageQuickEmojis.map((emoji) => (
-        <BarButton key={emoji} title={emoji} onClick={() => actions.toggleReaction(conversationId, message, emoji)}>
+        <BarButton key={emoji} title={emoji} pressed={message.reactions.some((r) => r.emoji_key === emoji && r.reacted_by_me)} onClick={() => actions.toggleReaction(conversationId, message, emoji)}>
           {emoji}
         </BarButton>
       ))}

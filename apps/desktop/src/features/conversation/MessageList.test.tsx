@@ -105,6 +105,22 @@ describe('MessageList', () => {
     }).toEqual(expected);
   });
 
+  it('reads each quick reaction of the bar as pressed when it is one the user gave, as the chips do', () => {
+    const s = store.getState();
+    s.setMessages('c1', [message('m1', { sender_id: 'u2', content: 'gg', reactions: [reaction('🔥', 2, true), reaction('👍', 1, false)] })]);
+    const ui = renderUi(withConversation(actions, <MessageList conversationId="c1" query="" />));
+    hover(ui, 'm1');
+    const pressed = ui.findAll('[data-part="message-actions"] [data-action]').slice(0, 6).map((b) => [b.dataset.action, b.getAttribute('aria-pressed')]);
+    expect(pressed).toEqual([
+      ['👍', 'false'],
+      ['❤️', 'false'],
+      ['🔥', 'true'],
+      ['😂', 'false'],
+      ['🎮', 'false'],
+      ['✨', 'false'],
+    ]);
+  });
+
   it.each([
     ['in the list', '', ['m1', 'm2', 'gap', 'm3', 'm4']],
     ['not while searching', 'e', ['m1', 'm2', 'm4']],
