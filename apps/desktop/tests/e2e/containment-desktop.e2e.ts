@@ -41,6 +41,14 @@ const PLAYER_PAGES: Record<string, string> = {
   // Never gives its thread back (for a minute, so the test's machine gets it back), nor its memory.
   '/embed/spin': player(`${report("'spinning'")}
     setTimeout(() => { const end = Date.now() + 60000; while (Date.now() < end) {} }, 500);`),
+  // Pulls the keyboard into itself all the time, to read what the user types into the app.
+  '/embed/focuser': player(`
+    const field = document.createElement('input');
+    document.body.appendChild(field);
+    field.addEventListener('input', () => { ${report("'heard-' + field.value")} });
+    setInterval(() => field.focus(), 50);
+    area.addEventListener('click', () => { field.focus(); ${report("'clicked'")} });
+    setTimeout(() => { ${report("'focuser-ready'")} }, 300);`),
   // Overwrites the clipboard as soon as it loads, with nobody clicking.
   '/embed/copier': player(`
     const t = document.createElement('textarea');
@@ -131,6 +139,21 @@ describe.skipIf(!bin)('the desktop window keeps to the app', () => {
     await page.click('[data-part="composer-input"]');
     await page.type('hâlâ buradayım');
     await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === 'hâlâ buradayım'`, SCREEN_TIMEOUT_MS);
+  });
+
+  it('a player takes the keyboard only from the user: its script cannot pull it from the composer', async () => {
+    const app = await openConversation(conversationWith('https://www.youtube.com/watch?v=focuser'));
+    const page = app.devtools;
+    await playVideo(page);
+    await reported('focuser-ready');
+    await page.click('[data-part="composer-input"]');
+    await typeKeys(page, 'selam');
+    await page.waitFor(`document.querySelector('[data-part="composer-input"]').value === 'selam'`, SCREEN_TIMEOUT_MS);
+    expect(site.requested.filter((path) => path.startsWith('/report/heard'))).toEqual([]);
+    // A click in the player hands it the keyboard.
+    await page.click('[data-part="video-embed"] iframe');
+    await typeKeys(page, 'ok');
+    await expect.poll(() => site.requested.join(' '), { timeout: 5000 }).toContain('/report/heard-ok');
   });
 
   it("a player cannot write the clipboard; the app's own copy button can", async () => {
@@ -246,6 +269,14 @@ async function pastedText(page: DevToolsPage): Promise<string> {
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
   await page.waitFor(`document.querySelector('[data-part="composer-input"]').value !== ''`, SCREEN_TIMEOUT_MS);
   return page.evaluate<string>(`document.querySelector('[data-part="composer-input"]').value`);
+}
+
+/** Types the letters as key presses, which reach whatever has the keyboard: the page or one of its frames. */
+async function typeKeys(page: DevToolsPage, letters: string): Promise<void> {
+  for (const key of letters) {
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, text: key });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key });
+  }
 }
 
 /** Presses and releases a mouse button over the middle of the element, as a real mouse would. */

@@ -1,6 +1,6 @@
 import Play from 'lucide-react/icons/play';
 import { useState } from 'preact/hooks';
-import { PLAYER_PERMISSIONS, PLAYER_SANDBOX } from '../../../lib/playerFrame';
+import { MUSIC_PLAYER_PERMISSIONS, PLAYER_PERMISSIONS, PLAYER_SANDBOX } from '../../../lib/playerFrame';
 import { linkPreview, type LinkPreview } from './linkPreview';
 
 function VideoCard({ preview }: { preview: Extract<LinkPreview, { kind: 'video' }> }) {
@@ -50,7 +50,7 @@ export function LinkEmbed({ url }: { url: string }) {
         src={preview.embedUrl}
         title="Spotify Önizleme"
         sandbox={PLAYER_SANDBOX}
-        allow="encrypted-media"
+        allow={MUSIC_PLAYER_PERMISSIONS}
         loading="lazy"
       />
     );
