@@ -94,6 +94,26 @@ describe('states read as they are', () => {
     expect((await readNode(send, translate))?.props.pressed).toBe('true');
     expect((await readNode(send, row))?.name).toMatch(/^Ayşe Kaya, gg thanks, \[Çeviri TR\]: iyi oyundu teşekkürler, \d\d:\d\d$/);
   });
+
+  it('says how many messages a search finds in a status region that was there before the query', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    journey.service.control.seed({
+      messages: [
+        { conversation_id: conversationId, sender: 'ayse', content: 'Rank atalım mı?' },
+        { conversation_id: conversationId, sender: 'demo', content: 'Olur, rank 21:00' },
+        { conversation_id: conversationId, sender: 'ayse', content: 'Tamam' },
+      ],
+    });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 3);
+    const send = await pageProtocol(page);
+    await page.locator('[data-part="conversation"] button[title="Sohbette Ara"]').click();
+    const count = '[data-part="search-bar"] [data-part="search-count"]';
+    expect(await readNode(send, count)).toMatchObject({ role: 'status', props: { live: 'polite' } });
+    await page.keyboard.type('rank');
+    await expect.poll(() => page.locator(count).textContent(), { timeout: UI_TIMEOUT_MS }).toBe('2 sonuç');
+    expect((await readNode(send, count))?.role).toBe('status');
+  });
 });
 
 describe('what the user did, said in words', () => {

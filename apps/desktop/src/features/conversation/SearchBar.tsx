@@ -22,7 +22,8 @@ export function SearchBar({ conversationId, query, onQuery, onClose }: { convers
         class="min-w-0 flex-1 bg-transparent text-sm text-ink outline-none focus-visible:outline-2 focus-visible:outline-solid focus-visible:outline-accent"
         onInput={(e) => onQuery((e.currentTarget as HTMLInputElement).value)}
       />
-      <span data-part="search-count" class="text-xs font-semibold text-ink-muted">
+      {/* A status, there from the bar's opening: the count a query leaves is said without moving the focus from the field. */}
+      <span data-part="search-count" role="status" class="text-xs font-semibold text-ink-muted">
         {count} sonuç
       </span>
       <button type="button" aria-label="Aramayı kapat" class="rounded-md p-1 text-ink-soft hover:bg-hover" onClick={onClose}>
