@@ -114,6 +114,18 @@ describe('states read as they are', () => {
     await expect.poll(() => page.locator(count).textContent(), { timeout: UI_TIMEOUT_MS }).toBe('2 sonuç');
     expect((await readNode(send, count))?.role).toBe('status');
   });
+
+  it('says in the friends dialog that a query found nobody, through a status that was there while it found people', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    const send = await pageProtocol(page);
+    await page.locator('[data-part="friends-button"]').click();
+    const status = '[data-modal="friends"] [data-part="directory-status"]';
+    await page.locator('[data-modal="friends"] [data-section="directory"] [data-person]').first().waitFor({ timeout: UI_TIMEOUT_MS });
+    expect(await readNode(send, status)).toMatchObject({ role: 'status', props: { live: 'polite' } });
+    await page.getByPlaceholder('Kullanıcı adı (@kullanici), isim veya e-posta yaz...').fill('kimsebuadadegil');
+    await expect.poll(() => page.locator(status).textContent(), { timeout: UI_TIMEOUT_MS }).toBe('Eşleşen başka kullanıcı bulunamadı.');
+    expect((await readNode(send, status))?.role).toBe('status');
+  });
 });
 
 describe('what the user did, said in words', () => {

@@ -231,7 +231,11 @@ export function DirectorySection({ directory, known, request, openDm }: Director
       title="Platformdaki Kişiler (Tek Tıkla Ekle)"
       aside={directory.searching && <span class="normal-case tracking-normal text-accent-text">Aranıyor...</span>}
     >
-      {directory.results.length === 0 && <p class="px-1 text-xs text-ink-muted">Eşleşen başka kullanıcı bulunamadı.</p>}
+      {/* A status that stays while the list has people (kept out of the layout then), so that a
+          query finding nobody is said without the focus leaving the field. */}
+      <p role="status" data-part="directory-status" class={directory.results.length === 0 ? 'px-1 text-xs text-ink-muted' : 'sr-only'}>
+        {directory.results.length === 0 ? 'Eşleşen başka kullanıcı bulunamadı.' : ''}
+      </p>
       {directory.results.map((person) => (
         <Row key={person.id}>
           <PersonButton
