@@ -271,6 +271,30 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('shows the time of a message that continues its sender’s group to the keyboard, as to the pointer, in the stream style', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const first = new Date(Date.now() - 120_000).toISOString();
+    const second = new Date(Date.now() - 60_000).toISOString();
+    const { messages } = journey.service.control.seed({
+      messages: [
+        { conversation_id: conversationId, sender: 'ayse', content: 'Geliyor musun?', created_at: first },
+        { conversation_id: conversationId, sender: 'ayse', content: 'Başlıyoruz', created_at: second },
+      ],
+    });
+    const app = journey.keep(await openSignedIn(journey, { storage: { tomiza_chat_style: 'stream' } }));
+    const { page } = app;
+    await page.locator(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`).click();
+    // A continuing row shows no header line: its only time is the one beside it, in the avatar's column.
+    const time = page.locator(`[data-message-id="${messages[1]}"] span`, { hasText: /^\d\d:\d\d$/ });
+    await time.waitFor({ state: 'attached' });
+    const shown = () => time.evaluate((e) => getComputedStyle(e).visibility);
+    expect(await shown()).toBe('hidden');
+    await page.locator('[data-part="composer-input"]').focus();
+    await pressUntil(page, 'Shift+Tab', async () => (await focusName(page)) === `row:${messages[1]}`, 6);
+    expect(await shown()).toBe('visible');
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('deletes an own message by keyboard and keeps the focus in the list, on the row that took its place', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;

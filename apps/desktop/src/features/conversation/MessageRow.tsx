@@ -215,7 +215,10 @@ function StreamRow({ conversationId, message, continues, own, repliedTo, dataSav
     <div class={`flex gap-3 ${continues ? '' : 'mt-2.5'}`}>
       <div class="w-9 shrink-0">
         {continues ? (
-          <span class="invisible block pt-1 text-right text-[0.625rem] text-ink-soft group-hover:visible">{time}</span>
+          // Shown to the keyboard as to the pointer: while the focus is in the row as while it is hovered.
+          <span class="invisible block pt-1 text-right text-[0.625rem] text-ink-soft group-focus-within:visible group-hover:visible">
+            {time}
+          </span>
         ) : (
           // The sender's name beside it opens the same card: the avatar is for the pointer only, so the
           // keyboard and a screen reader meet one control per sender.
