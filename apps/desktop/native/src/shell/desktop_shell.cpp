@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
 
@@ -37,6 +38,12 @@ DesktopShell::DesktopShell(const AppContext& context, BridgeHost::InvokeHandler 
     present_notifications_with(m_profile, m_notifications);
     // A crashed page is loaded again rather than left blank.
     new RenderRecovery(page, m_window, [this] { load_main_page(); }, page);
+    // A main-frame navigation to a blank page needs no request, so the page's navigation check never
+    // sees it: a frame of another origin that sent the window there would leave it blank, the app's
+    // document gone. The app is loaded again instead, once the engine has returned.
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (!url.isEmpty() && !is_app_address(url)) QTimer::singleShot(0, this, [this] { load_main_page(); });
+    });
     connect(page, &QWebEnginePage::fullScreenRequested, m_window, [window = m_window](QWebEngineFullScreenRequest request) {
         request.accept();
         window->show_page_full_screen(request.toggleOn());

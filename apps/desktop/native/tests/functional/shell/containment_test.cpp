@@ -52,7 +52,8 @@ protected:
         profile->removeUrlScheme(app_scheme_name);
         m_app = new testing::FixtureSchemeHandler(
             {{"/top.html", top_page},
-             {"/framed.html", "<!doctype html><html><body><script>top.postMessage('framed app ran', '*')</script></body></html>"}},
+             {"/framed.html", "<!doctype html><html><body><script>top.postMessage('framed app ran', '*')</script></body></html>"},
+             {"/index.html", "<!doctype html><html><body>uygulama</body></html>"}},
             profile);
         profile->installUrlSchemeHandler(app_scheme_name, m_app);
         m_other = new testing::FixtureSchemeHandler(
@@ -65,6 +66,12 @@ protected:
                  "  catch (e) { parent.postMessage('hijack threw', '*'); }"
                  "});"
                  "parent.postMessage('hijack ready', '*');"
+                 "</script></body></html>"},
+                // One click in the frame sends the whole window to a blank page.
+                {"/blanker.html",
+                 "<!doctype html><html><body style='margin:0'><div id='area' style='width:400px;height:300px'></div><script>"
+                 "area.addEventListener('click', () => { top.location = 'about:blank'; });"
+                 "parent.postMessage('blanker ready', '*');"
                  "</script></body></html>"},
                 {"/phish.html", "<!doctype html><html><body>phish</body></html>"},
                 // The app, framed by the foreign page, with the user's stored session.
@@ -142,6 +149,18 @@ TEST_F(ContainmentTest, AFrameCannotTakeTheWindowToAnotherAddress) {
     // Nor can the host itself be told to load a page of another origin.
     EXPECT_FALSE(load_and_wait(page(), QUrl("tomiza-other://frames/phish.html")));
     EXPECT_EQ(page()->url(), QUrl("tomiza-app://localhost/top.html?copier"));
+}
+
+// A blank page needs no request, so the engine never asks the window whether it may go there: a
+// frame that sends it there finds the window back on the app's start page at once, never blank.
+TEST_F(ContainmentTest, AFrameThatBlanksTheWindowFindsTheAppBackAtOnce) {
+    const QUrl top("tomiza-app://localhost/top.html?blanker");
+    ASSERT_TRUE(load_and_wait(page(), top));
+    ASSERT_TRUE(said("blanker ready"));
+    ASSERT_TRUE(click_until(200, 150, [&] { return page()->url() != top; }));
+    EXPECT_TRUE(wait_until([this] {
+        return page()->url() == app_page_url("index.html") && run_js(page(), "document.body.textContent").toString() == "uygulama";
+    })) << page()->url().toString().toStdString();
 }
 
 TEST_F(ContainmentTest, TheAppNeverRunsInsideAFrameOfAnotherOrigin) {
