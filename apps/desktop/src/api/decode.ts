@@ -169,13 +169,21 @@ export function decodeAnswer<T>(shape: string, decoder: Decoder<T>, value: unkno
 }
 
 /**
- * The decoded list answer. Records that do not decode are left out; an answer that is not a list at
- * all fails, so the caller keeps what it showed rather than emptying it.
+ * The decoded list answer. Records that do not decode are left out, and so is a record whose id an
+ * earlier one of the list already has: a message or a conversation sent twice shows once. An answer
+ * that is not a list at all fails, so the caller keeps what it showed rather than emptying it.
  */
 export function decodeListAnswer<T>(shape: string, decoder: Decoder<T>, value: unknown): T[] {
   if (!Array.isArray(value)) {
     reportDropped(`${shape} list`, []);
     throw new ContractError(`${shape} list`);
   }
-  return keepDecoded(shape, decoder, value);
+  const seen = new Set<string>();
+  return keepDecoded(shape, decoder, value).filter((record) => {
+    const id = (record as { id?: unknown }).id;
+    if (typeof id !== 'string') return true;
+    if (seen.has(id)) return false;
+    seen.add(id);
+    return true;
+  });
 }

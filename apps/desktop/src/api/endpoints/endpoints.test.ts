@@ -329,6 +329,8 @@ describe('answers are decoded where they enter', () => {
     ['messages without an id are left out', (e) => e.listMessages('c1'), [message('m1'), message(undefined), message(5), null, message('m2')], ['m1', 'm2']],
     ['conversations with a broken id are left out', (e) => e.listConversations(), [{ id: 'c1' }, { id: {} }, 'c2', { id: 'c3', members: [null] }], ['c1', 'c3']],
     ['friends without a peer are left out', (e) => e.listFriends(), [{ id: 'f1', peer_id: 'u1' }, { id: 'f2' }], ['f1']],
+    ['a message sent twice in one page is kept once', (e) => e.listMessages('c1'), [message('m1'), message('m2'), message('m1', { content: 'kopya' })], ['m1', 'm2']],
+    ['a conversation listed twice is kept once', (e) => e.listConversations(), [{ id: 'c1' }, { id: 'c2' }, { id: 'c1' }], ['c1', 'c2']],
     ['team ads of a caller-free shape are decoded too', (e) => e.listLfgPosts(), [{ id: 'p1', members: [{ user_id: 'u1' }, 3] }, { id: null }], ['p1']],
   ])('%s', async (_name, call, answer, ids) => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
