@@ -390,6 +390,40 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it.each([
+    [
+      'a person’s card opened from the member list',
+      async (page: Page) => {
+        await page.locator('[data-part="members"] [data-member-id] > button', { hasText: 'Zeynep Arslan' }).focus();
+        await page.keyboard.press('Enter');
+        await page.locator('[data-modal="user-card"] button', { hasText: 'Mesaj' }).first().focus();
+      },
+    ],
+    [
+      'the member list',
+      async (page: Page) => {
+        await page.locator('[data-part="members"] [data-member-id] > button', { hasText: 'Zeynep Arslan' }).focus();
+        await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'member-message', 2);
+      },
+    ],
+    [
+      'the friends dialog',
+      async (page: Page) => {
+        await page.locator('[data-part="friends-button"]').click();
+        await page.locator('[data-modal="friends"] button[aria-label^="Mesaj Gönder: Zeynep Arslan"]').focus();
+      },
+    ],
+  ])('goes on in the composer of the conversation a message started from %s opens', async (_from, reach) => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    await reach(page);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.locator('[data-part="conversation-title"]').textContent()).toContain('Zeynep Arslan');
+    await eventually(() => focusName(page)).toBe('composer-input');
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it('reacts from a row’s emoji picker by keyboard and comes back to the row, whose bar is gone meanwhile', async () => {
     const app = journey.keep(await openSignedIn(journey));
     const { page } = app;

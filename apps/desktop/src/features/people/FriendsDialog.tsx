@@ -4,9 +4,10 @@
 import Link from 'lucide-react/icons/link';
 import Search from 'lucide-react/icons/search';
 import UserPlus from 'lucide-react/icons/user-plus';
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import type { RecordId } from '../../api/records';
 import { Button, Dialog, useGuardedSubmit } from '../../ui';
+import { focusComposer } from '../composer';
 import { DirectorySection, FriendSections } from './FriendSections';
 import { friendGroups } from './friendGroups';
 import { friendRequestName } from './friendRequestName';
@@ -45,8 +46,11 @@ export function FriendsDialog({ onRefreshData, onOpenDm }: FriendsDialogProps) {
     );
   };
   const submit = useGuardedSubmit(() => request(query));
+  // A conversation opened from here is one to write in: once the dialog is gone and the focus
+  // went back to what opened it, the composer of that conversation takes the focus.
+  const openedConversation = useRef(false);
   const openDm = async (userId: RecordId, name: string) => {
-    await onOpenDm?.(userId, name);
+    openedConversation.current = Boolean(await onOpenDm?.(userId, name));
     setModal(null);
   };
 
@@ -56,6 +60,9 @@ export function FriendsDialog({ onRefreshData, onOpenDm }: FriendsDialogProps) {
       width="lg"
       cardClass="max-w-xl! max-h-[86vh]!"
       onClose={() => setModal(null)}
+      afterClose={() => {
+        if (openedConversation.current) focusComposer();
+      }}
       title={
         <span class="flex items-center gap-2">
           <UserPlus size={18} className="text-accent" /> Arkadaşlar, İstekler ve Kişi Rehberi

@@ -2,7 +2,10 @@
 // status, profile details, the viewer's private note, the friend-link tools and the report form.
 
 import X from 'lucide-react/icons/x';
+import { useRef } from 'preact/hooks';
+import type { RecordId } from '../../api/records';
 import { Avatar } from '../attachments';
+import { focusComposer } from '../composer';
 import { Dialog } from '../../ui';
 import { CardReport } from './CardReport';
 import { FriendLinkBox } from './FriendLinkBox';
@@ -28,9 +31,26 @@ export function UserCard(props: UserCardProps) {
   const { record, banner } = data;
   const close = () => setModal(null);
   const frame = view.cosmetics?.avatar_frame_css || undefined;
+  // A conversation opened from the card is one to write in: once the card is gone and the focus
+  // went back to what opened it, the composer of that conversation takes the focus.
+  const openedConversation = useRef(false);
+  const openDm = props.onOpenDm
+    ? async (id: RecordId, name: string) => {
+        openedConversation.current = Boolean(await props.onOpenDm?.(id, name));
+      }
+    : undefined;
 
   return (
-    <Dialog title={view.name} onClose={close} bare name="user-card" cardClass="max-h-[90vh]!">
+    <Dialog
+      title={view.name}
+      onClose={close}
+      bare
+      name="user-card"
+      cardClass="max-h-[90vh]!"
+      afterClose={() => {
+        if (openedConversation.current) focusComposer();
+      }}
+    >
       <div class="min-h-0 flex-1 overflow-y-auto" data-user-card={userId}>
         <div
           class="relative h-28 shrink-0"
@@ -52,7 +72,7 @@ export function UserCard(props: UserCardProps) {
               <Avatar name={view.name} avatarUrl={view.avatarUrl} size="lg" presence={view.presence} userId={userId} frameVariant={frame} />
             </div>
             <div class="mt-[3.25rem]">
-              <UserCardActions {...props} view={view} reload={data.reload} />
+              <UserCardActions {...props} onOpenDm={openDm} view={view} reload={data.reload} />
             </div>
           </div>
           <div class="mt-3 flex flex-wrap items-center gap-2">

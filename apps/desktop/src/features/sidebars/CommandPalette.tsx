@@ -12,6 +12,7 @@ import X from 'lucide-react/icons/x';
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
+import { whenUntouched } from '../../lib/whenUntouched';
 import type { ModalProps } from '../../store';
 import { Dialog, LAYERS } from '../../ui';
 import { focusComposer } from '../composer';
@@ -31,27 +32,6 @@ const ICONS: Record<PaletteIcon, { icon: ComponentChildren; tone: string }> = {
   friends: { icon: <UserPlus size={16} />, tone: 'text-accent-text' },
   channel: { icon: <Hash size={16} />, tone: 'text-ink-soft' },
 };
-
-/**
- * Runs `then` once `opening` has ended, unless the user pressed a key or the pointer meanwhile: a
- * place they moved to themselves is not taken from them.
- */
-function whenUntouched(opening: Promise<unknown>, then: () => void): void {
-  let touched = false;
-  const touch = () => {
-    touched = true;
-  };
-  window.addEventListener('keydown', touch, true);
-  window.addEventListener('pointerdown', touch, true);
-  void opening
-    .catch(() => undefined)
-    .then(() => {
-      window.removeEventListener('keydown', touch, true);
-      window.removeEventListener('pointerdown', touch, true);
-      // After the page has drawn what opened.
-      if (!touched) setTimeout(then);
-    });
-}
 
 export function CommandPalette({ nav, close }: ModalProps) {
   const { store } = useSidebarActions();

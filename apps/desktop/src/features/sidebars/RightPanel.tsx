@@ -8,7 +8,9 @@ import MessageSquare from 'lucide-react/icons/message-square';
 import Users from 'lucide-react/icons/users';
 import { useState } from 'preact/hooks';
 import { useRowsBuiltAhead } from '../../lib/useRowsBuiltAhead';
+import { whenUntouched } from '../../lib/whenUntouched';
 import { AttachmentView, Avatar } from '../attachments';
+import { focusComposer } from '../composer';
 import { ShieldedLink } from '../conversation';
 import { memberStatusLine, panelMembers, sharedLinks, SHOWN_MEDIA, type PanelMember } from '../people';
 import type { ShellNavigationControl } from '../../store';
@@ -126,7 +128,8 @@ function MemberRow({ member, nav, dimmed }: { member: PanelMember; nav: ShellNav
             aria-label={itemName('Mesaj Gönder', member.displayName)}
             data-part="member-message"
             class="rounded-lg bg-surface p-1 text-ink-soft shadow-sm hover:text-ink"
-            onClick={() => void nav.openDm(member.id, member.displayName)}
+            // The conversation it opens is one to write in: its composer takes the focus.
+            onClick={() => whenUntouched(nav.openDm(member.id, member.displayName), (opened) => opened && focusComposer())}
           >
             <MessageSquare size={13} />
           </button>
