@@ -390,6 +390,29 @@ describe('the conversation by keyboard', () => {
     expect(app.pageErrors).toEqual([]);
   });
 
+  it('moves the focus into the emoji picker again when another message’s bar asks for it while it is open, and reacts to that message', async () => {
+    const app = journey.keep(await openSignedIn(journey));
+    const { page } = app;
+    await openConversation(page, 'Gece Ekibi');
+    const [older, newest] = await page.locator('[data-part="message-list"] > [data-message-id]').evaluateAll((rows) => rows.slice(-2).map((r) => (r as HTMLElement).dataset.messageId));
+    await page.locator(`[data-message-id="${newest}"]`).focus();
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Tüm Emojiler', 16);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.evaluate(() => Boolean(document.activeElement?.closest('[data-part="emoji-picker"]')))).toBe(true);
+    // Back to the list, up a row, and that row's picker.
+    await page.locator(`[data-message-id="${newest}"]`).focus();
+    await page.keyboard.press('ArrowUp');
+    expect(await focusName(page)).toBe(`row:${older}`);
+    await pressUntil(page, 'Tab', async () => (await focusName(page)) === 'Tüm Emojiler', 16);
+    await page.keyboard.press('Enter');
+    await eventually(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.emoji ?? null)).not.toBeNull();
+    const emoji = await page.evaluate(() => (document.activeElement as HTMLElement).dataset.emoji);
+    await page.keyboard.press('Enter');
+    await page.locator('[data-part="emoji-picker"]').waitFor({ state: 'detached' });
+    await eventually(() => page.locator(`[data-message-id="${older}"] [data-part="reactions"]`).textContent()).toContain(emoji);
+    expect(app.pageErrors).toEqual([]);
+  });
+
   it.each([
     [
       'a person’s card opened from the member list',

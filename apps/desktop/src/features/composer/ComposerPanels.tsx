@@ -41,7 +41,9 @@ export function ComposerPanels({ conversationId, forwardPanel, onReact }: Compos
       {forwardPanel}
       {scheduleOpen ? <SchedulePanel conversationId={conversationId} /> : null}
       {picker.open ? (
+        // Opened for another message, or for the text box, while open: it starts over, the focus in it again.
         <EmojiPicker
+          key={picker.targetId ?? ''}
           forReaction={picker.targetId !== null}
           setId={picker.setId}
           onSelectSet={(id) => store().selectEmojiSet(id)}
