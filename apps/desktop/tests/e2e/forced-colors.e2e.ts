@@ -6,6 +6,7 @@
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';
 import { CHOSEN_APART, FOCUS_INDICATOR, SWITCH_SHOWN, WITHOUT_EDGE } from './forcedColorsSupport';
+import { rampPng } from './conversationSupport';
 import { openSignedIn, shoot, UI_TIMEOUT_MS } from './shellSupport';
 
 const journey = journeyPerFile();
@@ -35,6 +36,21 @@ describe('forced colours', () => {
     await shoot(page, 'forced-colors-settings');
     console.log(`forced colours, chosen apart: filters ${JSON.stringify(filters)}, tabs ${JSON.stringify(tabs)}`);
     expect([filters.apart, tabs.apart]).toEqual([true, true]);
+  });
+
+  it('keep the colours of the image studio’s swatches, each read by its colour’s name', async () => {
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.locator('[data-part="conversation-list"] li', { hasText: 'Zeynep Arslan' }).first().click();
+    await page.locator('[data-part="file-chooser"]').setInputFiles({ name: 'ekran.png', mimeType: 'image/png', buffer: rampPng(160, 100) });
+    await page.waitForSelector('[data-part="image-studio"] [data-part="studio-canvas"]', { timeout: UI_TIMEOUT_MS });
+    await page.emulateMedia({ forcedColors: 'active' });
+    // The swatches are the studio's buttons that draw a colour of their own.
+    const swatches = page.locator('[data-modal="image-studio"] button[aria-pressed][style]');
+    const seen = await swatches.evaluateAll((buttons) => buttons.map((b) => [b.getAttribute('aria-label'), getComputedStyle(b).backgroundColor]));
+    await shoot(page, 'forced-colors-studio');
+    console.log(`forced colours, studio swatches: ${JSON.stringify(seen)}`);
+    expect(seen.map(([name]) => name)).toEqual(['Kırmızı', 'Yeşil', 'Sarı', 'Mavi', 'Beyaz']);
+    expect(new Set(seen.map(([, colour]) => colour)).size).toBe(5);
   });
 
   it('draw an on/off switch by its edge, and tell on from off by its knob', async () => {

@@ -28,6 +28,8 @@ const TOOLS: ReadonlyArray<{ id: StudioTool; label: string; icon: typeof PenLine
 ];
 
 export const STUDIO_COLORS = ['#ef4444', '#22c55e', '#eab308', '#38bdf8', '#ffffff'] as const;
+/** Each swatch is read by its colour's name: its code says nothing to the ear. */
+const COLOR_NAMES: Record<(typeof STUDIO_COLORS)[number], string> = { '#ef4444': 'Kırmızı', '#22c55e': 'Yeşil', '#eab308': 'Sarı', '#38bdf8': 'Mavi', '#ffffff': 'Beyaz' };
 
 export interface ImageStudioProps {
   file: File;
@@ -212,9 +214,10 @@ export function ImageStudio({ file, onClose, onSubmitEditedFile }: ImageStudioPr
             <button
               key={swatch}
               type="button"
-              aria-label={swatch}
+              aria-label={COLOR_NAMES[swatch]}
               aria-pressed={color === swatch}
-              class={`h-6 w-6 rounded-full border-2 ${color === swatch ? 'border-ink [transform:scale(1.1)]' : 'border-line'}`}
+              // Its colour is what it offers: forced colours, which drop backgrounds, keep it.
+              class={`h-6 w-6 rounded-full border-2 [forced-color-adjust:none] ${color === swatch ? 'border-ink [transform:scale(1.1)]' : 'border-line'}`}
               style={{ background: swatch }}
               onClick={() => setColor(swatch)}
             />
