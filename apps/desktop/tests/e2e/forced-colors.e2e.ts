@@ -53,6 +53,30 @@ describe('forced colours', () => {
     expect(new Set(seen.map(([, colour]) => colour)).size).toBe(5);
   });
 
+  it('keep a hidden spoiler’s words hidden, and show them once it is opened', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    journey.service.control.seed({ messages: [{ conversation_id: conversationId, sender: 'ayse', content: 'Kadro: ||Mert ve Can||' }] });
+    const { page } = journey.keep(await openSignedIn(journey));
+    await page.locator(`[data-part="conversation-list"] [data-conversation-id="${conversationId}"]`).click();
+    const spoiler = page.locator('[data-part="spoiler"]');
+    await spoiler.waitFor();
+    await page.emulateMedia({ forcedColors: 'active' });
+    // The colour the words are drawn in, and the box's own colour behind them.
+    const look = () => spoiler.evaluate((e) => {
+      document.getAnimations().filter((animation) => animation instanceof CSSTransition).forEach((animation) => animation.finish());
+      const words = [...e.querySelectorAll('*'), e].find((n) => n.textContent === 'Mert ve Can' && n.childElementCount === 0) ?? e;
+      return { words: getComputedStyle(words).color, box: getComputedStyle(e).backgroundColor };
+    });
+    const hidden = await look();
+    await shoot(page, 'forced-colors-spoiler');
+    await spoiler.click();
+    const shown = await look();
+    console.log(`forced colours, spoiler: hidden ${JSON.stringify(hidden)}, shown ${JSON.stringify(shown)}`);
+    expect(hidden.words === 'rgba(0, 0, 0, 0)' || hidden.words === hidden.box).toBe(true);
+    expect(shown.words).not.toBe('rgba(0, 0, 0, 0)');
+    expect(shown.words).not.toBe(shown.box);
+  });
+
   it('draw an on/off switch by its edge, and tell on from off by its knob', async () => {
     const { page } = journey.keep(await openSignedIn(journey));
     await page.emulateMedia({ forcedColors: 'active' });

@@ -14,7 +14,8 @@ export function SpoilerText({ text }: { text: string }) {
       aria-pressed={shown}
       title={shown ? 'Gizle' : 'Spoiler — Görmek için tıkla'}
       class={`t-smooth mx-px inline rounded px-1 align-baseline ${
-        shown ? 'bg-surface-2 text-inherit' : 'select-none bg-line-strong text-transparent'
+        // Hidden, it keeps its own colours under forced colours too, which would draw its words in the text colour.
+        shown ? 'bg-surface-2 text-inherit' : 'select-none bg-line-strong text-transparent [forced-color-adjust:none]'
       }`}
       onClick={() => setShown((s) => !s)}
     >
