@@ -1,7 +1,8 @@
 // Forced colours (a high-contrast system theme) in Chromium against the fake service: a focused
 // sign-in field keeps a focus indicator (an outline, not only a shadow), a chosen tab or pressed
 // filter is drawn apart from the others by what forced colours keep, and an on/off switch keeps its
-// edge and a knob that tells on from off, and a filled button such as "QR Kodu Oluştur" keeps an edge.
+// edge and a knob that tells on from off, a filled button such as "QR Kodu Oluştur" keeps an edge,
+// the image studio's swatches keep their colours and a hidden spoiler keeps its words hidden.
 
 import { describe, expect, it } from 'vitest';
 import { journeyPerFile } from './harness';

@@ -1,5 +1,6 @@
 // What a screen reader hears, read from Chromium's accessibility tree against the fake service:
-// message rows read as their content with the action bar a toolbar of its own.
+// message rows read as their content with the action bar a toolbar of its own, toggles read with
+// their state, and counts and results said in words or through status regions.
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';

@@ -1,7 +1,8 @@
 // Text to 200 %: the zoom keys step the interface zoom and keep it, every text grows with it, and
 // at 200 % on a 1280 x 800 window no control is covered, nor cut off out of reach in the dialogs the
 // rail opens, and the lobby finder's "Takım İlanı Aç" stays at the top right, where its empty list
-// says it is. In Chromium against the fake service.
+// says it is; a message's action bar stays inside the list there and at 125 % on 960 x 640. In
+// Chromium against the fake service.
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
