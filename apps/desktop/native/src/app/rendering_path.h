@@ -34,6 +34,12 @@ RenderingPath choose_rendering_path(std::optional<std::string_view> forced, cons
 // Must run before the application object exists.
 void apply_rendering_path(RenderingPath path);
 
+// Leaves out the web engine's helper processes that only hold memory here: its unsandboxed zygote,
+// and the audio service's own process (the service runs in the main process instead). Sandboxed
+// processes stay as they are, and the user's own switches stay in front. Must run before the
+// application object exists.
+void apply_engine_process_layout();
+
 // Chooses the path for this machine and this environment and applies it: the run sequence's one
 // call, made while the process still has a single thread.
 RenderingPath prepare_rendering_path();

@@ -143,6 +143,7 @@ int run_application(int argc, char** argv) {
     // Decided next, while no other thread exists: the choice may start a probing process.
     prepare_rendering_path();
     isolate_sites();
+    apply_engine_process_layout();
     end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
     // enabled, key code and pressed.

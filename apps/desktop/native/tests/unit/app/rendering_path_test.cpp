@@ -9,6 +9,7 @@
 
 namespace {
 
+using tomiza::host::apply_engine_process_layout;
 using tomiza::host::apply_rendering_path;
 using tomiza::host::choose_rendering_path;
 using tomiza::host::GraphicsProbe;
@@ -110,5 +111,40 @@ TEST_F(ApplyRenderingPath, GpuPathLeavesQtAndChromiumAsTheyAre) {
     EXPECT_EQ(value("QT_XCB_GL_INTEGRATION"), "<unset>");
     EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), "--use-fake-ui-for-media-stream");
 }
+
+struct LayoutCase {
+    const char* label;
+    std::optional<std::string> given;
+    std::string expected;
+};
+
+class EngineProcessLayout : public ApplyRenderingPath, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(EngineProcessLayout, AddsItsSwitchesBehindTheUsersAndOnlyOnce) {
+    const auto& c = GetParam();
+    if (c.given) setenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given->c_str(), 1);
+    apply_engine_process_layout();
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
+    apply_engine_process_layout();
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineProcessLayout,
+    testing::Values(
+        LayoutCase{"nothing_given", std::nullopt, "--no-unsandboxed-zygote --disable-features=AudioServiceOutOfProcess"},
+        LayoutCase{"other_switches_stay_in_front", "--use-fake-device-for-media-stream --enable-features=Foo",
+                   "--use-fake-device-for-media-stream --enable-features=Foo --no-unsandboxed-zygote --disable-features=AudioServiceOutOfProcess"},
+        // Chromium keeps only the last list of a switch given twice: a second list would drop the user's.
+        LayoutCase{"joins_the_users_list", "--disable-features=Translate --js-flags=--expose-gc",
+                   "--disable-features=Translate,AudioServiceOutOfProcess --js-flags=--expose-gc --no-unsandboxed-zygote"},
+        LayoutCase{"joins_the_list_that_counts", "--disable-features=A --disable-features=B",
+                   "--disable-features=A --disable-features=B,AudioServiceOutOfProcess --no-unsandboxed-zygote"},
+        LayoutCase{"fills_an_empty_list", "--disable-features=", "--disable-features=AudioServiceOutOfProcess --no-unsandboxed-zygote"},
+        LayoutCase{"already_given", "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess",
+                   "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess"},
+        LayoutCase{"a_longer_name_is_another_feature", "--disable-features=AudioServiceOutOfProcessX",
+                   "--disable-features=AudioServiceOutOfProcessX,AudioServiceOutOfProcess --no-unsandboxed-zygote"}),
+    [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
 
 }  // namespace
