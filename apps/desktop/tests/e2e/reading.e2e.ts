@@ -127,6 +127,22 @@ describe('states read as they are', () => {
     await expect.poll(() => page.locator(status).textContent(), { timeout: UI_TIMEOUT_MS }).toBe('Eşleşen başka kullanıcı bulunamadı.');
     expect((await readNode(send, status))?.role).toBe('status');
   });
+
+  it('reads a poll’s options as a group named by its question', async () => {
+    const [conversationId] = journey.service.control.seed({ conversations: [{ kind: 'dm', members: ['demo', 'ayse'] }] }).conversations;
+    const { page } = journey.keep(await openSignedIn(journey));
+    await openConversation(page, conversationId, 0);
+    await page.locator('[data-part="conversation"] button[title="Canlı Anket Oluştur"]').click();
+    await page.locator('[data-part="poll-question"]').fill('Hangi harita?');
+    await page.locator('[data-part="poll-option"]').nth(0).fill('Bind');
+    await page.locator('[data-part="poll-option"]').nth(1).fill('Haven');
+    await page.getByRole('button', { name: 'Anketi Gönder' }).click();
+    const option = '[data-part="message-area"] [data-part="poll"] [data-option="0"]';
+    await page.waitForSelector(option, { timeout: UI_TIMEOUT_MS });
+    const send = await pageProtocol(page);
+    expect(await readNode(send, `[data-part="message-area"] [data-part="poll"] [role="group"]`)).toMatchObject({ role: 'group', name: 'Hangi harita?' });
+    expect(await page.locator(option).evaluate((e) => e.closest('[role="group"]') !== null)).toBe(true);
+  });
 });
 
 describe('what the user did, said in words', () => {

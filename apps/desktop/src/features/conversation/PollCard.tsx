@@ -1,4 +1,5 @@
 import BarChart3 from 'lucide-react/icons/bar-chart-3';
+import { useId } from 'preact/hooks';
 import type { PollRecord } from '../../api/endpoints';
 import type { RecordId } from '../../api/records';
 import { useGuardedPress } from '../../ui';
@@ -34,16 +35,18 @@ function OptionButton({ conversationId, poll, option }: { conversationId: Record
 }
 
 export function PollCard({ conversationId, poll }: { conversationId: RecordId; poll: PollRecord }) {
+  const questionId = useId();
   return (
     <section data-part="poll" data-poll-id={poll.id} class="t-float mx-5 mt-3 rounded-2xl border border-line bg-surface p-3.5">
-      <div class="flex items-center gap-2 text-sm font-bold text-ink">
+      <div id={questionId} class="flex items-center gap-2 text-sm font-bold text-ink">
         <BarChart3 size={16} className="text-accent" />
         {poll.question}
       </div>
       <div class="mb-2 mt-0.5 text-[0.6875rem] text-ink-soft">
         {poll.total_votes} oy • @{poll.creator_username}
       </div>
-      <div class="flex flex-col gap-1.5">
+      {/* The options are a group named by the question: a vote reached by Tab says which poll it is in. */}
+      <div role="group" aria-labelledby={questionId} class="flex flex-col gap-1.5">
         {poll.options.map((option) => (
           <OptionButton key={option.index} conversationId={conversationId} poll={poll} option={option} />
         ))}
