@@ -259,16 +259,20 @@ describe('message.created', () => {
     expect(t.record.notifications).toHaveLength(101);
   });
 
-  it('a megabyte of text and a name of ten thousand characters make a notice and a notification of a few lines', () => {
+  const megabyte = 'a'.repeat(1_000_000);
+  const longName = 'Z'.repeat(10_000);
+  it.each([
+    ['a message', { type: 'message.created', message: message('m1', { conversation_id: 'c2', content: megabyte, sender_display_name: longName }) }],
+    ['an announcement', { type: 'system.announcement', title: longName, message: megabyte }],
+    ['a friend request', { type: 'friend.updated', actor_id: 'u2', actor_display_name: longName, status: 'pending' }],
+    ['a gift', { type: 'market.gift_received', from_username: longName, item_title: 'Çerçeve', note: megabyte }],
+  ] as [string, GatewayEvent][])('%s of a megabyte or a name of ten thousand characters makes a notice and a notification of a few lines', (_what, event) => {
     const t = setup();
-    const content = 'a'.repeat(1_000_000);
-    const name = 'Z'.repeat(10_000);
-    t.send({ type: 'message.created', message: message('m1', { conversation_id: 'c2', content, sender_display_name: name }) });
+    t.send(event);
     const notice = t.state().notice!;
     const [shown] = t.record.notifications;
-    for (const text of [notice.title, notice.body, shown.title, shown.body]) expect(text.length).toBeLessThanOrEqual(ANNOUNCED_TEXT_MAX + 10);
-    expect(notice.body).toBe(`${content.slice(0, ANNOUNCED_TEXT_MAX)}…`);
-    expect(notice.title.startsWith('ZZZ')).toBe(true);
+    for (const text of [notice.title, notice.body, shown.title, shown.body]) expect(text.length).toBeLessThanOrEqual(ANNOUNCED_TEXT_MAX + 1);
+    expect(`${notice.title} ${notice.body}`).toMatch(/(ZZZ|aaa)…/);
   });
 
   it("a burst's newest notice is left out when the user opened its conversation meanwhile", async () => {

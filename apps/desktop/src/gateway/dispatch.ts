@@ -7,6 +7,7 @@ import type { ServiceEndpoints } from '../api/endpoints';
 import type { RecordId } from '../api/records';
 import type { ClientState } from '../store';
 import type { GatewayEvent, GatewayEventType } from './gatewayMessages';
+import { announcedText } from '../lib/boundedText';
 
 export type EventOf<T extends GatewayEventType> = Extract<GatewayEvent, { type: T }>;
 
@@ -110,6 +111,9 @@ export function createDispatcher(
   ctx: DispatchContext,
   report: HandlerErrorReporter = reportToConsole,
 ): (event: GatewayEvent) => void {
+  // A system notification says a few lines of what the service sent, however long it was.
+  const notify = ctx.notify.bind(ctx);
+  ctx = { ...ctx, notify: (title, body, onClick) => notify(announcedText(title), announcedText(body), onClick) };
   return (event) => {
     if (typeof event !== 'object' || event === null) return;
     const handler = (table as Record<string, GatewayHandler<GatewayEventType> | undefined>)[event.type];

@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { apiErrorFromAnswer } from '../api/apiError';
+import { ANNOUNCED_TEXT_MAX } from '../lib/boundedText';
 import type { ConversationSummary, CosmeticsRecord, FriendEntry, ServerDetail, VoiceParticipant } from '../api/records';
 import type { VoiceStateEvent } from './serversSlice';
 import { makeStore, me, message } from '../testing/store';
@@ -244,6 +246,16 @@ describe('resetAll', () => {
     a.state().resetAll();
     a.state().voice.remoteMembers.push({ identity: 'x', name: 'x', isSpeaking: false, volumePercent: 100 });
     expect(makeStore().state().voice.remoteMembers).toEqual([]);
+  });
+});
+
+describe('what the live regions read out', () => {
+  it('a toast says a few lines of a refusal of a megabyte, a plain text stays whole', () => {
+    const s = makeStore().state;
+    s().showFailure(apiErrorFromAnswer(400, JSON.stringify({ message: 'x'.repeat(1_000_000) })), 'Olmadı.');
+    expect(s().toast?.text).toBe(`${'x'.repeat(ANNOUNCED_TEXT_MAX)}…`);
+    s().showToast('info', 'Çıkış yapıldı.');
+    expect(s().toast?.text).toBe('Çıkış yapıldı.');
   });
 });
 

@@ -2,6 +2,7 @@ import type { StateCreator } from 'zustand/vanilla';
 import { failureText } from '../api/apiError';
 import type { RecordId } from '../api/records';
 import type { ClientState } from './storeTypes';
+import { announcedText } from '../lib/boundedText';
 
 /**
  * Every dialog the modal router can show, by id, with what the store holds while it is open: null
@@ -58,9 +59,11 @@ export const createUiSlice: StateCreator<ClientState, [], [], UiSlice> = (set) =
   notice: null,
   rightPanelOpen: true,
   setModal: (modal) => set({ modal }),
-  showToast: (kind, text) => set({ toast: { kind, text } }),
-  showFailure: (error, fallback) => set({ toast: { kind: 'error', text: failureText(error, fallback) } }),
+  // Toasts and notices are read out whole by their live regions, and their words may come from the
+  // service (a refusal's message, a name, an announcement): a few lines of them, never a megabyte.
+  showToast: (kind, text) => set({ toast: { kind, text: announcedText(text) } }),
+  showFailure: (error, fallback) => set({ toast: { kind: 'error', text: announcedText(failureText(error, fallback)) } }),
   clearToast: () => set({ toast: null }),
-  setNotice: (notice) => set({ notice }),
+  setNotice: (notice) => set({ notice: notice && { ...notice, title: announcedText(notice.title), body: announcedText(notice.body) } }),
   setRightPanelOpen: (rightPanelOpen) => set({ rightPanelOpen }),
 });

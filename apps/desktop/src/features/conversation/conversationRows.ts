@@ -5,6 +5,9 @@ import type { CosmeticsRecord, MessageRecord, PresenceStatus, RecordId } from '.
 import { coarsePresenceLabel } from '../../lib/display';
 import { foldedMatcher } from '../../lib/foldText';
 import { spokenText } from './richText/richTextParse';
+import { ANNOUNCED_TEXT_MAX, boundedText as boundedTextTo } from '../../lib/boundedText';
+
+export { ANNOUNCED_TEXT_MAX };
 
 /** A later message from the same sender within this time joins the group above it. */
 export const GROUP_WINDOW_MS = 300_000;
@@ -110,12 +113,9 @@ export const SHOWN_ATTACHMENTS_MAX = 10;
 /** The most reaction chips one row shows, then "+N" for the rest. */
 export const SHOWN_REACTIONS_MAX = 20;
 
-/** The text up to the bound (never splitting a character outside the basic plane) and whether it was cut. */
+/** The text up to the bound (a row's by default) and whether it was cut. */
 export function boundedText(text: string, max = SHOWN_TEXT_MAX): { text: string; cut: boolean } {
-  if (text.length <= max) return { text, cut: false };
-  const last = text.charCodeAt(max - 1);
-  const end = last >= 0xd800 && last <= 0xdbff ? max - 1 : max;
-  return { text: text.slice(0, end), cut: true };
+  return boundedTextTo(text, max);
 }
 
 /** The first `max` items and how many are left out. */
@@ -123,8 +123,6 @@ export function boundedList<T>(items: readonly T[], max: number): { shown: reado
   return items.length <= max ? { shown: items, more: 0 } : { shown: items.slice(0, max), more: items.length - max };
 }
 
-/** How much of an arriving message's text is read out. */
-export const ANNOUNCED_TEXT_MAX = 300;
 
 /**
  * The messages from others that arrived at the end of a conversation's list between two of its

@@ -4,7 +4,6 @@ import type { MessageRecord } from '../../api/records';
 import { playMessageTone, type DispatchContext, type GatewayHandlerTable } from '../../gateway/dispatch';
 import type { ClientState, ShellNotice } from '../../store';
 import { coalesced, coalescedByKey } from '../../lib/singleFlight';
-import { ANNOUNCED_TEXT_MAX, boundedText } from './conversationRows';
 import { createDeliveryConfirmer, holdsConversation } from './deliveryConfirmations';
 
 export const TYPING_MARK_MS = 3_500;
@@ -112,21 +111,12 @@ function concernsUser(state: ClientState, conversationId: string): boolean {
   return Boolean(state.messagesByConv[conversationId]) || holdsConversation(state, conversationId);
 }
 
-/**
- * A notice and a notification say a few lines, and the notice is read out whole: a message of a
- * megabyte (a service that does not keep its cap) or a name of thousands of characters is cut.
- */
-function shortened(text: string): string {
-  const bounded = boundedText(text, ANNOUNCED_TEXT_MAX);
-  return bounded.cut ? `${bounded.text}…` : bounded.text;
-}
-
 function noticeTitle(message: Partial<MessageRecord>): string {
-  return shortened(message.sender_display_name || message.sender_username || 'Yeni Mesaj');
+  return message.sender_display_name || message.sender_username || 'Yeni Mesaj';
 }
 
 function noticeBody(message: Partial<MessageRecord>): string {
-  const text = shortened((message.content ?? '').trim());
+  const text = (message.content ?? '').trim();
   if (text) return text;
   return message.message_type === 'voice_note' ? '🎤 Sesli mesaj gönderdi' : '📎 Dosya gönderdi';
 }
