@@ -105,6 +105,14 @@ void apply_engine_process_layout() {
     add_chromium_feature("--disable-features", "AudioServiceOutOfProcess");
 }
 
+void use_engine_helper(const std::optional<std::filesystem::path>& executable) {
+    if (!executable || environment(engine_helper_variable)) return;
+    const auto helper = executable->parent_path() / engine_helper_name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(helper, error)) return;
+    setenv(engine_helper_variable, helper.c_str(), 0);
+}
+
 RenderingPath prepare_rendering_path() {
     const auto forced = environment(rendering_path_variable);
     const RenderingPath path = choose_rendering_path(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,16 @@ void apply_rendering_path(RenderingPath path);
 // processes stay as they are, and the user's own switches stay in front. Must run before the
 // application object exists.
 void apply_engine_process_layout();
+
+// The program beside the host's executable that the web engine's helper processes start from in
+// place of Qt's own (built from src/engine_helper), and the variable through which Qt is told.
+inline constexpr const char* engine_helper_name = "tomiza-engine-helper";
+inline constexpr const char* engine_helper_variable = "QTWEBENGINEPROCESS_PATH";
+
+// Points the engine at the helper program beside `executable` when it is there and the user named
+// no program of their own; otherwise Qt's own starts the helpers. Must run before the application
+// object exists.
+void use_engine_helper(const std::optional<std::filesystem::path>& executable);
 
 // Chooses the path for this machine and this environment and applies it: the run sequence's one
 // call, made while the process still has a single thread.

@@ -18,6 +18,7 @@
 #include "shell/orderly_quit.h"
 #include "shell/tray.h"
 #include "platform/allocator_tuning.h"
+#include "platform/paths.h"
 #include "platform/stack_thread.h"
 #include "platform/termination.h"
 #include "ptt/ptt_controller.h"
@@ -144,6 +145,7 @@ int run_application(int argc, char** argv) {
     prepare_rendering_path();
     isolate_sites();
     apply_engine_process_layout();
+    use_engine_helper(platform::executable_path());
     end_on_termination_request();
     // The five shared cells, in their fixed order: game mode, minimize to tray, then push-to-talk's
     // enabled, key code and pressed.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ using tomiza::host::apply_rendering_path;
 using tomiza::host::choose_rendering_path;
 using tomiza::host::GraphicsProbe;
 using tomiza::host::RenderingPath;
+using tomiza::host::use_engine_helper;
 
 struct ChoiceCase {
     const char* label;
@@ -146,5 +149,58 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"a_longer_name_is_another_feature", "--disable-features=AudioServiceOutOfProcessX",
                    "--disable-features=AudioServiceOutOfProcessX,AudioServiceOutOfProcess --no-unsandboxed-zygote"}),
     [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
+
+// A folder standing for the host's installation, and the helper variable saved and put back.
+class EngineHelper : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv(tomiza::host::engine_helper_variable)) m_saved = value;
+        unsetenv(tomiza::host::engine_helper_variable);
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("engine-helper-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_folder);
+        if (m_saved) {
+            setenv(tomiza::host::engine_helper_variable, m_saved->c_str(), 1);
+        } else {
+            unsetenv(tomiza::host::engine_helper_variable);
+        }
+    }
+    void place_helper() const { std::ofstream(m_folder / tomiza::host::engine_helper_name) << "program"; }
+    static std::string value() {
+        const char* text = std::getenv(tomiza::host::engine_helper_variable);
+        return text ? text : "<unset>";
+    }
+
+    std::filesystem::path m_folder;
+    std::optional<std::string> m_saved;
+};
+
+TEST_F(EngineHelper, TheHelperBesideTheExecutableIsUsed) {
+    place_helper();
+    use_engine_helper(m_folder / "tomiza");
+    EXPECT_EQ(value(), (m_folder / tomiza::host::engine_helper_name).string());
+}
+
+TEST_F(EngineHelper, WithoutAHelperQtKeepsItsOwn) {
+    use_engine_helper(m_folder / "tomiza");
+    EXPECT_EQ(value(), "<unset>");
+    // A folder of that name is no program.
+    std::filesystem::create_directories(m_folder / tomiza::host::engine_helper_name);
+    use_engine_helper(m_folder / "tomiza");
+    EXPECT_EQ(value(), "<unset>");
+    use_engine_helper(std::nullopt);
+    EXPECT_EQ(value(), "<unset>");
+}
+
+TEST_F(EngineHelper, TheUsersOwnProgramStays) {
+    place_helper();
+    setenv(tomiza::host::engine_helper_variable, "/opt/engine/process", 1);
+    use_engine_helper(m_folder / "tomiza");
+    EXPECT_EQ(value(), "/opt/engine/process");
+}
 
 }  // namespace
