@@ -1,5 +1,6 @@
 #include "app/rendering_path.h"
 
+#include "app/engine_switches.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -24,44 +25,6 @@ std::optional<std::string> environment(const char* name) {
 }
 
 void set_unless_given(const char* name, const char* value) { setenv(name, value, 0); }
-
-// Chromium reads its switches from this variable; the user's own (and a test's) stay in front.
-constexpr const char* chromium_flags_variable = "QTWEBENGINE_CHROMIUM_FLAGS";
-
-void add_chromium_switch(std::string_view flag) {
-    constexpr const char* variable = chromium_flags_variable;
-    std::string flags = environment(variable).value_or("");
-    if ((' ' + flags + ' ').find(' ' + std::string(flag) + ' ') != std::string::npos) return;
-    if (!flags.empty()) flags += ' ';
-    flags += flag;
-    setenv(variable, flags.c_str(), 1);
-}
-
-// Adds a feature to one of Chromium's feature-list switches (such as "--disable-features"). Of a
-// switch given twice Chromium keeps only the last, so when the flags already hold the list, the
-// feature joins the one that counts and the user's own list stays whole.
-void add_chromium_feature(std::string_view list_switch, std::string_view feature) {
-    constexpr const char* variable = chromium_flags_variable;
-    std::string flags = environment(variable).value_or("");
-    const std::string prefix = std::string(list_switch) + '=';
-    std::size_t at = std::string::npos;
-    if (const auto found = flags.rfind(' ' + prefix); found != std::string::npos) {
-        at = found + 1;
-    } else if (flags.rfind(prefix, 0) == 0) {
-        at = 0;
-    }
-    if (at == std::string::npos) {
-        if (!flags.empty()) flags += ' ';
-        flags += prefix + std::string(feature);
-    } else {
-        const std::size_t list_start = at + prefix.size();
-        const std::size_t list_end = std::min(flags.find(' ', list_start), flags.size());
-        const std::string list = flags.substr(list_start, list_end - list_start);
-        if ((',' + list + ',').find(',' + std::string(feature) + ',') != std::string::npos) return;
-        flags.insert(list_end, (list.empty() ? "" : ",") + std::string(feature));
-    }
-    setenv(variable, flags.c_str(), 1);
-}
 
 }  // namespace
 
@@ -90,7 +53,7 @@ void apply_rendering_path(RenderingPath path) {
     // platform loads no GL at all, and Chromium composites on the CPU.
     set_unless_given("QT_QUICK_BACKEND", "software");
     set_unless_given("QT_XCB_GL_INTEGRATION", "none");
-    add_chromium_switch("--disable-gpu");
+    add_engine_switch("--disable-gpu");
 }
 
 void apply_engine_process_layout() {
@@ -98,11 +61,11 @@ void apply_engine_process_layout() {
     // unsandboxed. It holds its own relocated copy of the engine library and whatever its start
     // touched (8-10 MB of the tree) while nothing is forked from it; without it such a helper is
     // started directly. Renderers still come from the sandboxed zygote.
-    add_chromium_switch("--no-unsandboxed-zygote");
+    add_engine_switch("--no-unsandboxed-zygote");
     // The audio service otherwise runs in a helper process of its own from the first call on, as
     // unconfined as the main process, so running it there confines nothing less and saves that
     // process (about 9 MB in a call).
-    add_chromium_feature("--disable-features", "AudioServiceOutOfProcess");
+    add_engine_list_entry("--disable-features", "AudioServiceOutOfProcess");
 }
 
 void use_engine_helper(const std::optional<std::filesystem::path>& executable) {

@@ -1,4 +1,5 @@
 #include "app/rendering_path.h"
+#include "app/site_isolation.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess"},
         LayoutCase{"a_longer_name_is_another_feature", "--disable-features=AudioServiceOutOfProcessX",
                    "--disable-features=AudioServiceOutOfProcessX,AudioServiceOutOfProcess --no-unsandboxed-zygote"}),
+    [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
+
+class SiteIsolation : public ApplyRenderingPath, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SiteIsolation, AddsItsSwitchesBehindTheUsersAndOnlyOnce) {
+    const auto& c = GetParam();
+    if (c.given) setenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given->c_str(), 1);
+    tomiza::host::isolate_sites();
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
+    tomiza::host::isolate_sites();
+    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteIsolation,
+    testing::Values(
+        LayoutCase{"nothing_given", std::nullopt, "--site-per-process --enable-blink-features=BlockingFocusWithoutUserActivation"},
+        // A second list would make the engine drop the user's own blink features.
+        LayoutCase{"joins_the_users_list", "--enable-blink-features=CSSFoo",
+                   "--enable-blink-features=CSSFoo,BlockingFocusWithoutUserActivation --site-per-process"}),
     [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
 
 // A folder standing for the host's installation, and the helper variable saved and put back.
