@@ -42,6 +42,21 @@ async function openConversation(page: DevToolsPage, conversationId: string): Pro
   await page.waitFor(`document.querySelector('[data-part="conversation"][data-conversation-id="${conversationId}"] [data-part="composer-input"]')`, SCREEN_TIMEOUT_MS);
 }
 
+/**
+ * The app started on the test's service with demo's session stored, as left by an earlier run; it
+ * restores that session on the next load of the page.
+ */
+async function startWithStoredSession(): Promise<{ page: DevToolsPage; issued: { access_token: string; refresh_token: string } }> {
+  const page = (await desktop.start()).devtools;
+  const issued = desktop.service.control.issueTokens('demo');
+  await pointAtService(page, desktop.service.url);
+  await page.evaluate(`(() => {
+    localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
+    localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
+  })()`);
+  return { page, issued };
+}
+
 /** The app signed in as demo on a new group conversation with ayse, open, with the live connection up. */
 async function openOnNewConversation(title: string): Promise<{ page: DevToolsPage; open: string }> {
   const [open] = desktop.service.control.seed({ conversations: [{ kind: 'group_dm', title, members: ['demo', 'ayse'] }] }).conversations;
@@ -110,14 +125,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
   }, 90_000);
 
   it('keeps a stored session while the service cannot be reached at start, and signs it in once it answers', async () => {
-    const app = await desktop.start();
-    const page = app.devtools;
-    const issued = desktop.service.control.issueTokens('demo');
-    await pointAtService(page, desktop.service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
-    })()`);
+    const { page, issued } = await startWithStoredSession();
     desktop.service.control.addFault({ path: '/api/v1/*', network: true });
     // Every screen the page shows from its first paint on.
     await page.send('Page.addScriptToEvaluateOnNewDocument', {
@@ -141,14 +149,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
   }, 90_000);
 
   it('says so on the splash while a silent path holds the first try at start, and signs in once the path works', async () => {
-    const app = await desktop.start();
-    const page = app.devtools;
-    const issued = desktop.service.control.issueTokens('demo');
-    await pointAtService(page, desktop.service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
-    })()`);
+    const { page } = await startWithStoredSession();
     desktop.service.control.stallPath();
     await page.reload();
     await page.waitFor(`document.querySelector('[data-part="splash-text"]')?.textContent === 'Sunucu yanıt vermiyor, bekleniyor...'`, SCREEN_TIMEOUT_MS);
@@ -158,14 +159,7 @@ describe.skipIf(!bin)('a bad network in the desktop app', () => {
   }, 90_000);
 
   it('keeps to the wait a busy service named at start, says so, and signs in after it', async () => {
-    const app = await desktop.start();
-    const page = app.devtools;
-    const issued = desktop.service.control.issueTokens('demo');
-    await pointAtService(page, desktop.service.url);
-    await page.evaluate(`(() => {
-      localStorage.setItem('tomiza_access_token', ${JSON.stringify(issued.access_token)});
-      localStorage.setItem('tomiza_refresh_token', ${JSON.stringify(issued.refresh_token)});
-    })()`);
+    const { page } = await startWithStoredSession();
     desktop.service.control.clearRequests();
     desktop.service.control.addFault({ path: '/api/v1/users/me', method: 'GET', status: 503, headers: { 'Retry-After': '6' }, times: 1 });
     await page.reload();
