@@ -118,56 +118,44 @@ TEST_F(ApplyRenderingPath, GpuPathLeavesQtAndChromiumAsTheyAre) {
 
 struct LayoutCase {
     const char* label;
+    void (*apply)();
     std::optional<std::string> given;
     std::string expected;
 };
 
-class EngineProcessLayout : public ApplyRenderingPath, public testing::WithParamInterface<LayoutCase> {};
+class EngineSwitches : public ApplyRenderingPath, public testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(EngineProcessLayout, AddsItsSwitchesBehindTheUsersAndOnlyOnce) {
+TEST_P(EngineSwitches, AreAddedBehindTheUsersAndOnlyOnce) {
     const auto& c = GetParam();
     if (c.given) setenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given->c_str(), 1);
-    apply_engine_process_layout();
+    c.apply();
     EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
-    apply_engine_process_layout();
+    c.apply();
     EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
 }
 
+constexpr auto layout = &apply_engine_process_layout;
+constexpr auto sites = &tomiza::host::isolate_sites;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EngineProcessLayout,
+    Cases, EngineSwitches,
     testing::Values(
-        LayoutCase{"nothing_given", std::nullopt, "--no-unsandboxed-zygote --disable-features=AudioServiceOutOfProcess"},
-        LayoutCase{"other_switches_stay_in_front", "--use-fake-device-for-media-stream --enable-features=Foo",
+        LayoutCase{"process_layout_nothing_given", layout, std::nullopt, "--no-unsandboxed-zygote --disable-features=AudioServiceOutOfProcess"},
+        LayoutCase{"process_layout_other_switches_stay_in_front", layout, "--use-fake-device-for-media-stream --enable-features=Foo",
                    "--use-fake-device-for-media-stream --enable-features=Foo --no-unsandboxed-zygote --disable-features=AudioServiceOutOfProcess"},
         // Chromium keeps only the last list of a switch given twice: a second list would drop the user's.
-        LayoutCase{"joins_the_users_list", "--disable-features=Translate --js-flags=--expose-gc",
+        LayoutCase{"process_layout_joins_the_users_list", layout, "--disable-features=Translate --js-flags=--expose-gc",
                    "--disable-features=Translate,AudioServiceOutOfProcess --js-flags=--expose-gc --no-unsandboxed-zygote"},
-        LayoutCase{"joins_the_list_that_counts", "--disable-features=A --disable-features=B",
+        LayoutCase{"process_layout_joins_the_list_that_counts", layout, "--disable-features=A --disable-features=B",
                    "--disable-features=A --disable-features=B,AudioServiceOutOfProcess --no-unsandboxed-zygote"},
-        LayoutCase{"fills_an_empty_list", "--disable-features=", "--disable-features=AudioServiceOutOfProcess --no-unsandboxed-zygote"},
-        LayoutCase{"already_given", "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess",
+        LayoutCase{"process_layout_fills_an_empty_list", layout, "--disable-features=", "--disable-features=AudioServiceOutOfProcess --no-unsandboxed-zygote"},
+        LayoutCase{"process_layout_already_given", layout, "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess",
                    "--no-unsandboxed-zygote --disable-features=Translate,AudioServiceOutOfProcess"},
-        LayoutCase{"a_longer_name_is_another_feature", "--disable-features=AudioServiceOutOfProcessX",
-                   "--disable-features=AudioServiceOutOfProcessX,AudioServiceOutOfProcess --no-unsandboxed-zygote"}),
-    [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
-
-class SiteIsolation : public ApplyRenderingPath, public testing::WithParamInterface<LayoutCase> {};
-
-TEST_P(SiteIsolation, AddsItsSwitchesBehindTheUsersAndOnlyOnce) {
-    const auto& c = GetParam();
-    if (c.given) setenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given->c_str(), 1);
-    tomiza::host::isolate_sites();
-    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
-    tomiza::host::isolate_sites();
-    EXPECT_EQ(value("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SiteIsolation,
-    testing::Values(
-        LayoutCase{"nothing_given", std::nullopt, "--site-per-process --enable-blink-features=BlockingFocusWithoutUserActivation"},
+        LayoutCase{"process_layout_a_longer_name_is_another_feature", layout, "--disable-features=AudioServiceOutOfProcessX",
+                   "--disable-features=AudioServiceOutOfProcessX,AudioServiceOutOfProcess --no-unsandboxed-zygote"},
+        LayoutCase{"site_isolation_nothing_given", sites, std::nullopt, "--site-per-process --enable-blink-features=BlockingFocusWithoutUserActivation"},
         // A second list would make the engine drop the user's own blink features.
-        LayoutCase{"joins_the_users_list", "--enable-blink-features=CSSFoo",
+        LayoutCase{"site_isolation_joins_the_users_list", sites, "--enable-blink-features=CSSFoo",
                    "--enable-blink-features=CSSFoo,BlockingFocusWithoutUserActivation --site-per-process"}),
     [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.label); });
 
