@@ -1,24 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GatewayClient, RECONNECT_DELAY_MS } from '../gateway/GatewayClient';
-import { FakeGatewaySocket } from '../testing/fakeGatewaySocket';
+import { RECONNECT_DELAY_MS } from '../gateway/GatewayClient';
+import { clientOverFakeSockets, type FakeGatewaySocket } from '../testing/fakeGatewaySocket';
 import { restateGamePresence } from './gamePresence';
 
 function setup(gameMode: boolean) {
-  const sockets: FakeGatewaySocket[] = [];
-  const client = new GatewayClient({
-    readAccessToken: () => 'tok',
-    apiBase: () => 'http://127.0.0.1:8080',
-    openSocket: () => {
-      const socket = new FakeGatewaySocket();
-      sockets.push(socket);
-      return socket;
-    },
-    random: () => 0.5,
-  });
+  const { client, last } = clientOverFakeSockets();
   const mode = { on: gameMode };
   const stop = restateGamePresence(client, () => mode.on);
   client.connect();
-  const last = () => sockets[sockets.length - 1];
   const presence = (socket: FakeGatewaySocket) => socket.sent.filter((frame) => (frame as { type: string }).type === 'presence.set');
   return { client, stop, mode, last, presence };
 }

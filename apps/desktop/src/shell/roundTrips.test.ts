@@ -1,25 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GatewayClient, RECONNECT_DELAY_MS, UNANSWERED_PINGS_LIMIT, PING_INTERVAL_MS } from '../gateway/GatewayClient';
-import { FakeGatewaySocket } from '../testing/fakeGatewaySocket';
+import { RECONNECT_DELAY_MS, UNANSWERED_PINGS_LIMIT, PING_INTERVAL_MS } from '../gateway/GatewayClient';
+import { clientOverFakeSockets } from '../testing/fakeGatewaySocket';
 import { makeStore } from '../testing/store';
 import { reportRoundTrips } from './roundTrips';
 
 function setup() {
-  const sockets: FakeGatewaySocket[] = [];
-  const client = new GatewayClient({
-    readAccessToken: () => 'tok',
-    apiBase: () => 'http://127.0.0.1:8080',
-    openSocket: () => {
-      const socket = new FakeGatewaySocket();
-      sockets.push(socket);
-      return socket;
-    },
-    random: () => 0.5,
-  });
+  const { client, last } = clientOverFakeSockets();
   const { store, state } = makeStore();
   const stop = reportRoundTrips(client, (wsPingMs) => store.getState().setTelemetry({ wsPingMs }));
   client.connect();
-  const last = () => sockets[sockets.length - 1];
   last().open();
   last().pong(2);
   return { client, stop, last, ping: () => state().wsPingMs };

@@ -1,4 +1,4 @@
-import type { GatewaySocket } from '../gateway/GatewayClient';
+import { GatewayClient, type GatewaySocket } from '../gateway/GatewayClient';
 
 /**
  * A gateway socket a test drives as the service would: it opens, sends frames and drops; what the
@@ -36,4 +36,20 @@ export class FakeGatewaySocket implements GatewaySocket {
     this.readyState = 3;
     this.onclose?.({} as CloseEvent);
   }
+}
+
+/** A gateway client whose every connection is a fake socket, kept in order for the test to drive. */
+export function clientOverFakeSockets(): { client: GatewayClient; sockets: FakeGatewaySocket[]; last: () => FakeGatewaySocket } {
+  const sockets: FakeGatewaySocket[] = [];
+  const client = new GatewayClient({
+    readAccessToken: () => 'tok',
+    apiBase: () => 'http://127.0.0.1:8080',
+    openSocket: () => {
+      const socket = new FakeGatewaySocket();
+      sockets.push(socket);
+      return socket;
+    },
+    random: () => 0.5,
+  });
+  return { client, sockets, last: () => sockets[sockets.length - 1] };
 }

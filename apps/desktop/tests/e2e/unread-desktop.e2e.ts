@@ -22,6 +22,9 @@ const WINDOW_NAME = 'Tomiza \\(Beta\\)';
 
 const desktop = desktopJourneyPerFile();
 
+const demo = () => desktop.service.control.users().find((u: { username: string }) => u.username === 'demo')!;
+const demoConnections = () => desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo().id);
+
 /** The process and every process it started, children before their parents' parents. */
 async function processTree(pid: number): Promise<number[]> {
   const { stdout } = await run('ps', ['-e', '-o', 'pid=,ppid=']);
@@ -88,8 +91,6 @@ describe.skipIf(!bin)('unread messages in the desktop app', () => {
         { kind: 'group_dm', title: 'Tepsi Öteki', members: ['demo', 'zeynep'] },
       ],
     }).conversations;
-    const demo = () => desktop.service.control.users().find((u: { username: string }) => u.username === 'demo')!;
-    const demoConnections = () => desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo().id);
     const app = await desktop.start({ xembedTray: true });
     const page = app.devtools;
     await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), TIMEOUT_MS);
@@ -132,8 +133,6 @@ describe.skipIf(!bin)('unread messages in the desktop app', () => {
         { kind: 'group_dm', title: 'Uyku Öteki', members: ['demo', 'zeynep'] },
       ],
     }).conversations;
-    const demo = () => desktop.service.control.users().find((u: { username: string }) => u.username === 'demo')!;
-    const demoConnections = () => desktop.service.control.clients().filter((c: { user_id: string }) => c.user_id === demo().id);
     const app = await desktop.start();
     const page = app.devtools;
     await restoreSession(page, desktop.service.url, desktop.service.control.issueTokens('demo'), TIMEOUT_MS);
